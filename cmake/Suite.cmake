@@ -1,0 +1,86 @@
+# Helpers every folder uses: warnings, tests, benchmarks and the sanitizer opt-in.
+
+# Our own code builds warning-free.
+function(suite_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-error=deprecated-declarations)
+endfunction()
+
+# Library of standard C++ only (no Qt), or with Qt when QT is given.
+#   suite_library(name [SHARED] [QT] SOURCES ... [LIBS ...])
+function(suite_library name)
+  cmake_parse_arguments(A "SHARED;QT" "" "SOURCES;LIBS" ${ARGN})
+  if(A_SHARED)
+    add_library(${name} SHARED ${A_SOURCES})
+  else()
+    add_library(${name} STATIC ${A_SOURCES})
+  endif()
+  if(NOT A_QT)
+    set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+  endif()
+  target_link_libraries(${name} PUBLIC ${A_LIBS})
+  suite_warnings(${name})
+endfunction()
+
+# A GoogleTest program registered with CTest.
+#   suite_test(name SOURCES ... [LIBS ...] [SANITIZE] [QT])
+# SANITIZE: also built and run in the sanitizer build. The sanitizer build builds
+# only those (target sanitized_tests), so other tests are not registered there.
+# Every test program uses our own main: it runs headless in a temporary HOME.
+function(suite_test name)
+  cmake_parse_arguments(A "SANITIZE;QT" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(SUITE_SANITIZE AND NOT A_SANITIZE)
+    return()
+  endif()
+  add_executable(${name} ${A_SOURCES})
+  if(A_QT)
+    set(main suite_qtestmain)
+  else()
+    set(main suite_testmain)
+    set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+  endif()
+  target_link_libraries(${name} PRIVATE ${A_LIBS} ${main} GTest::gtest GTest::gmock)
+  target_compile_definitions(${name} PRIVATE
+    SUITE_SHARED_DIR="${SUITE_SHARED_DIR}"
+    SUITE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    SUITE_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+  suite_warnings(${name})
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 600)
+  endif()
+  # One label each (a list would be split into separate properties): "sanitize" marks the
+  # tests the sanitizer build runs. The test main sets the headless environment itself.
+  if(A_SANITIZE)
+    set(label sanitize)
+  else()
+    set(label unit)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${label} TIMEOUT ${A_TIMEOUT})
+  if(SUITE_SANITIZE)
+    add_dependencies(sanitized_tests ${name})
+  endif()
+endfunction()
+
+# A benchmark program (Google Benchmark or a plain program printing figures).
+# Never a test; not built in the sanitizer build.
+#   suite_bench(name SOURCES ... [LIBS ...] [GBENCH])
+function(suite_bench name)
+  cmake_parse_arguments(A "GBENCH" "" "SOURCES;LIBS" ${ARGN})
+  if(SUITE_SANITIZE)
+    return()
+  endif()
+  if(A_GBENCH AND NOT benchmark_FOUND)
+    message(STATUS "Google Benchmark not found: ${name} is not built")
+    return()
+  endif()
+  add_executable(${name} ${A_SOURCES})
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  if(A_GBENCH)
+    target_link_libraries(${name} PRIVATE benchmark::benchmark)
+  endif()
+  suite_warnings(${name})
+endfunction()
+
+if(SUITE_SANITIZE)
+  add_custom_target(sanitized_tests)
+endif()

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds everything and runs every test: the normal build with all
+# tests, then the address+undefined sanitizer build with the tests that opt in.
+set -uo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+jobs=$(nproc)
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
+bash "$root/scripts/install-deps.sh" || exit 1
+
+status=0
+echo "== normal build"
+cmake -S "$root" -B "$root/build" -G Ninja >/dev/null || exit 1
+cmake --build "$root/build" -j "$jobs" || exit 1
+(cd "$root/build" && ctest -j "$jobs" --output-on-failure --no-tests=error) || status=1
+
+echo "== sanitizer build"
+cmake -S "$root" -B "$root/build-asan" -G Ninja -DSUITE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null || exit 1
+cmake --build "$root/build-asan" -j "$jobs" --target sanitized_tests || exit 1
+(cd "$root/build-asan" && ctest -j "$jobs" -L sanitize --output-on-failure --no-tests=error) || status=1
+
+exit $status

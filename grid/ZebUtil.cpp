@@ -1,0 +1,368 @@
+// ZebUtil: text routines, condition matching and the date step.
+#include "grid/ZebUtil.h"
+
+#include "platform/rtl/Exceptions.h"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <optional>
+#include <string>
+
+namespace zebutil {
+namespace {
+NumberSeparators g_separators;
+}  // namespace
+
+NumberSeparators CurrentNumberSeparators() { return g_separators; }
+void SetCurrentNumberSeparators(NumberSeparators separators) { g_separators = separators; }
+
+}  // namespace zebutil
+
+namespace {
+
+constexpr QChar CR = QLatin1Char('\r');
+constexpr QChar LF = QLatin1Char('\n');
+constexpr QChar TAB = QLatin1Char('\t');
+constexpr QChar BS = QLatin1Char('\b');
+
+bool IsDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+// The run-time library's Val for reals: optional leading blanks and sign, digits with the
+// point as decimal point, an optional exponent, and nothing after.
+std::optional<double> ValReal(const QString& text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && text[i] == QLatin1Char(' ')) ++i;
+    std::string s;
+    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
+        if (text[i] == QLatin1Char('-')) s += '-';
+        ++i;
+    }
+    int digits = 0;
+    while (i < n && IsDigit(text[i])) { s += char(text[i].unicode()); ++i; ++digits; }
+    if (i < n && text[i] == QLatin1Char('.')) {
+        s += '.';
+        ++i;
+        while (i < n && IsDigit(text[i])) { s += char(text[i].unicode()); ++i; ++digits; }
+    }
+    if (digits == 0) return std::nullopt;
+    if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
+        s += 'e';
+        ++i;
+        if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
+            s += char(text[i].unicode());
+            ++i;
+        }
+        int expDigits = 0;
+        while (i < n && IsDigit(text[i])) { s += char(text[i].unicode()); ++i; ++expDigits; }
+        if (expDigits == 0) return std::nullopt;
+    }
+    if (i != n) return std::nullopt;
+    double value = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (end != s.data() + s.size()) return std::nullopt;
+    if (ec == std::errc::result_out_of_range) return std::nullopt;
+    return value;
+}
+
+// One side of a condition: the operator at its first occurrence, its operand, and the result
+// of comparing the text with it. compare(a, b) < 0 means a < b.
+struct Side {
+    bool present = false;
+    bool result = true;
+};
+
+Side CompareSide(const QString& pattern, const QString& text, QChar op, bool greater)
+{
+    Side side;
+    qsizetype p = pattern.indexOf(op);
+    if (p < 0) return side;
+    side.present = true;
+    ++p;
+    bool inclusive = false;
+    if (p < pattern.size() && pattern[p] == QLatin1Char('=')) {
+        inclusive = true;
+        ++p;
+    }
+    while (p < pattern.size() && pattern[p] == QLatin1Char(' ')) ++p;
+    QString operand;
+    while (p < pattern.size() && pattern[p] != QLatin1Char(' ') && pattern[p] != QLatin1Char('&') &&
+           pattern[p] != QLatin1Char('|')) {
+        operand += pattern[p];
+        ++p;
+    }
+    operand.truncate(20);
+
+    int order;
+    const auto textValue = ValReal(text);
+    const auto operandValue = ValReal(operand);
+    if (textValue && operandValue) {
+        order = *textValue < *operandValue ? -1 : (*textValue > *operandValue ? 1 : 0);
+    } else {
+        order = QStringView(text).left(255).compare(QStringView(operand).left(255), Qt::CaseSensitive);
+    }
+    if (greater) side.result = inclusive ? order >= 0 : order > 0;
+    else side.result = inclusive ? order <= 0 : order < 0;
+    return side;
+}
+
+// The literal walk with wildcards; operators met after a "*" are interpreted again.
+bool MatchLiteral(const QString& pattern, const QString& text)
+{
+    qsizetype p = 0, t = 0;
+    const qsizetype pn = pattern.size(), tn = text.size();
+    bool matched = true;
+    bool negated = false;
+    while (matched && !(p >= pn && t >= tn)) {
+        if (p >= pn) {  // pattern used up, text left over
+            matched = false;
+            break;
+        }
+        const QChar pc = pattern[p];
+        if (pc == QLatin1Char('!')) {
+            negated = true;
+            ++p;
+        } else if (pc == QLatin1Char('*')) {
+            while (p < pn && pattern[p] == QLatin1Char('*')) ++p;
+            const QString rest = pattern.mid(p);
+            matched = false;
+            for (qsizetype tail = tn; tail >= t; --tail) {
+                if (MatchCondition(rest, text.mid(tail))) {
+                    matched = true;
+                    break;
+                }
+            }
+            p = pn;
+            t = tn;
+        } else if (pc == QLatin1Char('?')) {
+            matched = t < tn;
+            ++p;
+            ++t;
+        } else {
+            matched = t < tn && text[t] == pc;
+            ++p;
+            ++t;
+        }
+    }
+    return negated ? !matched : matched;
+}
+
+}  // namespace
+
+int TextNumberKind(const QString& text) { return TextNumberKind(text, zebutil::CurrentNumberSeparators()); }
+
+int TextNumberKind(const QString& text, zebutil::NumberSeparators separators)
+{
+    bool wholeChars = true;    // only "-" and digits
+    bool decimalChars = true;  // only "," "-" "." and digits, separators well placed
+    int minus = 0;
+    int decimals = 0;
+    qsizetype previousThousands = -1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const qsizetype pos = i + 1;
+        if (c == QLatin1Char('-')) ++minus;
+        if (c == separators.decimal) ++decimals;
+        if (!(c == QLatin1Char('-') || IsDigit(c))) wholeChars = false;
+        if (!(c == QLatin1Char(',') || c == QLatin1Char('-') || c == QLatin1Char('.') || IsDigit(c)))
+            decimalChars = false;
+        if (c == separators.thousands) {
+            if (pos == 1 || pos - previousThousands < 3) decimalChars = false;
+            previousThousands = pos;
+        }
+    }
+    if (minus > 1 || decimals > 1) return 2;
+    if (wholeChars) return 0;
+    if (decimalChars) return 1;
+    return 2;
+}
+
+QString DecodeBackslashN(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('\\') && i + 1 < text.size() && text[i + 1] == QLatin1Char('n')) {
+            out += CR;
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+void MaskText(QString& text, QChar ch) { text.fill(ch); }
+
+QString CollapseDoubled(QChar ch, const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (i > 0 && text[i] == ch && text[i - 1] == ch) continue;
+        out += text[i];
+    }
+    return out;
+}
+
+void QuoteText(QString& text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    // Inner quotes are doubled so that the CSV reader (which shrinks doubled quotes) reads the
+    // cell back as it was.
+    text.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    text = QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+void LFToCRLF(QString& text) { text.replace(LF, QLatin1String("\r\n")); }
+
+void CRToTilde(QString& text)
+{
+    text.remove(LF);
+    text.replace(CR, QLatin1Char('~'));
+}
+
+void TildeToCRLF(QString& text) { text.replace(QLatin1Char('~'), QLatin1String("\r\n")); }
+
+QString UpCaseText(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 32);
+    return out;
+}
+
+bool MatchCondition(const QString& pattern, const QString& text)
+{
+    Side greater = CompareSide(pattern, text, QLatin1Char('>'), true);
+    Side less = CompareSide(pattern, text, QLatin1Char('<'), false);
+    bool greaterDone = greater.present;
+    bool lessDone = less.present;
+    if (pattern.contains(QLatin1Char('!'))) {
+        if (!greater.present) greaterDone = true;
+        if (!less.present) lessDone = true;
+    }
+    if (pattern.contains(QLatin1Char('^')) && (greaterDone || lessDone)) return greater.result || less.result;
+    if (pattern.contains(QLatin1Char('&')) && greaterDone && lessDone) return greater.result && less.result;
+    if ((greater.present && greater.result) || (less.present && less.result)) return true;
+    return MatchLiteral(pattern, text);
+}
+
+QString EncodeLineBreaks(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out) {
+        if (c == CR) c = TAB;
+        else if (c == LF) c = BS;
+    }
+    return out;
+}
+
+QString DecodeLineBreaks(const QString& text, bool multiLine)
+{
+    QString out = text;
+    for (QChar& c : out) {
+        if (c == TAB) c = CR;
+        else if (c == BS) c = LF;
+    }
+    if (!multiLine) return NextLine(out, false);
+    return out;
+}
+
+QString NextLine(QString& text, bool keepRest)
+{
+    const qsizetype cr = text.indexOf(CR);
+    if (cr < 0) {
+        QString line = text;
+        text.clear();
+        return line;
+    }
+    QString line = text.left(cr);
+    qsizetype cut = cr + 1;
+    if (cut < text.size() && text[cut] == LF) ++cut;
+    if (keepRest) text.remove(0, cut);
+    else text.clear();
+    return line;
+}
+
+int LineCount(const QString& text, bool multiLine)
+{
+    if (!multiLine) return 1;
+    return 1 + int(text.count(CR));
+}
+
+namespace {
+
+using namespace std::chrono;
+
+// TDateTime counts days from 30 December 1899.
+constexpr sys_days kDateEpoch = sys_days(year{1899} / December / 30);
+
+year_month_day DecodeDate(double date)
+{
+    return year_month_day(kDateEpoch + days(static_cast<long long>(std::trunc(date))));
+}
+
+double EncodeDate(int y, unsigned m, unsigned d)
+{
+    const year_month_day ymd{year{y}, month{m}, day{d}};
+    if (y < 1 || y > 9999 || !ymd.ok()) throw rtl::EConvertError("Invalid argument to date encode");
+    return double((sys_days(ymd) - kDateEpoch).count());
+}
+
+}  // namespace
+
+double IncDate(double date, double step, int years, int months, int days)
+{
+    if (days != 0 && years == 0 && months == 0) return date + days;
+    const year_month_day ymd = DecodeDate(date);
+    const int y = int(ymd.year());
+    const int m = int(unsigned(ymd.month()));
+    const unsigned d = unsigned(ymd.day());
+    if (years != 0 && months == 0 && days == 0) return EncodeDate(y + years, unsigned(m), d);
+    if (months != 0 && years == 0 && days == 0) {
+        int newMonth = m + months;
+        int newYear = y;
+        if (newMonth <= 0) {
+            newMonth += 12;
+            --newYear;
+        } else if (newMonth > 12) {
+            newMonth -= 12;
+            ++newYear;
+        }
+        if (newMonth < 1) throw rtl::EConvertError("Invalid argument to date encode");
+        return EncodeDate(newYear, unsigned(newMonth), d);
+    }
+    return date + step;
+}
+
+int SinglePos(QChar ch, const QString& text)
+{
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (text[i] != ch) continue;
+        if (i == n - 1) return int(i + 1);
+        if (i > 0 && text[i - 1] != ch && text[i + 1] != ch) return int(i + 1);
+    }
+    return 0;
+}
+
+int SingleCount(QChar ch, const QString& text)
+{
+    QString rest = text;
+    int count = 0;
+    for (int p = SinglePos(ch, rest); p != 0; p = SinglePos(ch, rest)) {
+        ++count;
+        rest.remove(0, p);
+    }
+    return count;
+}
+
+QString RemoveCR(const QString& text)
+{
+    QString out = text;
+    out.remove(CR);
+    return out;
+}

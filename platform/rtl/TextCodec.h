@@ -1,0 +1,54 @@
+// The one text codec of the suite: Windows-1252 and UTF-8 for ANSI text, OEM code pages 437 and 850.
+//
+// Text in memory is UTF-8. An "ANSI" file is written in Windows-1252 when every character fits
+// and as UTF-8 (no BOM) only when one does not; a reader takes bytes that are valid UTF-8 as
+// UTF-8 and anything else as Windows-1252. Nothing else in the suite converts encodings.
+//
+// Replaces the Win32 calls MultiByteToWideChar/WideCharToMultiByte (CP_ACP = 1252) and
+// CharToOem/OemToChar. The OEM tables are fixed (no iconv at run time). Where Windows maps a
+// character missing from an OEM page to a "best fit", this codec drops Latin accents
+// (ã -> a) and writes '?' for anything else.
+//
+// API:
+//   IsValidUtf8(bytes)                   strict UTF-8 check (no overlongs, no surrogates)
+//   FitsWindows1252(utf8)                true when every character has a Windows-1252 byte
+//   Utf8ToWindows1252(utf8)              bytes; throws EConvertError naming the first misfit
+//   Windows1252ToUtf8(bytes)             never fails (0x81/0x8D/0x8F/0x90/0x9D map to U+0081...)
+//   EncodeAnsiText(utf8)                 {bytes, encoding} by the rule above
+//   DecodeAnsiText(bytes, &encoding)     UTF-8 text by the rule above; a leading UTF-8 BOM is dropped
+//   CharToOem(utf8, page) / OemToChar(bytes, page)   OEM bytes <-> UTF-8
+//   To carry OEM bytes through the ANSI writer unchanged, hold them as Windows1252ToUtf8(oem).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace rtl {
+
+enum class TextEncoding { Windows1252, Utf8 };
+
+enum class OemCodePage { CP437 = 437, CP850 = 850 };
+
+struct EncodedText {
+    std::string bytes;
+    TextEncoding encoding;
+};
+
+bool IsValidUtf8(std::string_view bytes);
+
+bool FitsWindows1252(std::string_view utf8);
+std::string Utf8ToWindows1252(std::string_view utf8);
+std::string Windows1252ToUtf8(std::string_view bytes);
+
+EncodedText EncodeAnsiText(std::string_view utf8);
+std::string DecodeAnsiText(std::string_view bytes, TextEncoding* detected = nullptr);
+
+std::string CharToOem(std::string_view utf8, OemCodePage page = OemCodePage::CP437);
+std::string OemToChar(std::string_view bytes, OemCodePage page = OemCodePage::CP437);
+
+// Code points of UTF-8 text, and back. Invalid sequences read as U+FFFD.
+std::u32string Utf8ToUtf32(std::string_view utf8);
+std::string Utf32ToUtf8(std::u32string_view text);
+void AppendUtf8(std::string& out, char32_t cp);
+
+}  // namespace rtl

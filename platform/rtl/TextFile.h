@@ -1,0 +1,89 @@
+// ANSI text files: CR LF lines through the text codec, checked writes, atomic replace.
+//
+// Replaces Pascal's AssignFile/Reset/Rewrite/Append/ReadLn/WriteLn/CloseFile on text files and
+// TStringList.LoadFromFile/SaveToFile. Text in memory is UTF-8; the bytes on disk follow
+// TextCodec.h (Windows-1252 when every character fits, else UTF-8). Differences from the
+// original: a writer collects the whole text and writes it at Close(), to a temporary file
+// beside the target that is then renamed over it, so a failed write never leaves a half file
+// nor destroys the old one. Every failure raises EInOutError naming the file, ErrorCode = errno.
+//
+// API:
+//   ReadFileBytes(path)                       whole file; EInOutError (ENOENT when missing)
+//   WriteFileAtomic(path, bytes)              temp beside + fsync + rename; keeps the old file's mode
+//   SplitLines(text, breaks)                  lines of a text (no empty last line after a final break)
+//   AnsiTextReader r(path [, breaks]);  while (r.ReadLn(line)) ...;  r.Eof(); r.Encoding()
+//   AnsiTextWriter w(path [, mode, policy]);  w.Write(s); w.WriteLn(s); w.Close();
+//       mode Append keeps an existing file's text in front (a missing file starts empty);
+//       policy Windows1252Only makes a misfit character an EConvertError at Close()
+//       (for files whose reader knows nothing but Windows-1252). Destroyed without Close():
+//       nothing is written.
+//   ReadAnsiLines(path [, breaks]), WriteAnsiLines(path, lines [, policy])  the whole file at once
+//
+// LineBreaks::CrLf is Pascal's ReadLn: a line runs up to its CR (an LF right after the CR is
+// part of the break, a lone LF stays in the line). LineBreaks::Any also ends lines at a lone LF
+// (TStringList). Writers always end lines with CR LF.
+#pragma once
+
+#include "platform/rtl/TextCodec.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rtl {
+
+enum class LineBreaks { CrLf, Any };
+enum class WriteMode { Rewrite, Append };
+enum class AnsiPolicy { Auto, Windows1252Only };
+
+std::string ReadFileBytes(const std::filesystem::path& file);
+void WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes);
+
+std::vector<std::string> SplitLines(std::string_view text, LineBreaks breaks = LineBreaks::CrLf);
+
+class AnsiTextReader {
+public:
+    explicit AnsiTextReader(const std::filesystem::path& file, LineBreaks breaks = LineBreaks::CrLf);
+
+    // Next line without its break; false at the end of the file.
+    bool ReadLn(std::string& line);
+    bool Eof() const { return next_ >= lines_.size(); }
+    TextEncoding Encoding() const { return encoding_; }
+
+private:
+    std::vector<std::string> lines_;
+    std::size_t next_ = 0;
+    TextEncoding encoding_ = TextEncoding::Windows1252;
+};
+
+class AnsiTextWriter {
+public:
+    explicit AnsiTextWriter(std::filesystem::path file, WriteMode mode = WriteMode::Rewrite,
+                            AnsiPolicy policy = AnsiPolicy::Auto);
+    ~AnsiTextWriter() = default;
+    AnsiTextWriter(const AnsiTextWriter&) = delete;
+    AnsiTextWriter& operator=(const AnsiTextWriter&) = delete;
+
+    void Write(std::string_view text) { text_ += text; }
+    void WriteLn(std::string_view text = {})
+    {
+        text_ += text;
+        text_ += "\r\n";
+    }
+    // Encodes and writes the file; the writer is done afterwards (further calls are errors).
+    void Close();
+    const std::filesystem::path& FileName() const { return file_; }
+
+private:
+    std::filesystem::path file_;
+    AnsiPolicy policy_;
+    std::string text_;
+    bool closed_ = false;
+};
+
+std::vector<std::string> ReadAnsiLines(const std::filesystem::path& file, LineBreaks breaks = LineBreaks::CrLf);
+void WriteAnsiLines(const std::filesystem::path& file, const std::vector<std::string>& lines,
+                    AnsiPolicy policy = AnsiPolicy::Auto);
+
+}  // namespace rtl

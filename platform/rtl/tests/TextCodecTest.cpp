@@ -1,0 +1,114 @@
+// The codec pins the Windows-1252 and OEM tables and the rule that picks an encoding.
+#include "platform/rtl/TextCodec.h"
+
+#include "platform/rtl/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+using namespace rtl;
+
+TEST(TextCodec, Windows1252BytesAndCharacters)
+{
+    struct Case {
+        std::string bytes;
+        std::string utf8;
+    } cases[] = {
+        {"\x80", "\u20AC"},        // euro sign
+        {"\xE3", "\u00E3"},        // ã
+        {"\x8A", "\u0160"},        // Š
+        {"\x9F", "\u0178"},        // Ÿ
+        {"\x93\x94", "\u201C\u201D"},
+        {"\x81", "\u0081"},        // undefined in the page: kept as the C1 control
+        {"S\xE3o Jo\xE3o", "S\u00E3o Jo\u00E3o"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Windows1252ToUtf8(c.bytes), c.utf8) << c.utf8;
+        EXPECT_TRUE(FitsWindows1252(c.utf8)) << c.utf8;
+        EXPECT_EQ(Utf8ToWindows1252(c.utf8), c.bytes) << c.utf8;
+    }
+}
+
+TEST(TextCodec, EveryWindows1252ByteSurvivesARoundTrip)
+{
+    std::string all;
+    for (int b = 1; b < 256; ++b)
+        all += char(b);
+    EXPECT_EQ(Utf8ToWindows1252(Windows1252ToUtf8(all)), all);
+}
+
+TEST(TextCodec, MisfitsAreRefusedByTheStrictEncoder)
+{
+    EXPECT_FALSE(FitsWindows1252("\u0141\u00F3d\u017A"));  // Łódź
+    EXPECT_FALSE(FitsWindows1252("\xFF"));                  // not UTF-8 at all
+    try {
+        Utf8ToWindows1252("ab\u4E2D");
+        FAIL();
+    } catch (const EConvertError& e) {
+        EXPECT_NE(e.Message().find("U+4E2D"), std::string::npos) << e.Message();
+    }
+}
+
+TEST(TextCodec, EncodingRuleAndDetection)
+{
+    struct Case {
+        std::string text;
+        TextEncoding written;
+    } cases[] = {
+        {"plain", TextEncoding::Windows1252},
+        {"a\u00E7\u00E3o \u20AC", TextEncoding::Windows1252},
+        {"\u0141\u00F3d\u017A", TextEncoding::Utf8},
+        {"\u00E3 and \u4E2D", TextEncoding::Utf8},
+    };
+    for (const auto& c : cases) {
+        const EncodedText e = EncodeAnsiText(c.text);
+        EXPECT_EQ(e.encoding, c.written) << c.text;
+        EXPECT_EQ(DecodeAnsiText(e.bytes), c.text) << c.text;
+    }
+    TextEncoding seen{};
+    EXPECT_EQ(DecodeAnsiText("\xEF\xBB\xBFok", &seen), "ok");
+    EXPECT_EQ(seen, TextEncoding::Utf8);
+    EXPECT_EQ(DecodeAnsiText("caf\xE9", &seen), "caf\u00E9");
+    EXPECT_EQ(seen, TextEncoding::Windows1252);
+}
+
+TEST(TextCodec, Utf8Validation)
+{
+    struct Case {
+        std::string bytes;
+        bool valid;
+    } cases[] = {
+        {"", true}, {"abc", true}, {"\u00E3", true}, {"\U0001F600", true},
+        {"\xC3", false},                 // cut short
+        {"\xC0\xAF", false},             // overlong
+        {"\xED\xA0\x80", false},         // surrogate
+        {"\xF4\x90\x80\x80", false},     // above U+10FFFF
+        {"\xE3\x20", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsValidUtf8(c.bytes), c.valid) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(Utf8ToUtf32("a\xFF"), U"a\uFFFD");
+    EXPECT_EQ(Utf32ToUtf8(U"\u00E3\U0001F600"), "\u00E3\U0001F600");
+}
+
+TEST(TextCodec, OemPages)
+{
+    struct Case {
+        OemCodePage page;
+        std::string utf8;
+        std::string oem;
+    } cases[] = {
+        {OemCodePage::CP437, "\u00C7\u00FC\u00E9", "\x80\x81\x82"},
+        {OemCodePage::CP437, "\u2500\u2502\u00A0", "\xC4\xB3\xFF"},
+        {OemCodePage::CP437, "\u00E1\u00F1", "\xA0\xA4"},
+        {OemCodePage::CP850, "\u00E3\u00C3\u00F5", "\xC6\xC7\xE4"},
+        {OemCodePage::CP850, "\u00F8\u00D8", "\x9B\x9D"},
+        {OemCodePage::CP437, "plain 123", "plain 123"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CharToOem(c.utf8, c.page), c.oem) << c.utf8;
+        EXPECT_EQ(OemToChar(c.oem, c.page), c.utf8) << c.utf8;
+    }
+    // Page 437 has no ã or õ: the letter loses its accent; other misfits become '?'.
+    EXPECT_EQ(CharToOem("n\u00E3o p\u00F5e \u20AC"), "nao poe ?");
+}

@@ -1,0 +1,179 @@
+// ANSI text files: bytes on disk, line breaks, and writes that fail without harming the old file.
+#include "platform/rtl/TextFile.h"
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysCalls.h"
+#include "platform/testsupport/TempDir.h"
+
+#include <cerrno>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace rtl;
+using testsupport::readFile;
+using testsupport::TempDir;
+
+TEST(TextFile, WritesWindows1252WithCrLfWhenEveryCharacterFits)
+{
+    TempDir dir;
+    const auto file = dir / "nota\u00E7\u00E3o.txt";
+    WriteAnsiLines(file, {"S\u00E3o Paulo", "\u20AC 10"});
+    EXPECT_EQ(readFile(file), "S\xE3o Paulo\r\n\x80 10\r\n");
+    AnsiTextReader reader(file);
+    EXPECT_EQ(reader.Encoding(), TextEncoding::Windows1252);
+    std::string line;
+    ASSERT_TRUE(reader.ReadLn(line));
+    EXPECT_EQ(line, "S\u00E3o Paulo");
+    ASSERT_TRUE(reader.ReadLn(line));
+    EXPECT_EQ(line, "\u20AC 10");
+    EXPECT_TRUE(reader.Eof());
+    EXPECT_FALSE(reader.ReadLn(line));
+}
+
+TEST(TextFile, ReadsAWindows1252FileWrittenElsewhere)
+{
+    TempDir dir;
+    const auto file = dir.write("a.txt", "\xE3\r\nfim");
+    EXPECT_EQ(ReadAnsiLines(file), (std::vector<std::string>{"\u00E3", "fim"}));
+}
+
+TEST(TextFile, FallsBackToUtf8ForCharactersOutsideWindows1252)
+{
+    TempDir dir;
+    const auto file = dir / "u.txt";
+    const std::vector<std::string> lines{"\u0141\u00F3d\u017A", "\u00E3"};
+    WriteAnsiLines(file, lines);
+    EXPECT_EQ(readFile(file), "\u0141\u00F3d\u017A\r\n\u00E3\r\n");  // UTF-8, no BOM
+    EXPECT_EQ(ReadAnsiLines(file), lines);
+}
+
+TEST(TextFile, StrictWindows1252WriterRefusesMisfitsAndKeepsTheOldFile)
+{
+    TempDir dir;
+    const auto file = dir.write("Unit.pas", "old");
+    AnsiTextWriter writer(file, WriteMode::Rewrite, AnsiPolicy::Windows1252Only);
+    writer.WriteLn("T\u4E2D");
+    EXPECT_THROW(writer.Close(), EConvertError);
+    EXPECT_EQ(readFile(file), "old");
+}
+
+TEST(TextFile, LineBreakRules)
+{
+    struct Case {
+        std::string text;
+        LineBreaks breaks;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"a\r\nb\r\n", LineBreaks::CrLf, {"a", "b"}},
+        {"a\r\nb", LineBreaks::CrLf, {"a", "b"}},
+        {"a\nb\r\nc", LineBreaks::CrLf, {"a\nb", "c"}},  // a lone LF belongs to the line
+        {"a\rb", LineBreaks::CrLf, {"a", "b"}},
+        {"a\r\n\r\nb", LineBreaks::CrLf, {"a", "", "b"}},
+        {"a\nb\rc\r\nd", LineBreaks::Any, {"a", "b", "c", "d"}},
+        {"", LineBreaks::Any, {}},
+        {"\r\n", LineBreaks::CrLf, {""}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SplitLines(c.text, c.breaks), c.lines) << testing::PrintToString(c.text);
+}
+
+TEST(TextFile, AppendKeepsTheTextAndMovesToUtf8OnlyWhenNeeded)
+{
+    TempDir dir;
+    const auto file = dir.write("log.csv", "\xE3\r\n");
+    {
+        AnsiTextWriter w(file, WriteMode::Append);
+        w.WriteLn("b");
+        w.Close();
+    }
+    EXPECT_EQ(readFile(file), "\xE3\r\nb\r\n");
+    {
+        AnsiTextWriter w(file, WriteMode::Append);
+        w.WriteLn("\u4E2D");
+        w.Close();
+    }
+    EXPECT_EQ(readFile(file), "\u00E3\r\nb\r\n\u4E2D\r\n");
+    const auto fresh = dir / "new.csv";
+    AnsiTextWriter w(fresh, WriteMode::Append);
+    w.WriteLn("x");
+    w.Close();
+    EXPECT_EQ(readFile(fresh), "x\r\n");
+}
+
+TEST(TextFile, WriterDestroyedWithoutCloseWritesNothing)
+{
+    TempDir dir;
+    {
+        AnsiTextWriter w(dir / "never.txt");
+        w.WriteLn("x");
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "never.txt"));
+}
+
+TEST(TextFile, MissingFileRaisesInOutErrorNamingIt)
+{
+    TempDir dir;
+    try {
+        AnsiTextReader reader(dir / "absent.txt");
+        FAIL();
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.ErrorCode(), ENOENT);
+        EXPECT_NE(e.Message().find("absent.txt"), std::string::npos) << e.Message();
+    }
+    EXPECT_THROW(WriteAnsiLines(dir / "no" / "folder.txt", {"x"}), EInOutError);
+}
+
+// Each failing call leaves the old file whole and no temporary file behind.
+TEST(TextFile, FailedWritesLeaveTheOldFileIntact)
+{
+    struct Case {
+        const char* name;
+        void (*inject)(SysCalls&);
+        int error;
+    } cases[] = {
+        {"open", [](SysCalls& c) { c.open = [](const char*, int, mode_t) { errno = EACCES; return -1; }; }, EACCES},
+        {"write", [](SysCalls& c) { c.write = [](int, const void*, std::size_t) -> long { errno = ENOSPC; return -1; }; }, ENOSPC},
+        {"short write", [](SysCalls& c) { c.write = [](int, const void*, std::size_t) -> long { return 0; }; }, EIO},
+        {"fsync", [](SysCalls& c) { c.fsync = [](int) { errno = EIO; return -1; }; }, EIO},
+        {"close", [](SysCalls& c) {
+             c.close = [](int fd) { RealSysCalls().close(fd); errno = EDQUOT; return -1; };
+         }, EDQUOT},
+        {"rename", [](SysCalls& c) { c.rename = [](const char*, const char*) { errno = EXDEV; return -1; }; }, EXDEV},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const auto file = dir.write("data.ini", "old contents\r\n");
+        SysCalls calls;
+        c.inject(calls);
+        {
+            ScopedSysCalls inject(calls);
+            try {
+                WriteAnsiLines(file, {"new contents"});
+                ADD_FAILURE() << c.name << ": no error";
+            } catch (const EInOutError& e) {
+                EXPECT_EQ(e.ErrorCode(), c.error) << c.name;
+                EXPECT_NE(e.Message().find("data.ini"), std::string::npos) << c.name;
+            }
+        }
+        EXPECT_EQ(readFile(file), "old contents\r\n") << c.name;
+        int entries = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path()))
+            ++entries;
+        EXPECT_EQ(entries, 1) << c.name << ": temporary file left behind";
+    }
+}
+
+TEST(TextFile, ReplaceKeepsTheModeAndFollowsSymbolicLinks)
+{
+    TempDir dir;
+    const auto file = dir.write("target.txt", "old");
+    ::chmod(file.c_str(), 0640);
+    const auto link = dir / "link.txt";
+    std::filesystem::create_symlink(file, link);
+    WriteFileAtomic(link, "new");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(readFile(file), "new");
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}

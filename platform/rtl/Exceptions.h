@@ -38,6 +38,11 @@ private:
     int errorCode_;
 };
 
+// The silent exception: leaves the current operation; the exception sink shows nothing.
+RTL_DECLARE_EXCEPTION(EAbort, Exception);
+// Raises EAbort ("Operation aborted").
+[[noreturn]] void Abort();
+
 RTL_DECLARE_EXCEPTION(EConvertError, Exception);
 RTL_DECLARE_EXCEPTION(EInvalidOperation, Exception);
 RTL_DECLARE_EXCEPTION(EListError, Exception);

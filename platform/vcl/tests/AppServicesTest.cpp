@@ -1,0 +1,219 @@
+// Application services: what the boxes show and answer, the sink, the wait cursor and guarded slots.
+#include "platform/vcl/AppServices.h"
+
+#include "platform/rtl/Exceptions.h"
+
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using namespace vcl;
+using Event = RecordingAppServices::Event;
+
+TEST(AppServices, RecordedBoxesAnswerFromTheQueueOrTheDefaultButton)
+{
+    RecordingAppServices rec;
+    ScopedAppServices scope(rec);
+    rec.dialogAnswers.push_back(mrNo);
+    EXPECT_FALSE(Confirm("Do you want to rename the selected folder"));
+    EXPECT_TRUE(Confirm("again"));  // no answer queued: the default button, Yes
+    EXPECT_EQ(MessageDlg("x", mtError, {mbOK}), mrOk);
+    EXPECT_EQ(MessageDlg("x", mtWarning, {mbAbort, mbRetry, mbIgnore}), mrAbort);
+    EXPECT_EQ(MessageDlg("x", mtWarning, mbYesNoCancel), mrYes);
+    ShowMessage("plain");
+    ASSERT_EQ(rec.events.size(), 6u);
+    EXPECT_EQ(rec.events[0].type, mtConfirmation);
+    EXPECT_EQ(rec.events[0].buttons, (TMsgDlgButtons{mbYes, mbNo}));
+    EXPECT_EQ(rec.events[5].kind, Event::ShowMessage);
+    EXPECT_EQ(rec.Messages().back(), "plain");
+}
+
+TEST(AppServices, ButtonSetsAreTheBitsInOrder)
+{
+    EXPECT_EQ((TMsgDlgButtons{mbYes, mbNo}).Bits(), 0x3);
+    EXPECT_EQ((TMsgDlgButtons{mbOK, mbHelp}).Bits(), 0x104);
+    EXPECT_EQ(TMsgDlgButtons::FromBits(0xFFFF).Bits(), 0x1FF);
+    struct Case {
+        TMsgDlgBtn button;
+        int result;
+    } cases[] = {{mbYes, mrYes}, {mbNo, mrNo}, {mbOK, mrOk}, {mbCancel, mrCancel}, {mbAbort, mrAbort},
+                 {mbRetry, mrRetry}, {mbIgnore, mrIgnore}, {mbAll, mrAll}, {mbHelp, mrNone}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ModalResultOf(c.button), c.result) << c.button;
+}
+
+TEST(AppServices, InputBoxAndInputQuery)
+{
+    RecordingAppServices rec;
+    ScopedAppServices scope(rec);
+    rec.inputAnswers.push_back({true, "Novo \u00E3"});
+    rec.inputAnswers.push_back({false, "ignored"});
+    QString value = "start";
+    EXPECT_TRUE(InputQuery("Edit (1:2)", "Cell value", value));
+    EXPECT_EQ(value, "Novo \u00E3");
+    EXPECT_EQ(InputBox("Add New Folder", "Enter new folder name", "dflt"), "dflt");  // cancelled
+    EXPECT_EQ(InputBox("c", "p", "dflt"), "dflt");                                   // nothing queued: cancel
+    const auto queries = rec.Of(Event::InputQuery);
+    ASSERT_EQ(queries.size(), 3u);
+    EXPECT_EQ(queries[0].caption, "Edit (1:2)");
+    EXPECT_EQ(queries[1].text, "Enter new folder name");
+}
+
+TEST(AppServices, ExceptionSinkShowsTheMessageWithAFullStop)
+{
+    struct Case {
+        QString message;
+        QString shown;
+    } cases[] = {
+        {"File test.txt not found", "File test.txt not found."},
+        {"Ends with a stop.", "Ends with a stop."},
+        {"Seu idioma j\u00E1 \u00E9 o portugu\u00EAs !!!", "Seu idioma j\u00E1 \u00E9 o portugu\u00EAs !!!"},
+        {"(closed)", "(closed)"},
+        {"Unable to write to a\u00E7\u00E3o", "Unable to write to a\u00E7\u00E3o."},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ExceptionText(c.message), c.shown) << c.message.toStdString();
+
+    RecordingAppServices rec;
+    ScopedAppServices scope(rec);
+    Guard([] { throw rtl::EInOutError("Cannot open file: x"); });
+    Guard([] { throw std::runtime_error("plain"); });
+    Guard([] { throw 42; });
+    Guard([] { rtl::Abort(); });  // silent
+    Guard([] {});
+    EXPECT_EQ(rec.Messages(), (QStringList{"Cannot open file: x.", "plain.", "Unknown exception."}));
+    for (const auto& e : rec.events)
+        EXPECT_EQ(e.kind, Event::Exception);
+}
+
+TEST(AppServices, GuardedSlotKeepsExceptionsInsideTheEventBoundary)
+{
+    RecordingAppServices rec;
+    ScopedAppServices scope(rec);
+    QPushButton button;
+    int seen = 0;
+    QObject::connect(&button, &QPushButton::clicked, &button, Guarded([&](bool checked) {
+                         seen += checked ? 10 : 1;
+                         throw rtl::EConvertError("'abc' is not a valid integer value");
+                     }));
+    button.click();
+    button.click();
+    EXPECT_EQ(seen, 2);
+    EXPECT_EQ(rec.Messages(), (QStringList{"'abc' is not a valid integer value.", "'abc' is not a valid integer value."}));
+}
+
+TEST(AppServices, WaitCursorIsRestoredOnEveryPathOut)
+{
+    RecordingAppServices rec;
+    ScopedAppServices scope(rec);
+    SetScreenCursor(crHandPoint);
+    try {
+        TWaitCursor wait(TWaitCursor::Restore::Previous);
+        EXPECT_EQ(ScreenCursor(), crHourGlass);
+        throw rtl::EInOutError("disk full");
+    } catch (const rtl::EInOutError&) {
+    }
+    EXPECT_EQ(ScreenCursor(), crHandPoint);
+    {
+        TWaitCursor wait;  // the class library idiom: back to the default cursor
+    }
+    EXPECT_EQ(ScreenCursor(), crDefault);
+    std::vector<TCursor> history;
+    for (const auto& e : rec.Of(Event::Cursor))
+        history.push_back(e.cursor);
+    EXPECT_EQ(history, (std::vector<TCursor>{crHandPoint, crHourGlass, crHandPoint, crHourGlass, crDefault}));
+}
+
+TEST(AppServices, QtWaitCursorUsesTheOverrideCursor)
+{
+    QtAppServices qt;
+    ScopedAppServices scope(qt);
+    {
+        TWaitCursor wait;
+        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST(AppServices, OnlyWebAndMailUrlsAreOpened)
+{
+    RecordingAppServices rec;
+    ScopedAppServices scope(rec);
+    struct Case {
+        const char* url;
+        bool opened;
+    } cases[] = {
+        {"http://example.com/a b", false},  // not a valid URL as written
+        {"https://example.com", true},
+        {"HTTP://EXAMPLE.COM", true},
+        {"ftp://host/file", true},
+        {"mailto:someone@example.com", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"/usr/bin/xterm", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OpenURL(c.url), c.opened) << c.url;
+    EXPECT_EQ(rec.Of(Event::OpenURL).size(), 4u);
+}
+
+TEST(AppServices, BeepsAreRecordedWithTheirSound)
+{
+    RecordingAppServices rec;
+    ScopedAppServices scope(rec);
+    MessageBeep(MB_OK);
+    MessageBeep(MB_ICONERROR);
+    const auto beeps = rec.Of(Event::Beep);
+    ASSERT_EQ(beeps.size(), 2u);
+    EXPECT_EQ(beeps[1].beep, 0x10u);
+}
+
+// The real box: captions, button texts and the result of the button pressed.
+TEST(AppServices, QtMessageDlgShowsTheClassLibraryTexts)
+{
+    QtAppServices qt;
+    QString title;
+    QStringList buttons;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        for (QAbstractButton* b : box->buttons())
+            buttons << b->text();
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == "&No")
+                b->click();
+    });
+    EXPECT_EQ(qt.MessageDlg("Delete?", mtConfirmation, mbYesNoCancel, 0), mrNo);
+    EXPECT_EQ(title, "Confirm");
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{"&No", "&Yes", "Cancel"}));
+
+    QTimer::singleShot(0, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->reject();  // Esc
+    });
+    EXPECT_EQ(qt.MessageDlg("x", mtError, {mbOK, mbCancel}, 0), mrCancel);
+}
+
+TEST(AppServices, QtInputQueryReturnsTheTypedText)
+{
+    QtAppServices qt;
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), "Go to Folder");
+        dialog->setTextValue("/tmp/\u00E3");
+        dialog->accept();
+    });
+    QString value;
+    EXPECT_TRUE(qt.InputQuery("Go to Folder", "Enter the name and path of the folder to open", value));
+    EXPECT_EQ(value, "/tmp/\u00E3");
+}

@@ -1,0 +1,78 @@
+// Windows file attributes on Linux mode bits and names.
+#include "platform/shell/ShellAttributes.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace shell {
+
+namespace {
+
+QString baseName(const QString& path)
+{
+    QString p = path;
+    while (p.size() > 1 && p.endsWith(u'/'))
+        p.chop(1);
+    return p.mid(p.lastIndexOf(u'/') + 1);
+}
+
+}  // namespace
+
+int FileAttributes(const QString& path)
+{
+    QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    bool dangling = false;
+    if (::stat(native.constData(), &st) != 0) {
+        if (::lstat(native.constData(), &st) != 0)
+            return -1;
+        dangling = true;
+    }
+    int attributes = 0;
+    if (!dangling && S_ISDIR(st.st_mode))
+        attributes |= faDirectory;
+    else if (dangling || !S_ISREG(st.st_mode))
+        attributes |= faSystem;
+    if (!(st.st_mode & S_IWUSR))
+        attributes |= faReadOnly;
+    QString name = baseName(path);
+    if (name.startsWith(u'.') && name != "." && name != "..")
+        attributes |= faHidden;
+    return attributes;
+}
+
+bool CanWriteAttribute(unsigned bit) { return bit == faReadOnly; }
+
+bool SetFileAttributes(const QString& path, int attributes, int* error)
+{
+    auto fail = [&](int code) {
+        if (error)
+            *error = code;
+        return false;
+    };
+    int old = FileAttributes(path);
+    if (old < 0)
+        return fail(ENOENT);
+    // Only the read-only bit maps onto something real; a request to change another one is refused.
+    const int fixed = faHidden | faSystem | faArchive;
+    if ((old & fixed) != (attributes & fixed))
+        return fail(ENOTSUP);
+    QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0)
+        return fail(errno);
+    mode_t mode = st.st_mode & 07777;
+    if (attributes & faReadOnly)
+        mode &= ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH);
+    else
+        mode |= S_IWUSR;
+    if (mode != (st.st_mode & 07777) && ::chmod(native.constData(), mode) != 0)
+        return fail(errno);
+    if (error)
+        *error = 0;
+    return true;
+}
+
+}  // namespace shell

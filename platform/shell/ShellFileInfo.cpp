@@ -1,0 +1,106 @@
+// Icons and type names through QMimeDatabase (by extension) and the icon theme.
+#include "platform/shell/ShellFileInfo.h"
+
+#include "platform/shell/ShellVolumes.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QHash>
+#include <QMimeDatabase>
+#include <QStyle>
+
+#include <vector>
+
+namespace shell {
+
+namespace {
+
+struct IconList {
+    QHash<QString, int> byKey;
+    std::vector<QIcon> icons;
+};
+
+IconList& iconList()
+{
+    static IconList list;
+    return list;
+}
+
+QIcon standardIcon(QStyle::StandardPixmap which)
+{
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return app->style()->standardIcon(which);
+    return {};
+}
+
+// One entry per icon name: the theme's icon, or the style's standard icon when the theme has none.
+int indexFor(const QString& themeName, const QString& genericName, QStyle::StandardPixmap fallback)
+{
+    IconList& list = iconList();
+    auto found = list.byKey.constFind(themeName);
+    if (found != list.byKey.constEnd())
+        return *found;
+    QIcon icon = QIcon::fromTheme(themeName);
+    if (icon.isNull() && !genericName.isEmpty())
+        icon = QIcon::fromTheme(genericName);
+    if (icon.isNull())
+        icon = standardIcon(fallback);
+    int index = int(list.icons.size());
+    list.icons.push_back(icon);
+    list.byKey.insert(themeName, index);
+    return index;
+}
+
+QMimeType mimeByName(const QFileInfo& info)
+{
+    static QMimeDatabase database;
+    return database.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+}
+
+}  // namespace
+
+QString TypeName(const QFileInfo& info)
+{
+    if (info.isDir())
+        return QStringLiteral("Folder");
+    QMimeType mime = mimeByName(info);
+    if (mime.isValid() && !mime.isDefault() && !mime.comment().isEmpty())
+        return mime.comment().left(80);
+    QString suffix = info.suffix();
+    if (suffix.isEmpty())
+        return QStringLiteral("File");
+    return (suffix.toUpper() + " File").left(80);
+}
+
+int IconIndex(const QFileInfo& info, bool open)
+{
+    if (info.isDir())
+        return open ? indexFor(QStringLiteral("folder-open"), QStringLiteral("folder"), QStyle::SP_DirOpenIcon)
+                    : indexFor(QStringLiteral("folder"), QString(), QStyle::SP_DirIcon);
+    QMimeType mime = mimeByName(info);
+    if (!mime.isValid() || mime.isDefault())
+        return indexFor(QStringLiteral("text-x-generic"), QString(), QStyle::SP_FileIcon);
+    return indexFor(mime.iconName(), mime.genericIconName(), QStyle::SP_FileIcon);
+}
+
+int VolumeIconIndex(int driveType)
+{
+    switch (driveType) {
+    case dtRemovable: return indexFor(QStringLiteral("drive-removable-media"), QStringLiteral("drive-harddisk"), QStyle::SP_DriveFDIcon);
+    case dtCDRom: return indexFor(QStringLiteral("drive-optical"), QStringLiteral("media-optical"), QStyle::SP_DriveCDIcon);
+    case dtRemote: return indexFor(QStringLiteral("folder-remote"), QStringLiteral("network-server"), QStyle::SP_DriveNetIcon);
+    default: return indexFor(QStringLiteral("drive-harddisk"), QString(), QStyle::SP_DriveHDIcon);
+    }
+}
+
+int ComputerIconIndex() { return indexFor(QStringLiteral("computer"), QString(), QStyle::SP_ComputerIcon); }
+
+QIcon IconAt(int index)
+{
+    const IconList& list = iconList();
+    if (index < 0 || size_t(index) >= list.icons.size())
+        return {};
+    return list.icons[size_t(index)];
+}
+
+}  // namespace shell

@@ -1,0 +1,29 @@
+// Icons and type names of files and volumes: the stand-in for SHGetFileInfo and the system image list.
+//
+// Type names come from the MIME database by the name's extension only, never by reading the file
+// (reading could block on a FIFO or a slow mount). Icons come from the icon theme by MIME icon
+// name, with Qt's standard icons as the fallback; they are kept once in a process-wide list and
+// named by index, as the shared system image list was, so rows hold an index and no icon of their own.
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+class QFileInfo;
+
+namespace shell {
+
+// "Folder" for folders, else the MIME type's description by extension, else "<EXT> File" or "File".
+QString TypeName(const QFileInfo& info);
+
+// Index of the icon of a file or folder (open: the open-folder icon for folders).
+int IconIndex(const QFileInfo& info, bool open = false);
+
+// Index of the icon of a volume of the given drive type, and of the computer (the drives view).
+int VolumeIconIndex(int driveType);
+int ComputerIconIndex();
+
+// The icon at an index of the process-wide list; a null icon for an index out of range.
+QIcon IconAt(int index);
+
+}  // namespace shell

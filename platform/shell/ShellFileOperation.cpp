@@ -1,0 +1,488 @@
+// File operations on POSIX calls: copy, move, rename and delete to the trash.
+#include "platform/shell/ShellFileOperation.h"
+
+#include "platform/shell/ShellSystemCalls.h"
+#include "platform/shell/ShellTrash.h"
+#include "platform/shell/ShellVolumes.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace shell {
+
+namespace {
+
+enum class Failure { Missing, SameFile, IntoItself, VolumeRoot, TargetExists, TypeClash, SpecialFile, System, NoTrash, Verify, BadRequest };
+
+QByteArray native(const QString& path) { return QFile::encodeName(path); }
+
+QString nameOf(const QString& path) { return path.mid(path.lastIndexOf(u'/') + 1); }
+
+QString parentOf(const QString& path)
+{
+    qsizetype slash = path.lastIndexOf(u'/');
+    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+QString verbOf(int code)
+{
+    switch (code) {
+    case FO_MOVE: return QStringLiteral("move");
+    case FO_COPY: return QStringLiteral("copy");
+    case FO_DELETE: return QStringLiteral("delete");
+    case FO_RENAME: return QStringLiteral("rename");
+    }
+    return QStringLiteral("handle");
+}
+
+// The one place where a failure becomes user text.
+QString failureText(int code, Failure failure, const QString& path, const QString& other, int error)
+{
+    QString head = "ERROR - Can't " + verbOf(code) + " \"" + nameOf(path) + "\"";
+    QString reason = QString::fromLocal8Bit(std::strerror(error));
+    switch (failure) {
+    case Failure::Missing: return head + ": \"" + other + "\" does not exist";
+    case Failure::SameFile: return head + ": the source and the target are the same";
+    case Failure::IntoItself: return head + ": the target folder is inside the source folder";
+    case Failure::VolumeRoot: return "ERROR - Can't " + verbOf(code) + " \"" + path + "\": it is the root of a volume";
+    case Failure::TargetExists: return head + ": \"" + other + "\" already exists";
+    case Failure::TypeClash: return head + ": a file can't replace a folder, nor a folder a file";
+    case Failure::SpecialFile: return head + ": \"" + other + "\" is not a file, a folder or a link";
+    case Failure::System: return head + ": " + reason;
+    case Failure::NoTrash:
+        return "ERROR - Can't move \"" + nameOf(path) + "\" to the Trash: " + reason + ". Nothing was deleted.";
+    case Failure::Verify: return head + ": the copy differs from the original, which was kept";
+    case Failure::BadRequest: return head + ": no valid target";
+    }
+    return head;
+}
+
+struct Context {
+    int code;
+    QString source;
+    QString target;
+    const OperationPrompts& prompts;
+
+    bool fail(Failure failure, const QString& other = QString(), int error = 0) const
+    {
+        if (prompts.error)
+            prompts.error(failureText(code, failure, source, other, error));
+        return false;
+    }
+    bool ask(const QString& question) const { return !prompts.confirm || prompts.confirm(question); }
+};
+
+bool lstatOf(const QString& path, struct stat& st) { return ::lstat(native(path).constData(), &st) == 0; }
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Canonical form of a path whose last component may not exist yet.
+QString canonicalTarget(const QString& path)
+{
+    QString parent = QFileInfo(parentOf(path)).canonicalFilePath();
+    if (parent.isEmpty())
+        return {};
+    return parent == "/" ? "/" + nameOf(path) : parent + u'/' + nameOf(path);
+}
+
+bool insideFolder(const QString& folder, const QString& path)
+{
+    QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
+    QString canonicalPath = canonicalTarget(path);
+    if (canonicalFolder.isEmpty() || canonicalPath.isEmpty())
+        return false;
+    return canonicalPath == canonicalFolder || canonicalPath.startsWith(canonicalFolder + u'/');
+}
+
+std::vector<QString> entriesOf(const QString& folder, int& error)
+{
+    std::vector<QString> names;
+    DIR* dir = ::opendir(native(folder).constData());
+    if (!dir) {
+        error = errno;
+        return names;
+    }
+    while (dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        names.push_back(QFile::decodeName(entry->d_name));
+    }
+    ::closedir(dir);
+    error = 0;
+    return names;
+}
+
+// Writes `source`'s bytes to a temporary file beside `target`, then renames it into place, so a
+// failure never leaves half a file nor destroys the file it replaces.
+bool copyRegularFile(const QString& source, const QString& target, const struct stat& st, int& error)
+{
+    int in = ::open(native(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        error = errno;
+        return false;
+    }
+    QByteArray temp = native(parentOf(target) + "/." + nameOf(target) + ".XXXXXX");
+    int out = ::mkstemp(temp.data());
+    if (out < 0) {
+        error = errno;
+        ::close(in);
+        return false;
+    }
+    bool ok = true;
+    char buffer[1 << 16];
+    for (;;) {
+        ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            error = errno;
+            ok = false;
+            break;
+        }
+        if (n == 0)
+            break;
+        for (ssize_t done = 0; done < n;) {
+            ssize_t w = ::write(out, buffer + done, size_t(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w < 0) {
+                error = errno;
+                ok = false;
+                break;
+            }
+            done += w;
+        }
+        if (!ok)
+            break;
+    }
+    ::close(in);
+    if (ok && ::fchmod(out, st.st_mode & 07777) != 0) {
+        error = errno;
+        ok = false;
+    }
+    if (ok) {
+        struct timespec times[2] = {st.st_atim, st.st_mtim};
+        ::futimens(out, times);
+    }
+    if (::close(out) != 0 && ok) {
+        error = errno;
+        ok = false;
+    }
+    if (ok && ::rename(temp.constData(), native(target).constData()) != 0) {
+        error = errno;
+        ok = false;
+    }
+    if (!ok)
+        ::unlink(temp.constData());
+    return ok;
+}
+
+bool copyLink(const QString& source, const QString& target, int& error)
+{
+    std::vector<char> buffer(4096);
+    ssize_t n = ::readlink(native(source).constData(), buffer.data(), buffer.size());
+    if (n < 0 || size_t(n) >= buffer.size()) {
+        error = n < 0 ? errno : ENAMETOOLONG;
+        return false;
+    }
+    std::string link(buffer.data(), size_t(n));
+    // Made under a temporary name and renamed, so it can replace an old entry in one step.
+    QByteArray temp = native(parentOf(target) + "/." + nameOf(target) + ".link");
+    ::unlink(temp.constData());
+    if (::symlink(link.c_str(), temp.constData()) != 0 || ::rename(temp.constData(), native(target).constData()) != 0) {
+        error = errno;
+        ::unlink(temp.constData());
+        return false;
+    }
+    return true;
+}
+
+// Copies one entry; folders with everything in them, links as links, never following a link.
+bool copyTree(const Context& c, const QString& source, const QString& target, int& error, QString& failedEntry, bool& special)
+{
+    struct stat st {};
+    if (!lstatOf(source, st)) {
+        error = errno;
+        failedEntry = source;
+        return false;
+    }
+    if (S_ISLNK(st.st_mode)) {
+        if (!copyLink(source, target, error)) {
+            failedEntry = source;
+            return false;
+        }
+        return true;
+    }
+    if (S_ISREG(st.st_mode)) {
+        if (!copyRegularFile(source, target, st, error)) {
+            failedEntry = source;
+            return false;
+        }
+        return true;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        special = true;
+        failedEntry = source;
+        return false;
+    }
+    struct stat existing {};
+    if (!lstatOf(target, existing)) {
+        if (::mkdir(native(target).constData(), (st.st_mode & 07777) | S_IRWXU) != 0) {
+            error = errno;
+            failedEntry = target;
+            return false;
+        }
+    } else if (!S_ISDIR(existing.st_mode)) {
+        error = ENOTDIR;
+        failedEntry = target;
+        return false;
+    }
+    std::vector<QString> names = entriesOf(source, error);
+    if (error) {
+        failedEntry = source;
+        return false;
+    }
+    for (const QString& name : names) {
+        if (!copyTree(c, source + u'/' + name, target + u'/' + name, error, failedEntry, special))
+            return false;
+    }
+    ::chmod(native(target).constData(), st.st_mode & 07777);
+    return true;
+}
+
+QByteArray linkText(const QString& path)
+{
+    std::vector<char> buffer(4096);
+    ssize_t n = ::readlink(native(path).constData(), buffer.data(), buffer.size());
+    return n < 0 ? QByteArray() : QByteArray(buffer.data(), qsizetype(n));
+}
+
+bool sameBytes(const QString& a, const QString& b)
+{
+    QFile fa(a), fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+        return false;
+    while (!fa.atEnd()) {
+        if (fa.read(1 << 16) != fb.read(1 << 16))
+            return false;
+    }
+    return true;
+}
+
+// True when `copy` holds the same entries, links and bytes as `original`.
+bool sameTree(const QString& original, const QString& copy)
+{
+    struct stat a {}, b {};
+    if (!lstatOf(original, a) || !lstatOf(copy, b) || (a.st_mode & S_IFMT) != (b.st_mode & S_IFMT))
+        return false;
+    if (S_ISREG(a.st_mode))
+        return sameBytes(original, copy);
+    if (S_ISLNK(a.st_mode))
+        return linkText(original) == linkText(copy);
+    if (!S_ISDIR(a.st_mode))
+        return false;
+    int error = 0;
+    std::vector<QString> left = entriesOf(original, error);
+    if (error)
+        return false;
+    std::vector<QString> right = entriesOf(copy, error);
+    if (error || left.size() != right.size())
+        return false;
+    for (const QString& name : left) {
+        if (!sameTree(original + u'/' + name, copy + u'/' + name))
+            return false;
+    }
+    return true;
+}
+
+bool removeTree(const QString& path, int& error)
+{
+    struct stat st {};
+    if (!lstatOf(path, st)) {
+        error = errno;
+        return false;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        std::vector<QString> names = entriesOf(path, error);
+        if (error)
+            return false;
+        for (const QString& name : names) {
+            if (!removeTree(path + u'/' + name, error))
+                return false;
+        }
+        if (::rmdir(native(path).constData()) != 0) {
+            error = errno;
+            return false;
+        }
+        return true;
+    }
+    if (::unlink(native(path).constData()) != 0) {
+        error = errno;
+        return false;
+    }
+    return true;
+}
+
+// Checks shared by copy and move: the target folder exists, the target is not the source nor
+// inside it, and an existing target may be replaced (after asking). `merge` is set when a folder
+// is copied onto an existing folder.
+bool checkTarget(const Context& c, const struct stat& src, bool& merge)
+{
+    merge = false;
+    struct stat folder {};
+    QString targetFolder = parentOf(c.target);
+    if (::stat(native(targetFolder).constData(), &folder) != 0 || !S_ISDIR(folder.st_mode))
+        return c.fail(Failure::Missing, targetFolder);
+    struct stat dst {};
+    bool exists = lstatOf(c.target, dst);
+    if (exists && sameFile(src, dst))
+        return c.fail(Failure::SameFile);
+    if (S_ISDIR(src.st_mode) && insideFolder(c.source, c.target))
+        return c.fail(Failure::IntoItself);
+    if (!exists)
+        return true;
+    if (S_ISDIR(src.st_mode) != S_ISDIR(dst.st_mode))
+        return c.fail(Failure::TypeClash);
+    if (S_ISDIR(src.st_mode)) {
+        if (c.code == FO_MOVE)
+            return c.fail(Failure::TargetExists, nameOf(c.target));
+        merge = true;
+        return c.ask("The folder \"" + nameOf(c.target) + "\" already exists in \"" + targetFolder +
+                     "\".\n\nCopy into it, replacing files of the same name?");
+    }
+    return c.ask("The file \"" + nameOf(c.target) + "\" already exists in \"" + targetFolder + "\".\n\nReplace it?");
+}
+
+// Copy steps: 1. the source exists; 2. checkTarget (same, inside itself, replace question);
+// 3. copy the tree, each file through a temporary file renamed into place.
+bool doCopy(const Context& c)
+{
+    struct stat src {};
+    if (!lstatOf(c.source, src))
+        return c.fail(Failure::Missing, c.source);
+    bool merge = false;
+    if (!checkTarget(c, src, merge))
+        return false;
+    int error = 0;
+    QString failedEntry;
+    bool special = false;
+    if (!copyTree(c, c.source, c.target, error, failedEntry, special))
+        return special ? c.fail(Failure::SpecialFile, failedEntry) : c.fail(Failure::System, failedEntry, error);
+    return true;
+}
+
+// Move steps: 1. the source exists and is no volume root; 2. checkTarget; 3. rename; 4. across
+// devices: copy, compare the copy with the original, and only then remove the original.
+bool doMove(const Context& c)
+{
+    struct stat src {};
+    if (!lstatOf(c.source, src))
+        return c.fail(Failure::Missing, c.source);
+    if (IsVolumeRoot(c.source))
+        return c.fail(Failure::VolumeRoot);
+    bool merge = false;
+    if (!checkTarget(c, src, merge))
+        return false;
+    if (systemCalls().rename(native(c.source).constData(), native(c.target).constData()) == 0)
+        return true;
+    if (errno != EXDEV)
+        return c.fail(Failure::System, c.target, errno);
+    int error = 0;
+    QString failedEntry;
+    bool special = false;
+    struct stat before {};
+    bool targetExisted = lstatOf(c.target, before);
+    if (!copyTree(c, c.source, c.target, error, failedEntry, special)) {
+        if (!targetExisted) {
+            int ignored = 0;
+            removeTree(c.target, ignored);
+        }
+        return special ? c.fail(Failure::SpecialFile, failedEntry) : c.fail(Failure::System, failedEntry, error);
+    }
+    if (!sameTree(c.source, c.target))
+        return c.fail(Failure::Verify);
+    if (!removeTree(c.source, error))
+        return c.fail(Failure::System, c.source, error);
+    return true;
+}
+
+bool doRename(const Context& c)
+{
+    struct stat src {};
+    if (!lstatOf(c.source, src))
+        return c.fail(Failure::Missing, c.source);
+    if (IsVolumeRoot(c.source))
+        return c.fail(Failure::VolumeRoot);
+    if (nameOf(c.target).isEmpty())
+        return c.fail(Failure::BadRequest);
+    struct stat dst {};
+    if (lstatOf(c.target, dst)) {
+        // The same file under another spelling (a case-only rename on a case-blind volume).
+        if (sameFile(src, dst) && c.source != c.target) {
+            if (::rename(native(c.source).constData(), native(c.target).constData()) != 0)
+                return c.fail(Failure::System, c.target, errno);
+            return true;
+        }
+        return c.fail(Failure::TargetExists, nameOf(c.target));
+    }
+    if (S_ISDIR(src.st_mode) && insideFolder(c.source, c.target))
+        return c.fail(Failure::IntoItself);
+    if (systemCalls().renameNoReplace(native(c.source).constData(), native(c.target).constData()) != 0) {
+        if (errno == EEXIST)
+            return c.fail(Failure::TargetExists, nameOf(c.target));
+        return c.fail(Failure::System, c.target, errno);
+    }
+    return true;
+}
+
+bool doDelete(const Context& c)
+{
+    struct stat src {};
+    if (!lstatOf(c.source, src))
+        return c.fail(Failure::Missing, c.source);
+    if (IsVolumeRoot(c.source))
+        return c.fail(Failure::VolumeRoot);
+    if (!c.ask("Are you sure you want to move \"" + nameOf(c.source) + "\" to the Trash?"))
+        return false;
+    TrashOutcome outcome;
+    if (!MoveToTrash(c.source, &outcome))
+        return c.fail(Failure::NoTrash, QString(), outcome.error);
+    return true;
+}
+
+QString cleanAbsolute(const QString& path)
+{
+    if (path.isEmpty() || !path.startsWith(u'/'))
+        return {};
+    return QDir::cleanPath(path);
+}
+
+}  // namespace
+
+bool FileOperation(int code, const QString& source, const QString& target, const OperationPrompts& prompts)
+{
+    Context c{code, cleanAbsolute(source), cleanAbsolute(target), prompts};
+    if (c.source.isEmpty())
+        return c.fail(Failure::BadRequest);
+    switch (code) {
+    case FO_COPY:
+        return c.target.isEmpty() ? c.fail(Failure::BadRequest) : doCopy(c);
+    case FO_MOVE:
+        return c.target.isEmpty() ? c.fail(Failure::BadRequest) : doMove(c);
+    case FO_RENAME:
+        return c.target.isEmpty() ? c.fail(Failure::BadRequest) : doRename(c);
+    case FO_DELETE:
+        return doDelete(c);
+    }
+    return c.fail(Failure::BadRequest);
+}
+
+}  // namespace shell

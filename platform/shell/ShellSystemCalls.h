@@ -1,0 +1,33 @@
+// The thin seam through which the shell layer makes the system calls that tests must be able to fail.
+#pragma once
+
+#include <functional>
+
+namespace shell {
+
+struct SystemCalls {
+    // rename(2): 0, or -1 with errno set.
+    std::function<int(const char* from, const char* to)> rename;
+    // renameat2(2) with RENAME_NOREPLACE: 0, or -1 with errno set (EEXIST when the target exists).
+    std::function<int(const char* from, const char* to)> renameNoReplace;
+};
+
+// The calls in use; the real ones unless a test replaced them.
+const SystemCalls& systemCalls();
+
+// Replaces the calls for its lifetime (tests only); the old ones come back when it dies.
+class ScopedSystemCalls {
+public:
+    explicit ScopedSystemCalls(SystemCalls replacement);
+    ~ScopedSystemCalls();
+    ScopedSystemCalls(const ScopedSystemCalls&) = delete;
+    ScopedSystemCalls& operator=(const ScopedSystemCalls&) = delete;
+
+    // The real calls, for a replacement that fails only some of the time.
+    static SystemCalls real();
+
+private:
+    SystemCalls saved_;
+};
+
+}  // namespace shell

@@ -1,0 +1,233 @@
+// The freedesktop.org trash: .trashinfo first, then a rename onto the same device.
+#include "platform/shell/ShellTrash.h"
+
+#include "platform/shell/ShellSystemCalls.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace shell {
+
+namespace {
+
+QByteArray native(const QString& path) { return QFile::encodeName(path); }
+
+bool lstatPath(const QString& path, struct stat& st) { return ::lstat(native(path).constData(), &st) == 0; }
+
+QString parentOf(const QString& path)
+{
+    qsizetype slash = path.lastIndexOf(u'/');
+    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+// Device of the nearest folder of `path` that exists (the trash itself may not exist yet).
+bool deviceOfNearest(QString path, dev_t& device)
+{
+    struct stat st {};
+    while (!path.isEmpty()) {
+        if (::stat(native(path).constData(), &st) == 0) {
+            device = st.st_dev;
+            return true;
+        }
+        if (path == "/")
+            break;
+        path = parentOf(path);
+    }
+    return false;
+}
+
+// The mount point holding `path`: the highest folder above it on the same device.
+QString topDirOf(const QString& path, dev_t device)
+{
+    QString top = parentOf(path);
+    while (top != "/") {
+        QString up = parentOf(top);
+        struct stat st {};
+        if (::stat(native(up).constData(), &st) != 0 || st.st_dev != device)
+            break;
+        top = up;
+    }
+    return top;
+}
+
+// A folder of ours: exists as a real folder (no link) owned by us, or is created with mode 0700.
+bool ensurePrivateDir(const QString& dir, int& error)
+{
+    if (::mkdir(native(dir).constData(), 0700) == 0)
+        return true;
+    if (errno != EEXIST) {
+        error = errno;
+        return false;
+    }
+    struct stat st {};
+    if (!lstatPath(dir, st) || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) {
+        error = ENOTDIR;
+        return false;
+    }
+    return true;
+}
+
+bool ensureTrashDirs(const QString& trash, int& error)
+{
+    return ensurePrivateDir(trash, error) && ensurePrivateDir(trash + "/files", error) &&
+           ensurePrivateDir(trash + "/info", error);
+}
+
+// The trash of a volume other than the home's: $topdir/.Trash/$uid when the administrator made a
+// sticky, real .Trash folder, else $topdir/.Trash-$uid.
+QString volumeTrash(const QString& topDir, int& error)
+{
+    QString base = topDir == "/" ? QString() : topDir;
+    QString uid = QString::number(::getuid());
+    struct stat st {};
+    if (lstatPath(base + "/.Trash", st) && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX)) {
+        QString trash = base + "/.Trash/" + uid;
+        if (ensureTrashDirs(trash, error))
+            return trash;
+    }
+    QString trash = base + "/.Trash-" + uid;
+    if (ensureTrashDirs(trash, error))
+        return trash;
+    return {};
+}
+
+QByteArray trashInfo(const QString& pathInInfo)
+{
+    QByteArray text = "[Trash Info]\nPath=";
+    text += native(pathInInfo).toPercentEncoding("/");
+    text += "\nDeletionDate=";
+    text += QDateTime::currentDateTime().toString("yyyy-MM-ddTHH:mm:ss").toLatin1();
+    text += "\n";
+    return text;
+}
+
+bool writeAll(int fd, const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+}  // namespace
+
+QString HomeTrashDir()
+{
+    QString dataHome = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"));
+    if (dataHome.isEmpty() || !dataHome.startsWith(u'/')) {
+        QString home = QString::fromLocal8Bit(qgetenv("HOME"));
+        if (home.isEmpty() || !home.startsWith(u'/'))
+            return {};
+        dataHome = home + "/.local/share";
+    }
+    return QDir::cleanPath(dataHome) + "/Trash";
+}
+
+// Steps: 1. the item must exist; 2. pick the trash of its device (home trash when the home trash
+// lives there, else the volume's); 3. create info/<name>.trashinfo exclusively, choosing the first
+// free name; 4. rename the item to files/<name> without replacing anything; 5. on failure remove
+// the .trashinfo again, so the trash holds no orphan entry.
+bool MoveToTrash(const QString& givenPath, TrashOutcome* outcome)
+{
+    TrashOutcome local;
+    TrashOutcome& out = outcome ? *outcome : local;
+    out = TrashOutcome{};
+    auto fail = [&](int code) {
+        out.error = code ? code : EIO;
+        return false;
+    };
+
+    QString path = QDir::cleanPath(givenPath);
+    if (!path.startsWith(u'/') || path == "/")
+        return fail(EINVAL);
+    struct stat st {};
+    if (!lstatPath(path, st))
+        return fail(errno);
+    // The item's device is that of the folder holding it (a link is trashed as a link).
+    struct stat parentStat {};
+    if (::stat(native(parentOf(path)).constData(), &parentStat) != 0)
+        return fail(errno);
+    dev_t device = parentStat.st_dev;
+
+    QString home = HomeTrashDir();
+    dev_t homeDevice = 0;
+    int error = 0;
+    QString trash;
+    bool inHomeTrash = !home.isEmpty() && deviceOfNearest(home, homeDevice) && homeDevice == device;
+    QString topDir;
+    if (inHomeTrash) {
+        trash = home;
+        if (!ensureTrashDirs(trash, error))
+            return fail(error);
+    } else {
+        topDir = topDirOf(path, device);
+        trash = volumeTrash(topDir, error);
+        if (trash.isEmpty())
+            return fail(error);
+    }
+    // Never trash the trash, or a folder that holds it.
+    if (trash == path || trash.startsWith(path + u'/'))
+        return fail(EINVAL);
+    out.trashDir = trash;
+
+    QString pathInInfo = path;
+    if (!inHomeTrash && topDir != "/")
+        pathInInfo = path.mid(topDir.size() + 1);
+    QByteArray info = trashInfo(pathInInfo);
+
+    QString base = path.mid(path.lastIndexOf(u'/') + 1);
+    for (int attempt = 1; attempt < 10000; ++attempt) {
+        QString name = attempt == 1 ? base : base + u'.' + QString::number(attempt);
+        QString infoFile = trash + "/info/" + name + ".trashinfo";
+        int fd = ::open(native(infoFile).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return fail(errno);
+        }
+        QString target = trash + "/files/" + name;
+        struct stat taken {};
+        if (lstatPath(target, taken)) {  // an entry without its info: leave it alone
+            ::close(fd);
+            ::unlink(native(infoFile).constData());
+            continue;
+        }
+        bool written = writeAll(fd, info);
+        int writeError = errno;
+        if (::close(fd) != 0 && written) {
+            written = false;
+            writeError = errno;
+        }
+        if (!written) {
+            ::unlink(native(infoFile).constData());
+            return fail(writeError);
+        }
+        if (systemCalls().renameNoReplace(native(path).constData(), native(target).constData()) != 0) {
+            int renameError = errno;
+            ::unlink(native(infoFile).constData());
+            if (renameError == EEXIST)
+                continue;
+            return fail(renameError);
+        }
+        out.trashedAs = target;
+        out.infoFile = infoFile;
+        return true;
+    }
+    return fail(EEXIST);
+}
+
+}  // namespace shell

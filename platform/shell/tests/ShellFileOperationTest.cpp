@@ -1,0 +1,208 @@
+// File operations: copy, move, rename and delete, with the dangerous cases refused and data intact.
+#include "platform/shell/ShellFileOperation.h"
+
+#include "ShellTestSupport.h"
+#include "platform/shell/ShellSystemCalls.h"
+#include "platform/shell/ShellTrash.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QMap>
+
+#include <cerrno>
+#include <unistd.h>
+#include <gtest/gtest.h>
+
+using namespace shelltest;
+using shell::FileOperation;
+
+namespace {
+
+// Every entry below a folder: relative path -> bytes, link target or "<dir>".
+QMap<QString, QByteArray> snapshot(const QString& root)
+{
+    QMap<QString, QByteArray> entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QString path = it.next();
+        QFileInfo info(path);
+        QString key = path.mid(root.size());
+        if (info.isSymLink()) {
+            char target[4096];
+            ssize_t n = ::readlink(QFile::encodeName(path).constData(), target, sizeof target);
+            entries[key] = "-> " + QByteArray(target, n < 0 ? 0 : n);
+        }
+        else if (info.isDir())
+            entries[key] = "<dir>";
+        else
+            entries[key] = bytesOf(path);
+    }
+    return entries;
+}
+
+class ShellFileOperation : public ::testing::Test {
+protected:
+    testsupport::TempDir dir{"fileop"};
+    QString root = q(dir.path());
+    ScriptedPrompts prompts;
+
+    QString at(const QString& relative) const { return root + u'/' + relative; }
+    void write(const QString& relative, const QByteArray& bytes)
+    {
+        dir.write(relative.toStdString(), bytes.toStdString());
+    }
+    void SetUp() override
+    {
+        write("src/a.txt", "alpha");
+        write(QString::fromUtf8("src/Grüße.txt"), "grüße");
+        write("src/sub/deep.bin", QByteArray("\0\1\2", 3));
+        QFile::link(".", at("src/sub/loop"));  // a link loop: must be copied as a link, not followed
+        write("other/b.txt", "bravo");
+    }
+};
+
+TEST_F(ShellFileOperation, CopiesFilesAndFoldersWithLinksAsLinks)
+{
+    EXPECT_TRUE(FileOperation(shell::FO_COPY, at("src/a.txt"), at("other/a.txt"), prompts.prompts()));
+    EXPECT_EQ(bytesOf(at("other/a.txt")), "alpha");
+    EXPECT_EQ(bytesOf(at("src/a.txt")), "alpha");
+
+    EXPECT_TRUE(FileOperation(shell::FO_COPY, at("src"), at("copy"), prompts.prompts()));
+    EXPECT_EQ(snapshot(at("copy")), snapshot(at("src")));
+    EXPECT_EQ(QFileInfo(at("copy/sub/loop")).symLinkTarget(), at("copy/sub"));
+    EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join("\n").toStdString();
+}
+
+TEST_F(ShellFileOperation, AsksBeforeReplacingAndKeepsTheTargetOnNo)
+{
+    prompts.answers = {false};
+    EXPECT_FALSE(FileOperation(shell::FO_COPY, at("src/a.txt"), at("other/b.txt"), prompts.prompts()));
+    EXPECT_EQ(bytesOf(at("other/b.txt")), "bravo");
+    ASSERT_EQ(prompts.questions.size(), 1);
+    EXPECT_TRUE(prompts.questions[0].contains("\"b.txt\" already exists"));
+
+    prompts.answers = {false};
+    EXPECT_FALSE(FileOperation(shell::FO_MOVE, at("src/a.txt"), at("other/b.txt"), prompts.prompts()));
+    EXPECT_EQ(bytesOf(at("other/b.txt")), "bravo");
+    EXPECT_EQ(bytesOf(at("src/a.txt")), "alpha");
+
+    prompts.answers = {true};
+    EXPECT_TRUE(FileOperation(shell::FO_COPY, at("src/a.txt"), at("other/b.txt"), prompts.prompts()));
+    EXPECT_EQ(bytesOf(at("other/b.txt")), "alpha");
+    EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
+TEST_F(ShellFileOperation, RefusesDangerousRequestsAndLeavesEverythingIntact)
+{
+    write("vol/inside.txt", "volume data");
+    auto volumes = std::make_shared<FakeVolumes>();
+    volumes->list = {{"/", "", "ext4", "/dev/vda", shell::dtFixed, 1, 1, true},
+                     {at("vol"), "", "vfat", "/dev/sdz1", shell::dtRemovable, 1, 1, true}};
+    shell::ScopedVolumeSource fake(volumes);
+    struct Case {
+        const char* what;
+        int code;
+        QString source;
+        QString target;
+    } cases[] = {
+        {"copy a file onto itself", shell::FO_COPY, at("src/a.txt"), at("src/a.txt")},
+        {"move a file onto itself", shell::FO_MOVE, at("src/a.txt"), at("src/a.txt")},
+        {"copy onto itself through another spelling", shell::FO_COPY, at("src/a.txt"), at("src/sub/../a.txt")},
+        {"copy a folder into its own subfolder", shell::FO_COPY, at("src"), at("src/sub/src")},
+        {"copy a folder onto itself", shell::FO_COPY, at("src"), at("src")},
+        {"move a folder into its own subfolder", shell::FO_MOVE, at("src"), at("src/sub/src")},
+        {"move a folder through a link into itself", shell::FO_MOVE, at("src"), at("src/sub/loop/moved")},
+        {"rename a folder into its own subfolder", shell::FO_RENAME, at("src"), at("src/sub/x")},
+        {"rename onto an existing file", shell::FO_RENAME, at("src/a.txt"), at("other/b.txt")},
+        {"move a folder onto an existing folder", shell::FO_MOVE, at("src/sub"), at("other")},
+        {"copy a file onto a folder", shell::FO_COPY, at("src/a.txt"), at("other")},
+        {"copy into a missing folder", shell::FO_COPY, at("src/a.txt"), at("missing/a.txt")},
+        {"delete a volume root", shell::FO_DELETE, at("vol"), QString()},
+        {"move a volume root", shell::FO_MOVE, at("vol"), at("other/vol")},
+        {"rename a volume root", shell::FO_RENAME, at("vol"), at("vol2")},
+        {"delete the root", shell::FO_DELETE, "/", QString()},
+        {"move the root", shell::FO_MOVE, "/", at("other/root")},
+        {"rename the root", shell::FO_RENAME, "/", at("root")},
+        {"a relative source", shell::FO_DELETE, "src/a.txt", QString()},
+        {"an unknown code", 9, at("src/a.txt"), at("other/z.txt")},
+    };
+    const auto before = snapshot(root);
+    for (const Case& c : cases) {
+        prompts.errors.clear();
+        EXPECT_FALSE(FileOperation(c.code, c.source, c.target, prompts.prompts())) << c.what;
+        ASSERT_EQ(prompts.errors.size(), 1) << c.what;
+        EXPECT_TRUE(prompts.errors[0].startsWith("ERROR - Can't ")) << c.what;
+        EXPECT_EQ(snapshot(root), before) << c.what;
+    }
+    EXPECT_TRUE(prompts.questions.isEmpty()) << prompts.questions.join("\n").toStdString();
+}
+
+TEST_F(ShellFileOperation, MovesAcrossDevicesByCopyVerifyAndRemove)
+{
+    const auto original = snapshot(at("src"));
+    auto calls = shell::ScopedSystemCalls::real();
+    calls.rename = [](const char*, const char*) {
+        errno = EXDEV;
+        return -1;
+    };
+    shell::ScopedSystemCalls crossDevice(calls);
+    EXPECT_TRUE(FileOperation(shell::FO_MOVE, at("src"), at("other/moved"), prompts.prompts()));
+    EXPECT_FALSE(QFileInfo::exists(at("src")));
+    EXPECT_EQ(snapshot(at("other/moved")), original);
+    EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join("\n").toStdString();
+}
+
+TEST_F(ShellFileOperation, MovesAndRenamesWithoutClobbering)
+{
+    EXPECT_TRUE(FileOperation(shell::FO_MOVE, at("src/a.txt"), at("other/a.txt"), prompts.prompts()));
+    EXPECT_EQ(bytesOf(at("other/a.txt")), "alpha");
+    EXPECT_FALSE(QFileInfo::exists(at("src/a.txt")));
+
+    EXPECT_FALSE(FileOperation(shell::FO_RENAME, at("other/a.txt"), at("other/b.txt"), prompts.prompts()));
+    EXPECT_EQ(bytesOf(at("other/a.txt")), "alpha");
+    EXPECT_EQ(bytesOf(at("other/b.txt")), "bravo");
+    ASSERT_EQ(prompts.errors.size(), 1);
+    EXPECT_TRUE(prompts.errors[0].contains("\"b.txt\" already exists"));
+
+    // A case-only rename is a real rename on a case-sensitive file system.
+    EXPECT_TRUE(FileOperation(shell::FO_RENAME, at("other/a.txt"), at("other/A.TXT"), prompts.prompts()));
+    EXPECT_EQ(QDir(at("other")).entryList(QDir::Files, QDir::Name), QStringList({"A.TXT", "b.txt"}));
+    EXPECT_TRUE(FileOperation(shell::FO_RENAME, at(QString::fromUtf8("src/Grüße.txt")), at(QString::fromUtf8("src/Grüße 2.txt")),
+                              prompts.prompts()));
+    EXPECT_EQ(bytesOf(at(QString::fromUtf8("src/Grüße 2.txt"))), "grüße");
+}
+
+TEST_F(ShellFileOperation, DeletesIntoTheHomeTrashAfterAsking)
+{
+    prompts.answers = {false, true, true};
+    EXPECT_FALSE(FileOperation(shell::FO_DELETE, at("src/a.txt"), QString(), prompts.prompts()));
+    EXPECT_EQ(bytesOf(at("src/a.txt")), "alpha");
+    EXPECT_TRUE(prompts.errors.isEmpty());
+
+    EXPECT_TRUE(FileOperation(shell::FO_DELETE, at("src/a.txt"), QString(), prompts.prompts()));
+    EXPECT_TRUE(FileOperation(shell::FO_DELETE, at("src/sub"), QString(), prompts.prompts()));
+    EXPECT_FALSE(QFileInfo::exists(at("src/a.txt")));
+    EXPECT_FALSE(QFileInfo::exists(at("src/sub")));
+    ASSERT_EQ(prompts.questions.size(), 3);
+    EXPECT_EQ(prompts.questions[0], "Are you sure you want to move \"a.txt\" to the Trash?");
+    QString trash = shell::HomeTrashDir();
+    EXPECT_EQ(bytesOf(trash + "/files/a.txt"), "alpha");
+    EXPECT_EQ(bytesOf(trash + "/files/sub/deep.bin"), QByteArray("\0\1\2", 3));
+}
+
+TEST_F(ShellFileOperation, RefusesADeleteThatCannotReachATrash)
+{
+    QByteArray saved = qgetenv("XDG_DATA_HOME");
+    write("not-a-folder", "x");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(at("not-a-folder")));
+    bool done = FileOperation(shell::FO_DELETE, at("src/a.txt"), QString(), prompts.prompts());
+    qputenv("XDG_DATA_HOME", saved);
+    EXPECT_FALSE(done);
+    EXPECT_EQ(bytesOf(at("src/a.txt")), "alpha");
+    ASSERT_EQ(prompts.errors.size(), 1);
+    EXPECT_TRUE(prompts.errors[0].startsWith("ERROR - Can't move \"a.txt\" to the Trash: ")) << prompts.errors[0].toStdString();
+    EXPECT_TRUE(prompts.errors[0].endsWith("Nothing was deleted."));
+}
+
+}  // namespace

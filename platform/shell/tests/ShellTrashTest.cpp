@@ -1,0 +1,106 @@
+// The freedesktop trash: layout, .trashinfo contents, name collisions, no orphans on failure.
+#include "platform/shell/ShellTrash.h"
+
+#include "ShellTestSupport.h"
+#include "platform/shell/ShellSystemCalls.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <gtest/gtest.h>
+
+using namespace shelltest;
+
+namespace {
+
+class ShellTrash : public ::testing::Test {
+protected:
+    testsupport::TempDir dir{"trash"};
+    QString root = q(dir.path());
+    QString trash = shell::HomeTrashDir();
+};
+
+TEST_F(ShellTrash, HomeTrashFollowsXdgDataHome)
+{
+    EXPECT_EQ(trash, QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")) + "/Trash");
+}
+
+TEST_F(ShellTrash, WritesTheInfoFileFirstAndThenMovesTheItem)
+{
+    dir.write("Grüße & 100%.txt", "content");
+    QString path = root + QString::fromUtf8("/Grüße & 100%.txt");
+    QString infoSeenAtRename;
+    auto calls = shell::ScopedSystemCalls::real();
+    auto realRename = calls.renameNoReplace;
+    calls.renameNoReplace = [&](const char* from, const char* to) {
+        QString name = QFileInfo(QFile::decodeName(to)).fileName();
+        infoSeenAtRename = QString::fromUtf8(bytesOf(trash + "/info/" + name + ".trashinfo"));
+        return realRename(from, to);
+    };
+    shell::ScopedSystemCalls watch(calls);
+
+    shell::TrashOutcome outcome;
+    QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    ASSERT_TRUE(shell::MoveToTrash(path, &outcome)) << outcome.error;
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(outcome.trashDir, trash);
+    EXPECT_EQ(outcome.trashedAs, trash + QString::fromUtf8("/files/Grüße & 100%.txt"));
+    EXPECT_EQ(bytesOf(outcome.trashedAs), "content");
+
+    QString info = QString::fromUtf8(bytesOf(outcome.infoFile));
+    EXPECT_EQ(info, infoSeenAtRename) << "the info file must exist before the item moves";
+    QRegularExpression shape("^\\[Trash Info\\]\nPath=(.*)\nDeletionDate=(\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d)\n$");
+    auto match = shape.match(info);
+    ASSERT_TRUE(match.hasMatch()) << info.toStdString();
+    EXPECT_EQ(match.captured(1), QString::fromLatin1(QFile::encodeName(root).toPercentEncoding("/")) +
+                                     "/Gr%C3%BC%C3%9Fe%20%26%20100%25.txt");
+    QDateTime deleted = QDateTime::fromString(match.captured(2), Qt::ISODate);
+    EXPECT_GE(deleted, before);
+    EXPECT_LE(deleted, QDateTime::currentDateTime().addSecs(1));
+}
+
+TEST_F(ShellTrash, GivesASecondItemOfTheSameNameAFreeName)
+{
+    dir.write("one/same.txt", "first");
+    dir.write("two/same.txt", "second");
+    shell::TrashOutcome first, second;
+    ASSERT_TRUE(shell::MoveToTrash(root + "/one/same.txt", &first));
+    ASSERT_TRUE(shell::MoveToTrash(root + "/two/same.txt", &second));
+    EXPECT_NE(first.trashedAs, second.trashedAs);
+    EXPECT_EQ(bytesOf(first.trashedAs), "first");
+    EXPECT_EQ(bytesOf(second.trashedAs), "second");
+    EXPECT_EQ(QFileInfo(second.infoFile).fileName(), QFileInfo(second.trashedAs).fileName() + ".trashinfo");
+    EXPECT_TRUE(QString::fromUtf8(bytesOf(second.infoFile)).contains("/two/same.txt\n"));
+}
+
+TEST_F(ShellTrash, LeavesNoInfoFileWhenTheMoveFails)
+{
+    dir.write("kept.txt", "kept");
+    auto calls = shell::ScopedSystemCalls::real();
+    calls.renameNoReplace = [](const char*, const char*) {
+        errno = EACCES;
+        return -1;
+    };
+    shell::ScopedSystemCalls failing(calls);
+    shell::TrashOutcome outcome;
+    EXPECT_FALSE(shell::MoveToTrash(root + "/kept.txt", &outcome));
+    EXPECT_EQ(outcome.error, EACCES);
+    EXPECT_EQ(bytesOf(root + "/kept.txt"), "kept");
+    EXPECT_FALSE(QFileInfo::exists(trash + "/info/kept.txt.trashinfo"));
+}
+
+TEST_F(ShellTrash, RefusesTheTrashItselfAndMissingItems)
+{
+    dir.write("x.txt", "x");
+    ASSERT_TRUE(shell::MoveToTrash(root + "/x.txt"));
+    shell::TrashOutcome outcome;
+    EXPECT_FALSE(shell::MoveToTrash(trash, &outcome));
+    EXPECT_FALSE(shell::MoveToTrash(QFileInfo(trash).path(), &outcome));
+    EXPECT_TRUE(QFileInfo(trash + "/files/x.txt").isFile());
+    EXPECT_FALSE(shell::MoveToTrash(root + "/missing.txt", &outcome));
+    EXPECT_EQ(outcome.error, ENOENT);
+}
+
+}  // namespace

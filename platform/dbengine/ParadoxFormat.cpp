@@ -1,0 +1,185 @@
+// Bounds-checked parsers of Paradox headers and .VAL files.
+#include "platform/dbengine/ParadoxFormat.h"
+
+namespace dbengine::paradox {
+
+namespace {
+
+// Reads little-endian values and strings at absolute offsets; anything past the end is damage.
+class Reader {
+public:
+    Reader(std::string_view bytes, DBIResult damage) : bytes_(bytes), damage_(damage) {}
+
+    std::size_t size() const { return bytes_.size(); }
+    [[noreturn]] void fail(const std::string& what) const { throw FormatError(damage_, what); }
+
+    void need(std::size_t offset, std::size_t count) const
+    {
+        if (offset > bytes_.size() || count > bytes_.size() - offset)
+            fail("file ends at " + std::to_string(bytes_.size()) + ", needed " + std::to_string(count) +
+                 " bytes at " + std::to_string(offset));
+    }
+    std::uint8_t u8(std::size_t at) const
+    {
+        need(at, 1);
+        return static_cast<std::uint8_t>(bytes_[at]);
+    }
+    std::uint16_t u16(std::size_t at) const
+    {
+        need(at, 2);
+        return static_cast<std::uint16_t>(u8(at) | u8(at + 1) << 8);
+    }
+    std::uint32_t u32(std::size_t at) const
+    {
+        need(at, 4);
+        return static_cast<std::uint32_t>(u16(at)) | static_cast<std::uint32_t>(u16(at + 2)) << 16;
+    }
+    std::string_view bytes(std::size_t at, std::size_t count) const
+    {
+        need(at, count);
+        return bytes_.substr(at, count);
+    }
+    // Zero-terminated string starting at `at`; `at` moves past the zero.
+    std::string cstr(std::size_t& at) const
+    {
+        need(at, 0);
+        std::size_t end = bytes_.find('\0', at);
+        if (end == std::string_view::npos)
+            fail("unterminated string at " + std::to_string(at));
+        std::string s(bytes_.substr(at, end - at));
+        at = end + 1;
+        return s;
+    }
+    // String in a fixed field of `width` bytes: up to the first zero (one must be there).
+    std::string fixed(std::size_t at, std::size_t width) const
+    {
+        std::string_view field = bytes(at, width);
+        std::size_t end = field.find('\0');
+        if (end == std::string_view::npos)
+            fail("unterminated name at " + std::to_string(at));
+        return std::string(field.substr(0, end));
+    }
+
+private:
+    std::string_view bytes_;
+    DBIResult damage_;
+};
+
+bool isIndexFile(std::uint8_t type)
+{
+    return type == ftSecondaryStale || type == ftSecondary || type == ftCompositeStale || type == ftComposite;
+}
+
+// Bytes a value of a field takes in record format (BCD fields take 17 whatever their size byte).
+std::size_t recordWidth(const Field& field)
+{
+    return field.type == fldBcd ? 17 : field.size;
+}
+
+}  // namespace
+
+Header ParseHeader(std::string_view bytes, FileKind kind)
+{
+    Reader r(bytes, DBIERR_HEADERCORRUPT);
+    Header h;
+    h.recordSize = r.u16(0x00);
+    h.headerSize = r.u16(0x02);
+    h.fileType = r.u8(0x04);
+    const std::uint8_t blockSizeK = r.u8(0x05);
+    h.recordCount = r.u32(0x06);
+    const std::uint16_t fieldCount = r.u16(0x21);
+    h.keyCount = r.u16(0x23);
+    h.version = r.u8(0x39);
+    h.changeCount = r.u8(0x2E);
+
+    switch (kind) {
+    case FileKind::Table:
+        if (h.fileType != ftKeyedTable && h.fileType != ftUnkeyedTable)
+            r.fail("not a table (file type " + std::to_string(h.fileType) + ")");
+        break;
+    case FileKind::PrimaryIndex:
+        if (h.fileType != ftPrimaryIndex)
+            r.fail("not a primary index (file type " + std::to_string(h.fileType) + ")");
+        break;
+    case FileKind::SecondaryIndex:
+        if (!isIndexFile(h.fileType))
+            r.fail("not a secondary index (file type " + std::to_string(h.fileType) + ")");
+        break;
+    }
+    if (h.version < 3 || h.version > 0x0C)
+        r.fail("unknown file version " + std::to_string(h.version));
+    if (fieldCount == 0 || fieldCount > 255)
+        r.fail("field count " + std::to_string(fieldCount));
+    if (h.keyCount > fieldCount)
+        r.fail("key count " + std::to_string(h.keyCount) + " above field count");
+    if (blockSizeK < 1 || blockSizeK > 32)
+        r.fail("block size " + std::to_string(blockSizeK));
+    if (h.headerSize > bytes.size())
+        r.fail("header size " + std::to_string(h.headerSize) + " beyond the file");
+
+    const bool withNames = kind != FileKind::PrimaryIndex;
+    const bool modern = h.version >= 5 && withNames;
+    const std::uint32_t encryption = r.u32(0x25);
+    if (modern) {
+        h.encrypted = encryption == 0xFF00FF00u ? r.u32(0x5C) != 0 : encryption != 0;
+        h.codePage = r.u16(0x6A);
+    } else {
+        h.encrypted = encryption != 0;
+    }
+    if (kind == FileKind::SecondaryIndex) {
+        h.firstIndexField = r.u8(0x15);
+        h.indexFlags = r.u8(0x55);
+    }
+
+    // The variable part, everything bounded by the header size.
+    Reader v(bytes.substr(0, h.headerSize), DBIERR_HEADERCORRUPT);
+    std::size_t at = modern ? 0x78 : 0x58;
+    h.fields.resize(fieldCount);
+    for (auto& field : h.fields) {
+        field.type = v.u8(at);
+        field.size = v.u8(at + 1);
+        at += 2;
+    }
+    at += 4;
+    if (withNames)
+        at += 4u * fieldCount;
+    at += h.version >= 0x0C ? 261 : 79;
+    if (withNames) {
+        for (auto& field : h.fields)
+            field.name = v.cstr(at);
+        if (modern) {
+            h.fieldIds.resize(fieldCount);
+            for (auto& id : h.fieldIds) {
+                id = v.u16(at);
+                at += 2;
+            }
+            h.sortOrder = v.cstr(at);
+            if (kind == FileKind::SecondaryIndex)
+                h.indexName = v.cstr(at);
+        }
+    } else {
+        v.need(at, 0);
+    }
+
+    std::size_t record = 0;
+    for (const auto& field : h.fields)
+        record += recordWidth(field);
+    if (kind == FileKind::Table && record != h.recordSize)
+        r.fail("record size " + std::to_string(h.recordSize) + " does not match the fields (" +
+               std::to_string(record) + ")");
+    return h;
+}
+
+ValFile ParseVal(std::string_view bytes)
+{
+    Reader r(bytes, DBIERR_FILECORRUPT);
+    ValFile val;
+    val.changeCount = r.u8(0);
+    val.version = r.u8(1);
+    if (val.version < 0x09 || val.version > 0x0B)
+        throw FormatError(DBIERR_NOTSUPPORTED, "validity check file version " + std::to_string(val.version));
+    // Parsed in the next step.
+    return val;
+}
+
+}  // namespace dbengine::paradox

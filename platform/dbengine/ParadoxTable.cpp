@@ -1,0 +1,243 @@
+// Loading one table's metadata from its .DB header and companion files.
+//
+// Steps of LoadTableMeta:
+//   1. parse the .DB header; refuse an encrypted table (no password is ever supplied);
+//   2. decode the field names from the table's code page;
+//   3. the primary index from the key field count, checked against the .PX when there is one;
+//   4. the secondary indexes from the .Xnn and .XGn files, in extension order;
+//   5. validity checks and referential integrity from the .VAL, refused when it is stale.
+#include "platform/dbengine/ParadoxTable.h"
+
+#include "platform/dbengine/ParadoxFormat.h"
+#include "platform/dbengine/ParadoxValues.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iconv.h>
+#include <map>
+
+namespace dbengine::paradox {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string upper(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return s;
+}
+
+// Reads at most `limit` bytes from the start of a file.
+std::string readHead(const fs::path& file, std::size_t limit)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw FormatError(DBIERR_OSACCESS, "cannot read " + file.string() + ": " + std::strerror(errno));
+    std::string bytes(limit, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(limit));
+    if (in.bad())
+        throw FormatError(DBIERR_READERR, "cannot read " + file.string());
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
+}
+
+// Headers are at most 64 KiB (their size is a 16-bit number).
+constexpr std::size_t kHeaderLimit = 0x10000;
+// .VAL files are small; anything huge is not one.
+constexpr std::size_t kValLimit = 1 << 20;
+
+// Wraps a parse error of a companion with its file name.
+template <typename F>
+auto withFile(const fs::path& file, F&& parse)
+{
+    try {
+        return parse();
+    } catch (const FormatError& e) {
+        throw FormatError(e.Code(), file.filename().string() + ": " + e.what());
+    }
+}
+
+std::string join(const std::vector<std::string>& names, const std::vector<std::uint16_t>& positions)
+{
+    std::string fields;
+    for (std::uint16_t position : positions) {
+        if (!fields.empty())
+            fields += ';';
+        fields += names[position - 1u];
+    }
+    return fields;
+}
+
+struct IndexFile {
+    std::string extension;  // upper case, without the dot
+    fs::path path;
+};
+
+// .Xnn (two hex digits) and .XGn files of the table, sorted by extension; duplicates in another case skipped.
+std::vector<IndexFile> secondaryIndexFiles(const fs::path& dbFile)
+{
+    std::map<std::string, fs::path> found;
+    const std::string stem = upper(dbFile.stem().string());
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dbFile.parent_path(), ec)) {
+        const fs::path& p = entry.path();
+        if (upper(p.stem().string()) != stem)
+            continue;
+        const std::string ext = upper(p.extension().string());
+        const bool numbered = ext.size() == 4 && ext[1] == 'X' && std::isxdigit(static_cast<unsigned char>(ext[2])) &&
+                              std::isxdigit(static_cast<unsigned char>(ext[3]));
+        const bool grouped = ext.size() == 4 && ext[1] == 'X' && ext[2] == 'G' &&
+                             std::isalnum(static_cast<unsigned char>(ext[3]));
+        if (!numbered && !grouped)
+            continue;
+        auto [it, inserted] = found.emplace(ext.substr(1), p);
+        if (!inserted && p.filename() < it->second.filename())
+            it->second = p;  // two files differing only in case: take one, the same each time
+    }
+    std::vector<IndexFile> files;
+    for (auto& [ext, path] : found)
+        files.push_back({ext, path});
+    return files;
+}
+
+IndexDesc secondaryIndex(const IndexFile& file, const Header& table, const std::vector<std::string>& names)
+{
+    const std::string head = readHead(file.path, kHeaderLimit);
+    Header x = ParseHeader(head, FileKind::SecondaryIndex);
+    if (x.encrypted)
+        throw FormatError(DBIERR_NOTSUFFTABLERIGHTS, "the index is encrypted");
+    const bool grouped = file.extension[1] == 'G';
+    if ((x.fileType == ftComposite || x.fileType == ftCompositeStale) != grouped)
+        throw FormatError(DBIERR_HEADERCORRUPT, "file type " + std::to_string(x.fileType) + " does not fit the name");
+
+    // The index file's fields: the index fields, then the key fields (or record locators), then Blk Num.
+    const int tail = table.keyCount > 0 ? table.keyCount + 1 : 3;
+    const int count = static_cast<int>(x.fields.size()) - tail;
+    if (count < 1 || count > 16)
+        throw FormatError(DBIERR_HEADERCORRUPT, "index field count " + std::to_string(count));
+
+    std::vector<std::uint16_t> positions;
+    bool descendingField = false;
+    for (int i = 0; i < count; ++i) {
+        std::uint16_t position = 0;
+        if (!x.fieldIds.empty()) {
+            position = x.fieldIds[static_cast<std::size_t>(i)] & 0x7FFF;
+            descendingField |= (x.fieldIds[static_cast<std::size_t>(i)] & 0x8000) != 0;
+        } else if (i == 0) {
+            position = x.firstIndexField;
+        } else {
+            // Old files list no positions: find the field by its name.
+            auto it = std::find_if(table.fields.begin(), table.fields.end(),
+                                   [&](const Field& f) { return f.name == x.fields[static_cast<std::size_t>(i)].name; });
+            position = it == table.fields.end() ? 0 : static_cast<std::uint16_t>(it - table.fields.begin() + 1);
+        }
+        if (position < 1 || position > table.fields.size())
+            throw FormatError(DBIERR_HEADERCORRUPT, "index field position " + std::to_string(position));
+        positions.push_back(position);
+    }
+    if (!grouped && (count != 1 || (x.firstIndexField != 0 && x.firstIndexField != positions[0])))
+        throw FormatError(DBIERR_HEADERCORRUPT, "single-field index does not name one table field");
+
+    IndexDesc desc;
+    desc.Fields = join(names, positions);
+    desc.Name = grouped ? DecodeName(x.indexName, table.codePage) : names[positions[0] - 1u];
+    if (x.indexFlags & 0x01)
+        desc.Options |= ixCaseInsensitive;
+    if ((x.indexFlags & 0x10) || descendingField)
+        desc.Options |= ixDescending;
+    if (x.indexFlags & 0x20)
+        desc.Options |= ixUnique;
+    return desc;
+}
+
+}  // namespace
+
+std::string DecodeName(std::string_view bytes, std::uint16_t codePage)
+{
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(bytes);
+    const std::string from = "CP" + std::to_string(codePage == 0 ? 437 : codePage);
+    iconv_t cd = iconv_open("UTF-8", from.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        throw FormatError(DBIERR_NOTSUPPORTED, "code page " + std::to_string(codePage) + " is not supported");
+    std::string in(bytes);
+    std::string out(in.size() * 4 + 4, '\0');
+    char* inPtr = in.data();
+    char* outPtr = out.data();
+    std::size_t inLeft = in.size(), outLeft = out.size();
+    const std::size_t done = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+    iconv_close(cd);
+    if (done == static_cast<std::size_t>(-1))
+        throw FormatError(DBIERR_HEADERCORRUPT, "a name is not valid in code page " + std::to_string(codePage));
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+fs::path FindCompanion(const fs::path& dbFile, const std::string& extension)
+{
+    const std::string wanted = upper(dbFile.stem().string() + extension);
+    fs::path exact = dbFile.parent_path() / (dbFile.stem().string() + extension);
+    std::error_code ec;
+    if (fs::is_regular_file(exact, ec))
+        return exact;
+    fs::path best;
+    for (const auto& entry : fs::directory_iterator(dbFile.parent_path(), ec)) {
+        if (upper(entry.path().filename().string()) == wanted && entry.is_regular_file(ec) &&
+            (best.empty() || entry.path().filename() < best.filename()))
+            best = entry.path();
+    }
+    return best;
+}
+
+TableMeta LoadTableMeta(const fs::path& dbFile, std::string_view dbBytes)
+{
+    const Header table = ParseHeader(dbBytes, FileKind::Table);
+    if (table.encrypted)
+        throw FormatError(DBIERR_NOTSUFFTABLERIGHTS, "the table is encrypted");
+    if ((table.fileType == ftKeyedTable) != (table.keyCount > 0))
+        throw FormatError(DBIERR_HEADERCORRUPT, "key field count does not fit the table type");
+
+    TableMeta meta;
+    for (const auto& field : table.fields) {
+        if (field.name.empty())
+            throw FormatError(DBIERR_HEADERCORRUPT, "a field has no name");
+        meta.fieldNames.push_back(DecodeName(field.name, table.codePage));
+    }
+
+    if (table.keyCount > 0) {
+        std::vector<std::uint16_t> key;
+        for (std::uint16_t i = 1; i <= table.keyCount; ++i)
+            key.push_back(i);
+        // Without a .PX the key is still known from the header.
+        if (fs::path px = FindCompanion(dbFile, ".PX"); !px.empty()) {
+            withFile(px, [&] {
+                Header primary = ParseHeader(readHead(px, kHeaderLimit), FileKind::PrimaryIndex);
+                if (primary.fields.size() != table.keyCount)
+                    throw FormatError(DBIERR_HEADERCORRUPT, "the primary index does not fit the table's key");
+                return 0;
+            });
+        }
+        meta.indexes.push_back({"", join(meta.fieldNames, key), ixPrimary | ixUnique});
+    }
+
+    for (const auto& file : secondaryIndexFiles(dbFile))
+        meta.indexes.push_back(withFile(file.path, [&] { return secondaryIndex(file, table, meta.fieldNames); }));
+
+    if (fs::path valPath = FindCompanion(dbFile, ".VAL"); !valPath.empty()) {
+        withFile(valPath, [&] {
+            const std::string bytes = readHead(valPath, kValLimit);
+            if (bytes.empty() || static_cast<std::uint8_t>(bytes[0]) != table.changeCount)
+                throw FormatError(DBIERR_OLDVERSION, "the validity checks are older than the table");
+            ValFile val = ParseVal(bytes);
+            BuildDescriptors(val, table, meta);
+            return 0;
+        });
+    }
+    return meta;
+}
+
+}  // namespace dbengine::paradox

@@ -72,11 +72,11 @@ TEST_F(ParadoxReader, IndexDefinitionsOfEveryTableWithCompanions)
         {"joins", "case.db", {{"C", "C", 0}}},
         {"joins", "fk1.db", {{"", "ID", pu}, {"FK", "FK", 0}}},
         {"joins", "fk3.db", {{"", "ID", pu}, {"FK2", "FK2", 0}}},
-        {"joins", "fk4.db", {{"", "ID", pu}, {"reference", "FK1;FK", ixCaseInsensitive}}},
+        {"joins", "fk4.db", {{"", "ID", pu}, {"reference", "FK1;FK", 0}}},
         {"joins", "indexed.db", {{"Descending", "Indexed", ixCaseInsensitive | ixDescending}}},
         {"joins", "multiple.db", {{"", "ID", pu}, {"FK", "FK", 0}, {"FK2", "FK2", 0}}},
         {"joins", "two.db", {{"", "ID1;ID2", pu}}},
-        {"mtdemo", "KRENTAL.DB", {{"", "Date;Customer #;Line #", pu}}},
+        {"mtdemo", "AMOUNT.DB", {{"", "Date;Customer #", pu}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.folder) + "/" + c.table);

@@ -1,0 +1,70 @@
+// Test inputs for the codec: text, random bytes, periodic data and a mix with long repeats.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace testdata {
+
+inline std::vector<std::uint8_t> text(std::size_t size)
+{
+    static const char* words[] = {"Blowfish ", "stream ", "Ärger ", "collection ", "the ", "and ",
+                                  "compressed\r\n", "key ", "naïve ", "window ", "of ", "€ "};
+    std::mt19937 rng(42);
+    std::vector<std::uint8_t> out;
+    while (out.size() < size) {
+        const std::string w = words[rng() % 12];
+        out.insert(out.end(), w.begin(), w.end());
+    }
+    out.resize(size);
+    return out;
+}
+
+inline std::vector<std::uint8_t> random(std::size_t size, std::uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    std::vector<std::uint8_t> out(size);
+    for (auto& b : out)
+        b = static_cast<std::uint8_t>(rng());
+    return out;
+}
+
+inline std::vector<std::uint8_t> periodic(std::size_t size, std::size_t period)
+{
+    std::vector<std::uint8_t> unit = random(period, 9);
+    std::vector<std::uint8_t> out(size);
+    for (std::size_t i = 0; i < size; ++i)
+        out[i] = unit[i % period];
+    return out;
+}
+
+// Pieces of a small alphabet, runs of one byte (some past 256) and copies of earlier pieces.
+inline std::vector<std::uint8_t> mixed(std::size_t size, std::uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    std::vector<std::uint8_t> out;
+    while (out.size() < size) {
+        const unsigned kind = rng() % 4;
+        const std::size_t n = 1 + rng() % (kind == 1 ? 600 : 80);
+        if (kind == 0) {
+            for (std::size_t i = 0; i < n; ++i)
+                out.push_back(static_cast<std::uint8_t>('a' + rng() % 3));
+        } else if (kind == 1) {
+            out.insert(out.end(), n, static_cast<std::uint8_t>(rng() % 4));
+        } else if (kind == 2 && out.size() > 10) {
+            const std::size_t back = 1 + rng() % std::min<std::size_t>(out.size(), 9000);
+            const std::size_t from = out.size() - back;
+            for (std::size_t i = 0; i < n; ++i)
+                out.push_back(out[from + i]);
+        } else {
+            for (std::size_t i = 0; i < n; ++i)
+                out.push_back(static_cast<std::uint8_t>(rng()));
+        }
+    }
+    out.resize(size);
+    return out;
+}
+
+}  // namespace testdata

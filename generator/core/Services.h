@@ -1,0 +1,67 @@
+// What the generator asks of its surroundings: clock, formats, progress, cursor, message boxes,
+// viewer. The program wires these to its windows, the driver and the tests to plain functions;
+// an unset function does nothing.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tavirexo {
+
+// Message box types and buttons, in the order of the class library's TMsgDlgType and TMsgDlgBtn.
+enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+enum TMsgDlgBtn : unsigned { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbHelp };
+using TMsgDlgButtons = std::uint16_t;  // bit n set = button n present
+constexpr TMsgDlgButtons Buttons(std::initializer_list<TMsgDlgBtn> list)
+{
+    TMsgDlgButtons set = 0;
+    for (auto b : list)
+        set = static_cast<TMsgDlgButtons>(set | (1u << b));
+    return set;
+}
+
+// Screen cursors the generator shows.
+constexpr int crDefault = 0;
+constexpr int crHourGlass = -11;
+
+struct TGeneratorServices {
+    // Date text of the generated files' headers (DateTimeToStr(Now) with the user's formats).
+    std::function<std::string()> DateTimeText;
+    // Progress meter of one table: Index from 0, Last = table count - 1.
+    std::function<void(int Index, int Last, const std::string& TableName)> ShowProgress;
+    std::function<void()> HideProgress;
+    std::function<void(int Cursor)> SetScreenCursor;
+    // The program's Portuguese message box; returns the modal result.
+    std::function<int(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx)>
+        PtMessageDlg;
+    // The application's error box for a failure that ends the generation.
+    std::function<void(const std::string& Message)> ShowError;
+    // The file list re-reads its directory (a new Indexar.Pas may have appeared).
+    std::function<void()> RefreshFileList;
+    // The code viewer: cleared, filled with the lines, given its base caption and shown.
+    std::function<void(const std::string& BaseCaption, const std::vector<std::string>& Lines)> ShowViewer;
+};
+
+// Hourglass for a scope; the default cursor again on every way out.
+class TBusyCursor {
+public:
+    explicit TBusyCursor(const TGeneratorServices& services) : services_(services)
+    {
+        if (services_.SetScreenCursor)
+            services_.SetScreenCursor(crHourGlass);
+    }
+    ~TBusyCursor()
+    {
+        if (services_.SetScreenCursor)
+            services_.SetScreenCursor(crDefault);
+    }
+    TBusyCursor(const TBusyCursor&) = delete;
+    TBusyCursor& operator=(const TBusyCursor&) = delete;
+
+private:
+    const TGeneratorServices& services_;
+};
+
+}  // namespace tavirexo

@@ -1,0 +1,91 @@
+// tavirexo-gen: writes Indexar.Pas, u_index.Pas, IndexAll.DPR and u_index.dfm for a folder of
+// Paradox tables or a database alias, exactly as Tavirexo's "&Gerar" does, without a window.
+//
+//   tavirexo-gen (--dir DIRECTORY | --alias NAME) --lang pt|en [--out OUTPUT]
+//
+// The tables are the folder's *.db files in the order the program lists them. The generated
+// unit names the folder (or alias) it was made for; OUTPUT, by default that folder, only says
+// where the files are written. Message boxes become lines on standard error; the exit code is 0
+// when all four files were written.
+#include "generator/core/Generator.h"
+#include "generator/core/TableFiles.h"
+#include "platform/rtl/DateUtils.h"
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+namespace {
+
+int Usage()
+{
+    std::cerr << "usage: tavirexo-gen (--dir DIRECTORY | --alias NAME) --lang pt|en [--out OUTPUT]\n";
+    return 2;
+}
+
+// The alias's PATH, or the root as the main window would choose (the generator then refuses).
+std::string AliasDirectory(const std::string& alias)
+{
+    std::string path = tavirexo::AliasPath(alias);
+    return path.empty() ? "/" : path;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    tavirexo::TGenerationInput input;
+    std::string lang;
+    bool haveSource = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (i + 1 >= argc)
+            return Usage();
+        const std::string value = argv[++i];
+        if (arg == "--dir" && !haveSource) {
+            input.Mode = 0;
+            input.Directory = value;
+            haveSource = true;
+        } else if (arg == "--alias" && !haveSource) {
+            input.Mode = 1;
+            input.Alias = value;
+            haveSource = true;
+        } else if (arg == "--lang") {
+            lang = value;
+        } else if (arg == "--out") {
+            input.OutputDirectory = value;
+        } else {
+            return Usage();
+        }
+    }
+    if (!haveSource || (lang != "pt" && lang != "en"))
+        return Usage();
+    input.IsPortuguese = lang == "pt" ? 1 : 0;
+
+    tavirexo::TGeneratorServices services;
+    services.Now = rtl::Now;
+    services.FormatSettings = rtl::DefaultFormatSettings();
+    services.PtMessageDlg = [](const std::string& msg, tavirexo::TMsgDlgType, tavirexo::TMsgDlgButtons, int) {
+        std::cerr << msg << '\n';
+        return 1;  // mrOk
+    };
+    services.ShowError = [](const std::string& msg) { std::cerr << msg << '\n'; };
+
+    try {
+        if (input.Mode == 1)
+            input.Directory = AliasDirectory(input.Alias);
+        while (input.Directory.size() > 1 && input.Directory.back() == '/')
+            input.Directory.pop_back();
+        for (const auto& name : tavirexo::TableFiles(input.Directory))
+            input.Tables.push_back(name);
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << '\n';
+        return 1;
+    }
+    if (input.Tables.empty()) {
+        std::cerr << "No tables (*.db) in " << input.Directory << '\n';
+        return 1;
+    }
+    tavirexo::TIndexarGenerator generator(std::move(input), std::move(services));
+    return generator.Generate() ? 0 : 1;
+}

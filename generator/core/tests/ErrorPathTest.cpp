@@ -1,0 +1,263 @@
+// Failures: what the user is told, and that no half or stale file is left behind.
+#include "generator/core/Generator.h"
+#include "generator/core/tests/Fixtures.h"
+#include "platform/dbengine/Engine.h"
+#include "platform/rtl/SysCalls.h"
+#include "platform/testsupport/TempDir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace tavirexo::testing {
+namespace {
+
+using namespace dbengine;
+using ::testing::Contains;
+using ::testing::HasSubstr;
+namespace fs = std::filesystem;
+
+const std::vector<std::string> kSalesTables = {"CLIENTES.DB", "LOG.DB", "PEDIDOS.DB"};
+const char* const kProjectFiles[] = {"u_index.Pas", "IndexAll.DPR", "u_index.dfm"};
+
+struct TFixture {
+    testsupport::TempDir out;
+    TRecorder recorder;
+
+    TGenerationInput Input(int mode = 0, int isPortuguese = 1) const
+    {
+        return TGenerationInput{mode, kDataDir, mode == 1 ? "DADOS" : "", kSalesTables, isPortuguese, out.path()};
+    }
+    bool Generate(const TGenerationInput& input) { return TIndexarGenerator(input, recorder.Services()).Generate(); }
+    bool Exists(const char* name) const { return fs::exists(out / name); }
+    // The one error box the run showed.
+    std::string Error() const
+    {
+        std::string text;
+        for (const auto& m : recorder.Messages)
+            if (m.IsError)
+                text += m.Text;
+        return text;
+    }
+    void ExpectNothingWritten() const
+    {
+        EXPECT_FALSE(Exists("Indexar.Pas"));
+        for (auto name : kProjectFiles)
+            EXPECT_FALSE(Exists(name)) << name;
+        EXPECT_FALSE(recorder.ViewerShown);
+        EXPECT_EQ(recorder.HideProgressCount, 1);
+        ASSERT_FALSE(recorder.Cursors.empty());
+        EXPECT_EQ(recorder.Cursors.back(), crDefault);
+    }
+};
+
+// A table that cannot be opened in the pre-scan ends the generation before anything is written;
+// an older Indexar.Pas stays as it was.
+TEST(PreScan, UnopenableTableLeavesTheOldFileUntouched)
+{
+    auto engine = SalesEngine();
+    engine->InjectFailure({FakeCall::OpenTable, DBIERR_FILEBUSY, "PEDIDOS.DB", 1, true, ""});
+    ScopedEngine use(engine);
+    TFixture f;
+    f.out.write("Indexar.Pas", "older unit\r\n");
+    EXPECT_FALSE(f.Generate(f.Input()));
+    EXPECT_EQ(testsupport::readFile(f.out / "Indexar.Pas"), "older unit\r\n");
+    EXPECT_THAT(f.Error(), HasSubstr("busy"));
+    fs::remove(f.out / "Indexar.Pas");
+    f.ExpectNothingWritten();
+}
+
+// An index read error is shown in the Portuguese box (OK and Help) or with the English text
+// (OK), and the other tables are still written.
+TEST(IndexRead, ErrorIsShownAndTheOtherTablesFollow)
+{
+    for (int pt : {1, 0}) {
+        auto engine = SalesEngine();
+        engine->InjectFailure({FakeCall::GetIndexDescs, DBIERR_HEADERCORRUPT, "CLIENTES.DB", 1, true, "Bad index"});
+        ScopedEngine use(engine);
+        TFixture f;
+        ASSERT_TRUE(f.Generate(f.Input(0, pt)));
+        ASSERT_EQ(f.recorder.Messages.size(), 1u);
+        const auto& m = f.recorder.Messages[0];
+        EXPECT_FALSE(m.IsError);
+        EXPECT_EQ(m.DlgType, TMsgDlgType::mtError);
+        if (pt) {
+            EXPECT_EQ(m.Text, "Não consigo acessar os índices,  Verifique no Database Desktop o seguinte erro é Bad index");
+            EXPECT_EQ(m.Buttons, Buttons({mbOK, mbHelp}));
+        } else {
+            EXPECT_EQ(m.Text, "Error Bad index");
+            EXPECT_EQ(m.Buttons, Buttons({mbOK}));
+        }
+        const std::string unit = testsupport::readFile(f.out / "Indexar.Pas");
+        // CLIENTES.DB keeps its block, without index lines; PEDIDOS.DB has its own.
+        EXPECT_THAT(unit, HasSubstr("      TableName := 'CLIENTES.DB';\r\n      try \r\n        open;\r\n        close;\r\n"));
+        EXPECT_THAT(unit, HasSubstr("        AddIndex('PrimaryKey','NUMERO', [ixPrimary, ixUnique ]);\r\n"));
+        for (auto name : kProjectFiles)
+            EXPECT_TRUE(f.Exists(name)) << name;
+    }
+}
+
+// A failed or damaged descriptor stops the generation with a message naming the table.
+TEST(Descriptors, BadReadsStopTheGeneration)
+{
+    struct Case {
+        const char* what;
+        void (*damage)(FakeEngine&);
+        const char* expected;
+    } cases[] = {
+        {"failed rule read",
+         [](FakeEngine& e) { e.InjectFailure({FakeCall::ReadRIntDesc, DBIERR_READERR, "PEDIDOS.DB", 1, true, ""}); },
+         "PEDIDOS.DB"},
+        {"failed check read",
+         [](FakeEngine& e) { e.InjectFailure({FakeCall::ReadVChkDesc, DBIERR_READERR, "CLIENTES.DB", 1, true, ""}); },
+         "CLIENTES.DB"},
+        {"failed cursor properties",
+         [](FakeEngine& e) { e.InjectFailure({FakeCall::GetCursorProps, DBIERR_READERR, "LOG.DB", 1, true, ""}); },
+         "LOG.DB"},
+        {"rule number outside the count",
+         [](FakeEngine& e) {
+             FakeTable t;
+             t.RefInts = {MakeRIntDesc(2, "R", rintDEPENDENT, "X.DB", rintRESTRICT, {1}, {1})};
+             e.AddTable(kDataDir, "LOG.DB", t);
+         },
+         "number 2 outside 1..1"},
+        {"rule number zero",
+         [](FakeEngine& e) {
+             FakeTable t;
+             t.RefInts = {MakeRIntDesc(0, "R", rintMASTER, "X.DB", rintRESTRICT, {1}, {1})};
+             e.AddTable(kDataDir, "LOG.DB", t);
+         },
+         "number 0 outside 1..1"},
+        {"more than 16 fields",
+         [](FakeEngine& e) {
+             FakeTable t;
+             auto rule = MakeRIntDesc(1, "R", rintDEPENDENT, "X.DB", rintRESTRICT, {1}, {1});
+             rule.iFldCount = 17;
+             t.RefInts = {rule};
+             e.AddTable(kDataDir, "LOG.DB", t);
+         },
+         "17 fields"},
+        {"rule name without terminator",
+         [](FakeEngine& e) {
+             FakeTable t;
+             auto rule = MakeRIntDesc(1, "R", rintDEPENDENT, "X.DB", rintRESTRICT, {1}, {1});
+             std::memset(rule.szRintName, 'N', sizeof rule.szRintName);
+             t.RefInts = {rule};
+             e.AddTable(kDataDir, "LOG.DB", t);
+         },
+         "terminator"},
+        {"picture without terminator",
+         [](FakeEngine& e) {
+             FakeTable t;
+             auto check = MakeVChkDesc(1, false, {}, {}, {}, "");
+             std::memset(check.szPict, '#', sizeof check.szPict);
+             t.ValChecks = {check};
+             e.AddTable(kDataDir, "LOG.DB", t);
+         },
+         "terminator"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto engine = SalesEngine();
+        c.damage(*engine);
+        ScopedEngine use(engine);
+        TFixture f;
+        EXPECT_FALSE(f.Generate(f.Input()));
+        EXPECT_THAT(f.Error(), HasSubstr(c.expected));
+        f.ExpectNothingWritten();
+    }
+}
+
+TEST(AliasMode, RefusesWithoutAliasOrPath)
+{
+    struct Case {
+        const char* alias;
+        std::vector<std::string> params;
+        int pt;
+        const char* expected;
+    } cases[] = {
+        {"", {}, 1, "Selecione um alias antes de gerar o código."},
+        {"", {}, 0, "Select an alias before generating the code."},
+        {"SEMPATH", {"DEFAULT DRIVER=PARADOX"}, 1, "O alias SEMPATH não tem PATH: o código não foi gerado."},
+        {"SEMPATH", {"PATH="}, 0, "The alias SEMPATH has no PATH: the code was not generated."},
+    };
+    for (const auto& c : cases) {
+        auto engine = SalesEngine();
+        engine->AddAlias("SEMPATH", c.params);
+        ScopedEngine use(engine);
+        TFixture f;
+        auto input = f.Input(1, c.pt);
+        input.Alias = c.alias;
+        EXPECT_FALSE(f.Generate(input));
+        EXPECT_EQ(f.Error(), c.expected);
+        f.ExpectNothingWritten();
+    }
+}
+
+TEST(Output, NameOutsideWindows1252IsAnError)
+{
+    auto engine = SalesEngine();
+    FakeTable t;
+    t.Indexes = {{"Índice→", "A", 0}};
+    engine->AddTable(kDataDir, "LOG.DB", t);
+    ScopedEngine use(engine);
+    TFixture f;
+    EXPECT_FALSE(f.Generate(f.Input()));
+    EXPECT_THAT(f.Error(), HasSubstr("→"));
+    f.ExpectNothingWritten();
+}
+
+TEST(Output, UnwritableFolderIsReported)
+{
+    ScopedEngine use(SalesEngine());
+    TFixture f;
+    auto input = f.Input();
+    input.OutputDirectory = f.out / "missing" / "folder";
+    EXPECT_FALSE(f.Generate(input));
+    EXPECT_THAT(f.Error(), HasSubstr("Indexar.Pas"));
+    EXPECT_FALSE(f.recorder.ViewerShown);
+}
+
+// A write that fails halfway keeps the previous project files and reports the failure.
+TEST(Output, FailedWriteKeepsThePreviousFiles)
+{
+    ScopedEngine use(SalesEngine());
+    TFixture f;
+    ASSERT_TRUE(f.Generate(f.Input()));
+    const std::string unit = testsupport::readFile(f.out / "Indexar.Pas");
+    const std::string dfm = testsupport::readFile(f.out / "u_index.dfm");
+    TRecorder second;
+    {
+        rtl::SysCalls calls;
+        calls.write = [](int, const void*, std::size_t) -> long {
+            errno = ENOSPC;
+            return -1;
+        };
+        rtl::ScopedSysCalls inject(calls);
+        EXPECT_FALSE(TIndexarGenerator(f.Input(0, 0), second.Services()).Generate());
+    }
+    ASSERT_EQ(second.Messages.size(), 1u);
+    EXPECT_TRUE(second.Messages[0].IsError);
+    EXPECT_EQ(testsupport::readFile(f.out / "Indexar.Pas"), unit);
+    EXPECT_EQ(testsupport::readFile(f.out / "u_index.dfm"), dfm);
+    EXPECT_FALSE(second.ViewerShown);
+    for (const auto& entry : fs::directory_iterator(f.out.path()))
+        EXPECT_THAT(std::vector<std::string>({"Indexar.Pas", "u_index.Pas", "IndexAll.DPR", "u_index.dfm"}),
+                    Contains(entry.path().filename().string()));
+}
+
+TEST(Generate, EmptyTableListChangesNothing)
+{
+    ScopedEngine use(SalesEngine());
+    TFixture f;
+    auto input = f.Input();
+    input.Tables.clear();
+    EXPECT_FALSE(f.Generate(input));
+    EXPECT_TRUE(f.recorder.Messages.empty());
+    EXPECT_FALSE(f.Exists("Indexar.Pas"));
+}
+
+}  // namespace
+}  // namespace tavirexo::testing

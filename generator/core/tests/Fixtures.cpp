@@ -1,0 +1,64 @@
+// Fake tables and recording services shared by the generator's tests.
+#include "generator/core/tests/Fixtures.h"
+
+namespace tavirexo::testing {
+
+using namespace dbengine;
+
+std::shared_ptr<FakeEngine> SalesEngine()
+{
+    auto engine = std::make_shared<FakeEngine>();
+    FakeTable clientes;
+    clientes.Indexes = {{"", "CODIGO", ixPrimary | ixUnique}, {"PorNome", "NOME", ixCaseInsensitive}};
+    clientes.RefInts = {MakeRIntDesc(1, "PedCli", rintMASTER, "PEDIDOS.DB", rintCASCADE, {1}, {2})};
+    clientes.ValChecks = {MakeVChkDesc(2, true, {}, {}, {}, "&*?")};
+    engine->AddTable(kDataDir, "CLIENTES.DB", clientes);
+
+    FakeTable pedidos;
+    pedidos.Indexes = {{"", "NUMERO", ixPrimary | ixUnique}, {"CLIENTE", "CLIENTE", 0}};
+    pedidos.RefInts = {MakeRIntDesc(1, "PedCli", rintDEPENDENT, "CLIENTES.DB", rintCASCADE, {2}, {1}),
+                       MakeRIntDesc(2, "ItemPed", rintMASTER, "ITENS.DB", rintRESTRICT, {1}, {1})};
+    pedidos.ValChecks = {MakeVChkDesc(3, false, {1, 0}, {100, 0}, {1, 0}, ""),
+                         MakeVChkDesc(4, true, {}, {}, {}, "##/##/####")};
+    engine->AddTable(kDataDir, "PEDIDOS.DB", pedidos);
+
+    engine->AddTable(kDataDir, "LOG.DB", FakeTable{});
+    engine->AddAlias("DADOS", {"PATH=" + kDataDir, "DEFAULT DRIVER=PARADOX"});
+    return engine;
+}
+
+std::shared_ptr<FakeEngine> PlainEngine()
+{
+    auto engine = std::make_shared<FakeEngine>();
+    FakeTable produtos;
+    produtos.Indexes = {{"", "CODIGO", ixPrimary | ixUnique},
+                        {"PorPreco", "PRECO;DESCRICAO", ixDescending | ixCaseInsensitive}};
+    engine->AddTable(kDataDir, "PRODUTOS.DB", produtos);
+    engine->AddTable(kDataDir, "LOG.DB", FakeTable{});
+    return engine;
+}
+
+TGeneratorServices TRecorder::Services()
+{
+    TGeneratorServices s;
+    s.DateTimeText = [] { return kDateText; };
+    s.ShowProgress = [this](int index, int last, const std::string& table) {
+        Progress.push_back(std::to_string(index) + "/" + std::to_string(last) + " " + table);
+    };
+    s.HideProgress = [this] { ++HideProgressCount; };
+    s.SetScreenCursor = [this](int cursor) { Cursors.push_back(cursor); };
+    s.PtMessageDlg = [this](const std::string& msg, TMsgDlgType type, TMsgDlgButtons buttons, int) {
+        Messages.push_back({msg, type, buttons, false});
+        return 1;
+    };
+    s.ShowError = [this](const std::string& msg) { Messages.push_back({msg, TMsgDlgType::mtError, 0, true}); };
+    s.RefreshFileList = [this] { ++RefreshCount; };
+    s.ShowViewer = [this](const std::string& caption, const std::vector<std::string>& lines) {
+        ViewerCaption = caption;
+        ViewerLines = lines;
+        ViewerShown = true;
+    };
+    return s;
+}
+
+}  // namespace tavirexo::testing

@@ -1,0 +1,49 @@
+// Fake tables and recording services shared by the generator's tests.
+#pragma once
+
+#include "generator/core/Generator.h"
+#include "platform/dbengine/FakeEngine.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tavirexo::testing {
+
+// The folder the fake tables live in, as the generated units name it.
+inline const std::string kDataDir = "/srv/dados";
+
+// CLIENTES.DB: primary key and a case-insensitive secondary index; master of one rule; one
+// check (required, picture). PEDIDOS.DB: primary key, an index named after its field; depends on
+// CLIENTES.DB (cascade) and has two checks with values. LOG.DB: no indexes, rules or checks.
+std::shared_ptr<dbengine::FakeEngine> SalesEngine();
+
+// PRODUTOS.DB (primary key and a descending composite index) and LOG.DB: no rules, no checks.
+std::shared_ptr<dbengine::FakeEngine> PlainEngine();
+
+// A message box or error box as the generator showed it.
+struct TShownMessage {
+    std::string Text;
+    TMsgDlgType DlgType = TMsgDlgType::mtCustom;
+    TMsgDlgButtons Buttons = 0;
+    bool IsError = false;  // the application's error box (ShowError)
+};
+
+// Services that record everything, with a fixed date text.
+struct TRecorder {
+    std::vector<TShownMessage> Messages;
+    std::vector<std::string> Progress;  // "index/last TABLE"
+    std::vector<int> Cursors;
+    int HideProgressCount = 0;
+    int RefreshCount = 0;
+    std::string ViewerCaption;
+    std::vector<std::string> ViewerLines;
+    bool ViewerShown = false;
+
+    TGeneratorServices Services();
+};
+
+// The fixed moment and formats the golden files carry: "16/12/2026 23:59:58".
+inline const std::string kDateText = "16/12/2026 23:59:58";
+
+}  // namespace tavirexo::testing

@@ -1,6 +1,7 @@
 // The lines of one generated Pascal file.
 #include "generator/core/GeneratedText.h"
 
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/TextCodec.h"
 #include "platform/rtl/TextFile.h"
 
@@ -8,17 +9,27 @@ namespace tavirexo {
 
 std::string TGeneratedText::Bytes() const
 {
-    std::string text;
-    for (const auto& line : lines_) {
-        text += line;
-        text += "\r\n";
+    std::string bytes;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        try {
+            bytes += rtl::Utf8ToWindows1252(lines_[i]);
+        } catch (const rtl::EConvertError& e) {
+            throw rtl::EConvertError("Line " + std::to_string(i + 1) + ": " + e.Message());
+        }
+        bytes += "\r\n";
     }
-    return rtl::Utf8ToWindows1252(text);
+    return bytes;
 }
 
 void TGeneratedText::SaveToFile(const std::filesystem::path& file) const
 {
-    rtl::WriteFileAtomic(file, Bytes());
+    std::string bytes;
+    try {
+        bytes = Bytes();
+    } catch (const rtl::EConvertError& e) {
+        throw rtl::EConvertError("Cannot write " + file.string() + ": " + e.Message());
+    }
+    rtl::WriteFileAtomic(file, bytes);
 }
 
 }  // namespace tavirexo

@@ -97,7 +97,7 @@ void TIndexarGenerator::WriteDelIdxRi()
     t.Line("  Resultado, I, T : Integer;");
     t.Line("  Pesq : TSearchRec;");
     t.Line("Const");
-    t.Line("  Extensao : array[1..4] of String =  ('.px' , '.x??' , '.y??', '.val' ); ");
+    t.Line("  Extensao : array[1..4] of String =  ('.px' , '.x?\?' , '.y?\?', '.val' ); ");
     t.Line("  Tabelas : array[1.." + count + "] of String = (");
     for (std::size_t i = 0; i < Tables().size(); ++i)
         t.Line("    '" + PascalStringBody(TableBaseName(Tables()[i])) + "'" +

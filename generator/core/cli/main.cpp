@@ -9,7 +9,8 @@
 // when all four files were written.
 #include "generator/core/Generator.h"
 #include "generator/core/TableFiles.h"
-#include "platform/rtl/DateUtils.h"
+
+#include <ctime>
 
 #include <cstdio>
 #include <iostream>
@@ -63,8 +64,14 @@ int main(int argc, char** argv)
     input.IsPortuguese = lang == "pt" ? 1 : 0;
 
     tavirexo::TGeneratorServices services;
-    services.Now = rtl::Now;
-    services.FormatSettings = rtl::DefaultFormatSettings();
+    services.DateTimeText = [] {
+        std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        char text[32];
+        std::strftime(text, sizeof text, "%d/%m/%Y %H:%M:%S", &local);
+        return std::string(text);
+    };
     services.PtMessageDlg = [](const std::string& msg, tavirexo::TMsgDlgType, tavirexo::TMsgDlgButtons, int) {
         std::cerr << msg << '\n';
         return 1;  // mrOk

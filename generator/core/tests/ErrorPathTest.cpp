@@ -205,7 +205,8 @@ TEST(Output, NameOutsideWindows1252IsAnError)
     ScopedEngine use(engine);
     TFixture f;
     EXPECT_FALSE(f.Generate(f.Input()));
-    EXPECT_THAT(f.Error(), HasSubstr("→"));
+    EXPECT_THAT(f.Error(), HasSubstr("Indexar.Pas"));
+    EXPECT_THAT(f.Error(), HasSubstr("U+2192"));
     f.ExpectNothingWritten();
 }
 

@@ -35,6 +35,11 @@ struct GoldenCase {
     std::vector<std::string> tables;
 };
 
+void PrintTo(const GoldenCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class IndexarGolden : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(IndexarGolden, MatchesGoldenFile)

@@ -25,7 +25,7 @@ struct TRun {
 };
 
 // Generates for the tables of `engine` in kDataDir and returns the unit's lines.
-std::unique_ptr<TRun> Run(std::shared_ptr<FakeEngine> engine, std::vector<std::string> tables, int mode = 0,
+std::unique_ptr<TRun> GenerateFor(std::shared_ptr<FakeEngine> engine, std::vector<std::string> tables, int mode = 0,
                           int isPortuguese = 1)
 {
     ScopedEngine use(engine);
@@ -58,7 +58,7 @@ TEST(IntegrityWriter, EntriesSitAtTheirRuleNumbersInArraysSizedByAllRules)
     t.RefInts = {MakeRIntDesc(1, "A", rintDEPENDENT, "X.DB", rintRESTRICT, {1}, {1}),
                  MakeRIntDesc(2, "B", rintMASTER, "Y.DB", rintRESTRICT, {1}, {1}),
                  MakeRIntDesc(3, "C", rintDEPENDENT, "Z.DB", rintCASCADE, {2, 3}, {1, 2})};
-    auto run = Run(OneTable("T.DB", t), {"T.DB"});
+    auto run = GenerateFor(OneTable("T.DB", t), {"T.DB"});
     const auto& l = run->Lines;
     EXPECT_THAT(l, Contains("      iRintCount := 3;"));
     EXPECT_THAT(l, Contains("      singleOp^[0] := crAdd;"));
@@ -76,7 +76,7 @@ TEST(IntegrityWriter, MasterOnlyRulesWriteNoCreateRI)
 {
     FakeTable t;
     t.RefInts = {MakeRIntDesc(1, "A", rintMASTER, "X.DB", rintRESTRICT, {1}, {1})};
-    auto run = Run(OneTable("T.DB", t), {"T.DB"});
+    auto run = GenerateFor(OneTable("T.DB", t), {"T.DB"});
     for (const auto& line : run->Lines)
         EXPECT_THAT(line, Not(HasSubstr("CreateRI")));
 }
@@ -97,7 +97,7 @@ TEST(IntegrityWriter, OtherTableNameByMode)
     for (const auto& c : cases) {
         FakeTable t;
         t.RefInts = {MakeRIntDesc(1, "R", rintDEPENDENT, c.stored, rintRESTRICT, {1}, {1})};
-        auto run = Run(OneTable("T.DB", t), {"T.DB"}, c.mode);
+        auto run = GenerateFor(OneTable("T.DB", t), {"T.DB"}, c.mode);
         EXPECT_THAT(run->Lines, Contains(c.line)) << c.stored << " mode " << c.mode;
     }
 }
@@ -109,7 +109,7 @@ TEST(CheckWriter, CheckValuesUpToTheLastNonZeroByte)
     std::vector<std::uint8_t> full(256, 255);
     FakeTable t;
     t.ValChecks = {MakeVChkDesc(1, false, {}, sixth, full, "")};
-    auto run = Run(OneTable("T.DB", t), {"T.DB"});
+    auto run = GenerateFor(OneTable("T.DB", t), {"T.DB"});
     std::string all255 = "255";
     for (int i = 1; i < 256; ++i)
         all255 += ",255";
@@ -128,7 +128,7 @@ TEST(IndexLines, AddIndexPerDefinition)
                  {"Expr", "", ixExpression},
                  {"All", "X", 31},
                  {"None", "Y", 0}};
-    auto run = Run(OneTable("T.DB", t), {"T.DB"});
+    auto run = GenerateFor(OneTable("T.DB", t), {"T.DB"});
     EXPECT_THAT(run->Lines, Contains("        AddIndex('PrimaryKey','CODE', [ixPrimary ]);"));
     EXPECT_THAT(run->Lines, Contains("        AddIndex('Spaced','A;B', [ixUnique, ixDescending ]);"));
     EXPECT_THAT(run->Lines, Contains("        AddIndex('Expr','', [ixExpression ]);"));
@@ -145,7 +145,7 @@ TEST(Names, QuotedAndCommentedSafely)
     t.RefInts = {MakeRIntDesc(1, "Rule'1", rintDEPENDENT, "O'NEIL.DB", rintRESTRICT, {1}, {1})};
     t.ValChecks = {MakeVChkDesc(1, false, {}, {}, {}, "'{#}'")};
     auto engine = OneTable("O'BRIEN}.DB", t);
-    auto run = Run(engine, {"O'BRIEN}.DB"}, 0);
+    auto run = GenerateFor(engine, {"O'BRIEN}.DB"}, 0);
     const auto& l = run->Lines;
     EXPECT_THAT(l, Contains("      TableName := 'O''BRIEN}.DB';"));
     EXPECT_THAT(l, Contains("      { Criando Indice da Tabela / creating index of the table O'BRIEN).DB}"));
@@ -186,7 +186,7 @@ TEST(Tables, ItemsAreTrimmedAndListedForDeletion)
     auto engine = std::make_shared<FakeEngine>();
     engine->AddTable(kDataDir, "A.DB", FakeTable{});
     engine->AddTable(kDataDir, "B.DB", FakeTable{});
-    auto run = Run(engine, {" A.DB\t", "B.DB  "});
+    auto run = GenerateFor(engine, {" A.DB\t", "B.DB  "});
     const auto& l = run->Lines;
     EXPECT_THAT(l, Contains("      TableName := 'A.DB';"));
     EXPECT_THAT(l, Contains("      TableName := 'B.DB';"));
@@ -198,7 +198,7 @@ TEST(Tables, ItemsAreTrimmedAndListedForDeletion)
 
 TEST(Progress, OnePassPerWriterAndTheMeterHiddenAtTheEnd)
 {
-    auto run = Run(SalesEngine(), {"CLIENTES.DB", "LOG.DB", "PEDIDOS.DB"});
+    auto run = GenerateFor(SalesEngine(), {"CLIENTES.DB", "LOG.DB", "PEDIDOS.DB"});
     const std::vector<std::string> pass = {"0/2 CLIENTES.DB", "1/2 LOG.DB", "2/2 PEDIDOS.DB"};
     std::vector<std::string> expected;
     for (int i = 0; i < 4; ++i)  // Idx, PassarPack, CreateRI, CreateVC
@@ -213,7 +213,7 @@ TEST(Progress, OnePassPerWriterAndTheMeterHiddenAtTheEnd)
 TEST(Viewer, ShowsTheWrittenFileWithItsCaption)
 {
     for (int pt : {1, 0}) {
-        auto run = Run(PlainEngine(), {"PRODUTOS.DB"}, 0, pt);
+        auto run = GenerateFor(PlainEngine(), {"PRODUTOS.DB"}, 0, pt);
         ASSERT_TRUE(run->Recorder.ViewerShown);
         EXPECT_EQ(run->Recorder.ViewerLines, run->Lines);
         EXPECT_EQ(run->Recorder.RefreshCount, 1);
@@ -227,7 +227,7 @@ TEST(Viewer, ShowsTheWrittenFileWithItsCaption)
 TEST(HeaderBox, SixtyCharactersWide)
 {
     for (int pt : {1, 0}) {
-        auto run = Run(PlainEngine(), {"PRODUTOS.DB"}, 0, pt);
+        auto run = GenerateFor(PlainEngine(), {"PRODUTOS.DB"}, 0, pt);
         const std::size_t boxLines = pt ? 16 : 15;
         ASSERT_GT(run->Lines.size(), boxLines);
         for (std::size_t i = 0; i < boxLines; ++i)

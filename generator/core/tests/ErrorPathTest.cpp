@@ -151,7 +151,7 @@ TEST(Descriptors, BadReadsStopTheGeneration)
         {"picture without terminator",
          [](FakeEngine& e) {
              FakeTable t;
-             auto check = MakeVChkDesc(1, false, {}, {}, {}, "");
+             auto check = MakeCheck(1, false, {}, {}, {}, "");
              std::memset(check.szPict, '#', sizeof check.szPict);
              t.ValChecks = {check};
              e.AddTable(kDataDir, "LOG.DB", t);

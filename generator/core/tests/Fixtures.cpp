@@ -1,9 +1,30 @@
 // Fake tables and recording services shared by the generator's tests.
 #include "generator/core/tests/Fixtures.h"
 
+#include <algorithm>
+
 namespace tavirexo::testing {
 
 using namespace dbengine;
+
+VCHKDesc MakeCheck(std::uint16_t fieldNumber, bool required, std::vector<std::uint8_t> minValue,
+                   std::vector<std::uint8_t> maxValue, std::vector<std::uint8_t> defaultValue,
+                   const std::string& picture)
+{
+    VCHKDesc d{};
+    d.iFldNum = fieldNumber;
+    d.bRequired = required;
+    // Packed fields: no references to them.
+    auto set = [](DBIVCHK& target, const std::vector<std::uint8_t>& value) -> std::uint16_t {
+        std::copy_n(value.begin(), std::min(value.size(), sizeof target), target);
+        return !value.empty();
+    };
+    d.bHasMinVal = set(d.aMinVal, minValue);
+    d.bHasMaxVal = set(d.aMaxVal, maxValue);
+    d.bHasDefVal = set(d.aDefVal, defaultValue);
+    std::copy_n(picture.begin(), std::min(picture.size(), sizeof d.szPict - 1), d.szPict);
+    return d;
+}
 
 std::shared_ptr<FakeEngine> SalesEngine()
 {
@@ -11,15 +32,15 @@ std::shared_ptr<FakeEngine> SalesEngine()
     FakeTable clientes;
     clientes.Indexes = {{"", "CODIGO", ixPrimary | ixUnique}, {"PorNome", "NOME", ixCaseInsensitive}};
     clientes.RefInts = {MakeRIntDesc(1, "PedCli", rintMASTER, "PEDIDOS.DB", rintCASCADE, {1}, {2})};
-    clientes.ValChecks = {MakeVChkDesc(2, true, {}, {}, {}, "&*?")};
+    clientes.ValChecks = {MakeCheck(2, true, {}, {}, {}, "&*?")};
     engine->AddTable(kDataDir, "CLIENTES.DB", clientes);
 
     FakeTable pedidos;
     pedidos.Indexes = {{"", "NUMERO", ixPrimary | ixUnique}, {"CLIENTE", "CLIENTE", 0}};
     pedidos.RefInts = {MakeRIntDesc(1, "PedCli", rintDEPENDENT, "CLIENTES.DB", rintCASCADE, {2}, {1}),
                        MakeRIntDesc(2, "ItemPed", rintMASTER, "ITENS.DB", rintRESTRICT, {1}, {1})};
-    pedidos.ValChecks = {MakeVChkDesc(3, false, {1, 0}, {100, 0}, {1, 0}, ""),
-                         MakeVChkDesc(4, true, {}, {}, {}, "##/##/####")};
+    pedidos.ValChecks = {MakeCheck(3, false, {1, 0}, {100, 0}, {1, 0}, ""),
+                         MakeCheck(4, true, {}, {}, {}, "##/##/####")};
     engine->AddTable(kDataDir, "PEDIDOS.DB", pedidos);
 
     engine->AddTable(kDataDir, "LOG.DB", FakeTable{});

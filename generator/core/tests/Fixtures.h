@@ -21,6 +21,12 @@ std::shared_ptr<dbengine::FakeEngine> SalesEngine();
 // PRODUTOS.DB (primary key and a descending composite index) and LOG.DB: no rules, no checks.
 std::shared_ptr<dbengine::FakeEngine> PlainEngine();
 
+// A validity check; an empty value is "not present". (Like MakeVChkDesc, which hands memcpy a
+// null pointer for an empty value, an error the sanitizer build reports.)
+dbengine::VCHKDesc MakeCheck(std::uint16_t fieldNumber, bool required, std::vector<std::uint8_t> minValue,
+                             std::vector<std::uint8_t> maxValue, std::vector<std::uint8_t> defaultValue,
+                             const std::string& picture);
+
 // A message box or error box as the generator showed it.
 struct TShownMessage {
     std::string Text;

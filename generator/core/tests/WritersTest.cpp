@@ -108,7 +108,7 @@ TEST(CheckWriter, CheckValuesUpToTheLastNonZeroByte)
     sixth[5] = 9;
     std::vector<std::uint8_t> full(256, 255);
     FakeTable t;
-    t.ValChecks = {MakeVChkDesc(1, false, {}, sixth, full, "")};
+    t.ValChecks = {MakeCheck(1, false, {}, sixth, full, "")};
     auto run = GenerateFor(OneTable("T.DB", t), {"T.DB"});
     std::string all255 = "255";
     for (int i = 1; i < 256; ++i)
@@ -143,7 +143,7 @@ TEST(Names, QuotedAndCommentedSafely)
     FakeTable t;
     t.Indexes = {{"D'Ávila", "SOBRE'NOME", ixCaseInsensitive}};
     t.RefInts = {MakeRIntDesc(1, "Rule'1", rintDEPENDENT, "O'NEIL.DB", rintRESTRICT, {1}, {1})};
-    t.ValChecks = {MakeVChkDesc(1, false, {}, {}, {}, "'{#}'")};
+    t.ValChecks = {MakeCheck(1, false, {}, {}, {}, "'{#}'")};
     auto engine = OneTable("O'BRIEN}.DB", t);
     auto run = GenerateFor(engine, {"O'BRIEN}.DB"}, 0);
     const auto& l = run->Lines;

@@ -1,0 +1,391 @@
+// TQuabStreams: the collection's rules, its file format, round trips over every mode, and
+// the load and save faults that must leave everything as it was.
+#include "streams/QuabStreamCol.h"
+
+#include "streams/MemoryStream.h"
+#include "streams/QuabStreamRoutines.h"
+#include "streams/tests/TestData.h"
+
+#include "platform/testsupport/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+
+using namespace quab;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+TMemoryStream streamOf(const Bytes& bytes)
+{
+    TMemoryStream s;
+    s.WriteBuffer(bytes.data(), bytes.size());
+    return s;
+}
+
+TMemoryStream streamOf(const std::string& text)
+{
+    return streamOf(Bytes(text.begin(), text.end()));
+}
+
+Bytes saved(const TQuabStreams& q)
+{
+    TMemoryStream s;
+    q.SaveToStream(s);
+    return s.Bytes();
+}
+
+Bytes get(const TQuabStreams& q, const std::string& name)
+{
+    TMemoryStream s;
+    q.GetStream(name, s);
+    return s.Bytes();
+}
+
+void add(TQuabStreams& q, const std::string& name, const Bytes& data)
+{
+    TMemoryStream s = streamOf(data);
+    q.AddStream(name, &s);
+}
+
+// A collection with a counter of its OnCorrupt calls.
+struct Watched {
+    TQuabStreams q;
+    int corrupt = 0;
+    Watched()
+    {
+        q.OnCorrupt = [this](TQuabStreams* sender) {
+            EXPECT_EQ(sender, &q);
+            ++corrupt;
+        };
+    }
+};
+
+const Bytes kExample = {0x20, 0x20, 1, 2, 3, 4, 5, 6, 7, 8, 1, 0, 0, 0, 1, 0, 0x41, 2, 0, 0, 0, 0x78, 0x79};
+
+}  // namespace
+
+TEST(QuabStreams, FileOfOnePlainEntry)
+{
+    TQuabStreams q;
+    EXPECT_TRUE(q.Compressed());
+    EXPECT_FALSE(q.Encrypted());
+    q.SetCompressed(false);
+    add(q, "A", {0x78, 0x79});
+    EXPECT_EQ(saved(q), kExample);
+
+    TQuabStreams back;
+    TMemoryStream file = streamOf(kExample);
+    back.LoadFromStream(file);
+    EXPECT_EQ(get(back, "a"), (Bytes{0x78, 0x79}));
+    EXPECT_FALSE(back.Compressed());
+    EXPECT_FALSE(back.Encrypted());
+}
+
+TEST(QuabStreams, EmptyCollectionIsFourteenBytes)
+{
+    TQuabStreams q;
+    q.SetCompressed(false);
+    EXPECT_EQ(saved(q), (Bytes{0x20, 0x20, 1, 2, 3, 4, 5, 6, 7, 8, 0, 0, 0, 0}));
+}
+
+TEST(QuabStreams, NamesIgnoreLetterCaseAndKeepTheirFirstSpelling)
+{
+    TQuabStreams q;
+    q.SetCompressed(false);
+    add(q, "MEMO1", {1});
+    add(q, "memo1", {2, 2});
+    add(q, "Ärger", {3});
+    add(q, "ärger", {4});
+    EXPECT_EQ(get(q, "Memo1"), (Bytes{2, 2}));
+    EXPECT_EQ(get(q, "ÄRGER"), (Bytes{4}));
+    const Bytes image = saved(q);
+    const std::string text(image.begin(), image.end());
+    EXPECT_NE(text.find("MEMO1"), std::string::npos);
+    EXPECT_EQ(text.find("memo1"), std::string::npos);
+    EXPECT_NE(text.find("Ärger"), std::string::npos);
+    EXPECT_EQ(image[10], 2);  // two entries
+
+    EXPECT_LT(CompareStreamNames("alpha", "BETA"), 0);
+    EXPECT_EQ(CompareStreamNames("Straße", "STRAßE"), 0);
+    EXPECT_GT(CompareStreamNames("memo10", "MEMO1"), 0);
+}
+
+TEST(QuabStreams, AddAndGetFollowTheirRules)
+{
+    TQuabStreams q;
+    q.SetCompressed(false);
+    const Bytes before = saved(q);
+    TMemoryStream data = streamOf(std::string("hello"));
+    q.AddStream("", &data);
+    q.AddStream("x", nullptr);
+    EXPECT_EQ(saved(q), before);
+
+    // The whole stream is copied, wherever its position was; it is left at its end.
+    data.SetPosition(3);
+    q.AddStream("greeting", &data);
+    EXPECT_EQ(data.Position(), 5);
+    EXPECT_EQ(get(q, "greeting"), Bytes({'h', 'e', 'l', 'l', 'o'}));
+
+    TMemoryStream empty;
+    q.AddStream("empty", &empty);
+    const Bytes image = saved(q);
+    // name "empty" then D = 0
+    const std::string text(image.begin(), image.end());
+    EXPECT_NE(text.find(std::string("\x05\x00" "empty\x00\x00\x00\x00", 11)), std::string::npos);
+
+    // GetStream writes at the target's position, then rewinds it.
+    TMemoryStream target = streamOf(std::string("0123456789"));
+    target.SetPosition(2);
+    q.GetStream("GREETING", target);
+    EXPECT_EQ(std::string(target.Bytes().begin(), target.Bytes().end()), "01hello789");
+    EXPECT_EQ(target.Position(), 0);
+    // An unknown name only rewinds; an empty name does nothing at all.
+    target.SetPosition(4);
+    q.GetStream("nothing", target);
+    EXPECT_EQ(std::string(target.Bytes().begin(), target.Bytes().end()), "01hello789");
+    EXPECT_EQ(target.Position(), 0);
+    target.SetPosition(4);
+    q.GetStream("", target);
+    EXPECT_EQ(target.Position(), 4);
+
+    q.ClearStreams();
+    EXPECT_EQ(saved(q), before);
+}
+
+TEST(QuabStreams, RoundTripsInEveryMode)
+{
+    const struct {
+        const char* name;
+        Bytes data;
+    } payloads[] = {
+        {"empty", {}},
+        {"one byte", {0x7F}},
+        {"8191", testdata::text(8191)},
+        {"8192", testdata::text(8192)},
+        {"8193", testdata::text(8193)},
+        {"incompressible", testdata::random(30000, 3)},
+        {"repetitive", Bytes(50000, 'z')},
+    };
+    for (bool compressed : {false, true}) {
+        for (bool encrypted : {false, true}) {
+            SCOPED_TRACE(std::string(compressed ? "compressed" : "stored") + (encrypted ? ", enciphered" : ", plain"));
+            TQuabStreams q;
+            q.SetCompressed(compressed);
+            q.SetEncrypted(encrypted);
+            q.SetKey("Schlüssel");
+            for (const auto& p : payloads)
+                add(q, p.name, p.data);
+            const Bytes image = saved(q);
+            EXPECT_EQ(image[0], compressed ? '&' : ' ');
+            EXPECT_EQ(image[1], encrypted ? '*' : ' ');
+
+            TQuabStreams back;
+            back.SetCompressed(!compressed);
+            back.SetEncrypted(!encrypted);
+            int asked = 0;
+            back.OnAskForKey = [&](TQuabStreams*) {
+                ++asked;
+                return std::string("Schlüssel");
+            };
+            TMemoryStream file = streamOf(image);
+            back.LoadFromStream(file);
+            EXPECT_EQ(asked, encrypted ? 1 : 0);
+            EXPECT_EQ(back.Compressed(), compressed);
+            EXPECT_EQ(back.Encrypted(), encrypted);
+            EXPECT_EQ(back.Key(), encrypted ? "Schlüssel" : "");
+            for (const auto& p : payloads)
+                EXPECT_EQ(get(back, p.name), p.data) << p.name;
+        }
+    }
+}
+
+TEST(QuabStreams, WithoutAPromptTheKeyPropertyIsUsed)
+{
+    TQuabStreams q;
+    q.SetEncrypted(true);
+    q.SetKey("KLOT");
+    add(q, "MEMO1", {'h', 'i'});
+    TMemoryStream file = streamOf(saved(q));
+    TQuabStreams back;
+    back.SetKey("KLOT");
+    back.LoadFromStream(file);
+    EXPECT_EQ(get(back, "memo1"), Bytes({'h', 'i'}));
+}
+
+TEST(QuabStreams, SaveRefusesAKeyTheCipherWouldNotTake)
+{
+    for (const std::string& key : {std::string(), std::string("key2031"), std::string(256, 'k')}) {
+        TQuabStreams q;
+        q.SetEncrypted(true);
+        q.SetKey(key);
+        add(q, "secret", {1, 2, 3});
+        TMemoryStream out;
+        EXPECT_THROW(q.SaveToStream(out), EKeyRefused) << key.size();
+        EXPECT_EQ(out.Size(), 0);
+    }
+}
+
+TEST(QuabStreams, SaveToFileReplacesTheFileOnlyWhenTheSaveSucceeds)
+{
+    testsupport::TempDir dir;
+    const std::string file = (dir / "Sammlung ä.dat").string();
+    TQuabStreams q;
+    add(q, "MEMO1", testdata::text(5000));
+    q.SaveToFile(file);
+    const std::string first = testsupport::readFile(file);
+
+    q.SetEncrypted(true);  // no key: refused
+    add(q, "MEMO2", {9});
+    EXPECT_THROW(q.SaveToFile(file), EKeyRefused);
+    EXPECT_EQ(testsupport::readFile(file), first);
+
+    q.SetEncrypted(false);
+    EXPECT_THROW(q.SaveToFile((dir / "missing" / "x.dat").string()), rtl::EStreamError);
+
+    // A write that fails half-way (the file size limit) keeps the old file too.
+    {
+        add(q, "big", testdata::random(200000, 4));
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = old;
+        small.rlim_cur = 100000;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        EXPECT_THROW(q.SaveToFile(file), rtl::EWriteError);
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        EXPECT_EQ(testsupport::readFile(file), first);
+    }
+    // No temporary files are left behind.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+
+    TQuabStreams back;
+    back.LoadFromFile(file);
+    EXPECT_EQ(get(back, "memo1"), testdata::text(5000));
+    EXPECT_THROW(back.LoadFromFile((dir / "none.dat").string()), rtl::EFOpenError);
+}
+
+// A '*' file whose payload is plain still loads when the key is one the cipher refuses,
+// because a refused key skips deciphering.
+TEST(QuabStreams, StarMarkerOverPlainPayloadLoadsWithARefusedKey)
+{
+    Bytes image = kExample;
+    image[1] = '*';
+    TQuabStreams q;
+    q.OnAskForKey = [](TQuabStreams*) { return std::string("key2031"); };
+    TMemoryStream file = streamOf(image);
+    q.LoadFromStream(file);
+    EXPECT_EQ(get(q, "A"), (Bytes{0x78, 0x79}));
+    EXPECT_TRUE(q.Encrypted());
+    EXPECT_EQ(q.Key(), "key2031");
+}
+
+// Every damaged file fires OnCorrupt once, raises "File is corrupt." and leaves the collection,
+// Key, Compressed and Encrypted exactly as they were.
+TEST(QuabStreams, DamagedFilesLeaveEverythingAsItWas)
+{
+    auto image = [](bool compressed, bool encrypted, const std::string& key) {
+        TQuabStreams q;
+        q.SetCompressed(compressed);
+        q.SetEncrypted(encrypted);
+        q.SetKey(key);
+        add(q, "one", testdata::text(3000));
+        add(q, "two", {1, 2, 3});
+        return saved(q);
+    };
+    auto patched = [](Bytes b, std::size_t at, std::initializer_list<std::uint8_t> bytes) {
+        std::copy(bytes.begin(), bytes.end(), b.begin() + static_cast<std::ptrdiff_t>(at));
+        return b;
+    };
+    auto cut = [](Bytes b, std::size_t size) {
+        b.resize(size);
+        return b;
+    };
+    const Bytes plain = image(false, false, "");
+    const Bytes packed = image(true, false, "");
+    const Bytes sealed = image(true, true, "right key");
+
+    std::vector<std::pair<std::string, Bytes>> cases = {
+        {"no bytes", {}},
+        {"one byte", {0x20}},
+        {"markers only", {0x20, 0x20}},
+        {"bad signature", patched(plain, 5, {0xFF})},
+        {"signature cut short", cut(plain, 7)},
+        {"count missing", cut(plain, 12)},
+        {"negative count", patched(plain, 10, {0xFF, 0xFF, 0xFF, 0xFF})},
+        {"absurd count", patched(plain, 10, {0x00, 0x00, 0x00, 0x10})},
+        {"negative data length", patched(plain, 17, {0xFF, 0xFF, 0xFF, 0xFF})},
+        {"broken codec data", patched(packed, 6, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF})},
+        {"codec data cut short", cut(packed, packed.size() - 3)},
+        {"codec length prefix cut short", cut(packed, 4)},
+        {"ciphertext cut to a ragged size", cut(sealed, sealed.size() - 3)},
+        {"ciphertext cut by whole blocks", cut(sealed, sealed.size() - 8)},
+    };
+    for (std::size_t size = 3; size < kExample.size(); ++size)
+        cases.push_back({"example cut to " + std::to_string(size), cut(kExample, size)});
+
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        Watched w;
+        w.q.SetCompressed(false);
+        w.q.SetEncrypted(true);
+        w.q.SetKey("right key");
+        add(w.q, "kept", {42});
+        const Bytes before = saved(w.q);
+        TMemoryStream file = streamOf(bytes);
+        try {
+            w.q.LoadFromStream(file);
+            ADD_FAILURE() << "loaded";
+        } catch (const ECorruptFile& e) {
+            EXPECT_EQ(e.Message(), "File is corrupt.");
+        }
+        EXPECT_EQ(w.corrupt, 1);
+        EXPECT_FALSE(w.q.Compressed());
+        EXPECT_TRUE(w.q.Encrypted());
+        EXPECT_EQ(w.q.Key(), "right key");
+        EXPECT_EQ(get(w.q, "kept"), Bytes{42});
+        EXPECT_EQ(get(w.q, "one"), Bytes{});
+    }
+}
+
+TEST(QuabStreams, WrongKeyIsACorruptFile)
+{
+    TQuabStreams source;
+    source.SetEncrypted(true);
+    source.SetKey("right key");
+    add(source, "MEMO1", testdata::text(100));
+    const Bytes image = saved(source);
+    for (const std::string& wrong : {std::string("wrong key"), std::string(), std::string("right ke"), std::string(300, 'r')}) {
+        SCOPED_TRACE(wrong);
+        Watched w;
+        add(w.q, "kept", {7});
+        int asked = 0;
+        w.q.OnAskForKey = [&](TQuabStreams*) {
+            ++asked;
+            return wrong;
+        };
+        TMemoryStream file = streamOf(image);
+        EXPECT_THROW(w.q.LoadFromStream(file), ECorruptFile);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(w.corrupt, 1);
+        EXPECT_EQ(w.q.Key(), "");
+        EXPECT_EQ(get(w.q, "kept"), Bytes{7});
+    }
+}
+
+TEST(QuabStreams, EqualNamesInAFileKeepTheLastData)
+{
+    // Two entries "A" and "a": the second replaces the first's data, the first's spelling stays.
+    Bytes image = {0x20, 0x20, 1, 2, 3, 4, 5, 6, 7, 8, 2, 0, 0, 0, 1, 0, 'A', 1, 0, 0, 0, 'x', 1, 0, 'a', 1, 0, 0, 0, 'y'};
+    TQuabStreams q;
+    TMemoryStream file = streamOf(image);
+    q.LoadFromStream(file);
+    EXPECT_EQ(get(q, "A"), Bytes{'y'});
+    q.SetCompressed(false);
+    const Bytes out = saved(q);
+    EXPECT_EQ(out, (Bytes{0x20, 0x20, 1, 2, 3, 4, 5, 6, 7, 8, 1, 0, 0, 0, 1, 0, 'A', 1, 0, 0, 0, 'y'}));
+}

@@ -3,6 +3,7 @@
 
 #include "platform/dbengine/ParadoxFormat.h"
 #include "platform/dbengine/ParadoxTable.h"
+#include "platform/rtl/IniFiles.h"
 
 #include <algorithm>
 #include <cctype>
@@ -144,14 +145,34 @@ DBIResult ParadoxEngine::DecodeEngineDate(DBIDATE date, std::uint16_t& month, st
 
 DBIResult ParadoxEngine::GetAliasNames(std::vector<std::string>& names)
 {
-    names.clear();
+    // A missing or unreadable file has no aliases, like an engine with an empty configuration.
+    names = rtl::TIniFile(state_->aliasFile.string()).ReadSections();
     return DBIERR_NONE;
 }
 
-DBIResult ParadoxEngine::GetAliasParams(const std::string& alias, std::vector<std::string>&)
+DBIResult ParadoxEngine::GetAliasParams(const std::string& alias, std::vector<std::string>& params)
 {
-    std::lock_guard lock(state_->mutex);
-    return state_->fail(DBIERR_UNKNOWNDB, "Alias: " + alias);
+    rtl::TIniFile ini(state_->aliasFile.string());
+    if (!ini.SectionExists(alias)) {
+        std::lock_guard lock(state_->mutex);
+        return state_->fail(DBIERR_UNKNOWNDB, "Alias: " + alias);
+    }
+    // TYPE says what kind of alias it is and is no parameter. A standard alias (no TYPE, or
+    // TYPE=STANDARD) lists its PATH first: callers take line one as the directory.
+    const std::vector<std::string> keys = ini.ReadSection(alias);
+    const std::string type = upper(ini.ReadString(alias, "TYPE", "STANDARD"));
+    std::vector<std::string> lines;
+    for (const auto& key : keys) {
+        if (upper(key) == "TYPE")
+            continue;
+        std::string line = key + "=" + ini.ReadString(alias, key, "");
+        if (type == "STANDARD" && upper(key) == "PATH")
+            lines.insert(lines.begin(), std::move(line));
+        else
+            lines.push_back(std::move(line));
+    }
+    params = std::move(lines);
+    return DBIERR_NONE;
 }
 
 DBIResult ParadoxEngine::OpenTable(const std::string& databaseName, const std::string& tableName, bool exclusive,
@@ -171,20 +192,25 @@ DBIResult ParadoxEngine::OpenTable(const std::string& databaseName, const std::s
     if (::flock(file.fd(), (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0)
         return state_->fail(errno == EWOULDBLOCK ? DBIERR_FILEBUSY : DBIERR_OSACCESS, shown);
 
-    // The header is at most 64 KiB; read it through the locked descriptor.
-    std::string head(0x10000, '\0');
-    std::size_t got = 0;
-    while (got < head.size()) {
-        ssize_t n = ::pread(file.fd(), head.data() + got, head.size() - got, static_cast<off_t>(got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return state_->fail(DBIERR_READERR, shown + "\n" + std::strerror(errno));
-        if (n == 0)
+    // The header, read through the locked descriptor: its size is the 16-bit number at offset 2.
+    std::string head;
+    for (std::size_t want : {std::size_t{0x800}, std::size_t{0x10000}}) {
+        head.assign(want, '\0');
+        std::size_t got = 0;
+        while (got < want) {
+            ssize_t n = ::pread(file.fd(), head.data() + got, want - got, static_cast<off_t>(got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return state_->fail(DBIERR_READERR, shown + "\n" + std::strerror(errno));
+            if (n == 0)
+                break;
+            got += static_cast<std::size_t>(n);
+        }
+        head.resize(got);
+        if (got < 0x800 || static_cast<std::uint8_t>(head[2]) + (static_cast<std::uint8_t>(head[3]) << 8) <= 0x800)
             break;
-        got += static_cast<std::size_t>(n);
     }
-    head.resize(got);
 
     State::Cursor opened;
     try {

@@ -177,8 +177,128 @@ ValFile ParseVal(std::string_view bytes)
     val.changeCount = r.u8(0);
     val.version = r.u8(1);
     if (val.version < 0x09 || val.version > 0x0B)
-        throw FormatError(DBIERR_NOTSUPPORTED, "validity check file version " + std::to_string(val.version));
-    // Parsed in the next step.
+        throw FormatError(DBIERR_NOTSUPPORTED, "validity checks of file version " + std::to_string(val.version) +
+                                                   " cannot be read");
+    const std::uint8_t checkCount = r.u8(2);
+    const std::uint32_t footer = r.u32(0x09);
+    const std::uint32_t rules = r.u32(0x0D);
+
+    // Footer: the table's fields as the checks know them.
+    const std::uint16_t fieldCount = r.u16(footer);
+    if (fieldCount == 0 || fieldCount > 255)
+        r.fail("field count " + std::to_string(fieldCount));
+    std::size_t at = footer + 6;
+    val.fields.resize(fieldCount);
+    val.fieldIds.resize(fieldCount);
+    for (auto& id : val.fieldIds) {
+        id = r.u16(at);
+        at += 2;
+    }
+    for (auto& field : val.fields) {
+        field.type = r.u8(at);
+        field.size = r.u8(at + 1);
+        at += 2;
+    }
+    at += 79;
+    for (auto& field : val.fields)
+        field.name = r.cstr(at);
+
+    // Field checks: a fixed part, then only the items present.
+    at = 0x35;
+    for (int i = 0; i < checkCount; ++i) {
+        ValCheck check;
+        check.fieldIndex = r.u8(at);
+        const std::uint8_t pictureLength = r.u8(at + 1);
+        check.required = r.u8(at + 2) != 0;
+        check.lookupFlags = r.u8(at + 3);
+        const bool lookup = r.u32(at + 0x04) != 0;
+        check.hasMin = r.u32(at + 0x0C) != 0;
+        check.hasMax = r.u32(at + 0x10) != 0;
+        check.hasDefault = r.u32(at + 0x14) != 0;
+        const bool picture = r.u32(at + 0x18) != 0;
+        if (check.fieldIndex >= fieldCount)
+            r.fail("check of field " + std::to_string(check.fieldIndex) + " beyond the field list");
+        at += 0x1C;
+        if (lookup) {
+            check.lookupTable = r.fixed(at, 26);
+            if (check.lookupTable.empty())
+                r.fail("table lookup without a table name");
+            at += 26 + 54;
+        }
+        const std::size_t width = recordWidth(val.fields[check.fieldIndex]);
+        for (auto [present, value] : {std::pair{check.hasMin, &check.minValue},
+                                      std::pair{check.hasMax, &check.maxValue},
+                                      std::pair{check.hasDefault, &check.defaultValue}}) {
+            if (present) {
+                *value = std::string(r.bytes(at, width));
+                at += width;
+            }
+        }
+        if (picture) {
+            if (pictureLength == 0)
+                r.fail("picture of length 0");
+            check.picture = r.fixed(at, pictureLength);
+            if (check.picture.size() + 1 != pictureLength)
+                r.fail("picture length does not match");
+            at += pictureLength;
+        }
+        val.checks.push_back(std::move(check));
+    }
+
+    if (rules == 0)
+        return val;
+    auto positions = [&](std::size_t from, std::uint16_t count) {
+        std::vector<std::uint16_t> list;
+        for (std::uint16_t i = 0; i < count; ++i)
+            list.push_back(r.u16(from + 2u * i));
+        return list;
+    };
+    auto keyCount = [&](std::uint16_t count) {
+        if (count < 1 || count > 16)
+            r.fail("key field count " + std::to_string(count));
+        return count;
+    };
+
+    // This table's foreign keys.
+    at = rules;
+    const std::uint16_t childCount = r.u16(at);
+    at += 2;
+    for (std::uint16_t i = 0; i < childCount; ++i, at += 0x1E0) {
+        r.need(at, 0x1E0);
+        ValRule rule;
+        rule.name = r.fixed(at, 64);
+        rule.index = r.fixed(at + 0x40, 64);
+        rule.otherTable = r.fixed(at + 0xD4, 114);
+        rule.cascade = (r.u32(at + 0x19A) & 0xFF) == 1;
+        const std::uint16_t count = keyCount(r.u16(at + 0x19E));
+        rule.thisFields = positions(at + 0x1A0, count);
+        rule.otherFields = positions(at + 0x1C0, count);
+        val.rules.push_back(std::move(rule));
+    }
+
+    // The tables whose foreign keys point at this one.
+    const std::size_t d = at;
+    const std::uint16_t hasDependents = r.u16(d);
+    if (hasDependents == 0)
+        return val;
+    if (hasDependents != 1)
+        r.fail("dependents marker " + std::to_string(hasDependents));
+    const std::uint16_t count = keyCount(r.u16(d + 0x96));
+    const std::vector<std::uint16_t> key = positions(d + 0x98, count);
+    const std::uint16_t dependents = r.u16(d + 0xB8);
+    at = d + 0xBA;
+    for (std::uint16_t i = 0; i < dependents; ++i, at += 0x12A) {
+        r.need(at, 0x12A);
+        ValRule rule;
+        rule.dependent = false;
+        rule.name = r.fixed(at, 64);
+        rule.otherTable = r.fixed(at + 0x40, 82);
+        rule.index = r.fixed(at + 0x92, 114);
+        rule.cascade = r.u8(at + 0x106) == 1;
+        rule.thisFields = key;
+        rule.otherFields = positions(at + 0x10A, count);
+        val.rules.push_back(std::move(rule));
+    }
     return val;
 }
 

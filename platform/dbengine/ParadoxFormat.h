@@ -77,10 +77,10 @@ Header ParseHeader(std::string_view bytes, FileKind kind);
 
 // One validity check of a .VAL file, values still in the file's record encoding.
 struct ValCheck {
-    std::uint16_t fieldIndex = 0;  // 0-based table position
+    std::uint16_t fieldIndex = 0;  // 0-based into ValFile::fields
     bool required = false;
-    std::string minValue, maxValue, defaultValue;  // empty: not present
     bool hasMin = false, hasMax = false, hasDefault = false;
+    std::string minValue, maxValue, defaultValue;  // record-format bytes of the field's width
     std::string picture;           // bytes, without the zero
     std::uint8_t lookupFlags = 0;
     std::string lookupTable;       // bytes; empty: no table lookup
@@ -100,13 +100,14 @@ struct ValRule {
 struct ValFile {
     std::uint8_t changeCount = 0;
     std::uint8_t version = 0;
+    std::vector<Field> fields;               // the table's fields when the file was written
+    std::vector<std::uint16_t> fieldIds;     // their persistent ids
     std::vector<ValCheck> checks;
-    std::vector<ValRule> rules;      // child side first, then parent side
+    std::vector<ValRule> rules;              // child side first, then parent side
 };
 
-// Parses a .VAL of versions 0x09..0x0B. The record encoding of check values needs the table's
-// field types and sizes, taken from the footer. Raises FormatError: DBIERR_FILECORRUPT for damage,
-// DBIERR_NOTSUPPORTED for another version.
+// Parses a .VAL of versions 0x09..0x0B (field types and sizes come from its own footer).
+// Raises FormatError: DBIERR_FILECORRUPT for damage, DBIERR_NOTSUPPORTED for another version.
 ValFile ParseVal(std::string_view bytes);
 
 }  // namespace dbengine::paradox

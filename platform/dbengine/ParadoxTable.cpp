@@ -18,6 +18,8 @@
 #include <fstream>
 #include <iconv.h>
 #include <map>
+#include <optional>
+#include <tuple>
 
 namespace dbengine::paradox {
 
@@ -45,8 +47,15 @@ std::string readHead(const fs::path& file, std::size_t limit)
     return bytes;
 }
 
-// Headers are at most 64 KiB (their size is a 16-bit number).
-constexpr std::size_t kHeaderLimit = 0x10000;
+// The header of a table or index file: its size is the 16-bit number at offset 2.
+std::string readHeader(const fs::path& file)
+{
+    std::string head = readHead(file, 0x800);
+    if (head.size() == 0x800 && static_cast<std::uint8_t>(head[2]) + (static_cast<std::uint8_t>(head[3]) << 8) > 0x800)
+        head = readHead(file, 0x10000);
+    return head;
+}
+
 // .VAL files are small; anything huge is not one.
 constexpr std::size_t kValLimit = 1 << 20;
 
@@ -106,7 +115,7 @@ std::vector<IndexFile> secondaryIndexFiles(const fs::path& dbFile)
 
 IndexDesc secondaryIndex(const IndexFile& file, const Header& table, const std::vector<std::string>& names)
 {
-    const std::string head = readHead(file.path, kHeaderLimit);
+    const std::string head = readHeader(file.path);
     Header x = ParseHeader(head, FileKind::SecondaryIndex);
     if (x.encrypted)
         throw FormatError(DBIERR_NOTSUFFTABLERIGHTS, "the index is encrypted");
@@ -152,6 +161,133 @@ IndexDesc secondaryIndex(const IndexFile& file, const Header& table, const std::
     if (x.indexFlags & 0x20)
         desc.Options |= ixUnique;
     return desc;
+}
+
+// Copies UTF-8 text into a zero-terminated engine field, cut at a character boundary when too long.
+template <std::size_t N>
+void copyText(char (&target)[N], const std::string& text)
+{
+    std::size_t length = std::min(text.size(), N - 1);
+    while (length > 0 && length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+        --length;
+    std::memset(target, 0, N);
+    std::memcpy(target, text.data(), length);
+}
+
+// The file-name part of a name stored by Windows programs (after the last \, / or :).
+std::string baseName(const std::string& name)
+{
+    std::size_t cut = name.find_last_of("\\/:");
+    return cut == std::string::npos ? name : name.substr(cut + 1);
+}
+
+std::string lowerName(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+// The child's own record of a rule that names this table as its parent, when the child's .VAL is readable.
+const ValRule* childSide(const ValFile& child, const std::string& ruleName, const fs::path& parentFile)
+{
+    for (const auto& rule : child.rules) {
+        if (rule.dependent && rule.name == ruleName &&
+            lowerName(baseName(rule.otherTable)) == lowerName(parentFile.filename().string()))
+            return &rule;
+    }
+    return nullptr;
+}
+
+std::optional<ValFile> readChildVal(const fs::path& folder, const std::string& childTable)
+{
+    try {
+        // The child names its table file as stored; look for it and its .VAL ignoring case.
+        const std::string file = baseName(childTable);
+        if (file.empty() || file == "." || file == "..")
+            return std::nullopt;
+        fs::path childDb = folder / file;
+        fs::path valPath = FindCompanion(childDb, ".VAL");
+        if (valPath.empty())
+            return std::nullopt;
+        return ParseVal(readHead(valPath, kValLimit));
+    } catch (const FormatError&) {
+        return std::nullopt;  // the parent's own record is used then
+    }
+}
+
+void buildDescriptors(const ValFile& val, const Header& table, const fs::path& dbFile, TableMeta& meta)
+{
+    // Checks name fields by the footer's list; its persistent ids lead to today's positions.
+    for (const auto& check : val.checks) {
+        const Field& field = val.fields[check.fieldIndex];
+        std::size_t position = 0;
+        if (!table.fieldIds.empty()) {
+            auto it = std::find(table.fieldIds.begin(), table.fieldIds.end(), val.fieldIds[check.fieldIndex]);
+            position = it == table.fieldIds.end() ? 0 : static_cast<std::size_t>(it - table.fieldIds.begin()) + 1;
+        } else {
+            position = check.fieldIndex + 1u;
+        }
+        if (position < 1 || position > table.fields.size() || table.fields[position - 1].type != field.type ||
+            table.fields[position - 1].size != field.size)
+            throw FormatError(DBIERR_OLDVERSION, "a validity check names a field the table no longer has");
+
+        VCHKDesc desc{};
+        desc.iFldNum = static_cast<std::uint16_t>(position);
+        desc.bRequired = check.required;
+        desc.bHasMinVal = check.hasMin;
+        desc.bHasMaxVal = check.hasMax;
+        desc.bHasDefVal = check.hasDefault;
+        for (auto [present, stored, target] : {std::tuple{check.hasMin, &check.minValue, &desc.aMinVal},
+                                               std::tuple{check.hasMax, &check.maxValue, &desc.aMaxVal},
+                                               std::tuple{check.hasDefault, &check.defaultValue, &desc.aDefVal}}) {
+            if (!present)
+                continue;
+            std::vector<std::uint8_t> logical = LogicalValue(field, *stored);
+            std::memcpy(*target, logical.data(), std::min(logical.size(), sizeof(DBIVCHK)));
+        }
+        copyText(desc.szPict, DecodeName(check.picture, table.codePage));
+        if (!check.lookupTable.empty()) {
+            desc.eLookupType = check.lookupFlags;
+            copyText(desc.szLookupTblName, DecodeName(check.lookupTable, table.codePage));
+        }
+        meta.valChecks.push_back(desc);
+    }
+
+    // Rules: this table's foreign keys, then the tables that depend on it (as the child records them).
+    std::uint16_t number = 0;
+    for (const auto& stored : val.rules) {
+        const ValRule* rule = &stored;
+        std::optional<ValFile> child;
+        if (!stored.dependent) {
+            child = readChildVal(dbFile.parent_path(), stored.otherTable);
+            if (child)
+                if (const ValRule* own = childSide(*child, stored.name, dbFile))
+                    rule = own;
+        }
+        // A child's record lists the child's fields first; seen from the parent they swap.
+        const bool swap = !stored.dependent && rule->dependent;
+        const auto& thisFields = swap ? rule->otherFields : rule->thisFields;
+        const auto& otherFields = swap ? rule->thisFields : rule->otherFields;
+        if (thisFields.size() != otherFields.size())
+            throw FormatError(DBIERR_FILECORRUPT, "rule " + stored.name + " has key lists of different lengths");
+        RINTDesc desc{};
+        desc.iRintNum = ++number;
+        copyText(desc.szRintName, DecodeName(stored.name, table.codePage));
+        desc.eType = stored.dependent ? rintDEPENDENT : rintMASTER;
+        copyText(desc.szTblName, DecodeName(stored.otherTable, table.codePage));
+        desc.eModOp = rule->cascade ? rintCASCADE : rintRESTRICT;
+        desc.eDelOp = rintRESTRICT;
+        desc.iFldCount = static_cast<std::uint16_t>(thisFields.size());
+        for (std::size_t i = 0; i < thisFields.size(); ++i) {
+            if (thisFields[i] < 1 || thisFields[i] > table.fields.size() || otherFields[i] < 1 || otherFields[i] > 255)
+                throw FormatError(DBIERR_FILECORRUPT, "rule " + stored.name + " names field " +
+                                                          std::to_string(thisFields[i]) + " of " +
+                                                          std::to_string(table.fields.size()));
+            desc.aiThisTabFld[i] = thisFields[i];
+            desc.aiOthTabFld[i] = otherFields[i];
+        }
+        meta.refInts.push_back(desc);
+    }
 }
 
 }  // namespace
@@ -215,7 +351,7 @@ TableMeta LoadTableMeta(const fs::path& dbFile, std::string_view dbBytes)
         // Without a .PX the key is still known from the header.
         if (fs::path px = FindCompanion(dbFile, ".PX"); !px.empty()) {
             withFile(px, [&] {
-                Header primary = ParseHeader(readHead(px, kHeaderLimit), FileKind::PrimaryIndex);
+                Header primary = ParseHeader(readHeader(px), FileKind::PrimaryIndex);
                 if (primary.fields.size() != table.keyCount)
                     throw FormatError(DBIERR_HEADERCORRUPT, "the primary index does not fit the table's key");
                 return 0;
@@ -233,7 +369,7 @@ TableMeta LoadTableMeta(const fs::path& dbFile, std::string_view dbBytes)
             if (bytes.empty() || static_cast<std::uint8_t>(bytes[0]) != table.changeCount)
                 throw FormatError(DBIERR_OLDVERSION, "the validity checks are older than the table");
             ValFile val = ParseVal(bytes);
-            BuildDescriptors(val, table, meta);
+            buildDescriptors(val, table, dbFile, meta);
             return 0;
         });
     }

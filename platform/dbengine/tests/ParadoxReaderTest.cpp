@@ -3,6 +3,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/testsupport/TempDir.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 
 using namespace dbengine;
@@ -38,6 +39,76 @@ std::string describe(const std::vector<IndexDesc>& indexes)
     for (const auto& i : indexes)
         s += "[" + i.Name + "|" + i.Fields + "|" + std::to_string(i.Options) + "]";
     return s;
+}
+
+std::string hex(const DBIVCHK& value)
+{
+    std::size_t end = sizeof(DBIVCHK);
+    while (end > 0 && value[end - 1] == 0)
+        --end;
+    std::string s;
+    for (std::size_t i = 0; i < end; ++i)
+        s += (i ? " " : "") + std::to_string(value[i]);
+    return s;
+}
+
+// One line per descriptor, so a mismatch shows what differs.
+std::string describe(const RINTDesc& d)
+{
+    std::string s = std::to_string(d.iRintNum) + (d.eType == rintDEPENDENT ? " dependent " : " master ") +
+                    d.szRintName + " -> " + d.szTblName + (d.eModOp == rintCASCADE ? " cascade" : " restrict");
+    for (int i = 0; i < d.iFldCount; ++i)
+        s += " " + std::to_string(d.aiThisTabFld[i]) + ">" + std::to_string(d.aiOthTabFld[i]);
+    return s;
+}
+
+std::string describe(const VCHKDesc& d)
+{
+    std::string s = std::to_string(d.iFldNum);
+    if (d.bRequired)
+        s += " required";
+    if (d.bHasMinVal)
+        s += " min[" + hex(d.aMinVal) + "]";
+    if (d.bHasMaxVal)
+        s += " max[" + hex(d.aMaxVal) + "]";
+    if (d.bHasDefVal)
+        s += " default[" + hex(d.aDefVal) + "]";
+    if (*d.szPict)
+        s += std::string(" picture ") + d.szPict;
+    if (*d.szLookupTblName)
+        s += std::string(" lookup ") + d.szLookupTblName;
+    return s;
+}
+
+struct Descriptors {
+    std::vector<std::string> rules, checks;
+};
+
+Descriptors descriptorsOf(ParadoxEngine& engine, const fs::path& folder, const std::string& table)
+{
+    ScopedEngine use(std::shared_ptr<Engine>(&engine, [](Engine*) {}));
+    TTable t;
+    t.SetDatabaseName(folder.string());
+    t.SetTableName(table);
+    t.Open();
+    CURProps props{};
+    EXPECT_EQ(DbiGetCursorProps(t.Handle(), props), DBIERR_NONE);
+    Descriptors result;
+    for (std::uint16_t n = 1; n <= props.RefIntCount; ++n) {
+        RINTDesc d;
+        std::memset(&d, 0, sizeof d);
+        EXPECT_EQ(ReadRIntDesc(t.Handle(), n, d), DBIERR_NONE);
+        result.rules.push_back(describe(d));
+    }
+    for (std::uint16_t n = 1; n <= props.ValCheckCount; ++n) {
+        VCHKDesc d;
+        std::memset(&d, 0, sizeof d);
+        EXPECT_EQ(ReadVChkDesc(t.Handle(), n, d), DBIERR_NONE);
+        result.checks.push_back(describe(d));
+    }
+    RINTDesc beyond;
+    EXPECT_EQ(ReadRIntDesc(t.Handle(), static_cast<std::uint16_t>(props.RefIntCount + 1), beyond), DBIERR_OUTOFRANGE);
+    return result;
 }
 
 class ParadoxReader : public ::testing::Test {
@@ -145,4 +216,61 @@ TEST_F(ParadoxReader, ExclusiveOpensConflictSharedOnesDoNot)
     EXPECT_THROW(second->Open(), rtl::EDatabaseError);
     exclusive->Close();
     EXPECT_NO_THROW(second->Open());
+}
+
+TEST_F(ParadoxReader, ReferentialIntegrityOfBothRoles)
+{
+    using V = std::vector<std::string>;
+    struct Case {
+        const char* folder;
+        const char* table;
+        V rules;
+    } cases[] = {
+        {"joins", "fk1.db", {"1 dependent reference -> primary.db cascade 2>1"}},
+        {"joins", "fk2.db", {"1 dependent reference -> primary.db restrict 2>1"}},
+        {"joins", "fk3.db", {"1 dependent reference -> primary.db restrict 3>1"}},
+        {"joins", "fk4.db", {"1 dependent reference -> two.db cascade 2>1 4>2"}},
+        // two.val records "restrict" for this rule, fk4.val "cascade": the child's record wins.
+        {"joins", "two.db", {"1 master reference -> fk4.DB cascade 1>2 2>4"}},
+        {"joins", "primary.db",
+         {"1 master fk_multiple_primary -> multiple.DB cascade 1>2", "2 master reference -> fk2.DB restrict 1>2",
+          "3 master reference -> fk3.db restrict 1>3", "4 master reference -> fk1.DB cascade 1>2",
+          "5 master fk2 -> multiple.DB cascade 1>4"}},
+        {"joins", "multiple.db",
+         {"1 dependent fk2 -> primary.db cascade 4>1", "2 dependent fk_multiple_primary -> primary.db cascade 2>1",
+          "3 master to_multiple -> to_multiple.db cascade 1>2"}},
+        {"joins", "to_multiple.db", {"1 dependent to_multiple -> multiple.DB cascade 2>1"}},
+        {"joins", "A.db", {"1 master Reference A -> C.DB cascade 1>2"}},
+        {"joins", "B.db", {"1 master Reference B -> C.DB cascade 1>3"}},
+        {"joins", "C.DB", {"1 dependent Reference A -> A.db cascade 2>1", "2 dependent Reference B -> B.db cascade 3>1"}},
+        {"joins", "case.db", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.folder) + "/" + c.table);
+        EXPECT_EQ(descriptorsOf(engine, samples() / c.folder, c.table).rules, c.rules);
+    }
+}
+
+TEST_F(ParadoxReader, ValidityChecksAsLogicalValues)
+{
+    using V = std::vector<std::string>;
+    struct Case {
+        const char* folder;
+        const char* table;
+        V checks;
+    } cases[] = {
+        {"areas", "ZIPCODES.DB", {"1 picture #####", "2 picture &&"}},
+        {"db", "AREACODE.DB", {"1 picture ###", "4 picture &&"}},
+        {"fields", "logical.db", {"1 required default[1]"}},  // True as a 16-bit 1
+        {"joins", "C.DB", {"1 required", "2 required"}},
+        {"joins", "multiple.db", {"2 required", "3 picture [(*3{#}) ]*3{#}-*4{#}"}},
+        {"joins", "joinb.db", {"1 lookup joina.db"}},
+        {"joins", "origin.db", {"2 lookup destination.db"}},
+        {"joins", "paradox-ascii.db", {"1 required"}},
+        {"joins", "primary.db", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.folder) + "/" + c.table);
+        EXPECT_EQ(descriptorsOf(engine, samples() / c.folder, c.table).checks, c.checks);
+    }
 }

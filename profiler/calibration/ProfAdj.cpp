@@ -1,0 +1,235 @@
+// Temprazero: measures what Tempracore's hooks cost and stores it as its corrections.
+//
+// Probe procedures carry the full hook contract and run many times at depth 2 (below
+// CalcQPCTime itself, procedure 9); each measurement keeps the smallest value seen, so a
+// run disturbed by an interrupt or a migration changes nothing.
+#include "profiler/calibration/ProfAdj.h"
+
+#include "profiler/runtime/tempracore.h"
+
+#include <x86intrin.h>
+
+#define TEMPRAZERO_API extern "C" __attribute__((visibility("default")))
+
+namespace temprazero {
+
+namespace {
+
+constexpr int64_t kStartLarge = 1000000000;
+constexpr int64_t kStartSmall = 1000000;
+
+inline int64_t counter() { return static_cast<int64_t>(__rdtsc()); }
+
+// The hook contract around a probe body; the exit part also runs on an exception.
+class Hooked {
+public:
+    explicit Hooked(ProcedureNumber n) : n_(n)
+    {
+        ProfStop(__rdtsc());
+        int64_t* start = ProfEnter(nullptr, n_);
+        *start += counter();
+    }
+    ~Hooked()
+    {
+        int64_t* resume = ProfExit(__rdtsc(), n_);
+        *resume += counter();
+    }
+    Hooked(const Hooked&) = delete;
+    Hooked& operator=(const Hooked&) = delete;
+
+private:
+    ProcedureNumber n_;
+};
+
+// The probes stay real calls: their cost is what is measured.
+__attribute__((noinline)) int plainChild()
+{
+    asm volatile("");
+    return 1;
+}
+
+__attribute__((noinline)) int leafProbe()
+{
+    Hooked hooks(7);
+    asm volatile("");
+    return 1;
+}
+
+__attribute__((noinline)) int callerOfInstrumented()
+{
+    Hooked hooks(6);
+    return leafProbe();
+}
+
+__attribute__((noinline)) int callerOfPlain()
+{
+    Hooked hooks(6);
+    return plainChild();
+}
+
+// Register save of procedures instrumented in the assembler variant: step over the red zone,
+// then the flags and every register a call may change; the restore mirrors it.
+#define TEMPRA_SAVE_ALL                                                                        \
+    "lea -128(%%rsp), %%rsp\n\tpushfq\n\tpush %%rax\n\tpush %%rcx\n\tpush %%rdx\n\tpush %%rsi\n\t" \
+    "push %%rdi\n\tpush %%r8\n\tpush %%r9\n\tpush %%r10\n\tpush %%r11\n\t"
+#define TEMPRA_RESTORE_ALL                                                                    \
+    "pop %%r11\n\tpop %%r10\n\tpop %%r9\n\tpop %%r8\n\tpop %%rdi\n\tpop %%rsi\n\tpop %%rdx\n\t"   \
+    "pop %%rcx\n\tpop %%rax\n\tpopfq\n\tlea 128(%%rsp), %%rsp\n\t"
+#define TEMPRA_COUNTER_TO(reg) "rdtsc\n\tshl $32, %%rdx\n\tor %%rdx, %%rax\n\tmov %%rax, " reg "\n\t"
+
+// Each returns the running minimum, or 0 when no run gave a usable value: a correction
+// must never be the starting value.
+int64_t finish(int64_t minimum, int64_t start) { return minimum == start ? 0 : minimum; }
+
+int64_t measureStartKorrEnter()
+{
+    int64_t minimum = kStartLarge;
+    for (int run = 1; run <= 300; ++run) {
+        int64_t t;
+        {
+            Hooked hooks(5);
+            t = counter();
+        }
+        minimum = Min64(t - ProfGetEntryTime(2), minimum);
+    }
+    return finish(minimum, kStartLarge);
+}
+
+int64_t measureStopKorrExit()
+{
+    int64_t minimum = kStartLarge;
+    for (int run = 1; run <= 300; ++run) {
+        { Hooked hooks(5); }
+        minimum = Min64(ProfGetStopAct() - ProfGetEntryTime(2), minimum);
+    }
+    return finish(minimum, kStartLarge);
+}
+
+int64_t measureCallerOwn(int (*caller)())
+{
+    int64_t leafMinimum = kStartSmall;
+    int64_t minimum = kStartSmall;
+    for (int run = 1; run <= 200; ++run) {
+        ProfResetSingleRuntime(6);
+        ProfResetSingleRuntime(7);
+        caller();
+        leafMinimum = Min64(ProfGetSingleRuntime(7), leafMinimum);
+        minimum = Min64(ProfGetSingleRuntime(6) + leafMinimum, minimum);
+    }
+    return finish(minimum, kStartSmall);
+}
+
+int64_t measureStartKorrExit()
+{
+    return measureCallerOwn(callerOfInstrumented) - measureCallerOwn(callerOfPlain);
+}
+
+int64_t measureCounterPair()
+{
+    int64_t minimum = kStartLarge;
+    for (int run = 1; run <= 300; ++run) {
+        int64_t first = counter();
+        int64_t second = counter();
+        minimum = Min64(second - first, minimum);
+    }
+    return finish(minimum, kStartLarge);
+}
+
+int64_t measurePushAll()
+{
+    int64_t minimum = kStartLarge;
+    for (int run = 1; run <= 300; ++run) {
+        int64_t first, second;
+        asm volatile(TEMPRA_COUNTER_TO("%%r12") TEMPRA_SAVE_ALL TEMPRA_COUNTER_TO("%%r13") TEMPRA_RESTORE_ALL
+                     "mov %%r12, %0\n\tmov %%r13, %1"
+                     : "=&r"(first), "=&r"(second)
+                     :
+                     : "rax", "rdx", "r12", "r13", "memory", "cc");
+        minimum = Min64(second - first, minimum);
+    }
+    return finish(minimum, kStartLarge);
+}
+
+int64_t measureRegisterSave()
+{
+    int64_t minimum = kStartLarge;
+    for (int run = 1; run <= 300; ++run) {
+        int64_t local, reading;
+        asm volatile(TEMPRA_SAVE_ALL "xor %%r12, %%r12\n\t" TEMPRA_COUNTER_TO("%%r13") "add %%r13, %%r12\n\t"
+                     TEMPRA_RESTORE_ALL TEMPRA_COUNTER_TO("%%r13") "mov %%r12, %0\n\tmov %%r13, %1"
+                     : "=&r"(local), "=&r"(reading)
+                     :
+                     : "rax", "rdx", "r12", "r13", "memory", "cc");
+        minimum = Min64(reading - local, minimum);
+    }
+    return finish(minimum, kStartLarge);
+}
+
+int64_t measureEnterPath()
+{
+    int64_t minimum = kStartSmall;
+    for (int run = 1; run <= 200; ++run) {
+        const int64_t t0 = counter();
+        ProfStop(static_cast<uint64_t>(t0));
+        int64_t* start = ProfEnter(nullptr, 6);
+        const int64_t t1 = counter();
+        *start += t1;
+        int64_t* resume = ProfExit(__rdtsc(), 6);
+        *resume += counter();
+        minimum = Min64(t1 - t0, minimum);
+    }
+    return finish(minimum, kStartSmall);
+}
+
+int64_t measureExitPath()
+{
+    int64_t minimum = kStartSmall;
+    for (int run = 1; run <= 200; ++run) {
+        ProfStop(__rdtsc());
+        int64_t* start = ProfEnter(nullptr, 6);
+        *start += counter();
+        const int64_t t0 = counter();
+        int64_t* resume = ProfExit(static_cast<uint64_t>(t0), 6);
+        const int64_t t1 = counter();
+        *resume += t1;
+        minimum = Min64(t1 - t0, minimum);
+    }
+    return finish(minimum, kStartSmall);
+}
+
+// Setters take the low 32 bits of the measured value.
+int32_t low(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
+
+}  // namespace
+
+int64_t Min64(int64_t a, int64_t b) { return (b <= a || a < 0) ? b : a; }
+
+}  // namespace temprazero
+
+using namespace temprazero;
+
+TEMPRAZERO_API void CalcQPCTime(void)
+{
+    ProfOpenCalcQPCTime();
+    ProfStop(__rdtsc());
+    int64_t* start = ProfEnter(nullptr, 9);
+    *start += counter();
+
+    ProfSetStartKorrEnter(low(measureStartKorrEnter()));
+    ProfSetStopKorrExit(low(measureStopKorrExit()));
+    ProfSetStartKorrExit(low(measureStartKorrExit()));
+
+    const int64_t pushAll = measurePushAll();
+    const int64_t pair = measureCounterPair();
+    const int64_t saveOnEnter = measureRegisterSave() - 1;
+    const int64_t saveOnExit = measureRegisterSave() + 2;
+    ProfSetAssKorr(low(pushAll - pair), low(saveOnEnter), low(saveOnExit));
+
+    const int64_t enter = measureEnterPath() + measureCounterPair() + 2;
+    const int64_t exit = measureExitPath() + measureCounterPair() + 2;
+    ProfSetThreadKorr(low(enter), low(exit));
+
+    int64_t* resume = ProfExit(__rdtsc(), 9);
+    *resume += counter();
+    ProfCloseCalcQPCTime();
+}

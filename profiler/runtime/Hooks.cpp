@@ -1,0 +1,322 @@
+// The entry and exit hooks, the per-thread call stacks and the correction setters.
+//
+// The hooks never read the clock: the instrumented code passes the counter in and adds it
+// to the address a hook returns. They touch only the static tables; in THREADS mode they
+// also take the one lock and read the thread's cached identifier.
+#include "profiler/runtime/tempracore.h"
+
+#include "profiler/runtime/Runtime.h"
+#include "profiler/runtime/System.h"
+
+#include <cstring>
+#include <unistd.h>
+#include <sys/syscall.h>
+
+namespace tempra {
+
+Runtime g;
+std::mutex g_lock;
+
+namespace {
+// initial-exec: one instruction to reach them from the hooks, no call into the loader.
+#define TEMPRA_TLS thread_local __attribute__((tls_model("initial-exec")))
+TEMPRA_TLS uint32_t cachedThreadId = 0;
+TEMPRA_TLS bool holdsLock = false;
+// What a hook returns when it records nothing; per thread so the caller's addition is no race.
+TEMPRA_TLS int64_t dummySlot = 0;
+
+inline bool validNumber(int n) { return n >= 0 && n < kProcedureCount; }
+
+// Slot of the calling thread: the scan of the original stops at its own id, a free slot,
+// or the last slot. -1 when the thread owns none.
+inline int findSlot(uint32_t id)
+{
+    int i = 0;
+    while (i < kSlotCount - 1 && g.threadIds[i] != id && g.threadIds[i] != 0)
+        ++i;
+    return g.threadIds[i] == id ? i : -1;
+}
+
+inline void addToOtherSlots(int self, int64_t value)
+{
+    if (value == 0)
+        return;
+    for (int s = 0; s < kSlotCount; ++s) {
+        if (s == self)
+            continue;
+        ThreadSlot& other = g.slots[s];
+        for (int d = 1; d <= other.depth; ++d)
+            other.frames[d].start += value;
+    }
+}
+
+inline void releaseIfHeld()
+{
+    if (holdsLock)
+        unlockHooks();
+}
+
+[[noreturn]] void fatal(const char* caption, const char* text)
+{
+    showMessage(caption, text);
+    releaseIfHeld();
+    stopHost();
+}
+}  // namespace
+
+uint32_t currentThreadId()
+{
+    if (cachedThreadId == 0)
+        cachedThreadId = static_cast<uint32_t>(::syscall(SYS_gettid));
+    return cachedThreadId;
+}
+
+void lockHooks()
+{
+    if (!holdsLock) {
+        g_lock.lock();
+        holdsLock = true;
+    }
+}
+
+void unlockHooks()
+{
+    if (holdsLock) {
+        holdsLock = false;
+        g_lock.unlock();
+    }
+}
+
+int registerThread(uint32_t id)
+{
+    for (int i = 0; i < kSlotCount; ++i) {
+        if (g.threadIds[i] == id || g.threadIds[i] == 0) {
+            g.threadIds[i] = id;
+            return i;
+        }
+    }
+    for (int i = 0; i < kSlotCount; ++i) {
+        if (g.slots[i].depth == 0) {
+            g.threadIds[i] = id;
+            return i;
+        }
+    }
+    fatal("Tempra - ERROR", "Too many threads (Max. is 32)");
+}
+
+void abandonStack(int slot)
+{
+    ThreadSlot& s = g.slots[slot];
+    for (int d = s.depth; d >= 1; --d) {
+        int n = s.frames[d].number;
+        if (validNumber(n) && g.recursion[slot][n] > 0)
+            --g.recursion[slot][n];
+    }
+    s.depth = 0;
+    s.topGroup = -1;
+}
+
+void abandonAllStacks()
+{
+    for (auto& s : g.slots) {
+        s.depth = 0;
+        s.topGroup = -1;
+    }
+    std::memset(g.recursion, 0, sizeof g.recursion);
+}
+
+}  // namespace tempra
+
+using namespace tempra;
+
+extern "C" {
+
+void ProfStop(uint64_t time)
+{
+    if (!g.active)
+        return;
+    if (g.threads)
+        lockHooks();
+    g.stopTime = static_cast<int64_t>(time);
+}
+
+int64_t* ProfEnter(void* object, ProcedureNumber procedure)
+{
+    if (!g.active) {
+        releaseIfHeld();
+        return &dummySlot;
+    }
+    const int n = static_cast<int16_t>(procedure & 0xFFFF);
+    const bool saved = (procedure >> 16) != 0;
+    if (!validNumber(n)) {
+        releaseIfHeld();
+        return &dummySlot;
+    }
+    int slot = 0;
+    if (g.threads) {
+        lockHooks();  // normally held since ProfStop
+        const uint32_t id = currentThreadId();
+        slot = findSlot(id);
+        if (slot < 0)
+            slot = registerThread(id);
+        addToOtherSlots(slot, g.threadKorrEnter);
+    }
+    ThreadSlot& s = g.slots[slot];
+    int d = s.depth;
+    if (d == 0) {
+        s.clock = 0;
+        s.frames[0].group = -2;
+        s.frames[0].object = nullptr;
+    } else {
+        ProfFrame& caller = s.frames[d];
+        int64_t slice = g.stopTime - caller.start;
+        if (saved)
+            slice -= g.assKorrStop;
+        if (slice < 0)
+            slice = 0;
+        caller.own += slice;
+        s.clock += slice;
+    }
+    ++d;
+    if (d > kMaxDepth)
+        fatal("Tempra 6.4", "Stack overflow (Max. stackdepth is 1200)");
+    s.depth = static_cast<int16_t>(d);
+    ++g.recursion[slot][n];
+    ProcedureRecord& record = g.records[n];
+    ++record.calls;
+    ProfFrame& frame = s.frames[d];
+    frame.own = 0;
+    frame.clockAtEntry = s.clock;
+    frame.clockAtEntry2 = s.clock;
+    frame.number = static_cast<int16_t>(n);
+    frame.group = record.group;
+    frame.object = object;
+    s.topGroup = record.group == 0 ? int16_t(-1) : record.group;
+    releaseIfHeld();
+    frame.start = saved ? g.assKorrStartEnter : g.startKorrEnter;
+    return &frame.start;
+}
+
+int64_t* ProfExit(uint64_t time, ProcedureNumber procedure)
+{
+    if (!g.active) {
+        releaseIfHeld();
+        return &dummySlot;
+    }
+    const int n = static_cast<int16_t>(procedure & 0xFFFF);
+    const bool saved = (procedure >> 16) != 0;
+    if (!validNumber(n)) {
+        releaseIfHeld();
+        return &dummySlot;
+    }
+    int slot = 0;
+    if (g.threads) {
+        lockHooks();
+        slot = findSlot(currentThreadId());
+        if (slot < 0) {  // a thread without a slot never touches another thread's stack
+            releaseIfHeld();
+            return &dummySlot;
+        }
+        addToOtherSlots(slot, g.threadKorrExit);
+    }
+    ThreadSlot& s = g.slots[slot];
+    int d = s.depth;
+    if (d == 0) {
+        releaseIfHeld();
+        return &dummySlot;
+    }
+    ProfFrame& frame = s.frames[d];
+    ProcedureRecord& record = g.records[n];
+    const bool deactivated = record.deactivated;
+    bool inherited = false;
+    bool recursive = false;
+    if (!deactivated && d > 1) {
+        const ProfFrame& below = s.frames[d - 1];
+        inherited = g.options.inherited && below.group == s.topGroup && below.number != n &&
+                    below.object == frame.object;
+        recursive = !inherited && g.recursion[slot][n] > 1 && n != kPauseProcedure;
+    }
+    if (frame.number != n) {
+        abandonStack(slot);
+        releaseIfHeld();
+        return &dummySlot;
+    }
+    const int64_t exitTime = static_cast<int64_t>(time) - (saved ? g.assKorrStop : g.stopKorrExit);
+    g.stopTime = exitTime;
+    int64_t slice = exitTime - frame.start;
+    if (slice < 0)
+        slice = 0;
+    s.clock += slice;
+    const int64_t total = frame.own + slice;
+    if (deactivated || inherited || recursive) {
+        s.frames[d - 1].own += total;
+        if (deactivated)
+            record.calls = 0;
+        // An inherited call was counted at its entry; it is counted once, not twice.
+        --g.recursion[slot][n];
+    } else {
+        const int64_t children = s.clock - frame.clockAtEntry - total;
+        if (n == kPauseProcedure) {
+            s.clock = frame.clockAtEntry2;
+        } else {
+            frame.own = total;
+            record.own += total;
+            record.children += children;
+            --g.recursion[slot][n];
+        }
+    }
+    --d;
+    s.depth = static_cast<int16_t>(d);
+    if (d > 0) {
+        const int16_t group = s.frames[d].group;
+        s.topGroup = group == 0 ? int16_t(-1) : group;
+    } else {
+        s.topGroup = -1;
+        s.frames[0].number = -1;
+    }
+    releaseIfHeld();
+    ProfFrame& resumed = s.frames[d];
+    resumed.start = saved ? g.assKorrStartExit : g.startKorrExit;
+    return &resumed.start;
+}
+
+int64_t ProfGetStopAct(void) { return g.stopTime; }
+
+int64_t ProfGetSingleRuntime(int32_t index)
+{
+    return validNumber(index) ? g.records[index].own : 0;
+}
+
+void ProfResetSingleRuntime(int32_t index)
+{
+    if (validNumber(index))
+        g.records[index].own = 0;
+}
+
+int64_t ProfGetEntryTime(int32_t depth)
+{
+    return depth >= 0 && depth < kFrameCount ? g.slots[0].frames[depth].start : 0;
+}
+
+// Corrections are cycles of hook cost: a negative one would be read as ~4 billion by the
+// unsigned preloads, so every setter keeps them at 0 or above.
+static int64_t correction(int32_t value) { return value < 0 ? 0 : value; }
+
+void ProfSetStartKorrEnter(int32_t value) { g.startKorrEnter = correction(value); }
+void ProfSetStartKorrExit(int32_t value) { g.startKorrExit = correction(value); }
+void ProfSetStopKorrExit(int32_t value) { g.stopKorrExit = correction(value); }
+
+void ProfSetAssKorr(int32_t stop, int32_t startOnEnter, int32_t startOnExit)
+{
+    g.assKorrStop = correction(stop);
+    g.assKorrStartEnter = correction(startOnEnter);
+    g.assKorrStartExit = correction(startOnExit);
+}
+
+void ProfSetThreadKorr(int32_t enter, int32_t exit)
+{
+    g.threadKorrEnter = correction(enter);
+    g.threadKorrExit = correction(exit);
+}
+
+}  // extern "C"

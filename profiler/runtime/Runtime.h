@@ -1,0 +1,140 @@
+// Tempracore's internal state: the fixed tables the hooks work on and the helpers the
+// start-up, result, post-mortem and clock units share.
+//
+// Everything lives in one static object of trivially destructible types, so a host that
+// exits while other threads still run hooks never meets a destroyed table; the procedure
+// names are the only owned memory and are freed by ProfUnInitTimer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+namespace tempra {
+
+constexpr int kProcedureCount = 10002;  // 0..10000 from the list, 10001 the counting pause
+constexpr int kPauseProcedure = 10001;
+constexpr int kSlotCount = 32;
+constexpr int kFrameCount = 1202;
+constexpr int kMaxDepth = 1199;
+
+struct ProfFrame {
+    int64_t start;
+    int64_t own;
+    int64_t clockAtEntry;
+    int64_t clockAtEntry2;
+    int16_t group;
+    int16_t number;
+    void* object;
+};
+
+struct ProcedureRecord {
+    int64_t own;
+    int64_t children;
+    int64_t calls;
+    int16_t number;
+    int16_t group;
+    bool deactivated;
+};
+
+struct ThreadSlot {
+    int16_t depth;
+    int16_t topGroup;
+    int64_t clock;
+    ProfFrame frames[kFrameCount];
+};
+
+struct Options {
+    bool inherited, autostart, pmr, summary, details, threads, deactivate, asciiExport, cycles;
+};
+
+// A name of the procedure list: its UTF-8 text and the bytes it has in the result files,
+// kept ready so the post-mortem writer needs no conversion inside a signal handler.
+struct ProcedureName {
+    char* text;
+    char* fileBytes;
+    std::size_t fileLength;
+};
+
+struct Runtime {
+    // Measurement core.
+    bool active;
+    bool threads;
+    int64_t stopTime;
+    int64_t startKorrEnter, startKorrExit, stopKorrExit;
+    int64_t assKorrStop, assKorrStartEnter, assKorrStartExit;
+    int64_t threadKorrEnter, threadKorrExit;
+    ProcedureRecord records[kProcedureCount];
+    uint32_t threadIds[kSlotCount + 1];  // the entry after the last slot stays 0
+    ThreadSlot slots[kSlotCount];
+    int16_t recursion[kSlotCount][kProcedureCount];
+
+    // Start-up and procedure list.
+    Options options;
+    ProcedureName names[kProcedureCount];
+    int16_t highest;
+    int32_t moduleCounter;
+
+    // Results.
+    uint32_t runCounter;
+    char comment[1024];  // 255 characters of UTF-8
+
+    // Post-mortem.
+    bool postMortemWritten;
+    bool handlersInstalled;
+
+    // Clock.
+    double displayClock;
+    double divisor;
+    bool savedThreads;
+};
+
+extern Runtime g;
+extern std::mutex g_lock;
+
+// Frame template: start, own and clocks 0, group 0, number -1, no object.
+constexpr ProfFrame kFrameTemplate{0, 0, 0, 0, 0, -1, nullptr};
+
+// The calling thread's identifier, cached per thread (never 0).
+uint32_t currentThreadId();
+
+// Lock of the THREADS mode; a thread records whether it holds it, so a ProfStop whose
+// ProfEnter never comes (measuring switched off in between) cannot leave it held.
+void lockHooks();
+void unlockHooks();
+
+// Register a thread in a slot; stops the host when all 32 slots have open calls.
+int registerThread(uint32_t id);
+
+// Empties a slot's stack together with the recursion counts of its open frames.
+void abandonStack(int slot);
+// Empties every stack and clears every recursion count.
+void abandonAllStacks();
+
+// Sorts records lo..hi by procedure number, calls or own time (Shell's method).
+enum class SortKey { Number, Calls, OwnTime };
+void sortRecords(int lo, int hi, SortKey key);
+
+// Result writing: the time text of the report, and the .TX2/.TXT/.BEN/.SWO writer that
+// returns the number of called procedures.
+std::string formatTime(double cycles);
+int writeResults();
+
+// Clock: the table snap of a measured clock, and the measurement itself.
+double snapClock(double clock);
+void measureClock();
+
+// Start-up pieces used across units.
+void resetStatistics(int highest);
+void truncateResultFiles();
+void installPostMortemHandlers();
+void removePostMortemHandlers();
+void freeNames();
+
+// Host path helpers (beside the executable).
+const char* programPath();            // full path of the host executable
+const char* resultFilePath(const char* extension);  // path with extension replaced, e.g. "TXT"
+const char* programFolderFile(const char* name);    // folder of the host + name
+
+}  // namespace tempra

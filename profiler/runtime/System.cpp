@@ -1,0 +1,118 @@
+// Tempracore's operating-system layer on Linux (see System.h).
+#include "profiler/runtime/System.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <x86intrin.h>
+
+namespace tempra {
+
+namespace {
+testing::MessageSink messageSink = nullptr;
+testing::Clock tickSource = nullptr;
+testing::Clock counterSource = nullptr;
+std::string* hostOverride = nullptr;  // leaked on purpose: read during exit
+
+cpu_set_t savedAffinity;
+bool affinitySaved = false;
+int savedNice = 0;
+bool niceSaved = false;
+}  // namespace
+
+void showMessage(const char* caption, const std::string& text)
+{
+    if (messageSink) {
+        messageSink(caption, text.c_str());
+        return;
+    }
+    std::string line = std::string(caption) + ": " + text + "\n";
+    std::fflush(stderr);
+    std::size_t done = 0;
+    while (done < line.size()) {
+        ssize_t n = ::write(STDERR_FILENO, line.data() + done, line.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+void stopHost()
+{
+    std::fflush(nullptr);
+    std::exit(kStopExitCode);
+}
+
+uint64_t tickCount()
+{
+    if (tickSource)
+        return tickSource();
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
+}
+
+uint64_t readCounter()
+{
+    if (counterSource)
+        return counterSource();
+    return __rdtsc();
+}
+
+std::string hostExecutable()
+{
+    if (hostOverride && !hostOverride->empty())
+        return *hostOverride;
+    char buffer[PATH_MAX];
+    ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0)
+        return {};
+    return std::string(buffer, static_cast<std::size_t>(n));
+}
+
+void beginUndisturbed()
+{
+    int cpu = sched_getcpu();
+    if (cpu >= 0 && sched_getaffinity(0, sizeof savedAffinity, &savedAffinity) == 0) {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        affinitySaved = sched_setaffinity(0, sizeof one, &one) == 0;
+    }
+    errno = 0;
+    int nice = getpriority(PRIO_PROCESS, 0);
+    if (errno == 0) {
+        savedNice = nice;
+        niceSaved = setpriority(PRIO_PROCESS, 0, -20) == 0;
+    }
+}
+
+void endUndisturbed()
+{
+    if (niceSaved)
+        setpriority(PRIO_PROCESS, 0, savedNice);
+    if (affinitySaved)
+        sched_setaffinity(0, sizeof savedAffinity, &savedAffinity);
+    niceSaved = affinitySaved = false;
+}
+
+namespace testing {
+void setMessageSink(MessageSink sink) { messageSink = sink; }
+void setTickSource(Clock clock) { tickSource = clock; }
+void setCounterSource(Clock clock) { counterSource = clock; }
+void setHostExecutable(const std::string& path)
+{
+    if (!hostOverride)
+        hostOverride = new std::string;
+    *hostOverride = path;
+}
+}  // namespace testing
+
+}  // namespace tempra

@@ -1,0 +1,45 @@
+// What Tempracore asks of the operating system, in one thin layer tests can redirect.
+//
+// Stands in for the Win32 calls of the original: MessageBox (one line "caption: text" on
+// standard error: a library loaded into another program has no window), Halt (exit with a
+// non-zero code: a stop is a failure), GetTickCount, RDTSC outside the hooks,
+// GetModuleFileName and the interrupt switch of the calibration window (here: pinning to
+// one CPU, since user code cannot disable interrupts on Linux).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tempra {
+
+// Exit code of every stop of the host program.
+constexpr int kStopExitCode = 70;
+
+// Message box with an OK button.
+void showMessage(const char* caption, const std::string& text);
+// Ends the host program after a message; never returns.
+[[noreturn]] void stopHost();
+
+// Milliseconds of a monotonic clock (GetTickCount) and the time-stamp counter.
+uint64_t tickCount();
+uint64_t readCounter();
+
+// Folder and full path of the host executable.
+std::string hostExecutable();
+
+// Keeps the calling thread on its current CPU at the highest priority it may take, until
+// endUndisturbed(). Best effort: whatever the system refuses is left as it was.
+void beginUndisturbed();
+void endUndisturbed();
+
+// Seams for tests: each null pointer restores the system's own behaviour.
+namespace testing {
+using MessageSink = void (*)(const char* caption, const char* text);
+using Clock = uint64_t (*)();
+void setMessageSink(MessageSink sink);
+void setTickSource(Clock clock);
+void setCounterSource(Clock clock);
+void setHostExecutable(const std::string& path);  // empty: /proc/self/exe
+}  // namespace testing
+
+}  // namespace tempra

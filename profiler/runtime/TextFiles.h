@@ -1,0 +1,43 @@
+// The 8-bit text files of the profiler: reading PROFILE.INI, PROFLST.ASC and the
+// deactivation list, and appending CR LF lines to the result files.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tempra {
+
+// Lines of a text file as UTF-8, each cut to 255 characters; nullopt when it cannot be read.
+std::optional<std::vector<std::string>> readTextLines(const std::string& path);
+
+// GetPrivateProfileInt: the integer of key in section, or def when missing or not a number.
+int readIniInt(const std::string& path, const std::string& section, const std::string& key, int def);
+
+// A result file opened for appending (it must exist). Lines are collected and written in
+// one go by close(), in the file's 8-bit form with CR LF ends.
+class AppendFile {
+public:
+    // False when the file cannot be opened for appending.
+    bool open(const std::string& path);
+    void line(const std::string& text);  // cut to 255 characters
+    bool close();                         // false when writing failed
+    ~AppendFile();
+
+private:
+    int fd_ = -1;
+    std::string text_;
+};
+
+// Creates the file empty, or empties it; false on failure.
+bool createEmpty(const std::string& path);
+
+// Text cut to at most n characters (UTF-8 aware).
+std::string cutText(const std::string& text, std::size_t n);
+// Number of characters of a UTF-8 text.
+std::size_t textLength(const std::string& text);
+
+// The bytes a UTF-8 text has in an 8-bit result file.
+std::string fileBytes(const std::string& text);
+
+}  // namespace tempra

@@ -49,6 +49,7 @@ public:
         ProfSetStopKorrExit(0);
         ProfSetAssKorr(0, 0, 0);
         ProfSetThreadKorr(0, 0);
+        ProfSetComment("");
         ProfGlobalInit1();
         ProfGlobalInit2();
         if (activate)

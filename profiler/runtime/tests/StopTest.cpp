@@ -1,0 +1,125 @@
+// The stops: each ends the host program with the message on standard error and a non-zero
+// exit code. Death tests re-run the test in a fresh process (the "threadsafe" style), so a
+// stop never runs the parent's exit handlers.
+#include "profiler/runtime/tests/Harness.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+using namespace tempratest;
+using tempra::g;
+
+namespace {
+
+class Stop : public ::testing::Test {
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+const auto kStopped = ::testing::ExitedWithCode(tempra::kStopExitCode);
+
+TEST_F(Stop, The1200thNestedCall)
+{
+    Host host({}, {"1,U-A"});
+    host.start();
+    for (int d = 1; d <= 1199; ++d)
+        enter(1, d);
+    EXPECT_EXIT(enter(1, 1200), kStopped, "^Tempra 6\\.4: Stack overflow \\(Max\\. stackdepth is 1200\\)\n$");
+}
+
+TEST_F(Stop, The1200thNestedCallInThreadsModeLeavesTheLock)
+{
+    Host host({"THREADS=1"}, {"1,U-A"});
+    host.start();
+    for (int d = 1; d <= 1199; ++d)
+        enter(1, d);
+    EXPECT_EXIT(
+        {
+            std::atexit([] {
+                // The exit handlers may still profile: the lock must be free.
+                leave(1, 0);
+                std::fputs("lock free\n", stderr);
+            });
+            enter(1, 1200);
+        },
+        kStopped, "Stack overflow \\(Max\\. stackdepth is 1200\\)\nlock free\n");
+}
+
+TEST_F(Stop, The33rdThreadWhileAllSlotsHaveOpenCalls)
+{
+    Host host({"THREADS=1"}, {"1,U-A"});
+    host.start();
+    auto fill = [] {
+        static std::atomic<int> ready{0};
+        enter(1, 0);  // slot 0: this thread
+        for (int i = 1; i < 32; ++i)
+            std::thread([] {
+                enter(1, 0);
+                ++ready;
+                for (;;)
+                    std::this_thread::sleep_for(std::chrono::seconds(1));
+            }).detach();
+        while (ready < 31)
+            std::this_thread::yield();
+        std::thread([] { enter(1, 0); }).join();
+    };
+    EXPECT_EXIT(fill(), kStopped, "^Tempra - ERROR: Too many threads \\(Max\\. is 32\\)\n$");
+}
+
+TEST_F(Stop, PostMortemStackDepth)
+{
+    Host host({"PMR=1"}, {"1,U-A"});
+    host.start(false);
+    for (int d = 1; d <= 1199; ++d)
+        PomoEnter(1);
+    EXPECT_EXIT(PomoEnter(1), kStopped, "^Tempra - ERROR: Stack overflow \\(Max\\. stackdepth is 1200\\)\n$");
+}
+
+TEST_F(Stop, PostMortemOutsideAHandlerStopsAfterTheReview)
+{
+    Host host({"PMR=1"}, {"1,U-A"});
+    host.start(false);
+    PomoEnter(1);
+    EXPECT_EXIT(PomoExce(), kStopped, "^RoraRevi: Stopping because of EXCEPTION, see .*/host\\.PMR\n$");
+}
+
+struct StartCase {
+    const char* name;
+    std::vector<std::string> options;
+    std::vector<std::string> list;
+    const char* folderInPlaceOf;  // a folder where a file is expected, or nullptr
+    const char* message;
+};
+
+class StartStop : public ::testing::TestWithParam<StartCase> {};
+
+TEST_P(StartStop, EndsTheProgram)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const StartCase& c = GetParam();
+    Host host(c.options, c.list);
+    if (c.folderInPlaceOf) {
+        std::filesystem::remove(host.dir / c.folderInPlaceOf);
+        std::filesystem::create_directory(host.dir / c.folderInPlaceOf);
+    }
+    ProfGlobalInit1();
+    EXPECT_EXIT(ProfGlobalInit2(), kStopped, c.message);
+}
+
+const StartCase kStartCases[] = {
+    {"list_missing", {}, {}, "PROFLST.ASC", "^Tempra - ERROR at file access: /.*/PROFLST\\.ASC\n$"},
+    {"number_10001", {}, {"1,U-A", "10001,U-B"}, nullptr, "^Tempra - ERROR: Too many Procedures\n$"},
+    {"number_10002", {}, {"10002,U-B"}, nullptr, "^Tempra - ERROR: Too many procedures\n$"},
+    {"number_beyond_16_bits", {}, {"70000,U-B"}, nullptr, "^Tempra - ERROR: Too many procedures\n$"},
+    {"deactivation_list_unreadable", {"DEACTIVATE=1"}, {"1,U-A"}, "host.SWO",
+     "^Tempra - ERROR at file access: /.*/host\\.SWO\n$"},
+    {"review_file_not_created", {"PMR=1"}, {"1,U-A"}, "host.PMR", "^Tempra - ERROR at file access: /.*/host\\.PMR\n$"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Stop, StartStop, ::testing::ValuesIn(kStartCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,6 +1,7 @@
 // INI files: a line-preserving document and TIniFile's read-through, write-through calls.
 #include "platform/rtl/IniFiles.h"
 
+#include "platform/rtl/Conversions.h"
 #include "platform/rtl/TextCodec.h"
 #include "platform/rtl/TextFile.h"
 
@@ -41,45 +42,16 @@ bool sameName(std::string_view a, std::string_view b)
     return fold(a) == fold(b);
 }
 
-// Delphi's ReadInteger: "0x" hex is taken as "$" hex; decimal otherwise; the whole text must be a number.
+// ReadInteger's reading: "0x" hex is taken as "$" hex, then StrToIntDef.
 std::optional<int> parseInteger(const std::string& text)
 {
     std::string s = text;
-    bool negative = false;
-    std::size_t i = 0;
-    if (i < s.size() && (s[i] == '-' || s[i] == '+'))
-        negative = s[i++] == '-';
-    int base = 10;
-    if (i < s.size() && s[i] == '$') {
-        base = 16, ++i;
-    } else if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
-        base = 16, i += 2;
-    }
-    if (i >= s.size())
+    if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X'))
+        s = "$" + s.substr(2);
+    std::int32_t value;
+    if (Val(s, value) != 0)
         return std::nullopt;
-    long long value = 0;
-    for (; i < s.size(); ++i) {
-        const char c = s[i];
-        int digit;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (base == 16 && c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else if (base == 16 && c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        else
-            return std::nullopt;
-        value = value * base + digit;
-        if (value > 0xFFFFFFFFLL)
-            return std::nullopt;
-    }
-    if (base == 16)  // hex spells the 32-bit pattern
-        return int(negative ? std::uint32_t(0) - std::uint32_t(value) : std::uint32_t(value));
-    if (negative)
-        value = -value;
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return int(value);
+    return value;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything and runs every test: the normal build with all
 # tests, then the address+undefined sanitizer build with the tests that opt in.
+# JOBS=n limits the parallel build and test jobs (default: every core).
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=${JOBS:-$(nproc)}

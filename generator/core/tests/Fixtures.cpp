@@ -26,14 +26,14 @@ VCHKDesc MakeCheck(std::uint16_t fieldNumber, bool required, std::vector<std::ui
     return d;
 }
 
-std::shared_ptr<FakeEngine> SalesEngine()
+std::shared_ptr<FakeEngine> SalesEngine(const std::string& directory)
 {
     auto engine = std::make_shared<FakeEngine>();
     FakeTable clientes;
     clientes.Indexes = {{"", "CODIGO", ixPrimary | ixUnique}, {"PorNome", "NOME", ixCaseInsensitive}};
     clientes.RefInts = {MakeRIntDesc(1, "PedCli", rintMASTER, "PEDIDOS.DB", rintCASCADE, {1}, {2})};
     clientes.ValChecks = {MakeCheck(2, true, {}, {}, {}, "&*?")};
-    engine->AddTable(kDataDir, "CLIENTES.DB", clientes);
+    engine->AddTable(directory, "CLIENTES.DB", clientes);
 
     FakeTable pedidos;
     pedidos.Indexes = {{"", "NUMERO", ixPrimary | ixUnique}, {"CLIENTE", "CLIENTE", 0}};
@@ -41,10 +41,10 @@ std::shared_ptr<FakeEngine> SalesEngine()
                        MakeRIntDesc(2, "ItemPed", rintMASTER, "ITENS.DB", rintRESTRICT, {1}, {1})};
     pedidos.ValChecks = {MakeCheck(3, false, {1, 0}, {100, 0}, {1, 0}, ""),
                          MakeCheck(4, true, {}, {}, {}, "##/##/####")};
-    engine->AddTable(kDataDir, "PEDIDOS.DB", pedidos);
+    engine->AddTable(directory, "PEDIDOS.DB", pedidos);
 
-    engine->AddTable(kDataDir, "LOG.DB", FakeTable{});
-    engine->AddAlias("DADOS", {"PATH=" + kDataDir, "DEFAULT DRIVER=PARADOX"});
+    engine->AddTable(directory, "LOG.DB", FakeTable{});
+    engine->AddAlias("DADOS", {"PATH=" + directory, "DEFAULT DRIVER=PARADOX"});
     return engine;
 }
 

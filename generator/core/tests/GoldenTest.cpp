@@ -65,9 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
     Generator, IndexarGolden,
     ::testing::Values(
         // Rules and checks, a table without indexes, Portuguese comments.
-        GoldenCase{"dir_pt", SalesEngine, 0, 1, {"CLIENTES.DB", "LOG.DB", "PEDIDOS.DB"}},
+        GoldenCase{"dir_pt", [] { return SalesEngine(); }, 0, 1, {"CLIENTES.DB", "LOG.DB", "PEDIDOS.DB"}},
         // sPath, fcGetAliasPath and the alias in DataBaseName; no Portuguese-only lines.
-        GoldenCase{"alias_en", SalesEngine, 1, 0, {"CLIENTES.DB", "LOG.DB", "PEDIDOS.DB"}},
+        GoldenCase{"alias_en", [] { return SalesEngine(); }, 1, 0, {"CLIENTES.DB", "LOG.DB", "PEDIDOS.DB"}},
         // Neither rules nor checks: no CreateRI, CreateVC or EnCodeValueCheck.
         GoldenCase{"dir_en", PlainEngine, 0, 0, {"LOG.DB", "PRODUTOS.DB"}}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -3,21 +3,13 @@
 // (tests/data/fpc), and its own form-resource converter reads u_index.dfm back.
 #include "generator/core/Generator.h"
 #include "generator/core/tests/Fixtures.h"
+#include "generator/core/tests/RunProgram.h"
 #include "platform/dbengine/Engine.h"
 #include "platform/testsupport/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <sstream>
-
-extern char** environ;
 
 namespace tavirexo::testing {
 namespace {
@@ -26,44 +18,6 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
 const fs::path kStubs = fs::path(SUITE_TEST_DATA_DIR) / "fpc";
-
-// The program on PATH, or empty.
-fs::path FindProgram(const std::string& name)
-{
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "");
-    for (std::string dir; std::getline(dirs, dir, ':');) {
-        fs::path candidate = fs::path(dir) / name;
-        if (!dir.empty() && access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-    }
-    return {};
-}
-
-// Runs a program with its arguments in `dir` (no shell); its output goes to `output`.
-int RunProgram(const std::vector<std::string>& args, const fs::path& dir, std::string& output)
-{
-    const fs::path log = dir / "run.log";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    std::vector<char*> argv;
-    for (const auto& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    output = testsupport::readFile(log);
-    fs::remove(log);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 class FreePascal : public ::testing::Test {
 protected:

@@ -16,6 +16,7 @@
 #include "generator/core/PascalText.h"
 #include "platform/dbengine/DBTables.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/TextCodec.h"
 #include "platform/rtl/TextFile.h"
 
 #include <cctype>
@@ -95,7 +96,8 @@ void TIndexarGenerator::GenerateIndexarUnit()
     if (services_.RefreshFileList)
         services_.RefreshFileList();
 
-    auto lines = rtl::ReadAnsiLines(file);
+    // Read back as what it is, Windows-1252, whatever its bytes happen to look like.
+    auto lines = rtl::SplitLines(rtl::Windows1252ToUtf8(rtl::ReadFileBytes(file)));
     const std::string caption =
         (Portuguese() ? "Visualizando o código gerado - " : "View the genereted code - ") + file.string();
     if (services_.ShowViewer)

@@ -53,6 +53,14 @@ TEST(FormResource, DamagedResourceIsAReadError)
     std::string bad = bytes;
     bad[0] = 0;
     EXPECT_THROW(ReadComponentResource(bad), rtl::EReadError);
+    // A stream cut anywhere, with a size that agrees, still ends in a read error.
+    for (std::size_t cut = 20; cut < bytes.size(); ++cut) {
+        std::string shorter = bytes.substr(0, cut);
+        const auto size = static_cast<std::uint32_t>(cut - 16);
+        for (int i = 0; i < 4; ++i)
+            shorter[12 + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
+        EXPECT_THROW(ReadComponentResource(shorter), rtl::EReadError) << cut;
+    }
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ void AddOddTable(dbengine::FakeEngine& engine, const std::string& directory)
     FakeTable t;
     t.Indexes = {{"", "CÓDIGO", ixPrimary | ixUnique}, {"D'Ávila}", "SOBRE'NOME;X", ixCaseInsensitive}};
     t.RefInts = {MakeRIntDesc(1, "Rule'1}", rintDEPENDENT, "C:\\O'NEIL\\PEDIDOS.DB", rintCASCADE, {1}, {1})};
-    t.ValChecks = {MakeCheck(2, true, {}, {}, {}, "'{#}' é")};
+    t.ValChecks = {MakeCheck(2, true, {}, {}, {}, "'{#}'\t é")};
     engine.AddTable(directory, "O'BRIEN}.DB", t);
 }
 

@@ -29,7 +29,7 @@ std::filesystem::path TIndexarGenerator::IndexarFile() const
 
 std::string TIndexarGenerator::DateText() const
 {
-    return services_.DateTimeText ? services_.DateTimeText() : std::string();
+    return rtl::DateTimeToStr(services_.Now ? services_.Now() : rtl::Now(), services_.FormatSettings);
 }
 
 void TIndexarGenerator::Progress(std::size_t index, const std::string& table)

@@ -3,6 +3,9 @@
 // an unset function does nothing.
 #pragma once
 
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/FormatSettings.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -27,8 +30,9 @@ constexpr int crDefault = 0;
 constexpr int crHourGlass = -11;
 
 struct TGeneratorServices {
-    // Date text of the generated files' headers (DateTimeToStr(Now) with the user's formats).
-    std::function<std::string()> DateTimeText;
+    // The clock and formats of the generated files' date lines (DateTimeToStr(Now)).
+    std::function<rtl::TDateTime()> Now = rtl::Now;
+    rtl::TFormatSettings FormatSettings = rtl::FormatSettings();
     // Progress meter of one table: Index from 0, Last = table count - 1.
     std::function<void(int Index, int Last, const std::string& TableName)> ShowProgress;
     std::function<void()> HideProgress;

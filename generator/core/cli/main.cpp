@@ -10,8 +10,6 @@
 #include "generator/core/Generator.h"
 #include "generator/core/TableFiles.h"
 
-#include <ctime>
-
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -63,15 +61,7 @@ int main(int argc, char** argv)
         return Usage();
     input.IsPortuguese = lang == "pt" ? 1 : 0;
 
-    tavirexo::TGeneratorServices services;
-    services.DateTimeText = [] {
-        std::time_t now = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&now, &local);
-        char text[32];
-        std::strftime(text, sizeof text, "%d/%m/%Y %H:%M:%S", &local);
-        return std::string(text);
-    };
+    tavirexo::TGeneratorServices services;  // the system clock and the user's formats
     services.PtMessageDlg = [](const std::string& msg, tavirexo::TMsgDlgType, tavirexo::TMsgDlgButtons, int) {
         std::cerr << msg << '\n';
         return 1;  // mrOk

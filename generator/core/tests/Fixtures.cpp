@@ -59,10 +59,24 @@ std::shared_ptr<FakeEngine> PlainEngine()
     return engine;
 }
 
+rtl::TDateTime FixedNow()
+{
+    return rtl::EncodeDate(2026, 12, 16) + rtl::EncodeTime(23, 59, 58, 0);
+}
+
+rtl::TFormatSettings FixedFormats()
+{
+    auto fs = rtl::TFormatSettings::Classic();
+    fs.ShortDateFormat = "dd/mm/yyyy";
+    fs.LongTimeFormat = "hh:nn:ss";
+    return fs;
+}
+
 TGeneratorServices TRecorder::Services()
 {
     TGeneratorServices s;
-    s.DateTimeText = [] { return kDateText; };
+    s.Now = FixedNow;
+    s.FormatSettings = FixedFormats();
     s.ShowProgress = [this](int index, int last, const std::string& table) {
         Progress.push_back(std::to_string(index) + "/" + std::to_string(last) + " " + table);
     };

@@ -35,7 +35,7 @@ struct TShownMessage {
     bool IsError = false;  // the application's error box (ShowError)
 };
 
-// Services that record everything, with a fixed date text.
+// Services that record everything, with the fixed clock and formats below.
 struct TRecorder {
     std::vector<TShownMessage> Messages;
     std::vector<std::string> Progress;  // "index/last TABLE"
@@ -49,7 +49,8 @@ struct TRecorder {
     TGeneratorServices Services();
 };
 
-// The fixed moment and formats the golden files carry: "16/12/2026 23:59:58".
-inline const std::string kDateText = "16/12/2026 23:59:58";
+// The moment the golden files carry, written with day-first formats as "16/12/2026 23:59:58".
+rtl::TDateTime FixedNow();
+rtl::TFormatSettings FixedFormats();
 
 }  // namespace tavirexo::testing

@@ -223,6 +223,24 @@ TEST(Viewer, ShowsTheWrittenFileWithItsCaption)
     }
 }
 
+// Each text file reads the clock for its own date line.
+TEST(ProjectFiles, EachTextFileTakesItsOwnDate)
+{
+    ScopedEngine use(PlainEngine());
+    testsupport::TempDir out;
+    TRecorder recorder;
+    auto services = recorder.Services();
+    int second = 0;
+    services.Now = [&second] { return rtl::EncodeDate(2026, 12, 17) + rtl::EncodeTime(10, 0, second++, 0); };
+    TGenerationInput input{0, kDataDir, "", {"PRODUTOS.DB"}, 1, out.path()};
+    ASSERT_TRUE(TIndexarGenerator(input, services).Generate());
+    EXPECT_THAT(testsupport::readFile(out / "Indexar.Pas"), HasSubstr("{ Data.........: 17/12/2026 10:00:00 "));
+    EXPECT_EQ(testsupport::readFile(out / "u_index.Pas").substr(0, 64),
+              "{ Created for Tavirexo - By Ovald Tresque 17/12/2026 10:00:01}\r\n");
+    EXPECT_EQ(testsupport::readFile(out / "IndexAll.DPR").substr(0, 64),
+              "{ Created for Tavirexo - By Ovald Tresque 17/12/2026 10:00:02}\r\n");
+}
+
 // In Windows-1252 every line of the box is 60 characters when the date text has 19.
 TEST(HeaderBox, SixtyCharactersWide)
 {

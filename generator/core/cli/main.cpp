@@ -8,6 +8,8 @@
 // where the files are written. Message boxes become lines on standard error; the exit code is 0
 // when all four files were written.
 #include "generator/core/Generator.h"
+#include "generator/core/Messages.h"
+#include "generator/core/PascalText.h"
 #include "generator/core/TableFiles.h"
 
 #include <cstdio>
@@ -22,12 +24,6 @@ int Usage()
     return 2;
 }
 
-// The alias's PATH, or the root as the main window would choose (the generator then refuses).
-std::string AliasDirectory(const std::string& alias)
-{
-    std::string path = tavirexo::AliasPath(alias);
-    return path.empty() ? "/" : path;
-}
 
 }  // namespace
 
@@ -69,8 +65,13 @@ int main(int argc, char** argv)
     services.ShowError = [](const std::string& msg) { std::cerr << msg << '\n'; };
 
     try {
-        if (input.Mode == 1)
-            input.Directory = AliasDirectory(input.Alias);
+        if (input.Mode == 1) {
+            input.Directory = tavirexo::Trim(tavirexo::AliasPath(input.Alias));
+            if (input.Directory.empty()) {
+                std::cerr << tavirexo::AliasWithoutPathText(input.IsPortuguese == 1, input.Alias) << '\n';
+                return 1;
+            }
+        }
         while (input.Directory.size() > 1 && input.Directory.back() == '/')
             input.Directory.pop_back();
         for (const auto& name : tavirexo::TableFiles(input.Directory))

@@ -2,11 +2,13 @@
 // index definitions, dependent rules and validity checks the database engine reads from those
 // tables (the same values the engine's own tests pin).
 #include "generator/core/tests/RunProgram.h"
+#include "platform/rtl/TextCodec.h"
 #include "platform/rtl/TextFile.h"
 #include "platform/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <regex>
 
@@ -201,6 +203,31 @@ TEST_F(DriverOverSamples, RefusedTableLeavesNoUnit)
         EXPECT_NE(output.find("Table: "), std::string::npos) << output;
         EXPECT_TRUE(unit.indexes.empty());
     }
+}
+
+// Alias mode: the folder comes from the alias's PATH; an alias without one is refused.
+TEST_F(DriverOverSamples, AliasMode)
+{
+    testsupport::TempDir work;
+    const auto ini = work.write("aliases.ini", "[JOINS]\r\nTYPE=STANDARD\r\nPATH=" + (Samples() / "joins").string() +
+                                                   "\r\n[NOPATH]\r\nTYPE=STANDARD\r\n");
+    setenv("TAVIREXO_ALIASES", ini.c_str(), 1);
+    std::string output;
+    int rc = RunProgram({TAVIREXO_GEN, "--alias", "JOINS", "--lang", "pt", "--out", work.path().string()},
+                        work.path(), output);
+    ASSERT_EQ(rc, 0) << output;
+    const std::string unit = rtl::Windows1252ToUtf8(testsupport::readFile(work / "Indexar.Pas"));
+    EXPECT_NE(unit.find("      DataBaseName := 'JOINS';\r\n"), std::string::npos);
+    EXPECT_NE(unit.find("      sPath := fcGetAliasPath('JOINS');\r\n"), std::string::npos);
+    EXPECT_NE(unit.find("        StrPCopy(szTblName, sPath + 'primary.db');\r\n"), std::string::npos);
+
+    testsupport::TempDir out;
+    rc = RunProgram({TAVIREXO_GEN, "--alias", "NOPATH", "--lang", "pt", "--out", out.path().string()}, out.path(),
+                    output);
+    unsetenv("TAVIREXO_ALIASES");
+    EXPECT_EQ(rc, 1);
+    EXPECT_EQ(output, "O alias NOPATH não tem PATH: o código não foi gerado.\n");
+    EXPECT_TRUE(fs::is_empty(out.path()));
 }
 
 }  // namespace

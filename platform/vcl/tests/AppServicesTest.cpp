@@ -9,10 +9,40 @@
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <functional>
 #include <stdexcept>
 
 using namespace vcl;
 using Event = RecordingAppServices::Event;
+
+namespace {
+// The dialog on screen (found among the top-level widgets: the offscreen platform may not
+// make it the active modal widget).
+template <class Dialog>
+Dialog* shown()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<Dialog*>(w); d && d->isVisible())
+            return d;
+    return nullptr;
+}
+
+// Acts on the dialog once it shows; a dialog that never comes fails the test instead of hanging it.
+template <class Dialog>
+void whenShown(std::function<void(Dialog*)> act, int attempts = 50)
+{
+    QTimer::singleShot(attempts == 50 ? 0 : 20, [act, attempts] {
+        if (Dialog* d = shown<Dialog>())
+            return act(d);
+        if (attempts > 0)
+            return whenShown<Dialog>(act, attempts - 1);
+        ADD_FAILURE() << "no dialog shown";
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
+                d->reject();
+    });
+}
+}  // namespace
 
 TEST(AppServices, RecordedBoxesAnswerFromTheQueueOrTheDefaultButton)
 {
@@ -181,9 +211,7 @@ TEST(AppServices, QtMessageDlgShowsTheClassLibraryTexts)
     QtAppServices qt;
     QString title;
     QStringList buttons;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
+    whenShown<QMessageBox>([&](QMessageBox* box) {
         title = box->windowTitle();
         for (QAbstractButton* b : box->buttons())
             buttons << b->text();
@@ -196,19 +224,14 @@ TEST(AppServices, QtMessageDlgShowsTheClassLibraryTexts)
     buttons.sort();
     EXPECT_EQ(buttons, (QStringList{"&No", "&Yes", "Cancel"}));
 
-    QTimer::singleShot(0, [] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-            box->reject();  // Esc
-    });
+    whenShown<QMessageBox>([](QMessageBox* box) { box->reject(); });  // Esc
     EXPECT_EQ(qt.MessageDlg("x", mtError, {mbOK, mbCancel}, 0), mrCancel);
 }
 
 TEST(AppServices, QtInputQueryReturnsTheTypedText)
 {
     QtAppServices qt;
-    QTimer::singleShot(0, [] {
-        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
+    whenShown<QInputDialog>([](QInputDialog* dialog) {
         EXPECT_EQ(dialog->windowTitle(), "Go to Folder");
         dialog->setTextValue("/tmp/\u00E3");
         dialog->accept();

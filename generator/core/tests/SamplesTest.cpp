@@ -220,6 +220,9 @@ TEST_F(DriverOverSamples, AliasMode)
     EXPECT_NE(unit.find("      DataBaseName := 'JOINS';\r\n"), std::string::npos);
     EXPECT_NE(unit.find("      sPath := fcGetAliasPath('JOINS');\r\n"), std::string::npos);
     EXPECT_NE(unit.find("        StrPCopy(szTblName, sPath + 'primary.db');\r\n"), std::string::npos);
+    EXPECT_NE(unit.find("\r\n\r\n\r\n{ Esta função tem como objetivo obter o Path do Banco de dados / To obtain the path of "
+                        "the database }\r\n\r\nfunction fcGetAliasPath( sAlias : String) : String;\r\n"),
+              std::string::npos);
 
     testsupport::TempDir out;
     rc = RunProgram({TAVIREXO_GEN, "--alias", "NOPATH", "--lang", "pt", "--out", out.path().string()}, out.path(),

@@ -1,0 +1,248 @@
+// The explorer's shared shell and file-system routines on platform/shell and the application services.
+#include "explorer/VornFileExplorer26.h"
+
+#include "platform/shell/ShellAttributes.h"
+#include "platform/shell/ShellFileInfo.h"
+#include "platform/shell/ShellFileOperation.h"
+#include "platform/shell/ShellLauncher.h"
+#include "platform/shell/ShellVolumes.h"
+#include "platform/vcl/AppServices.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cmath>
+
+const int FileOpCodes[4] = {FO_COPY, FO_DELETE, FO_MOVE, FO_RENAME};
+
+const QString InvalidFolderNameChars = QStringLiteral("\\*?/=\"<>|:,;+^");
+
+namespace {
+
+// Paths may come with the NUL that DoubleNullTerminate appends.
+QString withoutNul(QString path)
+{
+    while (path.endsWith(QChar(0)))
+        path.chop(1);
+    return path;
+}
+
+constexpr int kShellSuccess = 42;        // any value above 32
+constexpr int kShellFileNotFound = 2;    // ERROR_FILE_NOT_FOUND
+constexpr int kShellNoAssociation = 31;  // SE_ERR_NOASSOC
+
+int launch(const QString& operation, const QString& fileName, const QStringList& parameters, const QString& defaultDir)
+{
+    QString verb = operation.toLower();
+    QString file = fileName;
+    if (!file.isEmpty() && !file.startsWith(u'/') && !defaultDir.isEmpty() && QFileInfo(file).isRelative() &&
+        QFileInfo::exists(JoinPath(defaultDir, file)))
+        file = JoinPath(defaultDir, file);
+    if (verb == "open") {
+        if (parameters.isEmpty())
+            return shell::launcher().OpenDocument(file) ? kShellSuccess : kShellNoAssociation;
+        return shell::launcher().StartProgram(file, parameters, defaultDir) ? kShellSuccess : kShellFileNotFound;
+    }
+    if (verb == "find")
+        return shell::launcher().FindIn(file) ? kShellSuccess : kShellFileNotFound;
+    return kShellNoAssociation;
+}
+
+}  // namespace
+
+int FileTypeMask(TFileType fileType)
+{
+    int mask = 0;
+    if (fileType.Contains(ftReadOnly))
+        mask |= faReadOnly;
+    if (fileType.Contains(ftHidden))
+        mask |= faHidden;
+    if (fileType.Contains(ftSystem))
+        mask |= faSystem;
+    if (fileType.Contains(ftArchive))
+        mask |= faArchive;
+    if (fileType.Contains(ftNormal))
+        mask |= faNormal;
+    return mask;
+}
+
+int ExecuteFile(const QString& operation, const QString& fileName, const QStringList& parameters,
+                const QString& defaultDir, int /*showCmd*/)
+{
+    int result = launch(operation, fileName, parameters, defaultDir);
+    if (result <= 32)
+        vcl::MessageDlg("ERROR - Can't " + operation + " file  " + fileName, vcl::mtError, {vcl::mbOK});
+    return result;
+}
+
+bool DoFileOperation(QWidget* /*owner*/, int operation, const QString& source, const QString& target)
+{
+    shell::OperationPrompts prompts{
+        [](const QString& question) { return vcl::Confirm(question); },
+        [](const QString& message) { vcl::MessageDlg(message, vcl::mtError, {vcl::mbOK}); }};
+    return shell::FileOperation(operation, withoutNul(source), withoutNul(target), prompts);
+}
+
+QString DoubleNullTerminate(const QString& path) { return path + QChar(0); }
+
+bool ContainsAnyChar(const QString& chars, const QString& text)
+{
+    for (QChar c : chars) {
+        if (text.contains(c))
+            return true;
+    }
+    return false;
+}
+
+bool IsSinglePathComponent(const QString& name)
+{
+    return !name.isEmpty() && name != "." && name != ".." && !name.contains(u'/') && !name.contains(QChar(0));
+}
+
+bool BrowseForFolder(QWidget* owner, QString& path)
+{
+    QString chosen = shell::folderBrowser().Browse(owner, QStringLiteral("Please specify a directory"), withoutNul(path));
+    if (chosen.isEmpty() || !QFileInfo(chosen).isAbsolute())
+        return false;
+    path = AddBackslash(QDir::cleanPath(chosen).left(4096));
+    return true;
+}
+
+qint64 GetDiskSizeKB(const QString& root)
+{
+    auto volume = shell::VolumeOf(withoutNul(root));
+    return volume ? qint64(std::llround(double(volume->bytesTotal) / 1024.0)) : 0;
+}
+
+qint64 GetDiskFreeKB(const QString& root)
+{
+    auto volume = shell::VolumeOf(withoutNul(root));
+    return volume ? qint64(std::llround(double(volume->bytesFree) / 1024.0)) : 0;
+}
+
+// Steps: 1. the path must name a volume ("Not a valid Drive ID" otherwise, and false: a report
+// is never followed by success); 2. the volume must be ready and its root a readable folder;
+// 3. otherwise, with `report`, the error beep and the two-line message.
+bool DiskInDrive(const QString& root, bool report)
+{
+    QString path = withoutNul(root);
+    auto volume = path.startsWith(u'/') ? shell::VolumeOf(path) : std::nullopt;
+    if (!volume) {
+        vcl::MessageDlg("Not a valid Drive ID", vcl::mtInformation, {vcl::mbOK});
+        return false;
+    }
+    QFileInfo info(volume->root);
+    if (volume->ready && info.isDir() && info.isReadable())
+        return true;
+    if (report) {
+        vcl::MessageBeep(vcl::MB_ICONERROR);
+        vcl::ShowMessage("ERROR - There is no disk in Drive " + volume->root + "\n                or Drive " +
+                         volume->root + " is not ready");
+    }
+    return false;
+}
+
+QString JoinPath(const QString& folder, const QString& name)
+{
+    if (folder.isEmpty() || name.isEmpty())
+        return {};
+    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
+QString AddBackslash(const QString& path)
+{
+    if (path.isEmpty() || path.endsWith(u'/'))
+        return path;
+    return path + u'/';
+}
+
+QString RemoveBackslash(const QString& path)
+{
+    if (path.size() > 1 && path.endsWith(u'/'))
+        return path.left(path.size() - 1);
+    return path;
+}
+
+QString FileTimeToText(const QDateTime& fileTime, TDateFormat format)
+{
+    if (!fileTime.isValid())
+        return {};
+    QDateTime local = fileTime.toLocalTime();
+    if (!local.isValid() || local.date().year() < 1 || local.date().year() > 9999)
+        return {};
+    QString pattern;
+    if (format == TDateFormat{dfMDY})
+        pattern = "MM/dd/yyyy HH:mm";
+    else if (format == TDateFormat{dfDMY})
+        pattern = "dd/MM/yyyy HH:mm";
+    else if (format == TDateFormat{dfYMD})
+        pattern = "yyyy/MM/dd HH:mm";
+    else
+        return {};
+    return local.toString(pattern);
+}
+
+bool TargetExists(const QString& path)
+{
+    QString clean = withoutNul(path);
+    if (clean.isEmpty() || shell::FileAttributes(clean) < 0)
+        return false;
+    QString name = RemoveBackslash(clean);
+    name = name.mid(name.lastIndexOf(u'/') + 1);
+    vcl::ShowMessage("ERROR - \"" + name + "\" already exists !");
+    return true;
+}
+
+int GetSmallIconIndex(const QString& path)
+{
+    QString clean = withoutNul(path);
+    for (const shell::Volume& v : shell::volumeSource().volumes()) {
+        if (v.root == QDir::cleanPath(clean))
+            return shell::VolumeIconIndex(v.driveType);
+    }
+    return shell::IconIndex(QFileInfo(clean));
+}
+
+int GetOpenIconIndex(const QString& path)
+{
+    QString clean = withoutNul(path);
+    for (const shell::Volume& v : shell::volumeSource().volumes()) {
+        if (v.root == QDir::cleanPath(clean))
+            return shell::VolumeIconIndex(v.driveType);
+    }
+    return shell::IconIndex(QFileInfo(clean), true);
+}
+
+QString AttrText(int attributes)
+{
+    QString text;
+    if (attributes & faArchive)
+        text += 'A';
+    if (attributes & faReadOnly)
+        text += 'R';
+    if (attributes & faHidden)
+        text += 'H';
+    if (attributes & faSystem)
+        text += 'S';
+    return text;
+}
+
+QString DriveTypeText(int driveType)
+{
+    static const char* const texts[] = {"Unknown", "Not exist", "Removable Disk", "Fixed Disk",
+                                        "Network Disk", "CD-ROM Disk", "RAM Disk"};
+    if (driveType < 0 || driveType > 6)
+        return {};
+    return QString::fromLatin1(texts[driveType]);
+}
+
+QString MbText(qint64 kb)
+{
+    if (kb < 1)
+        return QStringLiteral("0 Mb");
+    qint64 mb = kb / 1000;
+    QString digits = mb == 0 ? QString() : QString::number(mb);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, u',');
+    return digits + " Mb";
+}

@@ -1,0 +1,109 @@
+// The file list's row model.
+#include "explorer/VornFileExplorer26ListModel.h"
+
+#include "platform/shell/ShellFileInfo.h"
+
+#include <algorithm>
+#include <numeric>
+
+int TVornFileListView26::Model::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(rows.size());
+}
+
+int TVornFileListView26::Model::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(captions.size());
+}
+
+QVariant TVornFileListView26::Model::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rows.size())
+        return {};
+    const TVornListItem& item = rows[index.row()];
+    int column = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        if (column == 0)
+            return item.Caption;
+        return column - 1 < item.SubItems.size() ? item.SubItems[column - 1] : QString();
+    case Qt::DecorationRole:
+        if (column == 0 && item.ImageIndex >= 0)
+            return shell::IconAt(item.ImageIndex);
+        return {};
+    case Qt::TextAlignmentRole:
+        if (column < alignments.size())
+            return int(alignments[column] | Qt::AlignVCenter);
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant TVornFileListView26::Model::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= captions.size())
+        return {};
+    if (role == Qt::DisplayRole)
+        return captions[section];
+    if (role == Qt::TextAlignmentRole)
+        return int(alignments[section] | Qt::AlignVCenter);
+    return {};
+}
+
+Qt::ItemFlags TVornFileListView26::Model::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.column() == 0 && owner_.CanEdit(index.row()))
+        result |= Qt::ItemIsEditable;
+    return result;
+}
+
+bool TVornFileListView26::Model::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || index.column() != 0)
+        return false;
+    owner_.EditCommitted(index.row(), value.toString());
+    return true;
+}
+
+void TVornFileListView26::Model::beginRefill()
+{
+    beginResetModel();
+    rows.clear();
+}
+
+void TVornFileListView26::Model::endRefill() { endResetModel(); }
+
+void TVornFileListView26::Model::sortRows(const std::function<bool(const TVornListItem&, const TVornListItem&)>& less)
+{
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<int> order(size_t(rows.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return less(rows[a], rows[b]); });
+    std::vector<int> newRowOf(order.size());
+    QVector<TVornListItem> sorted;
+    sorted.reserve(rows.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        newRowOf[size_t(order[i])] = int(i);
+        sorted.append(rows[order[i]]);
+    }
+    rows = std::move(sorted);
+    QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    for (const QModelIndex& old : from)
+        to.append(index(newRowOf[size_t(old.row())], old.column()));
+    changePersistentIndexList(from, to);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void TVornFileListView26::Model::setCaption(int row, const QString& caption)
+{
+    if (row < 0 || row >= rows.size())
+        return;
+    rows[row].Caption = caption;
+    emit dataChanged(index(row, 0), index(row, 0));
+}

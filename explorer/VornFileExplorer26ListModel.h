@@ -1,0 +1,37 @@
+// The row model behind TVornFileListView26's views (private to the unit).
+#pragma once
+
+#include "explorer/VornFileExplorer26ListView.h"
+
+#include <QAbstractTableModel>
+#include <QVector>
+
+#include <functional>
+
+class TVornFileListView26::Model : public QAbstractTableModel {
+public:
+    explicit Model(TVornFileListView26& owner) : owner_(owner) {}
+
+    QVector<TVornListItem> rows;
+    QStringList captions;
+    QList<Qt::Alignment> alignments;
+    bool driveView = false;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+    // A refill: every row goes, the columns may change; views keep nothing of the old rows.
+    void beginRefill();
+    void endRefill();
+    // Orders the rows by `less`, stable, keeping the selection and the focus mark on their rows.
+    void sortRows(const std::function<bool(const TVornListItem&, const TVornListItem&)>& less);
+    // Caption of a row changed in place.
+    void setCaption(int row, const QString& caption);
+
+private:
+    TVornFileListView26& owner_;
+};

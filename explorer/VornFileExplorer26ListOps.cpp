@@ -1,0 +1,404 @@
+// TVornFileListView26: the operations on the selected rows and on the listed folder, and the keys.
+//
+// Every operation reads a row through its hidden path and kind. Volume rows ("drv") are opened
+// but never handed to delete, cut, copy, rename or the attributes dialog, and names the user types
+// must be one path component, so no operation reaches outside the listed folder.
+#include "explorer/VornFileExplorer26ListView.h"
+
+#include "explorer/VornFileExplorer26ListModel.h"
+#include "platform/shell/ShellAttributes.h"
+#include "platform/shell/ShellVolumes.h"
+#include "platform/vcl/AppServices.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeView>
+
+namespace {
+
+QString fileNameOf(const QString& path) { return RemoveBackslash(path).mid(RemoveBackslash(path).lastIndexOf(u'/') + 1); }
+
+QString folderOf(const QString& path)
+{
+    QString clean = RemoveBackslash(path);
+    return AddBackslash(clean.left(std::max<qsizetype>(1, clean.lastIndexOf(u'/'))));
+}
+
+void reportError(const QString& text) { vcl::MessageDlg(text, vcl::mtError, {vcl::mbOK}); }
+
+}  // namespace
+
+bool TVornFileListView26::ListedFolderExists() const { return !IsDriveView() && QFileInfo(FDirectory).isDir(); }
+
+// ReloadTree and OpenPath on the linked picker, else on the linked tree.
+void TVornFileListView26::ReloadLinked(const QString& path, bool pickerFirst)
+{
+    TVornDirTreeLink* first = pickerFirst ? static_cast<TVornDirTreeLink*>(DirTreeCombo()) : DirTree();
+    TVornDirTreeLink* second = pickerFirst ? DirTree() : static_cast<TVornDirTreeLink*>(DirTreeCombo());
+    TVornDirTreeLink* target = first ? first : second;
+    if (!target)
+        return;
+    target->ReloadTree();
+    target->OpenPath(path);
+}
+
+// OpenPath on both linked controls, the tree first or the picker first.
+void TVornFileListView26::OpenInLinked(const QString& path, bool treeFirst)
+{
+    TVornDirTreeLink* tree = DirTree();
+    TVornDirTreeLink* picker = DirTreeCombo();
+    if (treeFirst) {
+        if (tree)
+            tree->OpenPath(path);
+        if (picker)
+            picker->OpenPath(path);
+    } else {
+        if (picker)
+            picker->OpenPath(path);
+        if (tree)
+            tree->OpenPath(path);
+    }
+}
+
+// From "/" to the drives view (the linked controls open their root node); from any other folder
+// to its parent.
+void TVornFileListView26::OneLevelUp()
+{
+    if (IsDriveView())
+        return;
+    QString folder = AddBackslash(FDirectory);
+    if (folder == "/") {
+        if (TVornDirTreeComboLink* picker = DirTreeCombo())
+            picker->OpenPath(picker->RootNodeText());
+        if (TVornDirTreeLink* tree = DirTree())
+            tree->OpenPath(tree->RootNodeText());
+        SetDirectory(QStringLiteral("Drives"));
+        return;
+    }
+    QString parent = folderOf(folder);
+    SetDirectory(parent);
+    OpenInLinked(parent, true);
+}
+
+void TVornFileListView26::NewFolder()
+{
+    if (FReadOnly) {
+        vcl::ShowMessage("It's ReadOnly! ");
+        return;
+    }
+    if (IsDriveView())
+        return;
+    QString name;
+    if (!vcl::InputQuery("Add New Folder", "Enter new folder name", name))
+        return;
+    QString path;
+    if (!name.isEmpty()) {
+        if (!IsSinglePathComponent(name)) {
+            reportError("ERROR - \"" + name + "\" is not a valid folder name");
+            return;
+        }
+        path = JoinPath(FDirectory, name);
+        if (TargetExists(path))
+            return;
+        if (!QDir().mkdir(path))
+            reportError("ERROR - Can't create folder  " + path);
+    }
+    UpdateFileList();
+    ReloadLinked(path.isEmpty() ? FDirectory : AddBackslash(path), true);
+}
+
+void TVornFileListView26::RenameSelected()
+{
+    int row = Selected();
+    if (row < 0 || RowKind(row) == "drv")
+        return;
+    if (FReadOnly || Item(row).SubItems.value(3).contains('R', Qt::CaseInsensitive)) {
+        vcl::ShowMessage("It's ReadOnly");
+        return;
+    }
+    FOldPath = RowPath(row);
+    StartEdit(row);
+}
+
+void TVornFileListView26::StartEdit(int index)
+{
+    QModelIndex cell = FModel->index(index, 0);
+    View()->setCurrentIndex(cell);
+    View()->edit(cell);
+}
+
+// The editor commits inside the view's own event handling; the rename (which refills the rows the
+// editor belongs to) runs once that handling is over.
+void TVornFileListView26::EditCommitted(int index, const QString& text)
+{
+    QMetaObject::invokeMethod(this, vcl::Guarded([this, index, text] { Edit(index, text); }), Qt::QueuedConnection);
+}
+
+// Steps: 1. the caption takes the text (OnEdited may change it); 2. the new path is the old
+// one's folder + the caption; the same path renames nothing, but a change of letter case alone is
+// a real rename; 3. a name that is not one path component, or that exists, is refused; 4. rename,
+// refill, and for a folder reload the linked tree.
+void TVornFileListView26::Edit(int index, const QString& text)
+{
+    if (index < 0 || index >= ItemCount() || FOldPath.isEmpty())
+        return;
+    QString caption = text;
+    if (OnEdited)
+        OnEdited(*this, index, caption);
+    FModel->setCaption(index, caption);
+    vcl::TWaitCursor wait(vcl::TWaitCursor::Restore::Previous);
+    QString oldPath = RemoveBackslash(FOldPath);
+    QString folder = folderOf(oldPath);
+    QString kind = RowKind(index);
+    QString newPath = folder + caption;
+    if (newPath == oldPath)
+        return;
+    if (!IsSinglePathComponent(caption)) {
+        reportError("ERROR - \"" + caption + "\" is not a valid file name");
+    } else if (newPath.compare(oldPath, Qt::CaseInsensitive) == 0 || !TargetExists(newPath)) {
+        DoFileOperation(this, FO_RENAME, oldPath, newPath);
+    }
+    UpdateFileList();
+    if (kind.compare("dir", Qt::CaseInsensitive) == 0)
+        ReloadLinked(folder, false);
+}
+
+void TVornFileListView26::DeleteSelected()
+{
+    vcl::TWaitCursor wait(vcl::TWaitCursor::Restore::Previous);
+    if (!ListedFolderExists())
+        return;
+    FPathList.clear();
+    FPasteKind = -1;
+    for (int row : SelectedRows()) {
+        QString kind = RowKind(row);
+        if (kind == "file" || kind == "dir")
+            FPathList.append(RowPath(row));
+    }
+    const QStringList paths = FPathList;
+    auto finish = [this] {
+        UpdateFileList();
+        FPathList.clear();
+        ReloadLinked(FDirectory, true);
+    };
+    try {
+        for (const QString& path : paths)
+            DoFileOperation(this, FileOpCodes[1], path, QString());
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+}
+
+void TVornFileListView26::CutCopy(int kind)
+{
+    FPasteKind = -1;
+    FPathList.clear();
+    if (kind != 0 && kind != 2)
+        return;
+    for (int row : SelectedRows()) {
+        QString rowKind = RowKind(row);
+        if (rowKind.compare("dir", Qt::CaseInsensitive) == 0)
+            vcl::ShowMessage("ERROR - Folders can't be cut or copied \n                in this component");
+        else if (rowKind == "file")
+            FPathList.append(RowPath(row));
+    }
+    FPasteKind = kind;
+}
+
+void TVornFileListView26::PasteFiles()
+{
+    vcl::TWaitCursor wait(vcl::TWaitCursor::Restore::Previous);
+    if (!ListedFolderExists())
+        return;
+    if (FPathList.isEmpty() || (FPasteKind != 0 && FPasteKind != 2)) {
+        vcl::ShowMessage("No file(s) selected");
+        return;
+    }
+    const QStringList paths = FPathList;
+    int code = FileOpCodes[FPasteKind];
+    auto finish = [this] {
+        UpdateFileList();
+        FPathList.clear();
+        FPasteKind = -1;
+    };
+    try {
+        for (const QString& path : paths)
+            DoFileOperation(this, code, path, JoinPath(FDirectory, fileNameOf(path)));
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+}
+
+void TVornFileListView26::OpenSelected()
+{
+    int row = Selected();
+    if (row < 0)
+        return;
+    vcl::TWaitCursor wait(vcl::TWaitCursor::Restore::Previous);
+    QString kind = RowKind(row);
+    QString path = RowPath(row);
+    if (kind == "file") {
+        ExecuteFile("Open", path, {}, folderOf(path), SW_SHOW);
+        return;
+    }
+    if (kind != "dir" && kind != "drv")
+        return;
+    path = AddBackslash(path);
+    if (kind == "drv") {
+        auto volume = shell::VolumeOf(path);
+        if (volume && volume->driveType == shell::dtRemovable && !DiskInDrive(path, true))
+            return;
+    }
+    SetDirectory(path);
+    OpenInLinked(path, true);
+}
+
+const QStringList& TVornFileListView26::ViewExtensions()
+{
+    static const QStringList extensions = {".C",   ".CPP", ".DPK", ".DPR", ".H",   ".INF", ".INI",
+                                           ".PAS", ".PRG", ".TXT", ".DOC", ".RTF", ".WRI", ".BMP"};
+    return extensions;
+}
+
+// The original started a fixed Windows accessory per extension (NotePad, Write, PBrush); here the
+// same extensions open in the desktop's application for the file's type.
+void TVornFileListView26::ViewSelected()
+{
+    int row = Selected();
+    if (row < 0 || RowKind(row) != "file")
+        return;
+    QString path = RowPath(row);
+    QString name = fileNameOf(path);
+    int dot = name.lastIndexOf(u'.');
+    QString extension = dot < 0 ? QString() : name.mid(dot).toUpper();
+    if (!ViewExtensions().contains(extension))
+        return;
+    ExecuteFile("Open", path, {}, folderOf(path), SW_SHOW);
+}
+
+void TVornFileListView26::FindFiles()
+{
+    if (!View()->hasFocus())
+        return;
+    ExecuteFile("Find", FDirectory, {}, QString(), SW_SHOWNORMAL);
+}
+
+// Only the read-only bit means something on Linux; the other three boxes show the state but
+// cannot be changed.
+void TVornFileListView26::ShowAttributesDialog()
+{
+    int row = Selected();
+    if (row < 0 || RowKind(row) == "drv")
+        return;
+    QString path = RowPath(row);
+    int old = shell::FileAttributes(path);
+    if (old < 0) {
+        UpdateFileList();
+        return;
+    }
+    QDialog dialog(this);
+    dialog.setObjectName("AttributesDialog");
+    dialog.setWindowTitle("Set Attributes");
+    dialog.setFixedSize(266, 172);
+    auto* label = new QLabel(fileNameOf(path), &dialog);
+    QFont font = label->font();
+    font.setPointSize(10);
+    label->setFont(font);
+    label->setGeometry(20, 12, 226, 20);
+    auto* panel = new QFrame(&dialog);
+    panel->setGeometry(20, 34, 225, 77);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    struct Box {
+        const char* caption;
+        int bit;
+        int x, y;
+    } boxes[] = {{"ReadOnly", faReadOnly, 20, 16}, {"Archive", faArchive, 20, 44}, {"Hidden", faHidden, 120, 16}, {"System", faSystem, 120, 44}};
+    QCheckBox* checks[4];
+    for (int i = 0; i < 4; ++i) {
+        checks[i] = new QCheckBox(QString::fromLatin1(boxes[i].caption), panel);
+        checks[i]->setObjectName(QString::fromLatin1(boxes[i].caption));
+        checks[i]->move(boxes[i].x, boxes[i].y);
+        checks[i]->setChecked(old & boxes[i].bit);
+        checks[i]->setEnabled(shell::CanWriteAttribute(unsigned(boxes[i].bit)));
+    }
+    auto* ok = new QPushButton("OK", &dialog);
+    ok->setObjectName("OK");
+    ok->setGeometry(44, 128, 75, 25);
+    ok->setDefault(true);
+    auto* cancel = new QPushButton("Cancel", &dialog);
+    cancel->setObjectName("Cancel");
+    cancel->setGeometry(140, 128, 75, 25);
+    connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    int updated = old;
+    for (int i = 0; i < 4; ++i)
+        updated = checks[i]->isChecked() ? (updated | boxes[i].bit) : (updated & ~boxes[i].bit);
+    if ((updated & 0xFFFF) != (old & 0xFFFF) && !shell::SetFileAttributes(path, updated))
+        reportError("ERROR - Can't set attributes of file  " + fileNameOf(path));
+    UpdateFileList();
+}
+
+// The key table. Ctrl keys need exactly Ctrl; the others no modifier. Keys the table acted on do
+// not go on to the view's own handling (which would, for instance, copy a caption on Ctrl+C).
+bool TVornFileListView26::KeyDown(int& key, Qt::KeyboardModifiers shift)
+{
+    Qt::KeyboardModifiers mods = shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    bool ctrl = mods == Qt::ControlModifier;
+    bool plain = mods == Qt::NoModifier;
+    bool selected = Selected() >= 0;
+    bool handled = false;
+    TVornDirTreeComboLink* picker = DirTreeCombo();
+    if (ctrl) {
+        switch (key) {
+        case Qt::Key_C: if (selected) { CutCopy(0); handled = true; } break;
+        case Qt::Key_X: if (selected) { CutCopy(2); handled = true; } break;
+        case Qt::Key_V: if (!FPathList.isEmpty()) { PasteFiles(); handled = true; } break;
+        case Qt::Key_O: if (selected) { OpenSelected(); handled = true; } break;
+        case Qt::Key_F: if (selected) { ViewSelected(); handled = true; } break;
+        case Qt::Key_N: if (!IsDriveView()) { NewFolder(); handled = true; } break;
+        default: break;
+        }
+    } else if (plain) {
+        switch (key) {
+        case Qt::Key_Backspace: OneLevelUp(); handled = true; break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: if (selected) { OpenSelected(); handled = true; } break;
+        case Qt::Key_Escape:
+            if (picker && picker->DropDownEnabled())
+                picker->CloseDropDown();
+            break;
+        case Qt::Key_Up:
+        case Qt::Key_Down: Click(); break;
+        case Qt::Key_Delete: if (selected) { DeleteSelected(); handled = true; } break;
+        case Qt::Key_F2: if (selected) { RenameSelected(); handled = true; } break;
+        case Qt::Key_F3: FindFiles(); handled = true; break;
+        case Qt::Key_F4:
+            if (picker) {
+                picker->ToggleDropDown();
+                if (picker->DropDownVisible())
+                    picker->FocusDropDown();
+            }
+            break;
+        case Qt::Key_F5: UpdateFileList(); handled = true; break;
+        default: break;
+        }
+    }
+    if ((key == Qt::Key_Escape || key == Qt::Key_F4) && plain && !picker)
+        return false;
+    if (OnKeyDown)
+        OnKeyDown(*this, key, shift);
+    if (handled)
+        key = 0;
+    return true;
+}

@@ -1,0 +1,412 @@
+// TVornFileListView26: construction, properties, view styles, rows and selection, mouse and keys.
+#include "explorer/VornFileExplorer26ListView.h"
+
+#include "explorer/VornFileExplorer26ListModel.h"
+#include "platform/shell/ShellVolumes.h"
+#include "platform/vcl/AppServices.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QListView>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+// Construction in the documented order; unlike the original it sets no process-wide date or time
+// format: each list formats its dates with its own DateFormat.
+TVornFileListView26::TVornFileListView26(QWidget* parent) : QWidget(parent), FModel(std::make_unique<Model>(*this))
+{
+    FStack = new QStackedWidget(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(FStack);
+
+    FReportView = new QTreeView(FStack);
+    FReportView->setRootIsDecorated(false);
+    FReportView->setItemsExpandable(false);
+    FReportView->setUniformRowHeights(true);
+    FReportView->setAllColumnsShowFocus(true);
+    FReportView->setSortingEnabled(false);
+    FReportView->setModel(FModel.get());
+    FReportView->header()->setSectionsClickable(true);
+    FReportView->header()->setStretchLastSection(false);
+    FReportView->header()->setSectionsMovable(false);
+
+    FIconView = new QListView(FStack);
+    FIconView->setModel(FModel.get());
+    QItemSelectionModel* ownSelection = FIconView->selectionModel();
+    FIconView->setSelectionModel(FReportView->selectionModel());
+    delete ownSelection;
+
+    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(FReportView), static_cast<QAbstractItemView*>(FIconView)}) {
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        view->installEventFilter(this);
+        view->viewport()->installEventFilter(this);
+        connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint& pos) {
+            if (FPopupMenu)
+                FPopupMenu->popup(view->viewport()->mapToGlobal(pos) + QPoint(10, 10));
+        });
+        FStack->addWidget(view);
+    }
+    connect(FReportView->header(), &QHeaderView::sectionClicked, this, vcl::Guarded([this](int column) {
+                if (OnColumnClick)
+                    OnColumnClick(*this, column);
+            }));
+    connect(FReportView->selectionModel(), &QItemSelectionModel::selectionChanged, this, vcl::Guarded([this](const QItemSelection&, const QItemSelection&) {
+                if (OnChange)
+                    OnChange(*this);
+            }));
+
+    SetMultiSelect(true);
+    FReadOnly = false;
+    FDateFormat = TDateFormat{dfMDY};
+    SetHideSelection(false);
+    SetViewStyle(vsReport);
+    FMask = QStringLiteral("*.*");
+    FSortDescending = true;
+    FSortColumn = 0;
+    OnCompare = [](TVornFileListView26& sender, const TVornListItem& a, const TVornListItem& b, int, int& compare) {
+        compare = sender.CompareItems(a, b);
+    };
+    OnColumnClick = [](TVornFileListView26& sender, int column) { sender.SortByColumn(column); };
+    SetShowColumnHeaders(true);
+    FShowFolders = true;
+    FDblClickEnabled = true;
+    FPopupMenu = FOwnPopupMenu;
+    FPopUpMenuEnabled = true;
+    FFileType = TFileType{ftReadOnly, ftHidden, ftSystem, ftArchive};
+    FDirectory = QStringLiteral("Drives");
+    CreateFileColumns();
+}
+
+TVornFileListView26::~TVornFileListView26()
+{
+    if (FDirTree && FDirTreeObject)
+        FDirTree->SetFileList(nullptr);
+    if (FDirTreeCombo && FDirTreeComboObject)
+        FDirTreeCombo->SetFileList(nullptr);
+    // The views go before the model they show.
+    delete FStack;
+    FStack = nullptr;
+}
+
+void TVornFileListView26::SetDateFormat(TDateFormat value)
+{
+    FDateFormat = value;
+    UpdateFileList();
+}
+
+// "Drives" in any letter case selects the drives view; any other value must be an existing folder
+// (relative paths are taken from the process's current folder, which nothing here changes).
+void TVornFileListView26::SetDirectory(const QString& value)
+{
+    if (value.compare("DRIVES", Qt::CaseInsensitive) == 0) {
+        if (FDirectory.compare(value, Qt::CaseInsensitive) == 0)
+            return;
+        FDirectory = value;
+        UpdateFileList();
+        return;
+    }
+    if (value.isEmpty() || value.contains(QChar(0)))
+        return;
+    QFileInfo info(value);
+    if (!info.isDir())
+        return;
+    QString folder = AddBackslash(QDir::cleanPath(info.absoluteFilePath()));
+    if (folder == FDirectory)
+        return;
+    FDirectory = folder;
+    UpdateFileList();
+}
+
+TVornDirTreeComboLink* TVornFileListView26::DirTreeCombo() const { return FDirTreeComboObject ? FDirTreeCombo : nullptr; }
+
+TVornDirTreeLink* TVornFileListView26::DirTree() const { return FDirTreeObject ? FDirTree : nullptr; }
+
+void TVornFileListView26::SetDirTree(TVornDirTreeLink* value)
+{
+    if (value == DirTree())
+        return;
+    if (FDirTreeObject) {
+        disconnect(FDirTreeObject, &QObject::destroyed, this, nullptr);
+        FDirTree->SetFileList(nullptr);
+    }
+    FDirTree = value;
+    FDirTreeObject = value ? value->LinkObject() : nullptr;
+    if (FDirTreeObject) {
+        connect(FDirTreeObject, &QObject::destroyed, this, [this] { FDirTree = nullptr; });
+        FDirTree->SetFileList(this);
+    }
+}
+
+void TVornFileListView26::SetDirTreeCombo(TVornDirTreeComboLink* value)
+{
+    if (value == DirTreeCombo())
+        return;
+    if (FDirTreeComboObject) {
+        disconnect(FDirTreeComboObject, &QObject::destroyed, this, nullptr);
+        FDirTreeCombo->SetFileList(nullptr);
+    }
+    FDirTreeCombo = value;
+    FDirTreeComboObject = value ? value->LinkObject() : nullptr;
+    if (FDirTreeComboObject) {
+        connect(FDirTreeComboObject, &QObject::destroyed, this, [this] { FDirTreeCombo = nullptr; });
+        FDirTreeCombo->SetFileList(this);
+    }
+}
+
+// In the drives view there is no listed volume: 0.
+qint64 TVornFileListView26::DriveFreeSpace() const
+{
+    if (IsDriveView())
+        return 0;
+    return GetDiskFreeKB(FDirectory);
+}
+
+void TVornFileListView26::SetFileType(TFileType value)
+{
+    if (value == FFileType)
+        return;
+    FFileType = value;
+    UpdateFileList();
+}
+
+void TVornFileListView26::SetMask(const QString& value)
+{
+    if (value == FMask)
+        return;
+    FMask = value;
+    UpdateFileList();
+}
+
+void TVornFileListView26::SetPopUpMenuEnabled(bool value)
+{
+    if (value == FPopUpMenuEnabled)
+        return;
+    FPopUpMenuEnabled = value;
+    FPopupMenu = value ? FOwnPopupMenu : nullptr;
+}
+
+int TVornFileListView26::SelectedNumber() const
+{
+    int count = SelCount();
+    return count > 0 ? count : ItemCount();
+}
+
+// The sum over the selected rows of their files' sizes, found by the rows' full paths (folders
+// and volumes count 0).
+qint64 TVornFileListView26::SelectedSize() const
+{
+    qint64 sum = 0;
+    for (int row : SelectedRows()) {
+        QFileInfo info(RowPath(row));
+        if (info.exists() && !info.isDir())
+            sum += info.size();
+    }
+    return sum;
+}
+
+void TVornFileListView26::SetShowFolders(bool value)
+{
+    if (value == FShowFolders)
+        return;
+    FShowFolders = value;
+    UpdateFileList();
+}
+
+void TVornFileListView26::SetHideSelection(bool value)
+{
+    FHideSelection = value;
+    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(FReportView), static_cast<QAbstractItemView*>(FIconView)}) {
+        QPalette palette = view->palette();
+        QPalette standard = QApplication::palette(view);
+        if (value) {
+            palette.setBrush(QPalette::Inactive, QPalette::Highlight, standard.brush(QPalette::Inactive, QPalette::Base));
+            palette.setBrush(QPalette::Inactive, QPalette::HighlightedText, standard.brush(QPalette::Inactive, QPalette::Text));
+        } else {
+            palette.setBrush(QPalette::Inactive, QPalette::Highlight, standard.brush(QPalette::Active, QPalette::Highlight));
+            palette.setBrush(QPalette::Inactive, QPalette::HighlightedText,
+                             standard.brush(QPalette::Active, QPalette::HighlightedText));
+        }
+        view->setPalette(palette);
+    }
+}
+
+void TVornFileListView26::SetMultiSelect(bool value)
+{
+    FMultiSelect = value;
+    auto mode = value ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection;
+    FReportView->setSelectionMode(mode);
+    FIconView->setSelectionMode(mode);
+}
+
+void TVornFileListView26::SetShowColumnHeaders(bool value)
+{
+    FShowColumnHeaders = value;
+    FReportView->setHeaderHidden(!value);
+}
+
+// Icon: large icons in rows; small icon: small icons in rows; list: small icons in columns;
+// report: the columns.
+void TVornFileListView26::SetViewStyle(TViewStyle value)
+{
+    FViewStyle = value;
+    if (value == vsReport) {
+        FStack->setCurrentWidget(FReportView);
+        setFocusProxy(FReportView);
+        return;
+    }
+    FIconView->setUniformItemSizes(value != vsIcon);
+    FIconView->setWrapping(true);
+    FIconView->setResizeMode(QListView::Adjust);
+    FIconView->setMovement(QListView::Static);
+    if (value == vsIcon) {
+        FIconView->setViewMode(QListView::IconMode);
+        FIconView->setFlow(QListView::LeftToRight);
+        FIconView->setIconSize(QSize(32, 32));
+        FIconView->setGridSize(QSize(96, 72));
+        FIconView->setWordWrap(true);
+        FIconView->setSpacing(0);
+    } else {
+        FIconView->setViewMode(QListView::ListMode);
+        FIconView->setFlow(value == vsSmallIcon ? QListView::LeftToRight : QListView::TopToBottom);
+        FIconView->setIconSize(QSize(16, 16));
+        FIconView->setGridSize(QSize(value == vsSmallIcon ? 150 : 180, 20));
+        FIconView->setWordWrap(false);
+    }
+    FStack->setCurrentWidget(FIconView);
+    setFocusProxy(FIconView);
+}
+
+int TVornFileListView26::ItemCount() const { return int(FModel->rows.size()); }
+
+const TVornListItem& TVornFileListView26::Item(int index) const { return FModel->rows.at(index); }
+
+bool TVornFileListView26::ItemSelected(int index) const
+{
+    return FReportView->selectionModel()->isRowSelected(index, {});
+}
+
+void TVornFileListView26::SetItemSelected(int index, bool selected)
+{
+    if (index < 0 || index >= ItemCount())
+        return;
+    auto flags = (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) | QItemSelectionModel::Rows;
+    if (selected && !FMultiSelect)
+        flags = QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+    FReportView->selectionModel()->select(FModel->index(index, 0), flags);
+    if (selected)
+        FReportView->selectionModel()->setCurrentIndex(FModel->index(index, 0), QItemSelectionModel::NoUpdate);
+}
+
+int TVornFileListView26::SelCount() const { return int(SelectedRows().size()); }
+
+int TVornFileListView26::Selected() const
+{
+    QList<int> rows = SelectedRows();
+    return rows.isEmpty() ? -1 : rows.first();
+}
+
+QList<int> TVornFileListView26::SelectedRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex& index : FReportView->selectionModel()->selectedRows(0))
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+int TVornFileListView26::ItemFocused() const
+{
+    QModelIndex current = FReportView->selectionModel()->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void TVornFileListView26::ClearSelection() { FReportView->selectionModel()->clearSelection(); }
+
+void TVornFileListView26::SelectAll()
+{
+    if (FMultiSelect)
+        FReportView->selectAll();
+}
+
+QStringList TVornFileListView26::ColumnCaptions() const { return FModel->captions; }
+
+QList<int> TVornFileListView26::ColumnWidths() const
+{
+    QList<int> widths;
+    for (int i = 0; i < FModel->captions.size(); ++i)
+        widths.append(FReportView->header()->sectionSize(i));
+    return widths;
+}
+
+bool TVornFileListView26::IsDriveView() const { return FDirectory.compare("DRIVES", Qt::CaseInsensitive) == 0; }
+
+QAbstractItemView* TVornFileListView26::View() const
+{
+    return FViewStyle == vsReport ? static_cast<QAbstractItemView*>(FReportView) : static_cast<QAbstractItemView*>(FIconView);
+}
+
+QString TVornFileListView26::RowPath(int index) const
+{
+    if (index < 0 || index >= ItemCount())
+        return {};
+    const QStringList& sub = Item(index).SubItems;
+    return sub.size() > 4 ? sub[4] : QString();
+}
+
+QString TVornFileListView26::RowKind(int index) const
+{
+    if (index < 0 || index >= ItemCount())
+        return {};
+    const QStringList& sub = Item(index).SubItems;
+    return sub.size() > 5 ? sub[5] : QString();
+}
+
+void TVornFileListView26::Click()
+{
+    if (OnClick)
+        OnClick(*this);
+}
+
+void TVornFileListView26::DblClick()
+{
+    if (!FDblClickEnabled)
+        return;
+    if (OnDblClick)
+        OnDblClick(*this);
+    OpenSelected();
+}
+
+bool TVornFileListView26::CanEdit(int index) const { return !FReadOnly && index >= 0 && index < ItemCount(); }
+
+// Key presses reach the list through the views; mouse clicks and double-clicks through their
+// viewports. Nothing here may let an exception out of the event loop.
+bool TVornFileListView26::eventFilter(QObject* watched, QEvent* event)
+{
+    bool isView = watched == FReportView || watched == FIconView;
+    bool isViewport = watched == FReportView->viewport() || watched == FIconView->viewport();
+    if (isView && event->type() == QEvent::KeyPress) {
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
+        int key = keyEvent->key();
+        bool inherited = true;
+        vcl::Guard([&] { inherited = KeyDown(key, keyEvent->modifiers()); });
+        return !inherited || key == 0;
+    }
+    if (isViewport && event->type() == QEvent::MouseButtonDblClick) {
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            vcl::Guard([this] { DblClick(); });
+            return true;
+        }
+    }
+    if (isViewport && event->type() == QEvent::MouseButtonRelease) {
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            vcl::Guard([this] { Click(); });
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,196 @@
+// TVornFileListView26: the explorer's file list, one folder's contents or the volumes of the machine.
+//
+// A list view in four styles (icon, small icon, list, report) over one row model: each row has a
+// caption, an icon index and six sub-item texts (size, type, date, attributes, and hidden the full
+// path and the kind "dir", "file" or "drv"). It sorts itself by clicked column, folders first, and
+// carries the file operations of the explorer (rename in place, delete to the trash, cut, copy and
+// paste, open, view, find, attributes). Nothing here changes the process's current folder or its
+// date formats: every path is absolute and each list keeps its own date format.
+#pragma once
+
+#include "explorer/VornFileExplorer26.h"
+#include "explorer/VornFileExplorer26Links.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QAbstractItemView;
+class QMenu;
+
+enum TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
+
+// One row, as the class library's list item showed it.
+struct TVornListItem {
+    QString Caption;
+    int ImageIndex = -1;
+    QStringList SubItems;  // 6 texts; [4] full path, [5] kind
+    // Sort keys kept beside the texts, so sorting never reads display text back.
+    qint64 Size = 0;        // file size in bytes; drive view: total bytes
+    qint64 Free = 0;        // drive view: free bytes
+    QDateTime Modified;     // file view: last write time (invalid when unknown)
+};
+
+class TVornFileListView26 : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TVornFileListView26(QWidget* parent = nullptr);
+    ~TVornFileListView26() override;
+
+    // Published properties of its own.
+    TDateFormat DateFormat() const { return FDateFormat; }
+    void SetDateFormat(TDateFormat value);
+    QString Directory() const { return FDirectory; }
+    void SetDirectory(const QString& value);
+    TVornDirTreeComboLink* DirTreeCombo() const;
+    void SetDirTreeCombo(TVornDirTreeComboLink* value);
+    TVornDirTreeLink* DirTree() const;
+    void SetDirTree(TVornDirTreeLink* value);
+    qint64 DriveFreeSpace() const;  // KB
+    bool DblClickEnabled() const { return FDblClickEnabled; }
+    void SetDblClickEnabled(bool value) { FDblClickEnabled = value; }
+    TFileType FileType() const { return FFileType; }
+    void SetFileType(TFileType value);
+    QString Mask() const { return FMask; }
+    void SetMask(const QString& value);
+    bool PopUpMenuEnabled() const { return FPopUpMenuEnabled; }
+    void SetPopUpMenuEnabled(bool value);
+    int SelectedNumber() const;
+    qint64 SelectedSize() const;  // bytes
+    bool ShowFolders() const { return FShowFolders; }
+    void SetShowFolders(bool value);
+
+    // Inherited list-view properties.
+    bool HideSelection() const { return FHideSelection; }
+    void SetHideSelection(bool value);
+    bool MultiSelect() const { return FMultiSelect; }
+    void SetMultiSelect(bool value);
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool value) { FReadOnly = value; }
+    bool ShowColumnHeaders() const { return FShowColumnHeaders; }
+    void SetShowColumnHeaders(bool value);
+    TViewStyle ViewStyle() const { return FViewStyle; }
+    void SetViewStyle(TViewStyle value);
+    QMenu* PopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(QMenu* menu) { FPopupMenu = menu; }
+
+    // Rows and selection.
+    int ItemCount() const;
+    const TVornListItem& Item(int index) const;
+    bool ItemSelected(int index) const;
+    void SetItemSelected(int index, bool selected);
+    int SelCount() const;
+    int Selected() const;           // the first selected row, or -1
+    QList<int> SelectedRows() const;  // in row order
+    int ItemFocused() const;        // the row with the keyboard focus mark, or -1
+    void ClearSelection();
+    void SelectAll();
+    // The column headers of the current view, and their widths.
+    QStringList ColumnCaptions() const;
+    QList<int> ColumnWidths() const;
+    bool IsDriveView() const;
+
+    // Refill and sorting.
+    void UpdateFileList();
+    void SortByColumn(int column);           // the list's own column-click handler
+    int CompareItems(const TVornListItem& item1, const TVornListItem& item2) const;  // its compare handler
+    int SortColumn() const { return FSortColumn; }
+    bool SortDescending() const { return FSortDescending; }
+
+    // Operations.
+    void OneLevelUp();
+    void NewFolder();
+    void RenameSelected();
+    void DeleteSelected();
+    void CutCopy(int kind);
+    void PasteFiles();
+    void OpenSelected();
+    void ViewSelected();
+    void FindFiles();
+    void ShowAttributesDialog();
+    // The remembered paths of the last cut or copy and their operation kind (0 copy, 2 move, -1 none).
+    const QStringList& PathList() const { return FPathList; }
+    int PasteKind() const { return FPasteKind; }
+    // The extensions ViewSelected opens (upper case, with the dot), in their documented order.
+    static const QStringList& ViewExtensions();
+
+    // Dynamic operations of the class library's list view.
+    virtual void Click();
+    virtual void DblClick();
+    virtual bool CanEdit(int index) const;
+    // End of an in-place caption edit with a new text: performs the rename.
+    virtual void Edit(int index, const QString& text);
+    // The key table; false when the key must not reach the inherited handling.
+    virtual bool KeyDown(int& key, Qt::KeyboardModifiers shift);
+
+    // The widget that shows the rows in the current view style (tests drive it).
+    QAbstractItemView* View() const;
+
+    // Events. OnCompare and OnColumnClick start as the list's own sorting; a form that assigns
+    // them replaces it.
+    std::function<void(TVornFileListView26& sender)> OnClick;
+    std::function<void(TVornFileListView26& sender)> OnDblClick;
+    std::function<void(TVornFileListView26& sender, int& key, Qt::KeyboardModifiers shift)> OnKeyDown;
+    std::function<void(TVornFileListView26& sender, int column)> OnColumnClick;
+    std::function<void(TVornFileListView26& sender, const TVornListItem& item1, const TVornListItem& item2, int data,
+                       int& compare)>
+        OnCompare;
+    std::function<void(TVornFileListView26& sender, int index, QString& text)> OnEdited;
+    std::function<void(TVornFileListView26& sender)> OnChange;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class Model;
+
+    void CreateFileColumns();
+    void CreateDriveColumns();
+    void ApplyColumns();
+    void AddFiles(const QString& folder, const QString& pattern, int mask);
+    void AddDrives();
+    void SortItems();
+    void StartEdit(int index);
+    void EditCommitted(int index, const QString& text);
+    QString RowPath(int index) const;
+    QString RowKind(int index) const;
+    bool ListedFolderExists() const;
+    void ReloadLinked(const QString& path, bool pickerFirst);
+    void OpenInLinked(const QString& path, bool treeFirst);
+
+    std::unique_ptr<Model> FModel;
+    class QStackedWidget* FStack = nullptr;
+    class QTreeView* FReportView = nullptr;
+    class QListView* FIconView = nullptr;
+
+    TDateFormat FDateFormat{dfMDY};
+    QString FDirectory = QStringLiteral("Drives");
+    TVornDirTreeLink* FDirTree = nullptr;
+    QPointer<QObject> FDirTreeObject;
+    TVornDirTreeComboLink* FDirTreeCombo = nullptr;
+    QPointer<QObject> FDirTreeComboObject;
+    bool FDblClickEnabled = true;
+    TFileType FFileType{ftReadOnly, ftHidden, ftSystem, ftArchive};
+    QString FMask = QStringLiteral("*.*");
+    bool FPopUpMenuEnabled = true;
+    bool FShowFolders = true;
+    bool FHideSelection = false;
+    bool FMultiSelect = true;
+    bool FReadOnly = false;
+    bool FShowColumnHeaders = true;
+    TViewStyle FViewStyle = vsReport;
+    // The list's own context menu comes with the context-menu component; until one is installed
+    // (SetPopupMenu) a right click shows nothing.
+    QMenu* FOwnPopupMenu = nullptr;
+    QMenu* FPopupMenu = nullptr;
+
+    int FColumnWidths[5] = {160, 90, 90, 100, 40};
+    int FSortColumn = 0;
+    bool FSortDescending = true;
+    QStringList FPathList;
+    int FPasteKind = -1;
+    QString FOldPath;
+};

@@ -1,0 +1,130 @@
+// Fixtures for the explorer tests: recorded boxes, a recording launcher, fake volumes and fake
+// linked tree and picker, all inside the test's temporary folder.
+#pragma once
+
+#include "explorer/VornFileExplorer26Links.h"
+#include "platform/shell/ShellLauncher.h"
+#include "platform/shell/ShellVolumes.h"
+#include "platform/testsupport/TempDir.h"
+#include "platform/vcl/AppServices.h"
+
+#include <QFile>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <filesystem>
+#include <memory>
+
+namespace explorertest {
+
+inline QString q(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
+
+inline QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Records every start instead of starting anything.
+struct RecordingLauncher : shell::Launcher {
+    QStringList calls;
+    bool result = true;
+    bool OpenDocument(const QString& path) override
+    {
+        calls << "open " + path;
+        return result;
+    }
+    bool StartProgram(const QString& program, const QStringList& arguments, const QString& folder) override
+    {
+        calls << "start " + program + " [" + arguments.join("|") + "] in " + folder;
+        return result;
+    }
+    bool FindIn(const QString& folder) override
+    {
+        calls << "find " + folder;
+        return result;
+    }
+};
+
+struct FakeVolumes : shell::VolumeSource {
+    QList<shell::Volume> list;
+    QList<shell::Volume> volumes() const override { return list; }
+};
+
+inline shell::Volume volume(const QString& root, const QString& label, int type, qint64 total, qint64 free, bool ready = true)
+{
+    shell::Volume v;
+    v.root = root;
+    v.label = label;
+    v.fileSystem = "ext4";
+    v.device = "/dev/fake";
+    v.driveType = type;
+    v.bytesTotal = total;
+    v.bytesFree = free;
+    v.ready = ready;
+    return v;
+}
+
+// A linked tree or picker that records what the list asks of it.
+class FakeLink : public QObject, public TVornDirTreeComboLink {
+public:
+    explicit FakeLink(QString name) : name_(std::move(name)) {}
+    QStringList calls;
+    TVornFileListView26* list = nullptr;
+    bool dropDownEnabled = true;
+    bool dropDownVisible = false;
+
+    QObject* LinkObject() override { return this; }
+    void SetFileList(TVornFileListView26* l) override
+    {
+        list = l;
+        calls << name_ + ".SetFileList(" + (l ? "list" : "none") + ")";
+    }
+    void OpenPath(const QString& path) override { calls << name_ + ".OpenPath(" + path + ")"; }
+    void ReloadTree() override { calls << name_ + ".ReloadTree"; }
+    QString RootNodeText() const override { return "Computer"; }
+    bool DropDownEnabled() const override { return dropDownEnabled; }
+    bool DropDownVisible() const override { return dropDownVisible; }
+    void CloseDropDown() override
+    {
+        dropDownEnabled = false;
+        dropDownVisible = false;
+        calls << name_ + ".CloseDropDown";
+    }
+    void ToggleDropDown() override
+    {
+        dropDownVisible = !dropDownVisible;
+        calls << name_ + ".ToggleDropDown";
+    }
+    void FocusDropDown() override { calls << name_ + ".FocusDropDown"; }
+
+private:
+    QString name_;
+};
+
+// Boxes answered from queues, launches recorded, volumes faked ("/" and the test folder as a
+// second volume), for the lifetime of one test.
+struct ExplorerEnvironment {
+    vcl::RecordingAppServices boxes;
+    vcl::ScopedAppServices boxesScope{boxes};
+    std::shared_ptr<RecordingLauncher> launcher = std::make_shared<RecordingLauncher>();
+    shell::ScopedLauncher launcherScope{launcher};
+    std::shared_ptr<FakeVolumes> volumes = std::make_shared<FakeVolumes>();
+    shell::ScopedVolumeSource volumesScope{volumes};
+
+    // Texts of the boxes shown, in order.
+    QStringList messages() const { return boxes.Messages(); }
+    // Questions asked with Yes and No.
+    QStringList questions() const
+    {
+        QStringList list;
+        for (const auto& e : boxes.Of(vcl::RecordingAppServices::Event::MessageDlg)) {
+            if (e.type == vcl::mtConfirmation)
+                list << e.text;
+        }
+        return list;
+    }
+};
+
+}  // namespace explorertest

@@ -1,0 +1,471 @@
+// The file list's operations and keys, with scripted answers, on a temporary folder.
+#include "explorer/VornFileExplorer26ListView.h"
+
+#include "ExplorerTestSupport.h"
+#include "platform/shell/ShellTrash.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace explorertest;
+using Event = vcl::RecordingAppServices::Event;
+
+namespace {
+
+QStringList captions(const TVornFileListView26& list)
+{
+    QStringList result;
+    for (int i = 0; i < list.ItemCount(); ++i)
+        result << list.Item(i).Caption;
+    return result;
+}
+
+int rowOf(const TVornFileListView26& list, const QString& caption)
+{
+    for (int i = 0; i < list.ItemCount(); ++i)
+        if (list.Item(i).Caption == caption)
+            return i;
+    return -1;
+}
+
+class ListOperations : public ::testing::Test {
+protected:
+    ExplorerEnvironment env;
+    testsupport::TempDir dir{"ops"};
+    QString t = q(dir.path()) + "/";
+    TVornFileListView26 list;
+    FakeLink tree{"tree"};
+    FakeLink picker{"picker"};
+
+    void SetUp() override
+    {
+        dir.write("a.txt", "alpha");
+        dir.write("b.txt", "bravo");
+        dir.write("c.txt", "charlie");
+        dir.write("readme.TXT", "read me");
+        dir.write("photo.jpg", "jpg");
+        dir.write("sub/inner.txt", "inner");
+        dir.write("target/.keep", "");
+        env.volumes->list = {volume("/", "", shell::dtFixed, 1 << 30, 1 << 29)};
+        list.SetDirectory(t);
+    }
+    void select(const QStringList& names)
+    {
+        list.ClearSelection();
+        for (const QString& name : names) {
+            int row = rowOf(list, name);
+            ASSERT_GE(row, 0) << name.toStdString();
+            list.SetItemSelected(row, true);
+        }
+    }
+    void linkBoth()
+    {
+        list.SetDirTree(&tree);
+        list.SetDirTreeCombo(&picker);
+        tree.calls.clear();
+        picker.calls.clear();
+    }
+};
+
+TEST_F(ListOperations, OneLevelUpGoesToTheParentAndFromTheRootToTheDrives)
+{
+    dir.write("a1/b1/.keep", "");
+    linkBoth();
+    list.SetDirectory(t + "a1/b1/");
+    list.OneLevelUp();
+    EXPECT_EQ(list.Directory(), t + "a1/");
+    EXPECT_EQ(tree.calls, QStringList({"tree.OpenPath(" + t + "a1/)"}));
+    EXPECT_EQ(picker.calls, QStringList({"picker.OpenPath(" + t + "a1/)"}));
+
+    tree.calls.clear();
+    picker.calls.clear();
+    list.SetDirectory("/");
+    list.OneLevelUp();
+    EXPECT_EQ(list.Directory(), "Drives");
+    EXPECT_TRUE(list.IsDriveView());
+    EXPECT_EQ(tree.calls, QStringList({"tree.OpenPath(Computer)"}));
+    EXPECT_EQ(picker.calls, QStringList({"picker.OpenPath(Computer)"}));
+    list.OneLevelUp();
+    EXPECT_EQ(list.Directory(), "Drives");
+}
+
+TEST_F(ListOperations, NewFolderCreatesOnlyOneComponentBelowTheListedFolder)
+{
+    linkBoth();
+    env.boxes.inputAnswers = {{true, "Neu Ördner"}};
+    list.NewFolder();
+    EXPECT_TRUE(QFileInfo(t + "Neu Ördner").isDir());
+    EXPECT_GE(rowOf(list, "Neu Ördner"), 0);
+    EXPECT_EQ(picker.calls, QStringList({"picker.ReloadTree", "picker.OpenPath(" + t + "Neu Ördner/)"}));
+    EXPECT_TRUE(tree.calls.isEmpty());
+    auto asked = env.boxes.Of(Event::InputQuery);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].caption, "Add New Folder");
+    EXPECT_EQ(asked[0].text, "Enter new folder name");
+
+    struct Case {
+        QString name;
+        QString message;
+    } cases[] = {
+        {"sub", "ERROR - \"sub\" already exists !"},
+        {"a/b", "ERROR - \"a/b\" is not a valid folder name"},
+        {"..", "ERROR - \"..\" is not a valid folder name"},
+        {"../escaped", "ERROR - \"../escaped\" is not a valid folder name"},
+        {".", "ERROR - \".\" is not a valid folder name"},
+    };
+    const QStringList before = QDir(t).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QStringList parentBefore = QDir(t + "..").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const Case& c : cases) {
+        env.boxes.events.clear();
+        env.boxes.inputAnswers = {{true, c.name}};
+        list.NewFolder();
+        EXPECT_EQ(env.messages(), QStringList({c.message})) << c.name.toStdString();
+    }
+    env.boxes.events.clear();
+    env.boxes.inputAnswers = {{true, ""}, {false, "ignored"}};
+    list.NewFolder();
+    list.NewFolder();
+    EXPECT_TRUE(env.messages().isEmpty());
+    EXPECT_EQ(QDir(t).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    EXPECT_EQ(QDir(t + "..").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), parentBefore);
+
+    list.SetReadOnly(true);
+    env.boxes.events.clear();
+    list.NewFolder();
+    EXPECT_EQ(env.messages(), QStringList({"It's ReadOnly! "}));
+    EXPECT_TRUE(env.boxes.Of(Event::InputQuery).empty());
+}
+
+TEST_F(ListOperations, RenameInPlaceRefusesCollisionsAndReadOnlyRowsButRenamesCaseChanges)
+{
+    select({"a.txt"});
+    list.RenameSelected();
+    list.Edit(list.Selected(), "b.txt");
+    EXPECT_EQ(env.messages(), QStringList({"ERROR - \"b.txt\" already exists !"}));
+    EXPECT_EQ(bytesOf(t + "a.txt"), "alpha");
+    EXPECT_EQ(bytesOf(t + "b.txt"), "bravo");
+    EXPECT_GE(rowOf(list, "a.txt"), 0);  // the refill shows the old name again
+
+    env.boxes.events.clear();
+    select({"a.txt"});
+    list.RenameSelected();
+    list.Edit(list.Selected(), "A.TXT");
+    EXPECT_TRUE(env.messages().isEmpty());
+    EXPECT_EQ(bytesOf(t + "A.TXT"), "alpha");
+    EXPECT_FALSE(QFileInfo::exists(t + "a.txt"));
+    EXPECT_GE(rowOf(list, "A.TXT"), 0);
+
+    select({"b.txt"});
+    list.RenameSelected();
+    list.Edit(list.Selected(), "../b.txt");
+    EXPECT_EQ(env.messages(), QStringList({"ERROR - \"../b.txt\" is not a valid file name"}));
+    EXPECT_EQ(bytesOf(t + "b.txt"), "bravo");
+
+    // A read-only row (attribute letter R) gets no edit.
+    env.boxes.events.clear();
+    ::chmod((t + "c.txt").toLocal8Bit().constData(), 0444);
+    list.UpdateFileList();
+    select({"c.txt"});
+    list.RenameSelected();
+    EXPECT_EQ(env.messages(), QStringList({"It's ReadOnly"}));
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+}
+
+TEST_F(ListOperations, RenameOfAFolderReloadsTheLinkedTree)
+{
+    linkBoth();
+    select({"sub"});
+    list.RenameSelected();
+    list.Edit(list.Selected(), "renamed");
+    EXPECT_TRUE(QFileInfo(t + "renamed/inner.txt").isFile());
+    EXPECT_EQ(tree.calls, QStringList({"tree.ReloadTree", "tree.OpenPath(" + t + ")"}));
+}
+
+TEST_F(ListOperations, RenameThroughTheCaptionEditor)
+{
+    list.resize(600, 300);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    select({"b.txt"});
+    list.RenameSelected();
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "bee.txt");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(QFileInfo::exists(t + "bee.txt"));
+    EXPECT_EQ(bytesOf(t + "bee.txt"), "bravo");
+    EXPECT_GE(rowOf(list, "bee.txt"), 0);
+}
+
+TEST_F(ListOperations, DeleteAsksForEachPathAndForgetsAPendingCut)
+{
+    linkBoth();
+    select({"c.txt"});
+    list.CutCopy(2);
+    ASSERT_EQ(list.PathList().size(), 1);
+    select({"a.txt", "b.txt", "sub"});
+    env.boxes.dialogAnswers = {vcl::mrYes, vcl::mrYes, vcl::mrNo};
+    list.DeleteSelected();
+    EXPECT_EQ(env.questions(), QStringList({"Are you sure you want to move \"sub\" to the Trash?",
+                                            "Are you sure you want to move \"a.txt\" to the Trash?",
+                                            "Are you sure you want to move \"b.txt\" to the Trash?"}));
+    EXPECT_FALSE(QFileInfo::exists(t + "a.txt"));
+    EXPECT_EQ(bytesOf(t + "b.txt"), "bravo");
+    EXPECT_FALSE(QFileInfo::exists(t + "sub"));
+    EXPECT_EQ(bytesOf(shell::HomeTrashDir() + "/files/sub/inner.txt"), "inner");
+    EXPECT_EQ(captions(list), QStringList({"target", "b.txt", "c.txt", "photo.jpg", "readme.TXT"}));
+    EXPECT_TRUE(list.PathList().isEmpty());
+    EXPECT_EQ(picker.calls, QStringList({"picker.ReloadTree", "picker.OpenPath(" + t + ")"}));
+    env.boxes.events.clear();
+    int key = Qt::Key_V;
+    list.KeyDown(key, Qt::ControlModifier);  // nothing remembered: Ctrl+V does nothing
+    EXPECT_TRUE(env.messages().isEmpty());
+    EXPECT_EQ(bytesOf(t + "c.txt"), "charlie");
+}
+
+TEST_F(ListOperations, CutCopyAndPasteFilesOnly)
+{
+    select({"a.txt", "sub", "b.txt"});
+    list.CutCopy(2);
+    EXPECT_EQ(env.messages(), QStringList({"ERROR - Folders can't be cut or copied \n                in this component"}));
+    EXPECT_EQ(list.PathList(), QStringList({t + "a.txt", t + "b.txt"}));
+    EXPECT_EQ(list.PasteKind(), 2);
+    list.SetDirectory(t + "target");
+    list.PasteFiles();
+    EXPECT_EQ(captions(list), QStringList({".keep", "a.txt", "b.txt"}));
+    EXPECT_FALSE(QFileInfo::exists(t + "a.txt"));
+    EXPECT_EQ(bytesOf(t + "target/b.txt"), "bravo");
+    EXPECT_TRUE(list.PathList().isEmpty());
+
+    env.boxes.events.clear();
+    list.PasteFiles();
+    EXPECT_EQ(env.messages(), QStringList({"No file(s) selected"}));
+
+    // A copy keeps its source; pasting into the source's own folder is refused and changes nothing.
+    list.SetDirectory(t);
+    select({"c.txt"});
+    list.CutCopy(0);
+    env.boxes.events.clear();
+    list.PasteFiles();
+    ASSERT_EQ(env.messages().size(), 1);
+    EXPECT_TRUE(env.messages()[0].startsWith("ERROR - Can't copy \"c.txt\": the source and the target are the same"));
+    EXPECT_EQ(bytesOf(t + "c.txt"), "charlie");
+    select({"c.txt"});
+    list.CutCopy(0);
+    list.SetDirectory(t + "target");
+    list.PasteFiles();
+    EXPECT_EQ(bytesOf(t + "target/c.txt"), "charlie");
+    EXPECT_EQ(bytesOf(t + "c.txt"), "charlie");
+}
+
+TEST_F(ListOperations, VolumeRowsAreOpenedButNeverDeletedCutOrRenamed)
+{
+    dir.write("vol/file.txt", "on the volume");
+    env.volumes->list = {volume("/", "", shell::dtFixed, 1 << 30, 1 << 29), volume(t + "vol", "Vol", shell::dtFixed, 1 << 20, 1 << 19),
+                         volume(t + "stick", "Stick", shell::dtRemovable, 0, 0, false)};
+    list.SetDirectory("Drives");
+    list.SelectAll();
+    list.DeleteSelected();
+    list.CutCopy(2);
+    EXPECT_TRUE(list.PathList().isEmpty());
+    list.RenameSelected();
+    list.ShowAttributesDialog();
+    EXPECT_TRUE(env.messages().isEmpty());
+    EXPECT_TRUE(env.questions().isEmpty());
+    EXPECT_EQ(bytesOf(t + "vol/file.txt"), "on the volume");
+
+    list.ClearSelection();
+    list.SetItemSelected(rowOf(list, " (" + t + "stick)  Stick"), true);
+    list.OpenSelected();  // removable and not ready: reported, the list stays
+    EXPECT_TRUE(list.IsDriveView());
+    ASSERT_EQ(env.messages().size(), 1);
+    EXPECT_TRUE(env.messages()[0].startsWith("ERROR - There is no disk in Drive " + t + "stick"));
+    list.ClearSelection();
+    list.SetItemSelected(rowOf(list, " (" + t + "vol)  Vol"), true);
+    list.OpenSelected();
+    EXPECT_EQ(list.Directory(), t + "vol/");
+    EXPECT_EQ(captions(list), QStringList({"file.txt"}));
+}
+
+TEST_F(ListOperations, OpenViewAndFind)
+{
+    linkBoth();
+    select({"a.txt"});
+    list.OpenSelected();
+    select({"readme.TXT"});
+    list.ViewSelected();
+    select({"photo.jpg"});
+    list.ViewSelected();
+    EXPECT_EQ(env.launcher->calls, QStringList({"open " + t + "a.txt", "open " + t + "readme.TXT"}));
+    EXPECT_EQ(TVornFileListView26::ViewExtensions().size(), 14);
+
+    list.FindFiles();  // without the focus: nothing
+    EXPECT_EQ(env.launcher->calls.size(), 2);
+
+    select({"sub"});
+    list.OpenSelected();
+    EXPECT_EQ(list.Directory(), t + "sub/");
+    EXPECT_EQ(tree.calls, QStringList({"tree.OpenPath(" + t + "sub/)"}));
+    EXPECT_EQ(picker.calls, QStringList({"picker.OpenPath(" + t + "sub/)"}));
+
+    env.launcher->result = false;
+    select({"inner.txt"});
+    list.OpenSelected();
+    EXPECT_EQ(env.messages(), QStringList({"ERROR - Can't Open file  " + t + "sub/inner.txt"}));
+}
+
+// Answers the attributes dialog once it is shown: ticks the named boxes, then presses a button.
+void answerAttributesDialog(const QStringList& toggle, const QString& button, QStringList* seen)
+{
+    QTimer::singleShot(0, [=] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), "Set Attributes");
+        EXPECT_EQ(dialog->size(), QSize(266, 172));
+        for (auto* box : dialog->findChildren<QCheckBox*>())
+            *seen << box->objectName() + (box->isChecked() ? "+" : "-") + (box->isEnabled() ? "" : " (fixed)");
+        for (const QString& name : toggle)
+            dialog->findChild<QCheckBox*>(name)->click();
+        dialog->findChild<QPushButton*>(button)->click();
+    });
+}
+
+TEST_F(ListOperations, AttributesDialogWritesOnlyChanges)
+{
+    struct stat before {};
+    ASSERT_EQ(::stat((t + "a.txt").toLocal8Bit().constData(), &before), 0);
+    QStringList seen;
+    select({"a.txt"});
+    answerAttributesDialog({}, "OK", &seen);
+    list.ShowAttributesDialog();
+    EXPECT_EQ(seen, QStringList({"ReadOnly-", "Archive- (fixed)", "Hidden- (fixed)", "System- (fixed)"}));
+    struct stat after {};
+    ASSERT_EQ(::stat((t + "a.txt").toLocal8Bit().constData(), &after), 0);
+    EXPECT_EQ(after.st_ctim.tv_sec, before.st_ctim.tv_sec);
+    EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
+
+    select({"a.txt"});
+    answerAttributesDialog({"ReadOnly"}, "Cancel", &seen);
+    list.ShowAttributesDialog();
+    EXPECT_TRUE(QFileInfo(t + "a.txt").isWritable() || ::geteuid() == 0);
+    EXPECT_EQ(list.Item(rowOf(list, "a.txt")).SubItems[3], "");
+
+    select({"a.txt"});
+    answerAttributesDialog({"ReadOnly"}, "OK", &seen);
+    list.ShowAttributesDialog();
+    EXPECT_EQ(list.Item(rowOf(list, "a.txt")).SubItems[3], "R");
+
+    seen.clear();
+    select({"a.txt"});
+    answerAttributesDialog({"ReadOnly"}, "OK", &seen);
+    list.ShowAttributesDialog();
+    EXPECT_EQ(seen.first(), "ReadOnly+");
+    EXPECT_EQ(list.Item(rowOf(list, "a.txt")).SubItems[3], "");
+    EXPECT_TRUE(env.messages().isEmpty());
+}
+
+TEST_F(ListOperations, KeysRunTheirOperations)
+{
+    list.resize(600, 300);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    QStringList events;
+    list.OnKeyDown = [&](TVornFileListView26&, int& key, Qt::KeyboardModifiers) { events << QString("key %1").arg(key); };
+    list.OnClick = [&](TVornFileListView26& l) { events << "click on " + (l.Selected() < 0 ? QString("-") : l.Item(l.Selected()).Caption); };
+    QWidget* view = list.View();
+
+    select({"c.txt"});
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);  // not exactly Ctrl
+    EXPECT_TRUE(list.PathList().isEmpty());
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(list.PathList(), QStringList({t + "c.txt"}));
+    EXPECT_EQ(list.PasteKind(), 0);
+    QTest::keyClick(view, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(list.PasteKind(), 2);
+    list.SetDirectory(t + "target");
+    QTest::keyClick(list.View(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(bytesOf(t + "target/c.txt"), "charlie");
+    EXPECT_FALSE(QFileInfo::exists(t + "c.txt"));
+    list.SetDirectory(t);
+    select({"readme.TXT"});
+    QTest::keyClick(view, Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(env.launcher->calls, QStringList({"open " + t + "readme.TXT", "open " + t + "readme.TXT"}));
+
+    events.clear();
+    select({"b.txt"});
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(events.first(), "click on b.txt");  // the click comes before the selection moves
+
+    dir.write("new.txt", "n");
+    QTest::keyClick(view, Qt::Key_F5);
+    EXPECT_GE(rowOf(list, "new.txt"), 0);
+
+    env.boxes.dialogAnswers = {vcl::mrNo};
+    select({"new.txt"});
+    QTest::keyClick(view, Qt::Key_Delete);
+    EXPECT_EQ(env.questions(), QStringList({"Are you sure you want to move \"new.txt\" to the Trash?"}));
+
+    select({"sub"});
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_EQ(list.Directory(), t + "sub/");
+    QTest::keyClick(list.View(), Qt::Key_Backspace);
+    EXPECT_EQ(list.Directory(), t);
+
+    // Esc and F4 with no picker linked end without the inherited handling (no OnKeyDown).
+    events.clear();
+    QTest::keyClick(list.View(), Qt::Key_Escape);
+    QTest::keyClick(list.View(), Qt::Key_F4);
+    EXPECT_TRUE(events.isEmpty()) << events.join(", ").toStdString();
+    list.SetDirTreeCombo(&picker);
+    picker.calls.clear();
+    QTest::keyClick(list.View(), Qt::Key_F4);
+    QTest::keyClick(list.View(), Qt::Key_Escape);
+    EXPECT_EQ(picker.calls, QStringList({"picker.ToggleDropDown", "picker.FocusDropDown", "picker.CloseDropDown"}));
+    EXPECT_EQ(events.size(), 2);
+
+    select({"b.txt"});
+    QTest::keyClick(list.View(), Qt::Key_F2);
+    EXPECT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(bytesOf(t + "b.txt"), "bravo");
+
+    QApplication::setActiveWindow(&list);
+    list.View()->setFocus();
+    QTRY_VERIFY(list.View()->hasFocus());
+    list.SetDirectory("Drives");
+    env.boxes.events.clear();
+    QTest::keyClick(list.View(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_TRUE(env.boxes.Of(Event::InputQuery).empty());
+    QTest::keyClick(list.View(), Qt::Key_F3);  // the real launcher finds no folder "Drives" and fails
+    EXPECT_EQ(env.launcher->calls.last(), "find Drives");
+}
+
+TEST_F(ListOperations, DoubleClickOpensOnlyWhenEnabled)
+{
+    int doubleClicks = 0;
+    list.OnDblClick = [&](TVornFileListView26&) { ++doubleClicks; };
+    select({"sub"});
+    list.SetDblClickEnabled(false);
+    list.DblClick();
+    EXPECT_EQ(doubleClicks, 0);
+    EXPECT_EQ(list.Directory(), t);
+    list.SetDblClickEnabled(true);
+    list.DblClick();
+    EXPECT_EQ(doubleClicks, 1);
+    EXPECT_EQ(list.Directory(), t + "sub/");
+}
+
+}  // namespace

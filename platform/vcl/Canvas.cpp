@@ -1,0 +1,414 @@
+// TCanvas: the shared Win32 layout (DrawText, edges, frames) over two back ends.
+#include "platform/vcl/Canvas.h"
+
+#include <algorithm>
+
+namespace vcl {
+
+TCanvas::TCanvas() = default;
+TCanvas::~TCanvas() = default;
+
+void TCanvas::FillRect(const TRect& r)
+{
+    if (brush_.Style() == bsClear || r.IsEmpty())
+        return;
+    doFillRect(r, brush_.Color());
+}
+
+void TCanvas::FrameRect(const TRect& r)
+{
+    if (r.IsEmpty())
+        return;
+    TColor c = brush_.Color();
+    doFillRect({r.Left, r.Top, r.Right, r.Top + 1}, c);
+    doFillRect({r.Left, r.Bottom - 1, r.Right, r.Bottom}, c);
+    doFillRect({r.Left, r.Top, r.Left + 1, r.Bottom}, c);
+    doFillRect({r.Right - 1, r.Top, r.Right, r.Bottom}, c);
+}
+
+void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
+{
+    TRect r{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+    if (r.IsEmpty())
+        return;
+    if (brush_.Style() != bsClear)
+        doFillRect(r, brush_.Color());
+    if (pen_.Style() != psClear)
+        doPolygon({{r.Left, r.Top}, {r.Right - 1, r.Top}, {r.Right - 1, r.Bottom - 1}, {r.Left, r.Bottom - 1}},
+                  false, true);
+}
+
+void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
+{
+    doEllipse({x1, y1, x2, y2}, brush_.Style() != bsClear, pen_.Style() != psClear);
+}
+
+void TCanvas::LineTo(int x, int y)
+{
+    if (pen_.Style() != psClear)
+        doLine(penPos_.X, penPos_.Y, x, y);
+    penPos_ = {x, y};
+}
+
+void TCanvas::Polyline(const std::vector<TPoint>& points)
+{
+    if (points.empty())
+        return;
+    MoveTo(points[0].X, points[0].Y);
+    for (std::size_t i = 1; i < points.size(); ++i)
+        LineTo(points[i].X, points[i].Y);
+}
+
+void TCanvas::Polygon(const std::vector<TPoint>& points)
+{
+    if (points.size() < 2)
+        return;
+    doPolygon(points, brush_.Style() != bsClear, pen_.Style() != psClear);
+}
+
+TSize TCanvas::TextExtent(const QString& text) { return doTextExtent(text); }
+
+void TCanvas::TextOut(int x, int y, const QString& text)
+{
+    doText(x, y, text, brush_.Style() != bsClear);
+    penPos_ = {x + TextWidth(text), y};
+}
+
+void TCanvas::TextRect(const TRect& r, int x, int y, const QString& text)
+{
+    bool hadClip = hasClip_;
+    TRect old = clip_;
+    TRect c = r;
+    if (hadClip)
+        IntersectRect(c, r, old);
+    SetClipRect(c);
+    if (brush_.Style() != bsClear)
+        doFillRect(r, brush_.Color());
+    doText(x, y, text, false);
+    if (hadClip)
+        SetClipRect(old);
+    else
+        ClearClipRect();
+}
+
+void TCanvas::SetClipRect(const TRect& r)
+{
+    hasClip_ = true;
+    clip_ = r;
+    doClipChanged();
+}
+
+void TCanvas::ClearClipRect()
+{
+    hasClip_ = false;
+    clip_ = {};
+    doClipChanged();
+}
+
+namespace {
+
+QString removePrefix(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size())
+            ++i;  // "&&" gives one "&"; "&x" gives x (its underline is not drawn)
+        else if (text[i] == QLatin1Char('&'))
+            continue;
+        out += text[i];
+    }
+    return out;
+}
+
+QStringList splitLines(const QString& text)
+{
+    QStringList lines;
+    QString cur;
+    for (int i = 0; i < text.size(); ++i) {
+        QChar c = text[i];
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            lines << cur;
+            cur.clear();
+            if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+        } else {
+            cur += c;
+        }
+    }
+    lines << cur;
+    return lines;
+}
+
+}  // namespace
+
+int TCanvas::DrawText(const QString& source, TRect& r, unsigned flags)
+{
+    QString text = (flags & DT_NOPREFIX) ? source : removePrefix(source);
+    QStringList lines;
+    if (flags & DT_SINGLELINE) {
+        text.remove(QLatin1Char('\r'));
+        text.remove(QLatin1Char('\n'));
+        lines << text;
+    } else {
+        lines = splitLines(text);
+    }
+
+    // Tab stops every eight average character widths.
+    if (flags & DT_EXPANDTABS) {
+        int space = std::max(1, TextWidth(QStringLiteral(" ")));
+        int stop = std::max(1, 8 * TextWidth(QStringLiteral("x")));
+        for (QString& line : lines) {
+            QString out;
+            for (QChar c : line) {
+                if (c == QLatin1Char('\t')) {
+                    int w = TextWidth(out);
+                    int next = (w / stop + 1) * stop;
+                    int n = std::max(1, (next - w + space - 1) / space);
+                    out += QString(n, QLatin1Char(' '));
+                } else {
+                    out += c;
+                }
+            }
+            line = out;
+        }
+    }
+
+    // Word breaks: at blanks; a word wider than the box is broken between characters only
+    // as an edit control does it (DT_EDITCONTROL), else it overflows.
+    if ((flags & DT_WORDBREAK) && !(flags & DT_SINGLELINE)) {
+        const int width = r.Width();
+        QStringList wrapped;
+        for (const QString& line : lines) {
+            QString cur;
+            int i = 0;
+            if (line.isEmpty()) {
+                wrapped << QString();
+                continue;
+            }
+            while (i < line.size()) {
+                int j = i;
+                while (j < line.size() && line[j] != QLatin1Char(' '))
+                    ++j;
+                int k = j;
+                while (k < line.size() && line[k] == QLatin1Char(' '))
+                    ++k;
+                QString word = line.mid(i, j - i);
+                QString blanks = line.mid(j, k - j);
+                if (cur.isEmpty()) {
+                    cur = word;
+                } else if (TextWidth(cur + word) > width) {
+                    QString trimmed = cur;
+                    while (trimmed.endsWith(QLatin1Char(' ')))
+                        trimmed.chop(1);
+                    wrapped << trimmed;
+                    cur = word;
+                } else {
+                    cur += word;
+                }
+                if ((flags & DT_EDITCONTROL) && TextWidth(cur) > width && cur.size() > 1) {
+                    while (TextWidth(cur) > width && cur.size() > 1) {
+                        int n = 1;
+                        while (n < cur.size() && TextWidth(cur.left(n + 1)) <= width)
+                            ++n;
+                        wrapped << cur.left(n);
+                        cur = cur.mid(n);
+                    }
+                }
+                cur += blanks;
+                i = k;
+            }
+            while (cur.endsWith(QLatin1Char(' ')) && !cur.trimmed().isEmpty())
+                cur.chop(1);
+            wrapped << cur;
+        }
+        lines = wrapped;
+    }
+
+    if (source.isEmpty()) {
+        if (flags & DT_CALCRECT) {
+            r.Right = r.Left;
+            r.Bottom = r.Top;
+        }
+        return 0;
+    }
+
+    const int lineHeight = TextHeight(QStringLiteral("Wg"));
+    int maxWidth = 0;
+    for (const QString& line : lines)
+        maxWidth = std::max(maxWidth, TextWidth(line));
+    int total = lineHeight * int(lines.size());
+
+    if (flags & DT_CALCRECT) {
+        r.Right = r.Left + maxWidth;
+        r.Bottom = r.Top + total;
+        return total;
+    }
+
+    int y = r.Top;
+    if (flags & DT_SINGLELINE) {
+        if (flags & DT_VCENTER)
+            y = (r.Top + r.Bottom - lineHeight) / 2;
+        else if (flags & DT_BOTTOM)
+            y = r.Bottom - lineHeight;
+    }
+
+    bool hadClip = hasClip_;
+    TRect old = clip_;
+    if (!(flags & DT_NOCLIP)) {
+        TRect c = r;
+        if (hadClip)
+            IntersectRect(c, r, old);
+        SetClipRect(c);
+    }
+    bool opaque = brush_.Style() != bsClear;
+    int lineY = y;
+    for (const QString& line : lines) {
+        // An edit control does not show a partly visible last line.
+        if ((flags & DT_EDITCONTROL) && lineY + lineHeight > r.Bottom && lineY != y)
+            break;
+        int w = TextWidth(line);
+        int x = r.Left;
+        if (flags & DT_CENTER)
+            x = (r.Left + r.Right - w) / 2;
+        else if (flags & DT_RIGHT)
+            x = r.Right - w;
+        if (!line.isEmpty())
+            doText(x, lineY, line, opaque);
+        lineY += lineHeight;
+    }
+    if (!(flags & DT_NOCLIP)) {
+        if (hadClip)
+            SetClipRect(old);
+        else
+            ClearClipRect();
+    }
+    if ((flags & DT_SINGLELINE) && (flags & (DT_VCENTER | DT_BOTTOM)))
+        return y + total - r.Top;
+    return total;
+}
+
+void TCanvas::Draw(int x, int y, const TGraphic& graphic)
+{
+    if (graphic.Empty())
+        return;
+    QImage img = graphic.Image();
+    if (graphic.Transparent()) {
+        if (auto* b = dynamic_cast<const TBitmap*>(&graphic)) {
+            QImage masked = img.convertToFormat(QImage::Format_ARGB32);
+            QRgb key = masked.pixel(0, 0);
+            for (int yy = 0; yy < masked.height(); ++yy) {
+                auto* line = reinterpret_cast<QRgb*>(masked.scanLine(yy));
+                for (int xx = 0; xx < masked.width(); ++xx)
+                    if (line[xx] == key)
+                        line[xx] = 0;
+            }
+            (void)b;
+            img = masked;
+        }
+    }
+    doImage(Bounds(x, y, img.width(), img.height()), img, Rect(0, 0, img.width(), img.height()));
+}
+
+void TCanvas::StretchDraw(const TRect& dest, const TGraphic& graphic)
+{
+    if (graphic.Empty())
+        return;
+    QImage img = graphic.Image();
+    doImage(dest, img, Rect(0, 0, img.width(), img.height()));
+}
+
+void TCanvas::BrushCopy(const TRect& dest, const TBitmap& bitmap, const TRect& source, TColor transparentColor)
+{
+    if (bitmap.Empty())
+        return;
+    if (brush_.Style() != bsClear)
+        doFillRect(dest, brush_.Color());
+    QImage img = bitmap.Image().convertToFormat(QImage::Format_ARGB32);
+    QRgb key = ColorToQColor(transparentColor).rgba();
+    for (int yy = 0; yy < img.height(); ++yy) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(yy));
+        for (int xx = 0; xx < img.width(); ++xx)
+            if ((line[xx] | 0xFF000000u) == (key | 0xFF000000u))
+                line[xx] = 0;
+    }
+    doImage(dest, img, source);
+}
+
+void TCanvas::CopyRect(const TRect& dest, const QImage& image, const TRect& source)
+{
+    doImage(dest, image, source);
+}
+
+void TCanvas::DrawEdge(TRect& r, unsigned edge, unsigned flags)
+{
+    const bool soft = flags & BF_SOFT;
+    struct Ring {
+        unsigned mask;
+        TColor lt, rb;
+    };
+    // Outer ring first, then the inner one, each inside the previous.
+    const Ring rings[2] = {
+        {BDR_RAISEDOUTER | BDR_SUNKENOUTER,
+         (edge & BDR_RAISEDOUTER) ? (soft ? clBtnHighlight : cl3DLight) : clBtnShadow,
+         (edge & BDR_RAISEDOUTER) ? cl3DDkShadow : clBtnHighlight},
+        {BDR_RAISEDINNER | BDR_SUNKENINNER,
+         (edge & BDR_RAISEDINNER) ? (soft ? cl3DLight : clBtnHighlight) : cl3DDkShadow,
+         (edge & BDR_RAISEDINNER) ? clBtnShadow : cl3DLight},
+    };
+    TRect cur = r;
+    for (const Ring& ring : rings) {
+        if (!(edge & ring.mask))
+            continue;
+        TColor lt = ring.lt, rb = ring.rb;
+        if (flags & BF_MONO)
+            lt = rb = clWindowFrame;
+        else if (flags & BF_FLAT)
+            lt = rb = clBtnShadow;
+        if (flags & BF_LEFT)
+            doFillRect({cur.Left, cur.Top, cur.Left + 1, cur.Bottom}, lt);
+        if (flags & BF_TOP)
+            doFillRect({cur.Left, cur.Top, cur.Right, cur.Top + 1}, lt);
+        if (flags & BF_RIGHT)
+            doFillRect({cur.Right - 1, cur.Top, cur.Right, cur.Bottom}, rb);
+        if (flags & BF_BOTTOM)
+            doFillRect({cur.Left, cur.Bottom - 1, cur.Right, cur.Bottom}, rb);
+        if (flags & BF_LEFT)
+            ++cur.Left;
+        if (flags & BF_TOP)
+            ++cur.Top;
+        if (flags & BF_RIGHT)
+            --cur.Right;
+        if (flags & BF_BOTTOM)
+            --cur.Bottom;
+    }
+    if ((flags & BF_MIDDLE) && !cur.IsEmpty())
+        doFillRect(cur, clBtnFace);
+    if (flags & BF_ADJUST)
+        r = cur;
+}
+
+void TCanvas::Frame3D(TRect& r, TColor topColor, TColor bottomColor, int width)
+{
+    TPen saved = pen_;
+    pen_.SetWidth(1);
+    pen_.SetStyle(psSolid);
+    --r.Bottom;
+    --r.Right;
+    while (width > 0) {
+        --width;
+        TPoint topLeft{r.Left, r.Top}, topRight{r.Right, r.Top}, bottomLeft{r.Left, r.Bottom},
+            bottomRight{r.Right, r.Bottom};
+        pen_.SetColor(topColor);
+        Polyline({bottomLeft, topLeft, topRight});
+        pen_.SetColor(bottomColor);
+        --bottomLeft.X;
+        Polyline({topRight, bottomRight, bottomLeft});
+        InflateRect(r, -1, -1);
+    }
+    ++r.Bottom;
+    ++r.Right;
+    pen_ = saved;
+}
+
+}  // namespace vcl

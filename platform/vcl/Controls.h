@@ -1,0 +1,48 @@
+// Control-level vocabulary of the class library shared by the grid and the forms:
+// cursors, border and scroll-bar styles, component state, hint information.
+//
+// Replaces the Controls unit's TCursor and the screen's cursor table (Screen.Cursors),
+// and CM_HINTSHOW's THintInfo. Cursor numbers keep the class library's values; numbers
+// a program registers (its own cursor resources) map to QCursors it supplies.
+#pragma once
+
+#include "platform/vcl/Colors.h"
+#include "platform/vcl/Types.h"
+
+#include <QCursor>
+#include <QString>
+
+namespace vcl {
+
+using TCursor = int;
+constexpr TCursor crDefault = 0, crNone = -1, crArrow = -2, crCross = -3, crIBeam = -4, crSizeNESW = -6,
+                  crSizeNS = -7, crSizeNWSE = -8, crSizeWE = -9, crUpArrow = -10, crHourGlass = -11,
+                  crDrag = -12, crNoDrop = -13, crHSplit = -14, crVSplit = -15, crMultiDrag = -16,
+                  crSQLWait = -17, crNo = -18, crAppStart = -19, crHelp = -20, crHandPoint = -21,
+                  crSizeAll = -22;
+
+// The screen's cursor table: a program registers its own cursors under its own numbers.
+void RegisterCursor(TCursor id, const QCursor& cursor);
+bool IsCursorRegistered(TCursor id);
+// The Qt cursor of a class-library or registered cursor number (the arrow when unknown).
+QCursor CursorToQCursor(TCursor id);
+
+enum TBorderStyle { bsNone, bsSingle };
+enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+enum TScrollBarKind { sbHorizontal, sbVertical };
+
+enum TComponentStateMember { csLoading, csReading, csWriting, csDestroying, csDesigning };
+using TComponentState = TSet<TComponentStateMember>;
+
+// What CM_HINTSHOW lets a control change before its hint shows.
+struct THintInfo {
+    QString HintStr;
+    TColor HintColor = clInfoBk;
+    TPoint HintPos;       // screen coordinates of the hint window's top-left
+    TPoint CursorPos;     // client coordinates of the mouse
+    TRect CursorRect;     // moving out of it hides the hint
+    int HintMaxWidth = 0; // 0: no limit
+    bool Show = true;     // false keeps the hint away
+};
+
+}  // namespace vcl

@@ -1,0 +1,866 @@
+// TCustomGrid: counts, sizes, geometry, cursor movement and scrolling.
+#include "platform/vcl/Grids.h"
+
+#include "platform/vcl/EventGuard.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/GridsInternal.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <algorithm>
+
+namespace vcl {
+
+namespace {
+const char* const kIndexOutOfRange = "Grid index out of range";
+
+int mulDiv(int a, int b, int c)
+{
+    if (c == 0)
+        return -1;
+    long long p = (long long)a * b;
+    long long q = p / c, r = p % c;
+    if (2 * (r < 0 ? -r : r) >= (c < 0 ? -(long long)c : c))
+        q += ((p < 0) != (c < 0)) ? -1 : 1;
+    return int(q);
+}
+}  // namespace
+
+TCustomGrid::TCustomGrid(QWidget* parent) : QAbstractScrollArea(parent)
+{
+    options_ = {goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect};
+    colWidths_.assign(std::size_t(colCount_), defaultColWidth_);
+    rowHeights_.assign(std::size_t(rowCount_), defaultRowHeight_);
+    current_ = {fixedCols_, fixedRows_};
+    anchor_ = current_;
+    topLeft_ = current_;
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setMouseTracking(true);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    setFrameShape(QFrame::Box);
+    setFrameShadow(QFrame::Sunken);
+    setLineWidth(1);
+    font_.OnChange = [this] {
+        if (measureCanvas_)
+            measureCanvas_->Font() = font_;
+        Invalidate();
+    };
+    for (int bar : {SB_HORZ, SB_VERT}) {
+        QScrollBar* sb = bar == SB_HORZ ? horizontalScrollBar() : verticalScrollBar();
+        sb->setRange(0, 127);
+        sb->setSingleStep(1);
+        connect(sb, &QAbstractSlider::actionTriggered, this, [this, bar](int action) {
+            GuardEvent([&] { scrollAction(bar, action); });
+        });
+        connect(sb, &QAbstractSlider::sliderReleased, this, [this, bar, sb] {
+            GuardEvent([&] {
+                int pos = sb->sliderPosition();
+                if (bar == SB_HORZ) {
+                    WMHScroll(SB_THUMBPOSITION, pos);
+                    WMHScroll(SB_ENDSCROLL, 0);
+                } else {
+                    WMVScroll(SB_THUMBPOSITION, pos);
+                    WMVScroll(SB_ENDSCROLL, 0);
+                }
+            });
+        });
+    }
+    focusConnection_ = connect(qApp, &QApplication::focusChanged, this,
+                               [this](QWidget* old, QWidget* now) { GuardEvent([&] { focusChanged(old, now); }); });
+    updateScrollRange();
+}
+
+TCustomGrid::~TCustomGrid()
+{
+    disconnect(focusConnection_);
+    delete hintWindow_.data();
+}
+
+// --- geometry ----------------------------------------------------------------------------
+
+void TCustomGrid::calcAxis(Axis& a, bool horizontal, int extent) const
+{
+    a.grid = this;
+    a.horizontal = horizontal;
+    const int lw = gridLineWidth_;
+    if (horizontal) {
+        a.EffectiveLineWidth = options_.Contains(goVertLine) ? lw : 0;
+        a.FixedCellCount = fixedCols_;
+        a.FirstGridCell = topLeft_.X;
+        a.GridCellCount = colCount_;
+    } else {
+        a.EffectiveLineWidth = options_.Contains(goHorzLine) ? lw : 0;
+        a.FixedCellCount = fixedRows_;
+        a.FirstGridCell = topLeft_.Y;
+        a.GridCellCount = rowCount_;
+    }
+    a.FixedBoundary = 0;
+    for (int i = 0; i < a.FixedCellCount; ++i)
+        a.FixedBoundary += a.Extent(i) + a.EffectiveLineWidth;
+    a.GridExtent = extent;
+    a.GridBoundary = a.FixedBoundary;
+    a.LastFullVisibleCell = a.FirstGridCell;
+    a.AnyFullVisible = false;
+    for (int i = a.FirstGridCell; i < a.GridCellCount; ++i) {
+        a.GridBoundary += a.Extent(i) + a.EffectiveLineWidth;
+        if (a.GridBoundary > a.GridExtent + a.EffectiveLineWidth) {
+            a.GridBoundary = a.GridExtent;
+            break;
+        }
+        a.LastFullVisibleCell = i;
+        a.AnyFullVisible = true;
+    }
+}
+
+void TCustomGrid::calcDrawInfo(DrawInfo& info) const
+{
+    calcAxis(info.Horz, true, ClientWidth());
+    calcAxis(info.Vert, false, ClientHeight());
+}
+
+int TCustomGrid::ClientWidth() const { return viewport()->width(); }
+int TCustomGrid::ClientHeight() const { return viewport()->height(); }
+
+// The first scrollable cell from which `start` is still completely visible (the class
+// library's CalcMaxCell).
+static int calcMaxCell(const TCustomGrid::Axis& a, int start);
+
+int TCustomGrid::maxTopLeft(bool horizontal) const
+{
+    DrawInfo info;
+    calcDrawInfo(info);
+    const Axis& a = horizontal ? info.Horz : info.Vert;
+    return calcMaxCell(a, a.GridCellCount - 1);
+}
+
+static int calcMaxCell(const TCustomGrid::Axis& a, int start)
+{
+    int result = start;
+    int line = a.GridExtent + a.EffectiveLineWidth;
+    for (int i = start; i >= a.FixedCellCount; --i) {
+        int extent = a.Extent(i);
+        if (extent > 0) {
+            line -= extent + a.EffectiveLineWidth;
+            if (line < a.FixedBoundary) {
+                if (result == start && a.Extent(start) <= 0)
+                    result = i;
+                break;
+            }
+            result = i;
+        }
+    }
+    return std::max(result, a.FixedCellCount);
+}
+
+int TCustomGrid::VisibleColCount() const
+{
+    DrawInfo info;
+    calcDrawInfo(info);
+    return info.Horz.AnyFullVisible ? info.Horz.LastFullVisibleCell - topLeft_.X + 1 : 0;
+}
+
+int TCustomGrid::VisibleRowCount() const
+{
+    DrawInfo info;
+    calcDrawInfo(info);
+    return info.Vert.AnyFullVisible ? info.Vert.LastFullVisibleCell - topLeft_.Y + 1 : 0;
+}
+
+namespace {
+// Start pixel of a cell on one axis; -1 when it is scrolled out or starts beyond the extent.
+int linePos(const TCustomGrid::Axis& a, int line)
+{
+    int pos = 0, from = 0;
+    if (line >= a.FixedCellCount) {
+        if (line < a.FirstGridCell)
+            return -1;
+        pos = a.FixedBoundary;
+        from = a.FirstGridCell;
+    }
+    for (int i = from; i < line; ++i) {
+        pos += a.Extent(i) + a.EffectiveLineWidth;
+        if (pos >= a.GridExtent)
+            return -1;
+    }
+    return pos < a.GridExtent ? pos : -1;
+}
+
+int coordFromPoint(const TCustomGrid::Axis& a, int n)
+{
+    if (n < 0)
+        return -1;
+    if (n < a.FixedBoundary) {
+        int start = 0;
+        for (int i = 0; i < a.FixedCellCount; ++i) {
+            start += a.Extent(i) + a.EffectiveLineWidth;
+            if (n < start)
+                return i;
+        }
+        return -1;
+    }
+    int start = a.FixedBoundary;
+    for (int i = a.FirstGridCell; i < a.GridCellCount; ++i) {
+        start += a.Extent(i) + a.EffectiveLineWidth;
+        if (n < start)
+            return i;
+    }
+    return -1;
+}
+}  // namespace
+
+TRect TCustomGrid::CellRect(int ACol, int ARow) const
+{
+    if (ACol < 0 || ARow < 0 || ACol >= colCount_ || ARow >= rowCount_)
+        return {};
+    DrawInfo info;
+    calcDrawInfo(info);
+    int x = linePos(info.Horz, ACol), y = linePos(info.Vert, ARow);
+    if (x < 0 || y < 0)
+        return {};
+    TRect r{x, y, std::min(x + ColWidths(ACol), info.Horz.GridExtent),
+            std::min(y + RowHeights(ARow), info.Vert.GridExtent)};
+    if (r.IsEmpty())
+        return {};
+    return r;
+}
+
+void TCustomGrid::MouseToCell(int X, int Y, int& ACol, int& ARow) const
+{
+    TGridCoord c = MouseCoord(X, Y);
+    ACol = c.X;
+    ARow = c.Y;
+}
+
+TGridCoord TCustomGrid::MouseCoord(int X, int Y) const
+{
+    DrawInfo info;
+    calcDrawInfo(info);
+    TGridCoord c{coordFromPoint(info.Horz, X), coordFromPoint(info.Vert, Y)};
+    if (c.X < 0 || c.Y < 0)
+        return {-1, -1};
+    return c;
+}
+
+// --- counts and sizes ------------------------------------------------------------------
+
+void TCustomGrid::storeCountsChanged(int, int) {}
+
+void TCustomGrid::changeSize(int newColCount, int newRowCount)
+{
+    int oldCols = colCount_, oldRows = rowCount_;
+    colCount_ = newColCount;
+    rowCount_ = newRowCount;
+    colWidths_.resize(std::size_t(colCount_), defaultColWidth_);
+    rowHeights_.resize(std::size_t(rowCount_), defaultRowHeight_);
+    if (fixedCols_ >= colCount_)
+        fixedCols_ = colCount_ - 1;
+    if (fixedRows_ >= rowCount_)
+        fixedRows_ = rowCount_ - 1;
+    auto clampCoord = [&](TGridCoord& c) {
+        c.X = std::clamp(c.X, fixedCols_, colCount_ - 1);
+        c.Y = std::clamp(c.Y, fixedRows_, rowCount_ - 1);
+    };
+    clampCoord(current_);
+    clampCoord(anchor_);
+    if (options_.Contains(goRowSelect))
+        anchor_.X = colCount_ - 1;
+    if (inplaceCol_ >= colCount_ || inplaceRow_ >= rowCount_) {
+        inplaceCol_ = -1;
+        inplaceRow_ = -1;
+    }
+    storeCountsChanged(oldCols, oldRows);
+    SizeChanged(oldCols, oldRows);
+    topLeft_.X = std::clamp(topLeft_.X, fixedCols_, std::max(fixedCols_, maxTopLeft(true)));
+    topLeft_.Y = std::clamp(topLeft_.Y, fixedRows_, std::max(fixedRows_, maxTopLeft(false)));
+    updateScrollRange();
+    Invalidate();
+    if (editorMode_)
+        UpdateEdit();
+}
+
+void TCustomGrid::SetColCount(int value)
+{
+    if (value == colCount_)
+        return;
+    value = std::max(1, value);
+    if (value <= fixedCols_)
+        fixedCols_ = value - 1;
+    changeSize(value, rowCount_);
+}
+
+void TCustomGrid::SetRowCount(int value)
+{
+    if (value == rowCount_)
+        return;
+    value = std::max(1, value);
+    if (value <= fixedRows_)
+        fixedRows_ = value - 1;
+    changeSize(colCount_, value);
+}
+
+void TCustomGrid::SetFixedCols(int value)
+{
+    if (value == fixedCols_)
+        return;
+    if (value < 0)
+        throw EInvalidGridOperation(kIndexOutOfRange);
+    if (value >= colCount_)
+        throw EInvalidGridOperation("Fixed column count must be less than column count");
+    fixedCols_ = value;
+    topLeft_ = {fixedCols_, fixedRows_};
+    current_ = topLeft_;
+    anchor_ = current_;
+    if (options_.Contains(goRowSelect))
+        anchor_.X = colCount_ - 1;
+    updateScrollRange();
+    Invalidate();
+}
+
+void TCustomGrid::SetFixedRows(int value)
+{
+    if (value == fixedRows_)
+        return;
+    if (value < 0)
+        throw EInvalidGridOperation(kIndexOutOfRange);
+    if (value >= rowCount_)
+        throw EInvalidGridOperation("Fixed row count must be less than row count");
+    fixedRows_ = value;
+    topLeft_ = {fixedCols_, fixedRows_};
+    current_ = topLeft_;
+    anchor_ = current_;
+    if (options_.Contains(goRowSelect))
+        anchor_.X = colCount_ - 1;
+    updateScrollRange();
+    Invalidate();
+}
+
+void TCustomGrid::SetDefaultColWidth(int value)
+{
+    defaultColWidth_ = std::max(0, value);
+    colWidths_.assign(std::size_t(colCount_), defaultColWidth_);
+    ColWidthsChanged();
+    Invalidate();
+}
+
+void TCustomGrid::SetDefaultRowHeight(int value)
+{
+    defaultRowHeight_ = std::max(0, value);
+    rowHeights_.assign(std::size_t(rowCount_), defaultRowHeight_);
+    RowHeightsChanged();
+    Invalidate();
+}
+
+int TCustomGrid::ColWidths(int index) const
+{
+    if (index < 0 || index >= int(colWidths_.size()))
+        return defaultColWidth_;
+    return colWidths_[std::size_t(index)];
+}
+
+int TCustomGrid::RowHeights(int index) const
+{
+    if (index < 0 || index >= int(rowHeights_.size()))
+        return defaultRowHeight_;
+    return rowHeights_[std::size_t(index)];
+}
+
+void TCustomGrid::SetColWidths(int index, int value)
+{
+    if (index < 0 || index >= colCount_)
+        throw EInvalidGridOperation(kIndexOutOfRange);
+    value = std::max(0, value);
+    if (colWidths_[std::size_t(index)] == value)
+        return;
+    colWidths_[std::size_t(index)] = value;
+    Invalidate();
+    ColWidthsChanged();
+}
+
+void TCustomGrid::SetRowHeights(int index, int value)
+{
+    if (index < 0 || index >= rowCount_)
+        throw EInvalidGridOperation(kIndexOutOfRange);
+    value = std::max(0, value);
+    if (rowHeights_[std::size_t(index)] == value)
+        return;
+    rowHeights_[std::size_t(index)] = value;
+    Invalidate();
+    RowHeightsChanged();
+}
+
+void TCustomGrid::SetGridLineWidth(int value)
+{
+    if (value == gridLineWidth_)
+        return;
+    gridLineWidth_ = std::max(0, value);
+    updateScrollRange();
+    Invalidate();
+}
+
+void TCustomGrid::SetOptions(TGridOptions value)
+{
+    if (value == options_)
+        return;
+    if (value.Contains(goRowSelect))
+        value.Exclude(goAlwaysShowEditor);
+    options_ = value;
+    if (!options_.Contains(goEditing) && editorMode_)
+        HideEditor();
+    if (options_.Contains(goRowSelect)) {
+        current_.X = fixedCols_;
+        anchor_.X = colCount_ - 1;
+    }
+    if (options_.Contains(goAlwaysShowEditor))
+        SetEditorMode(true);
+    updateScrollRange();
+    Invalidate();
+}
+
+void TCustomGrid::SetDefaultDrawing(bool value)
+{
+    defaultDrawing_ = value;
+    Invalidate();
+}
+
+void TCustomGrid::SetColor(TColor value)
+{
+    color_ = value;
+    Invalidate();
+}
+
+void TCustomGrid::SetFixedColor(TColor value)
+{
+    fixedColor_ = value;
+    Invalidate();
+}
+
+void TCustomGrid::SetCtl3D(bool value)
+{
+    ctl3D_ = value;
+    setFrameShadow(value ? QFrame::Sunken : QFrame::Plain);
+    Invalidate();
+}
+
+void TCustomGrid::SetBorderStyle(TBorderStyle value)
+{
+    borderStyle_ = value;
+    setFrameShape(value == bsNone ? QFrame::NoFrame : QFrame::Box);
+    updateScrollRange();
+}
+
+void TCustomGrid::SetScrollBars(TScrollStyle value)
+{
+    scrollBars_ = value;
+    updateScrollRange();
+}
+
+void TCustomGrid::SetCursor(TCursor value)
+{
+    cursor_ = value;
+    CMCursorChanged();
+}
+
+// --- cursor and selection ----------------------------------------------------------------
+
+TGridRect TCustomGrid::Selection() const
+{
+    return {std::min(current_.X, anchor_.X), std::min(current_.Y, anchor_.Y), std::max(current_.X, anchor_.X),
+            std::max(current_.Y, anchor_.Y)};
+}
+
+void TCustomGrid::SetSelection(const TGridRect& value)
+{
+    TGridRect old = Selection();
+    anchor_ = {value.Left, value.Top};
+    current_ = {value.Right, value.Bottom};
+    selectionMoved(old);
+}
+
+void TCustomGrid::selectionMoved(const TGridRect&)
+{
+    Invalidate();
+}
+
+void TCustomGrid::SetCol(int value)
+{
+    if (current_.X != value)
+        FocusCell(value, current_.Y, true);
+}
+
+void TCustomGrid::SetRow(int value)
+{
+    if (current_.Y != value)
+        FocusCell(current_.X, value, true);
+}
+
+void TCustomGrid::FocusCell(int ACol, int ARow, bool MoveAnchor)
+{
+    MoveColRow(ACol, ARow, MoveAnchor, true);
+    UpdateEdit();
+    Click();
+}
+
+void TCustomGrid::MoveColRow(int ACol, int ARow, bool MoveAnchor, bool Show)
+{
+    if (ACol < 0 || ARow < 0 || ACol >= colCount_ || ARow >= rowCount_)
+        throw EInvalidGridOperation(kIndexOutOfRange);
+    if (!SelectCell(ACol, ARow))
+        return;
+    TGridRect old = Selection();
+    current_ = {ACol, ARow};
+    if (!options_.Contains(goAlwaysShowEditor))
+        HideEditor();
+    if (MoveAnchor || !options_.Contains(goRangeSelect)) {
+        anchor_ = current_;
+        if (options_.Contains(goRowSelect))
+            anchor_.X = colCount_ - 1;
+    }
+    if (options_.Contains(goRowSelect))
+        current_.X = fixedCols_;
+    if (Show)
+        clampInView(current_);
+    selectionMoved(old);
+}
+
+void TCustomGrid::clampInView(TGridCoord cell)
+{
+    DrawInfo info;
+    calcDrawInfo(info);
+    TGridCoord tl = topLeft_;
+    if (cell.X >= fixedCols_) {
+        if (cell.X < topLeft_.X)
+            tl.X = cell.X;
+        else if (cell.X > info.Horz.LastFullVisibleCell || !info.Horz.AnyFullVisible)
+            tl.X = calcMaxCell(info.Horz, cell.X);
+    }
+    if (cell.Y >= fixedRows_) {
+        if (cell.Y < topLeft_.Y)
+            tl.Y = cell.Y;
+        else if (cell.Y > info.Vert.LastFullVisibleCell || !info.Vert.AnyFullVisible)
+            tl.Y = calcMaxCell(info.Vert, cell.Y);
+    }
+    moveTopLeft(tl.X, tl.Y);
+}
+
+void TCustomGrid::moveTopLeft(int left, int top)
+{
+    if (left == topLeft_.X && top == topLeft_.Y)
+        return;
+    topLeft_ = {left, top};
+    updateScrollPos();
+    Invalidate();
+    TopLeftChanged();
+}
+
+void TCustomGrid::SetLeftCol(int value)
+{
+    value = std::clamp(value, fixedCols_, std::max(fixedCols_, maxTopLeft(true)));
+    moveTopLeft(value, topLeft_.Y);
+}
+
+void TCustomGrid::SetTopRow(int value)
+{
+    value = std::clamp(value, fixedRows_, std::max(fixedRows_, maxTopLeft(false)));
+    moveTopLeft(topLeft_.X, value);
+}
+
+void TCustomGrid::MoveColumn(int FromIndex, int ToIndex)
+{
+    if (FromIndex == ToIndex)
+        return;
+    if (FromIndex < 0 || ToIndex < 0 || FromIndex >= colCount_ || ToIndex >= colCount_)
+        throw EInvalidGridOperation(kIndexOutOfRange);
+    int w = colWidths_[std::size_t(FromIndex)];
+    colWidths_.erase(colWidths_.begin() + FromIndex);
+    colWidths_.insert(colWidths_.begin() + ToIndex, w);
+    auto adjust = [&](int& v) {
+        if (v == FromIndex)
+            v = ToIndex;
+        else if (FromIndex < ToIndex && v > FromIndex && v <= ToIndex)
+            --v;
+        else if (FromIndex > ToIndex && v >= ToIndex && v < FromIndex)
+            ++v;
+    };
+    adjust(current_.X);
+    adjust(anchor_.X);
+    if (inplaceCol_ >= 0)
+        adjust(inplaceCol_);
+    Invalidate();
+    ColumnMoved(FromIndex, ToIndex);
+    ColWidthsChanged();
+    UpdateEdit();
+}
+
+void TCustomGrid::MoveRow(int FromIndex, int ToIndex)
+{
+    if (FromIndex == ToIndex)
+        return;
+    if (FromIndex < 0 || ToIndex < 0 || FromIndex >= rowCount_ || ToIndex >= rowCount_)
+        throw EInvalidGridOperation(kIndexOutOfRange);
+    int h = rowHeights_[std::size_t(FromIndex)];
+    rowHeights_.erase(rowHeights_.begin() + FromIndex);
+    rowHeights_.insert(rowHeights_.begin() + ToIndex, h);
+    auto adjust = [&](int& v) {
+        if (v == FromIndex)
+            v = ToIndex;
+        else if (FromIndex < ToIndex && v > FromIndex && v <= ToIndex)
+            --v;
+        else if (FromIndex > ToIndex && v >= ToIndex && v < FromIndex)
+            ++v;
+    };
+    adjust(current_.Y);
+    adjust(anchor_.Y);
+    if (inplaceRow_ >= 0)
+        adjust(inplaceRow_);
+    Invalidate();
+    RowMoved(FromIndex, ToIndex);
+    RowHeightsChanged();
+    UpdateEdit();
+}
+
+void TCustomGrid::DeleteColumn(int ACol)
+{
+    MoveColumn(ACol, colCount_ - 1);
+    SetColCount(colCount_ - 1);
+}
+
+void TCustomGrid::DeleteRow(int ARow)
+{
+    MoveRow(ARow, rowCount_ - 1);
+    SetRowCount(rowCount_ - 1);
+}
+
+// --- scroll bars -------------------------------------------------------------------------
+
+TScrollInfo TCustomGrid::GetScrollInfo(int bar) const
+{
+    auto it = scrollInfo_.find(bar);
+    return it == scrollInfo_.end() ? TScrollInfo{} : it->second;
+}
+
+void TCustomGrid::SetScrollInfo(int bar, const TScrollInfo& info)
+{
+    scrollInfo_[bar] = info;
+    QScrollBar* sb = bar == SB_HORZ ? horizontalScrollBar() : verticalScrollBar();
+    settingScroll_ = true;
+    int maxPos = info.Max - std::max(info.Page - 1, 0);
+    sb->setRange(info.Min, std::max(info.Min, maxPos));
+    sb->setPageStep(std::max(1, info.Page));
+    sb->setValue(info.Pos);
+    settingScroll_ = false;
+}
+
+void TCustomGrid::updateScrollRange()
+{
+    // Showing one bar can make the other necessary: settle in two rounds.
+    for (int round = 0; round < 2; ++round) {
+        bool wantH = (scrollBars_ == ssHorizontal || scrollBars_ == ssBoth) && maxTopLeft(true) > fixedCols_;
+        bool wantV = (scrollBars_ == ssVertical || scrollBars_ == ssBoth) && maxTopLeft(false) > fixedRows_;
+        setHorizontalScrollBarPolicy(wantH ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(wantV ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    }
+    updateScrollPos();
+}
+
+void TCustomGrid::updateScrollPos()
+{
+    if (scrollBars_ == ssNone)
+        return;
+    int maxX = maxTopLeft(true), maxY = maxTopLeft(false);
+    if (scrollBars_ == ssHorizontal || scrollBars_ == ssBoth) {
+        TScrollInfo info = GetScrollInfo(SB_HORZ);
+        info.Pos = maxX > fixedCols_ ? mulDiv(topLeft_.X - fixedCols_, 127, maxX - fixedCols_) : 0;
+        SetScrollInfo(SB_HORZ, info);
+    }
+    if (scrollBars_ == ssVertical || scrollBars_ == ssBoth) {
+        TScrollInfo info = GetScrollInfo(SB_VERT);
+        info.Pos = maxY > fixedRows_ ? mulDiv(topLeft_.Y - fixedRows_, 127, maxY - fixedRows_) : 0;
+        SetScrollInfo(SB_VERT, info);
+    }
+}
+
+void TCustomGrid::scrollAction(int bar, int action)
+{
+    QScrollBar* sb = bar == SB_HORZ ? horizontalScrollBar() : verticalScrollBar();
+    int code = -1;
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
+    case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
+    case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
+    case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
+    case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
+    case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
+    case QAbstractSlider::SliderMove: code = SB_THUMBTRACK; break;
+    default: return;
+    }
+    int pos = sb->sliderPosition();
+    if (bar == SB_HORZ)
+        WMHScroll(code, pos);
+    else
+        WMVScroll(code, pos);
+    if (code != SB_THUMBTRACK) {
+        if (bar == SB_HORZ)
+            WMHScroll(SB_ENDSCROLL, 0);
+        else
+            WMVScroll(SB_ENDSCROLL, 0);
+        sb->setSliderPosition(GetScrollInfo(bar).Pos);
+    }
+}
+
+void TCustomGrid::WMHScroll(int Code, int Pos) { scrollData(Code, Pos, true); }
+void TCustomGrid::WMVScroll(int Code, int Pos) { scrollData(Code, Pos, false); }
+
+void TCustomGrid::scrollData(int code, int pos, bool horizontal)
+{
+    DrawInfo info;
+    calcDrawInfo(info);
+    const Axis& a = horizontal ? info.Horz : info.Vert;
+    const int fixed = horizontal ? fixedCols_ : fixedRows_;
+    const int maxTL = calcMaxCell(a, a.GridCellCount - 1);
+    int cur = horizontal ? topLeft_.X : topLeft_.Y;
+    int page = std::max(1, a.LastFullVisibleCell - a.FirstGridCell);
+    int next = cur;
+    switch (code) {
+    case SB_LINEUP: next = cur - 1; break;
+    case SB_LINEDOWN: next = cur + 1; break;
+    case SB_PAGEUP: next = cur - page; break;
+    case SB_PAGEDOWN: next = cur + page; break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+        if (options_.Contains(goThumbTracking) || code == SB_THUMBPOSITION)
+            next = fixed + mulDiv(pos, maxTL - fixed, 127);
+        break;
+    case SB_BOTTOM: next = maxTL; break;
+    case SB_TOP: next = fixed; break;
+    default: return;
+    }
+    next = std::clamp(next, fixed, std::max(fixed, maxTL));
+    if (horizontal)
+        moveTopLeft(next, topLeft_.Y);
+    else
+        moveTopLeft(topLeft_.X, next);
+    if (code == SB_THUMBTRACK && !options_.Contains(goThumbTracking))
+        return;
+    updateScrollPos();
+}
+
+void TCustomGrid::scrollContentsBy(int, int)
+{
+    // The grid scrolls by whole cells through WMHScroll/WMVScroll, not by pixels.
+}
+
+// --- invalidation ------------------------------------------------------------------------
+
+void TCustomGrid::Invalidate() { viewport()->update(); }
+
+void TCustomGrid::InvalidateRect(const TRect& r)
+{
+    if (!r.IsEmpty())
+        viewport()->update(QRect(r.Left, r.Top, r.Width(), r.Height()));
+}
+
+void TCustomGrid::Repaint() { viewport()->repaint(); }
+
+void TCustomGrid::InvalidateCell(int ACol, int ARow) { InvalidateRect(CellRect(ACol, ARow)); }
+
+void TCustomGrid::InvalidateCol(int ACol)
+{
+    for (int r = 0; r < rowCount_; ++r)
+        InvalidateCell(ACol, r);
+}
+
+void TCustomGrid::InvalidateRow(int ARow)
+{
+    TRect r = CellRect(0, ARow);
+    if (r.IsEmpty())
+        r = CellRect(topLeft_.X, ARow);
+    if (!r.IsEmpty())
+        InvalidateRect({0, r.Top, ClientWidth(), r.Bottom});
+}
+
+void TCustomGrid::InvalidateGridRect(const TGridRect& g)
+{
+    TRect a = CellRect(g.Left, g.Top), b = CellRect(g.Right, g.Bottom), u;
+    if (a.IsEmpty() || b.IsEmpty())
+        Invalidate();
+    else if (UnionRect(u, a, b))
+        InvalidateRect(u);
+}
+
+// --- life cycle ----------------------------------------------------------------------------
+
+void TCustomGrid::SetDesigning(bool value)
+{
+    if (value)
+        componentState_.Include(csDesigning);
+    else
+        componentState_.Exclude(csDesigning);
+}
+
+void TCustomGrid::HandleNeeded()
+{
+    if (handleAllocated_)
+        return;
+    handleAllocated_ = true;
+    CreateWnd();
+}
+
+void TCustomGrid::CreateWnd() {}
+void TCustomGrid::Loaded() {}
+
+TPoint TCustomGrid::ScreenToClient(TPoint screen) const
+{
+    QPoint p = viewport()->mapFromGlobal(QPoint(screen.X, screen.Y));
+    return {p.x(), p.y()};
+}
+
+TPoint TCustomGrid::ClientToScreen(TPoint client) const
+{
+    QPoint p = viewport()->mapToGlobal(QPoint(client.X, client.Y));
+    return {p.x(), p.y()};
+}
+
+// --- hooks with the class library's defaults ---------------------------------------------
+
+bool TCustomGrid::SelectCell(int, int) { return true; }
+void TCustomGrid::Click()
+{
+    if (OnClick)
+        OnClick(this);
+}
+void TCustomGrid::DblClick()
+{
+    if (OnDblClick)
+        OnDblClick(this);
+}
+void TCustomGrid::ColumnMoved(int, int) {}
+void TCustomGrid::RowMoved(int, int) {}
+
+void TCustomGrid::ColWidthsChanged()
+{
+    updateScrollRange();
+    UpdateEdit();
+}
+
+void TCustomGrid::RowHeightsChanged()
+{
+    updateScrollRange();
+    UpdateEdit();
+}
+
+void TCustomGrid::SizeChanged(int, int) {}
+
+void TCustomGrid::TopLeftChanged()
+{
+    if (editorMode_ && inplaceEdit_)
+        inplaceEdit_->UpdateLoc(CellRect(current_.X, current_.Y));
+}
+
+void TCustomGrid::WMSize()
+{
+    updateScrollRange();
+    if (editorMode_ && inplaceEdit_)
+        inplaceEdit_->UpdateLoc(CellRect(current_.X, current_.Y));
+}
+
+}  // namespace vcl

@@ -1,0 +1,29 @@
+// Private geometry of the class library's grid, shared by its source files.
+#pragma once
+
+#include "platform/vcl/Grids.h"
+
+namespace vcl {
+
+// One axis of the grid as the class library's draw info describes it.
+struct TCustomGrid::Axis {
+    int EffectiveLineWidth = 0;
+    int FixedBoundary = 0;        // first pixel after the fixed cells and their lines
+    int GridBoundary = 0;         // first pixel after the last (partly) visible cell and its line
+    int GridExtent = 0;           // client extent
+    int LastFullVisibleCell = 0;  // at least FirstGridCell, as the class library keeps it
+    bool AnyFullVisible = false;  // whether FirstGridCell itself is completely visible
+    int FixedCellCount = 0;
+    int FirstGridCell = 0;
+    int GridCellCount = 0;
+    const TCustomGrid* grid = nullptr;
+    bool horizontal = true;
+    int Extent(int i) const { return horizontal ? grid->ColWidths(i) : grid->RowHeights(i); }
+};
+
+struct TCustomGrid::DrawInfo {
+    Axis Horz;
+    Axis Vert;
+};
+
+}  // namespace vcl

@@ -15,18 +15,18 @@ std::optional<std::vector<std::string>> readTextLines(const std::string& path);
 int readIniInt(const std::string& path, const std::string& section, const std::string& key, int def);
 
 // A result file opened for appending (it must exist). Lines are collected and written in
-// one go by close(), in the file's 8-bit form with CR LF ends.
+// one go by close(), in the file's 8-bit form with CR LF ends; a failed write leaves the
+// file as it was.
 class AppendFile {
 public:
     // False when the file cannot be opened for appending.
     bool open(const std::string& path);
     void line(const std::string& text);  // cut to 255 characters
     bool close();                         // false when writing failed
-    ~AppendFile();
 
 private:
-    int fd_ = -1;
-    std::string text_;
+    std::string path_;
+    std::vector<std::string> lines_;
 };
 
 // Creates the file empty, or empties it; false on failure.

@@ -18,20 +18,31 @@ namespace {
 constexpr int64_t kStartLarge = 1000000000;
 constexpr int64_t kStartSmall = 1000000;
 
-inline int64_t counter() { return static_cast<int64_t>(__rdtsc()); }
+#ifdef TEMPRAZERO_TEST_COUNTER
+// Tests replace the counter to drive the measurements with made-up readings.
+}  // namespace
+}  // namespace temprazero
+uint64_t TEMPRAZERO_TEST_COUNTER();
+namespace temprazero {
+namespace {
+inline uint64_t readTsc() { return TEMPRAZERO_TEST_COUNTER(); }
+#else
+inline uint64_t readTsc() { return __rdtsc(); }
+#endif
+inline int64_t counter() { return static_cast<int64_t>(readTsc()); }
 
 // The hook contract around a probe body; the exit part also runs on an exception.
 class Hooked {
 public:
     explicit Hooked(ProcedureNumber n) : n_(n)
     {
-        ProfStop(__rdtsc());
+        ProfStop(readTsc());
         int64_t* start = ProfEnter(nullptr, n_);
         *start += counter();
     }
     ~Hooked()
     {
-        int64_t* resume = ProfExit(__rdtsc(), n_);
+        int64_t* resume = ProfExit(readTsc(), n_);
         *resume += counter();
     }
     Hooked(const Hooked&) = delete;
@@ -174,7 +185,7 @@ int64_t measureEnterPath()
         int64_t* start = ProfEnter(nullptr, 6);
         const int64_t t1 = counter();
         *start += t1;
-        int64_t* resume = ProfExit(__rdtsc(), 6);
+        int64_t* resume = ProfExit(readTsc(), 6);
         *resume += counter();
         minimum = Min64(t1 - t0, minimum);
     }
@@ -185,7 +196,7 @@ int64_t measureExitPath()
 {
     int64_t minimum = kStartSmall;
     for (int run = 1; run <= 200; ++run) {
-        ProfStop(__rdtsc());
+        ProfStop(readTsc());
         int64_t* start = ProfEnter(nullptr, 6);
         *start += counter();
         const int64_t t0 = counter();
@@ -211,7 +222,7 @@ using namespace temprazero;
 TEMPRAZERO_API void CalcQPCTime(void)
 {
     ProfOpenCalcQPCTime();
-    ProfStop(__rdtsc());
+    ProfStop(readTsc());
     int64_t* start = ProfEnter(nullptr, 9);
     *start += counter();
 
@@ -229,7 +240,7 @@ TEMPRAZERO_API void CalcQPCTime(void)
     const int64_t exit = measureExitPath() + measureCounterPair() + 2;
     ProfSetThreadKorr(low(enter), low(exit));
 
-    int64_t* resume = ProfExit(__rdtsc(), 9);
+    int64_t* resume = ProfExit(readTsc(), 9);
     *resume += counter();
     ProfCloseCalcQPCTime();
 }

@@ -1,0 +1,179 @@
+// The calibration driven by made-up counter readings against the runtime's hooks, and the
+// library's link to Tempracore.
+#include "profiler/calibration/ProfAdj.h"
+#include "profiler/runtime/tests/Harness.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <set>
+
+using namespace tempratest;
+using tempra::g;
+
+// The counter the calibration reads in this test program: `step` cycles per reading, a jump
+// of `slowBy` at reading `slowAt`, and `earlyStep` for the first `earlyReads` readings.
+namespace fake {
+int64_t now = 1000000000;
+int64_t step = 10;
+int64_t earlyStep = 10;
+uint64_t earlyReads = 0;
+uint64_t reads = 0;
+uint64_t slowAt = 0;
+int64_t slowBy = 0;
+void reset(int64_t s)
+{
+    now = 1000000000;
+    step = earlyStep = s;
+    earlyReads = reads = slowAt = 0;
+    slowBy = 0;
+}
+}  // namespace fake
+
+uint64_t fakeCounter()
+{
+    ++fake::reads;
+    fake::now += fake::reads <= fake::earlyReads ? fake::earlyStep : fake::step;
+    if (fake::reads == fake::slowAt)
+        fake::now += fake::slowBy;
+    return static_cast<uint64_t>(fake::now);
+}
+
+namespace {
+
+struct Minimum {
+    int64_t a, b, result;
+};
+
+TEST(Calibration, Min64KeepsTheSmallestNonNegative)
+{
+    const Minimum cases[] = {{5, 7, 5}, {9, 7, 7}, {-3, 7, 7}, {7, 7, 7}, {0, 7, 0}, {-1, -2, -2}};
+    for (const Minimum& c : cases)
+        EXPECT_EQ(temprazero::Min64(c.a, c.b), c.result) << c.a << ", " << c.b;
+}
+
+struct Plain {
+    int64_t startEnter, stopExit, startExit, threadEnter, threadExit;
+    bool operator==(const Plain&) const = default;
+};
+
+Plain calibrate()
+{
+    CalcQPCTime();
+    return {g.startKorrEnter, g.stopKorrExit, g.startKorrExit, g.threadKorrEnter, g.threadKorrExit};
+}
+
+class Calibrate : public ::testing::Test {
+protected:
+    Host host{{}, {"1,U-A"}};
+    void SetUp() override
+    {
+        host.start(false);
+        // The clock measurement reads the runtime's own counter: a fast fake one.
+        tempra::testing::setCounterSource(fakeCounter);
+        tempra::testing::setTickSource(+[]() -> uint64_t { return fake::reads++; });
+    }
+    void TearDown() override
+    {
+        tempra::testing::setCounterSource(nullptr);
+        tempra::testing::setTickSource(nullptr);
+    }
+};
+
+TEST_F(Calibrate, EachCorrectionIsTheCostOfItsPathInReadings)
+{
+    fake::reset(10);
+    const Plain p = calibrate();
+    // Entry: the reading in the body is one step after the reading that started the time.
+    EXPECT_EQ(p.startEnter, 10);
+    // With that removed, an empty probe measures no time.
+    EXPECT_EQ(p.stopExit, 0);
+    EXPECT_FALSE(ProfIstAktiv());
+    EXPECT_EQ(g.slots[0].depth, 0);
+    EXPECT_GT(g.records[9].calls, 0);  // the calibration's own procedure, cleared by ProfGlobalInit2
+    ProfGlobalInit2();
+    EXPECT_EQ(g.records[9].calls, 0);
+}
+
+TEST_F(Calibrate, TheSmallestRunCountsNotTheLast)
+{
+    fake::reset(10);
+    fake::earlyStep = 7;
+    fake::earlyReads = 300;  // within the first measurement's runs, then slower readings
+    EXPECT_EQ(calibrate().startEnter, 7);
+}
+
+TEST_F(Calibrate, ASingleSlowRunChangesNoCorrection)
+{
+    fake::reset(10);
+    const Plain steady = calibrate();
+    for (uint64_t at : {500u, 1500u, 2500u, 4000u, 6000u}) {
+        ProfGlobalInit1();
+        fake::reset(10);
+        fake::slowAt = at;
+        fake::slowBy = 5000000;
+        EXPECT_EQ(calibrate(), steady) << "slow reading " << at;
+    }
+}
+
+TEST_F(Calibrate, WithoutAValidRunACorrectionIsZero)
+{
+    fake::reset(-10);  // a counter running backwards gives only negative values
+    const Plain p = calibrate();
+    EXPECT_EQ(p.startEnter, 0);
+    EXPECT_EQ(p.stopExit, 0);
+    EXPECT_EQ(p.startExit, 0);
+    EXPECT_LT(g.threadKorrEnter, 1000000);
+    EXPECT_LT(g.threadKorrExit, 1000000);
+}
+
+std::string run(const std::string& command)
+{
+    std::string out;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::array<char, 256> buffer{};
+    while (pipe && fgets(buffer.data(), buffer.size(), pipe.get()))
+        out += buffer.data();
+    return out;
+}
+
+std::set<std::string> words(const std::string& text)
+{
+    std::set<std::string> out;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string::npos)
+            end = text.size();
+        if (end > pos)
+            out.insert(text.substr(pos, end - pos));
+        pos = end + 1;
+    }
+    return out;
+}
+
+TEST(CalibrationLibrary, ImportsExactlyItsFourteenFunctionsFromTempracore)
+{
+    const std::string lib = TEMPRAZERO_FILE;
+    const auto imported = words(run("nm -D --undefined-only '" + lib + "' | awk '{print $2}' | grep -v '^_' | grep -v '@'"));
+    const std::set<std::string> expected = {
+        "ProfStop", "ProfEnter", "ProfExit", "ProfOpenCalcQPCTime", "ProfCloseCalcQPCTime", "ProfGetEntryTime",
+        "ProfGetStopAct", "ProfGetSingleRuntime", "ProfResetSingleRuntime", "ProfSetStartKorrEnter",
+        "ProfSetStartKorrExit", "ProfSetStopKorrExit", "ProfSetAssKorr", "ProfSetThreadKorr"};
+    EXPECT_EQ(imported, expected);
+    EXPECT_NE(run("readelf -d '" + lib + "'").find("Shared library: [libtempracore.so]"), std::string::npos);
+    EXPECT_EQ(words(run("nm -D --defined-only '" + lib + "' | awk '{print $3}'")), std::set<std::string>{"CalcQPCTime"});
+}
+
+TEST(CalibrationLibrary, TempracoreExportsOnlyItsInterface)
+{
+    const auto exported = words(run("nm -D --defined-only '" TEMPRACORE_FILE "' | awk '{print $3}'"));
+    EXPECT_EQ(exported.size(), 34u);
+    for (const char* name : {"ProfStop", "ProfEnter", "ProfExit", "ProfGlobalInit1", "ProfAppendResults", "PomoExce",
+                             "GetMHZ", "RegisterApplication", "ProfIstAktiv", "ProfResultatLoeschen"})
+        EXPECT_EQ(exported.count(name), 1u) << name;
+}
+
+}  // namespace

@@ -9,13 +9,24 @@
 #include "profiler/runtime/System.h"
 
 #include <cstring>
+#include <sched.h>
 #include <unistd.h>
 #include <sys/syscall.h>
 
 namespace tempra {
 
 Runtime g;
-std::mutex g_lock;
+HookLock g_lock;
+
+void HookLock::waitUntilFree() noexcept
+{
+    for (int spins = 0; locked_.load(std::memory_order_relaxed); ++spins) {
+        if (spins < 64)
+            __builtin_ia32_pause();
+        else
+            sched_yield();
+    }
+}
 
 namespace {
 // initial-exec: one instruction to reach them from the hooks, no call into the loader.
@@ -41,11 +52,10 @@ inline void addToOtherSlots(int self, int64_t value)
 {
     if (value == 0)
         return;
-    for (int s = 0; s < kSlotCount; ++s) {
-        if (s == self)
-            continue;
+    for (uint32_t open = g.openSlots & ~(1u << self); open != 0; open &= open - 1) {
+        const int s = __builtin_ctz(open);
         ThreadSlot& other = g.slots[s];
-        for (int d = 1; d <= other.depth; ++d)
+        for (int d = 1, depth = g.depths[s]; d <= depth; ++d)
             other.frames[d].start += value;
     }
 }
@@ -96,7 +106,7 @@ int registerThread(uint32_t id)
         }
     }
     for (int i = 0; i < kSlotCount; ++i) {
-        if (g.slots[i].depth == 0) {
+        if (g.depths[i] == 0) {
             g.threadIds[i] = id;
             return i;
         }
@@ -107,23 +117,192 @@ int registerThread(uint32_t id)
 void abandonStack(int slot)
 {
     ThreadSlot& s = g.slots[slot];
-    for (int d = s.depth; d >= 1; --d) {
+    for (int d = g.depths[slot]; d >= 1; --d) {
         int n = s.frames[d].number;
         if (validNumber(n) && g.recursion[slot][n] > 0)
             --g.recursion[slot][n];
     }
-    s.depth = 0;
+    g.depths[slot] = 0;
+    g.openSlots &= ~(1u << slot);
     s.topGroup = -1;
 }
 
 void abandonAllStacks()
 {
-    for (auto& s : g.slots) {
-        s.depth = 0;
+    for (auto& s : g.slots)
         s.topGroup = -1;
-    }
+    for (auto& depth : g.depths)
+        depth = 0;
+    g.openSlots = 0;
     std::memset(g.recursion, 0, sizeof g.recursion);
 }
+
+namespace {
+
+// Pushes a frame on the slot (Runtime.h); the caller holds the lock in THREADS mode.
+template <bool Locked>
+inline __attribute__((always_inline)) int64_t* enterOn(int slot, void* object, ProcedureNumber procedure)
+{
+    const int n = static_cast<int16_t>(procedure & 0xFFFF);
+    const bool saved = (procedure >> 16) != 0;
+    if (__builtin_expect(!validNumber(n), 0)) {
+        if (Locked)
+            releaseIfHeld();
+        return &dummySlot;
+    }
+    ThreadSlot& s = g.slots[slot];
+    int d = g.depths[slot];
+    if (d == 0) {
+        g.openSlots |= 1u << slot;
+        s.clock = 0;
+        s.frames[0].group = -2;
+        s.frames[0].object = nullptr;
+    } else {
+        ProfFrame& caller = s.frames[d];
+        int64_t slice = g.stopTime - caller.start;
+        if (saved)
+            slice -= g.assKorrStop;
+        if (slice < 0)
+            slice = 0;
+        caller.own += slice;
+        s.clock += slice;
+    }
+    ++d;
+    if (__builtin_expect(d > kMaxDepth, 0))
+        fatal("Tempra 6.4", "Stack overflow (Max. stackdepth is 1200)");
+    g.depths[slot] = static_cast<int16_t>(d);
+    ++g.recursion[slot][n];
+    ProcedureRecord& record = g.records[n];
+    ++record.calls;
+    ProfFrame& frame = s.frames[d];
+    frame.own = 0;
+    frame.clockAtEntry = s.clock;
+    frame.clockAtEntry2 = s.clock;
+    frame.number = static_cast<int16_t>(n);
+    frame.group = record.group;
+    frame.object = object;
+    s.topGroup = record.group == 0 ? int16_t(-1) : record.group;
+    if (Locked)
+        releaseIfHeld();
+    frame.start = saved ? g.assKorrStartEnter : g.startKorrEnter;
+    return &frame.start;
+}
+
+// Pops a frame of the slot; the caller holds the lock in THREADS mode.
+template <bool Locked>
+inline __attribute__((always_inline)) int64_t* exitOn(int slot, uint64_t time, ProcedureNumber procedure)
+{
+    const int n = static_cast<int16_t>(procedure & 0xFFFF);
+    const bool saved = (procedure >> 16) != 0;
+    ThreadSlot& s = g.slots[slot];
+    int d = g.depths[slot];
+    if (__builtin_expect(!validNumber(n) || d == 0, 0)) {
+        if (Locked)
+            releaseIfHeld();
+        return &dummySlot;
+    }
+    ProfFrame& frame = s.frames[d];
+    if (__builtin_expect(frame.number != n, 0)) {
+        abandonStack(slot);
+        if (Locked)
+            releaseIfHeld();
+        return &dummySlot;
+    }
+    ProcedureRecord& record = g.records[n];
+    const bool deactivated = record.deactivated;
+    bool merged = deactivated;
+    if (!deactivated && d > 1) {
+        const ProfFrame& below = s.frames[d - 1];
+        merged = (g.options.inherited && below.group == s.topGroup && below.number != n &&
+                  below.object == frame.object) ||
+                 (g.recursion[slot][n] > 1 && n != kPauseProcedure);
+    }
+    const int64_t exitTime = static_cast<int64_t>(time) - (saved ? g.assKorrStop : g.stopKorrExit);
+    g.stopTime = exitTime;
+    int64_t slice = exitTime - frame.start;
+    if (slice < 0)
+        slice = 0;
+    s.clock += slice;
+    const int64_t total = frame.own + slice;
+    if (merged) {
+        s.frames[d - 1].own += total;
+        if (deactivated)
+            record.calls = 0;
+        // An inherited call was counted at its entry; it is counted once, not twice.
+        --g.recursion[slot][n];
+    } else if (n == kPauseProcedure) {
+        s.clock = frame.clockAtEntry2;
+    } else {
+        frame.own = total;
+        record.own += total;
+        record.children += s.clock - frame.clockAtEntry - total;
+        --g.recursion[slot][n];
+    }
+    --d;
+    g.depths[slot] = static_cast<int16_t>(d);
+    if (d > 0) {
+        const int16_t group = s.frames[d].group;
+        s.topGroup = group == 0 ? int16_t(-1) : group;
+    } else {
+        g.openSlots &= ~(1u << slot);
+        s.topGroup = -1;
+        s.frames[0].number = -1;
+    }
+    if (Locked)
+        releaseIfHeld();
+    ProfFrame& resumed = s.frames[d];
+    resumed.start = saved ? g.assKorrStartExit : g.startKorrExit;
+    return &resumed.start;
+}
+
+__attribute__((noinline)) int64_t* enterSlow(void* object, ProcedureNumber procedure)
+{
+    if (!g.active) {
+        releaseIfHeld();
+        return &dummySlot;
+    }
+    int slot = 0;
+    if (g.threads) {
+        const int n = static_cast<int16_t>(procedure & 0xFFFF);
+        if (!validNumber(n)) {
+            releaseIfHeld();
+            return &dummySlot;
+        }
+        lockHooks();  // normally held since ProfStop
+        const uint32_t id = currentThreadId();
+        slot = findSlot(id);
+        if (slot < 0)
+            slot = registerThread(id);
+        addToOtherSlots(slot, g.threadKorrEnter);
+    }
+    return enterOn<true>(slot, object, procedure);
+}
+
+__attribute__((noinline)) int64_t* exitSlow(uint64_t time, ProcedureNumber procedure)
+{
+    if (!g.active) {
+        releaseIfHeld();
+        return &dummySlot;
+    }
+    int slot = 0;
+    if (g.threads) {
+        const int n = static_cast<int16_t>(procedure & 0xFFFF);
+        if (!validNumber(n)) {
+            releaseIfHeld();
+            return &dummySlot;
+        }
+        lockHooks();
+        slot = findSlot(currentThreadId());
+        if (slot < 0) {  // a thread without a slot never touches another thread's stack
+            releaseIfHeld();
+            return &dummySlot;
+        }
+        addToOtherSlots(slot, g.threadKorrExit);
+    }
+    return exitOn<true>(slot, time, procedure);
+}
+
+}  // namespace
 
 }  // namespace tempra
 
@@ -142,142 +321,17 @@ void ProfStop(uint64_t time)
 
 int64_t* ProfEnter(void* object, ProcedureNumber procedure)
 {
-    if (!g.active) {
-        releaseIfHeld();
-        return &dummySlot;
-    }
-    const int n = static_cast<int16_t>(procedure & 0xFFFF);
-    const bool saved = (procedure >> 16) != 0;
-    if (!validNumber(n)) {
-        releaseIfHeld();
-        return &dummySlot;
-    }
-    int slot = 0;
-    if (g.threads) {
-        lockHooks();  // normally held since ProfStop
-        const uint32_t id = currentThreadId();
-        slot = findSlot(id);
-        if (slot < 0)
-            slot = registerThread(id);
-        addToOtherSlots(slot, g.threadKorrEnter);
-    }
-    ThreadSlot& s = g.slots[slot];
-    int d = s.depth;
-    if (d == 0) {
-        s.clock = 0;
-        s.frames[0].group = -2;
-        s.frames[0].object = nullptr;
-    } else {
-        ProfFrame& caller = s.frames[d];
-        int64_t slice = g.stopTime - caller.start;
-        if (saved)
-            slice -= g.assKorrStop;
-        if (slice < 0)
-            slice = 0;
-        caller.own += slice;
-        s.clock += slice;
-    }
-    ++d;
-    if (d > kMaxDepth)
-        fatal("Tempra 6.4", "Stack overflow (Max. stackdepth is 1200)");
-    s.depth = static_cast<int16_t>(d);
-    ++g.recursion[slot][n];
-    ProcedureRecord& record = g.records[n];
-    ++record.calls;
-    ProfFrame& frame = s.frames[d];
-    frame.own = 0;
-    frame.clockAtEntry = s.clock;
-    frame.clockAtEntry2 = s.clock;
-    frame.number = static_cast<int16_t>(n);
-    frame.group = record.group;
-    frame.object = object;
-    s.topGroup = record.group == 0 ? int16_t(-1) : record.group;
-    releaseIfHeld();
-    frame.start = saved ? g.assKorrStartEnter : g.startKorrEnter;
-    return &frame.start;
+    // Without THREADS nothing but slot 0 is touched: no lock, no thread id.
+    if (__builtin_expect(g.active && !g.threads && !holdsLock, 1))
+        return enterOn<false>(0, object, procedure);
+    return enterSlow(object, procedure);
 }
 
 int64_t* ProfExit(uint64_t time, ProcedureNumber procedure)
 {
-    if (!g.active) {
-        releaseIfHeld();
-        return &dummySlot;
-    }
-    const int n = static_cast<int16_t>(procedure & 0xFFFF);
-    const bool saved = (procedure >> 16) != 0;
-    if (!validNumber(n)) {
-        releaseIfHeld();
-        return &dummySlot;
-    }
-    int slot = 0;
-    if (g.threads) {
-        lockHooks();
-        slot = findSlot(currentThreadId());
-        if (slot < 0) {  // a thread without a slot never touches another thread's stack
-            releaseIfHeld();
-            return &dummySlot;
-        }
-        addToOtherSlots(slot, g.threadKorrExit);
-    }
-    ThreadSlot& s = g.slots[slot];
-    int d = s.depth;
-    if (d == 0) {
-        releaseIfHeld();
-        return &dummySlot;
-    }
-    ProfFrame& frame = s.frames[d];
-    ProcedureRecord& record = g.records[n];
-    const bool deactivated = record.deactivated;
-    bool inherited = false;
-    bool recursive = false;
-    if (!deactivated && d > 1) {
-        const ProfFrame& below = s.frames[d - 1];
-        inherited = g.options.inherited && below.group == s.topGroup && below.number != n &&
-                    below.object == frame.object;
-        recursive = !inherited && g.recursion[slot][n] > 1 && n != kPauseProcedure;
-    }
-    if (frame.number != n) {
-        abandonStack(slot);
-        releaseIfHeld();
-        return &dummySlot;
-    }
-    const int64_t exitTime = static_cast<int64_t>(time) - (saved ? g.assKorrStop : g.stopKorrExit);
-    g.stopTime = exitTime;
-    int64_t slice = exitTime - frame.start;
-    if (slice < 0)
-        slice = 0;
-    s.clock += slice;
-    const int64_t total = frame.own + slice;
-    if (deactivated || inherited || recursive) {
-        s.frames[d - 1].own += total;
-        if (deactivated)
-            record.calls = 0;
-        // An inherited call was counted at its entry; it is counted once, not twice.
-        --g.recursion[slot][n];
-    } else {
-        const int64_t children = s.clock - frame.clockAtEntry - total;
-        if (n == kPauseProcedure) {
-            s.clock = frame.clockAtEntry2;
-        } else {
-            frame.own = total;
-            record.own += total;
-            record.children += children;
-            --g.recursion[slot][n];
-        }
-    }
-    --d;
-    s.depth = static_cast<int16_t>(d);
-    if (d > 0) {
-        const int16_t group = s.frames[d].group;
-        s.topGroup = group == 0 ? int16_t(-1) : group;
-    } else {
-        s.topGroup = -1;
-        s.frames[0].number = -1;
-    }
-    releaseIfHeld();
-    ProfFrame& resumed = s.frames[d];
-    resumed.start = saved ? g.assKorrStartExit : g.startKorrExit;
-    return &resumed.start;
+    if (__builtin_expect(g.active && !g.threads && !holdsLock, 1))
+        return exitOn<false>(0, time, procedure);
+    return exitSlow(time, procedure);
 }
 
 int64_t ProfGetStopAct(void) { return g.stopTime; }

@@ -139,7 +139,7 @@ void writeReview()
         if (g.threadIds[s] == 0)
             continue;
         const ThreadSlot& slot = g.slots[s];
-        const int depth = slot.depth;
+        const int depth = g.depths[s];
         if (depth > 0 && several) {
             out.put(" Thread no = ");
             out.number(s);
@@ -175,8 +175,9 @@ void review()
     g.postMortemWritten = true;
     restoreHandlers();
     writeReview();
-    for (auto& slot : g.slots)
-        slot.depth = 0;
+    for (auto& depth : g.depths)
+        depth = 0;
+    g.openSlots = 0;
 }
 
 void showStop()
@@ -256,13 +257,13 @@ void PomoEnter(int16_t procedure)
         g.threadIds[slot] = id;
     }
     ThreadSlot& s = g.slots[slot];
-    const int depth = s.depth + 1;
+    const int depth = g.depths[slot] + 1;
     if (depth > kMaxDepth) {
         showMessage("Tempra - ERROR", "Stack overflow (Max. stackdepth is 1200)");
         unlockHooks();
         stopHost();
     }
-    s.depth = static_cast<int16_t>(depth);
+    g.depths[slot] = static_cast<int16_t>(depth);
     s.frames[depth].number = procedure;
     unlockHooks();
 }
@@ -280,12 +281,13 @@ void PomoExit(int16_t procedure)
             return;  // holds no slot
     }
     ThreadSlot& s = g.slots[slot];
-    if (s.depth <= 0)
+    int16_t& depth = g.depths[slot];
+    if (depth <= 0)
         return;
-    if (s.frames[s.depth].number == procedure)
-        --s.depth;
+    if (s.frames[depth].number == procedure)
+        --depth;
     else
-        s.depth = 0;
+        depth = 0;
 }
 
 void PomoExce(void)

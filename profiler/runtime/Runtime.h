@@ -8,7 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
+#include <atomic>
 #include <string>
 
 namespace tempra {
@@ -39,7 +39,6 @@ struct ProcedureRecord {
 };
 
 struct ThreadSlot {
-    int16_t depth;
     int16_t topGroup;
     int64_t clock;
     ProfFrame frames[kFrameCount];
@@ -67,6 +66,9 @@ struct Runtime {
     int64_t threadKorrEnter, threadKorrExit;
     ProcedureRecord records[kProcedureCount];
     uint32_t threadIds[kSlotCount + 1];  // the entry after the last slot stays 0
+    // Depth of each slot's stack, side by side: THREADS-mode hooks scan all of them.
+    int16_t depths[kSlotCount];
+    uint32_t openSlots;  // bit k: slot k's depth is above 0
     ThreadSlot slots[kSlotCount];
     int16_t recursion[kSlotCount][kProcedureCount];
 
@@ -91,7 +93,23 @@ struct Runtime {
 };
 
 extern Runtime g;
-extern std::mutex g_lock;
+// The hooks' lock (the original's critical section). Held only for a few instructions at a
+// time, so it spins briefly and then gives the processor away instead of sleeping in the
+// kernel; unlocking is a plain store, which keeps the THREADS-mode hooks cheap.
+class HookLock {
+public:
+    void lock() noexcept
+    {
+        while (locked_.exchange(true, std::memory_order_acquire))
+            waitUntilFree();
+    }
+    void unlock() noexcept { locked_.store(false, std::memory_order_release); }
+
+private:
+    void waitUntilFree() noexcept;
+    std::atomic<bool> locked_{false};
+};
+extern HookLock g_lock;
 
 // Frame template: start, own and clocks 0, group 0, number -1, no object.
 constexpr ProfFrame kFrameTemplate{0, 0, 0, 0, 0, -1, nullptr};

@@ -257,8 +257,9 @@ bool ProfGlobalInit1(void)
     g.threads = false;
     g.runCounter = 0;
     g.postMortemWritten = false;
-    for (auto& slot : g.slots)
-        slot.depth = 0;
+    for (auto& depth : g.depths)
+        depth = 0;
+    g.openSlots = 0;
     g.highest = 0;
     readOptions();
     for (int k = 0; k < kProcedureCount; ++k)

@@ -220,10 +220,10 @@ TEST_F(Core, DepthLimitAllowsTheLastFrame)
 {
     for (int d = 1; d <= 1199; ++d)
         enter(1, d);
-    EXPECT_EQ(g.slots[0].depth, 1199);
+    EXPECT_EQ(g.depths[0], 1199);
     for (int d = 1199; d >= 1; --d)
         leave(1, 2000 + (1199 - d));
-    EXPECT_EQ(g.slots[0].depth, 0);
+    EXPECT_EQ(g.depths[0], 0);
     EXPECT_EQ(g.records[1].calls, 1199);
 }
 
@@ -282,7 +282,7 @@ TEST(CoreThreads, ExitOfAThreadWithoutSlotTouchesNoOtherStack)
         std::this_thread::yield();
     std::thread([] { leave(1, 5); }).join();  // this thread never entered: it owns no slot
     for (int s = 0; s < 32; ++s)
-        EXPECT_EQ(g.slots[s].depth, 1) << "slot " << s;
+        EXPECT_EQ(g.depths[s], 1) << "slot " << s;
     release = true;
     for (auto& t : holders)
         t.join();

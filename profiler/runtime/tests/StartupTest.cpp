@@ -180,8 +180,8 @@ TEST(Startup, ActivateAndDeactivateAlternate)
     EXPECT_TRUE(ProfIstAktiv());
     ProfDeActivate();
     EXPECT_FALSE(ProfIstAktiv());
-    for (const auto& slot : g.slots)
-        EXPECT_EQ(slot.depth, 0);
+    for (auto depth : g.depths)
+        EXPECT_EQ(depth, 0);
     ProfActivate();
     enter(1, 10);
     leave(1, 15);

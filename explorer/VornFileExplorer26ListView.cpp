@@ -19,6 +19,11 @@
 // format: each list formats its dates with its own DateFormat.
 TVornFileListView26::TVornFileListView26(QWidget* parent) : QWidget(parent), FModel(std::make_unique<Model>(*this))
 {
+    // The documented 8-point font, in the desktop's family (the column widths are made for it).
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
+
     FStack = new QStackedWidget(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -81,7 +86,10 @@ TVornFileListView26::TVornFileListView26(QWidget* parent) : QWidget(parent), FMo
     FPopUpMenuEnabled = true;
     FFileType = TFileType{ftReadOnly, ftHidden, ftSystem, ftArchive};
     FDirectory = QStringLiteral("Drives");
+    FModel->beginRefill();
     CreateFileColumns();
+    FModel->endRefill();
+    ApplyColumns();
 }
 
 TVornFileListView26::~TVornFileListView26()
@@ -261,7 +269,7 @@ void TVornFileListView26::SetViewStyle(TViewStyle value)
         setFocusProxy(FReportView);
         return;
     }
-    FIconView->setUniformItemSizes(value != vsIcon);
+    FIconView->setUniformItemSizes(false);
     FIconView->setWrapping(true);
     FIconView->setResizeMode(QListView::Adjust);
     FIconView->setMovement(QListView::Static);

@@ -73,6 +73,7 @@ TEST_F(ListView, StartsInTheDrivesViewWithoutRowsAndTheDocumentedDefaults)
     EXPECT_EQ(list.SortColumn(), 0);
     EXPECT_TRUE(list.SortDescending());
     EXPECT_EQ(list.ColumnCaptions(), QStringList({"Name", "Size(Bytes)", "Type", "Modified", "Attributes"}));
+    EXPECT_EQ(list.ColumnWidths(), QList<int>({160, 90, 90, 100, 40}));
 }
 
 TEST_F(ListView, ListsByMaskAttributeFilterAndShowFolders)

@@ -26,6 +26,18 @@ IconList& iconList()
     return list;
 }
 
+// Without a desktop session no icon theme is chosen and only the bare "hicolor" theme is searched,
+// which has no MIME-type icons; then the Adwaita theme (a package dependency) fills in.
+void chooseFallbackTheme()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == "hicolor")
+        QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+}
+
 QIcon standardIcon(QStyle::StandardPixmap which)
 {
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
@@ -40,6 +52,7 @@ int indexFor(const QString& themeName, const QString& genericName, QStyle::Stand
     auto found = list.byKey.constFind(themeName);
     if (found != list.byKey.constEnd())
         return *found;
+    chooseFallbackTheme();
     QIcon icon = QIcon::fromTheme(themeName);
     if (icon.isNull() && !genericName.isEmpty())
         icon = QIcon::fromTheme(genericName);

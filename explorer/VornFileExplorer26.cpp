@@ -1,6 +1,7 @@
 // The explorer's shared shell and file-system routines on platform/shell and the application services.
 #include "explorer/VornFileExplorer26.h"
 
+#include "platform/rtl/DateTime.h"
 #include "platform/shell/ShellAttributes.h"
 #include "platform/shell/ShellFileInfo.h"
 #include "platform/shell/ShellFileOperation.h"
@@ -163,23 +164,32 @@ QString RemoveBackslash(const QString& path)
     return path;
 }
 
+// The format settings a list's date format stands for: its short date format and "hh:nn" as the
+// long time format, "/" and ":" as separators.
 QString FileTimeToText(const QDateTime& fileTime, TDateFormat format)
 {
     if (!fileTime.isValid())
         return {};
-    QDateTime local = fileTime.toLocalTime();
-    if (!local.isValid() || local.date().year() < 1 || local.date().year() > 9999)
-        return {};
-    QString pattern;
+    rtl::TFormatSettings settings = rtl::TFormatSettings::Classic();
     if (format == TDateFormat{dfMDY})
-        pattern = "MM/dd/yyyy HH:mm";
+        settings.ShortDateFormat = "mm/dd/yyyy";
     else if (format == TDateFormat{dfDMY})
-        pattern = "dd/MM/yyyy HH:mm";
+        settings.ShortDateFormat = "dd/mm/yyyy";
     else if (format == TDateFormat{dfYMD})
-        pattern = "yyyy/MM/dd HH:mm";
+        settings.ShortDateFormat = "yyyy/mm/dd";
     else
         return {};
-    return local.toString(pattern);
+    settings.LongTimeFormat = "hh:nn";
+    QDateTime local = fileTime.toLocalTime();
+    QDate date = local.date();
+    QTime time = local.time();
+    rtl::TDateTime day = 0, clock = 0;
+    if (!local.isValid() || !rtl::TryEncodeDate(date.year(), date.month(), date.day(), day) ||
+        !rtl::TryEncodeTime(time.hour(), time.minute(), time.second(), time.msec(), clock))
+        return {};
+    // Dates before 1899-12-30 are negative: the time of day is then subtracted.
+    rtl::TDateTime value = day < 0 ? day - clock : day + clock;
+    return QString::fromStdString(rtl::FormatDateTime("ddddd tt", value, settings));
 }
 
 bool TargetExists(const QString& path)

@@ -78,6 +78,8 @@ TEST(Routines, FileTimeToTextInTheThreeFormats)
     EXPECT_EQ(FileTimeToText(QDateTime(QDate(10000, 1, 2), QTime(0, 0), Qt::UTC), TDateFormat{dfMDY}), "");
     EXPECT_EQ(FileTimeToText(utc, TDateFormat{}), "");
     EXPECT_EQ(FileTimeToText(utc, TDateFormat{dfMDY, dfDMY}), "");
+    QDateTime old = QDateTime(QDate(1850, 7, 4), QTime(9, 30));
+    EXPECT_EQ(FileTimeToText(old.toUTC(), TDateFormat{dfDMY}), "04/07/1850 09:30");
     QDateTime epoch = QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
     EXPECT_EQ(FileTimeToText(epoch, TDateFormat{dfYMD}), epoch.toLocalTime().toString("yyyy/MM/dd HH:mm"));
 }

@@ -48,7 +48,8 @@ SystemCalls& current()
 
 SystemCalls ScopedSystemCalls::real()
 {
-    return SystemCalls{[](const char* from, const char* to) { return ::rename(from, to); }, realRenameNoReplace};
+    return SystemCalls{[](const char* from, const char* to) { return ::rename(from, to); }, realRenameNoReplace,
+                       [](const char* path, struct stat* out) { return ::stat(path, out); }};
 }
 
 const SystemCalls& systemCalls() { return current(); }

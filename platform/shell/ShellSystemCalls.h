@@ -3,6 +3,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 namespace shell {
 
 struct SystemCalls {
@@ -10,6 +12,8 @@ struct SystemCalls {
     std::function<int(const char* from, const char* to)> rename;
     // renameat2(2) with RENAME_NOREPLACE: 0, or -1 with errno set (EEXIST when the target exists).
     std::function<int(const char* from, const char* to)> renameNoReplace;
+    // stat(2) where the device of a path decides something (which trash a file goes to).
+    std::function<int(const char* path, struct stat* out)> stat;
 };
 
 // The calls in use; the real ones unless a test replaced them.

@@ -32,7 +32,7 @@ bool deviceOfNearest(QString path, dev_t& device)
 {
     struct stat st {};
     while (!path.isEmpty()) {
-        if (::stat(native(path).constData(), &st) == 0) {
+        if (systemCalls().stat(native(path).constData(), &st) == 0) {
             device = st.st_dev;
             return true;
         }
@@ -50,7 +50,7 @@ QString topDirOf(const QString& path, dev_t device)
     while (top != "/") {
         QString up = parentOf(top);
         struct stat st {};
-        if (::stat(native(up).constData(), &st) != 0 || st.st_dev != device)
+        if (systemCalls().stat(native(up).constData(), &st) != 0 || st.st_dev != device)
             break;
         top = up;
     }
@@ -159,7 +159,7 @@ bool MoveToTrash(const QString& givenPath, TrashOutcome* outcome)
         return fail(errno);
     // The item's device is that of the folder holding it (a link is trashed as a link).
     struct stat parentStat {};
-    if (::stat(native(parentOf(path)).constData(), &parentStat) != 0)
+    if (systemCalls().stat(native(parentOf(path)).constData(), &parentStat) != 0)
         return fail(errno);
     dev_t device = parentStat.st_dev;
 

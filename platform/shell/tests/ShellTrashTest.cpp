@@ -9,6 +9,9 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 using namespace shelltest;
@@ -89,6 +92,55 @@ TEST_F(ShellTrash, LeavesNoInfoFileWhenTheMoveFails)
     EXPECT_EQ(outcome.error, EACCES);
     EXPECT_EQ(bytesOf(root + "/kept.txt"), "kept");
     EXPECT_FALSE(QFileInfo::exists(trash + "/info/kept.txt.trashinfo"));
+}
+
+// Another device is simulated by a stat that reports a different device below <tmp>/vol.
+class OtherDevice {
+public:
+    explicit OtherDevice(const QString& root) : root_(QFile::encodeName(root))
+    {
+        auto calls = shell::ScopedSystemCalls::real();
+        auto realStat = calls.stat;
+        calls.stat = [this, realStat](const char* path, struct stat* out) {
+            int result = realStat(path, out);
+            QByteArray p(path);
+            if (result == 0 && (p == root_ || p.startsWith(root_ + "/")))
+                out->st_dev += 1000;
+            return result;
+        };
+        scope_ = std::make_unique<shell::ScopedSystemCalls>(calls);
+    }
+
+private:
+    QByteArray root_;
+    std::unique_ptr<shell::ScopedSystemCalls> scope_;
+};
+
+TEST_F(ShellTrash, UsesTheVolumesOwnTrashForAnotherDevice)
+{
+    dir.write("vol/docs/report.txt", "on the volume");
+    OtherDevice device(root + "/vol");
+    shell::TrashOutcome outcome;
+    ASSERT_TRUE(shell::MoveToTrash(root + "/vol/docs/report.txt", &outcome)) << outcome.error;
+    QString volumeTrash = root + "/vol/.Trash-" + QString::number(::getuid());
+    EXPECT_EQ(outcome.trashDir, volumeTrash);
+    EXPECT_EQ(bytesOf(volumeTrash + "/files/report.txt"), "on the volume");
+    // The path in the info is relative to the volume's root.
+    EXPECT_TRUE(QString::fromUtf8(bytesOf(volumeTrash + "/info/report.txt.trashinfo")).contains("\nPath=docs/report.txt\n"));
+    EXPECT_FALSE(QFileInfo::exists(trash + "/info/report.txt.trashinfo"));
+    QFileInfo info(volumeTrash);
+    EXPECT_EQ(info.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), QFile::Permissions());
+}
+
+TEST_F(ShellTrash, PrefersAnAdministratorsStickyTrashFolder)
+{
+    dir.write("vol/x.txt", "x");
+    QDir().mkdir(root + "/vol/.Trash");
+    ASSERT_EQ(::chmod(QFile::encodeName(root + "/vol/.Trash").constData(), 01777), 0);
+    OtherDevice device(root + "/vol");
+    shell::TrashOutcome outcome;
+    ASSERT_TRUE(shell::MoveToTrash(root + "/vol/x.txt", &outcome)) << outcome.error;
+    EXPECT_EQ(outcome.trashDir, root + "/vol/.Trash/" + QString::number(::getuid()));
 }
 
 TEST_F(ShellTrash, RefusesTheTrashItselfAndMissingItems)

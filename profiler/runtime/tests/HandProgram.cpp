@@ -13,6 +13,8 @@
 #include <vector>
 #include <x86intrin.h>
 
+// The workers' class outweighs every other class many times over, so the largest class of
+// the report does not depend on how the machine schedules the run.
 namespace {
 
 bool postMortem = false;
@@ -64,7 +66,7 @@ int fib(int k)
 __attribute__((noinline)) void fail()
 {
     Proc p(Fail);
-    spin(40000);
+    spin(10000);
     throw std::runtime_error("failure in TRisky.Fail");
 }
 
@@ -78,7 +80,7 @@ __attribute__((noinline)) void crash()
 void guard(bool reraise)
 {
     Proc p(Guard);
-    spin(160000);
+    spin(40000);
     try {
         fail();
     } catch (const std::exception&) {
@@ -100,7 +102,7 @@ struct TDerived : TBase {
     void Paint() override
     {
         Proc p(DerivedPaint, this);
-        spin(2500000);
+        spin(25000);
         TBase::Paint();  // inherited: merged into this call
     }
 };
@@ -117,7 +119,7 @@ void workers()
     std::barrier meeting(32);
     auto run = [&meeting] {
         Proc p(WorkerRun);
-        spin(100000);
+        spin(300000);
         StopCounting();  // waiting for the others is not the worker's time
         meeting.arrive_and_wait();
         ContinueCounting();

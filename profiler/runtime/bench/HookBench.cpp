@@ -15,6 +15,9 @@
 #include <x86intrin.h>
 
 void gccInstrumentedEmpty();  // compiled with -finstrument-functions
+extern "C" void EmptyStop(uint64_t time);
+extern "C" int64_t* EmptyEnter(void* object, uint32_t procedure);
+extern "C" int64_t* EmptyExit(uint64_t time, uint32_t procedure);
 
 namespace {
 
@@ -30,6 +33,16 @@ __attribute__((noinline)) void instrumentedEmpty()
     *start += static_cast<int64_t>(__rdtsc());
     asm volatile("");
     int64_t* resume = ProfExit(__rdtsc(), 1);
+    *resume += static_cast<int64_t>(__rdtsc());
+}
+
+__attribute__((noinline)) void emptyHooked()
+{
+    EmptyStop(__rdtsc());
+    int64_t* start = EmptyEnter(nullptr, 1);
+    *start += static_cast<int64_t>(__rdtsc());
+    asm volatile("");
+    int64_t* resume = EmptyExit(__rdtsc(), 1);
     *resume += static_cast<int64_t>(__rdtsc());
 }
 
@@ -96,6 +109,7 @@ int main()
     const double plain = perCall(plainEmpty);
     const double floor = perCall(fourReads) - plain;
     const double gcc = perCall(gccInstrumentedEmpty) - plain;
+    const double empty = perCall(emptyHooked) - plain;
 
     start(false);
     const double pair = perCall(instrumentedEmpty) - plain;
@@ -111,6 +125,7 @@ int main()
     ProfUnInitTimer();
 
     std::printf("floor: four bare __rdtsc() reads          %7.1f cycles\n", floor);
+    std::printf("the contract with three empty hooks        %7.1f cycles  (%.2f x floor)\n", empty, empty / floor);
     std::printf("ProfEnter+ProfExit pair, THREADS off       %7.1f cycles  (%.2f x floor)\n", pair, pair / floor);
     std::printf("ProfEnter+ProfExit pair, THREADS on        %7.1f cycles  (%.2f x floor)\n", pairThreads,
                 pairThreads / floor);

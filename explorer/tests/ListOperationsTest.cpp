@@ -180,6 +180,14 @@ TEST_F(ListOperations, RenameInPlaceRefusesCollisionsAndReadOnlyRowsButRenamesCa
     list.RenameSelected();
     EXPECT_EQ(env.messages(), QStringList({"It's ReadOnly"}));
     EXPECT_EQ(QApplication::focusWidget(), nullptr);
+
+    // A read-only list renames nothing either.
+    env.boxes.events.clear();
+    list.SetReadOnly(true);
+    select({"b.txt"});
+    list.RenameSelected();
+    EXPECT_EQ(env.messages(), QStringList({"It's ReadOnly"}));
+    EXPECT_FALSE(list.CanEdit(list.Selected()));
 }
 
 TEST_F(ListOperations, RenameOfAFolderReloadsTheLinkedTree)
@@ -445,6 +453,8 @@ TEST_F(ListOperations, KeysRunTheirOperations)
     QApplication::setActiveWindow(&list);
     list.View()->setFocus();
     QTRY_VERIFY(list.View()->hasFocus());
+    QTest::keyClick(list.View(), Qt::Key_F3);
+    EXPECT_EQ(env.launcher->calls.last(), "find " + t);
     list.SetDirectory("Drives");
     env.boxes.events.clear();
     QTest::keyClick(list.View(), Qt::Key_N, Qt::ControlModifier);

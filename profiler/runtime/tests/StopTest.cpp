@@ -86,6 +86,27 @@ TEST_F(Stop, PostMortemOutsideAHandlerStopsAfterTheReview)
     EXPECT_EXIT(PomoExce(), kStopped, "^RoraRevi: Stopping because of EXCEPTION, see .*/host\\.PMR\n$");
 }
 
+TEST_F(Stop, PostMortemStopsAlsoWithoutItsReviewFile)
+{
+    Host host({"PMR=1"}, {"1,U-A"});
+    host.start(false);
+    std::filesystem::remove(host.dir / "host.PMR");
+    PomoEnter(1);
+    EXPECT_EXIT(PomoExce(), kStopped, "^RoraRevi: Stopping because of EXCEPTION");
+}
+
+TEST_F(Stop, SecondPostMortemOutsideAHandlerStillStops)
+{
+    Host host({"PMR=1"}, {"1,U-A"});
+    host.start(false);
+    try {
+        throw 1;
+    } catch (...) {
+        EXPECT_THROW(PomoExce(), int);
+    }
+    EXPECT_EXIT(PomoExce(), kStopped, "^RoraRevi: Stopping because of EXCEPTION");
+}
+
 struct StartCase {
     const char* name;
     std::vector<std::string> options;

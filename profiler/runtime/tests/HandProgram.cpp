@@ -156,7 +156,9 @@ void measuredRun(int run)
         d.Paint();
         workers();
     }
-    for (int i = 0; i < 100; ++i) {
+    // Short and frequent: written to .SWO after run 1. A thousand calls keep the average
+    // under a microsecond even when the thread is preempted once among them.
+    for (int i = 0; i < 1000; ++i) {
         Proc tiny(Tiny);
         spin(100);
     }

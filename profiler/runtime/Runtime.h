@@ -84,7 +84,6 @@ struct Runtime {
 
     // Post-mortem.
     bool postMortemWritten;
-    bool handlersInstalled;
 
     // Clock.
     double displayClock;
@@ -151,7 +150,6 @@ void removePostMortemHandlers();
 void freeNames();
 
 // Host path helpers (beside the executable).
-const char* programPath();            // full path of the host executable
 const char* resultFilePath(const char* extension);  // path with extension replaced, e.g. "TXT"
 const char* programFolderFile(const char* name);    // folder of the host + name
 

@@ -196,12 +196,6 @@ void readOptions()
 }
 }  // namespace
 
-const char* programPath()
-{
-    setPath(hostExecutable());
-    return pathBuffer;
-}
-
 const char* resultFilePath(const char* extension)
 {
     std::filesystem::path p = hostExecutable();

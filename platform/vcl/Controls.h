@@ -6,6 +6,7 @@
 // a program registers (its own cursor resources) map to QCursors it supplies.
 #pragma once
 
+#include "platform/vcl/AppServices.h"
 #include "platform/vcl/Colors.h"
 #include "platform/vcl/Types.h"
 
@@ -14,12 +15,8 @@
 
 namespace vcl {
 
-using TCursor = int;
-constexpr TCursor crDefault = 0, crNone = -1, crArrow = -2, crCross = -3, crIBeam = -4, crSizeNESW = -6,
-                  crSizeNS = -7, crSizeNWSE = -8, crSizeWE = -9, crUpArrow = -10, crHourGlass = -11,
-                  crDrag = -12, crNoDrop = -13, crHSplit = -14, crVSplit = -15, crMultiDrag = -16,
-                  crSQLWait = -17, crNo = -18, crAppStart = -19, crHelp = -20, crHandPoint = -21,
-                  crSizeAll = -22;
+// TCursor and the class library's cursor numbers come with the application services.
+inline constexpr TCursor crNone = -1;
 
 // The screen's cursor table: a program registers its own cursors under its own numbers.
 void RegisterCursor(TCursor id, const QCursor& cursor);

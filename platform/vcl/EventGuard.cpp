@@ -1,7 +1,8 @@
 // Where exceptions caught at Qt event boundaries go.
 #include "platform/vcl/EventGuard.h"
 
-#include <cstdio>
+#include "platform/vcl/AppServices.h"
+
 #include <exception>
 #include <utility>
 
@@ -13,19 +14,6 @@ TEventExceptionHandler& handler()
     static TEventExceptionHandler h;
     return h;
 }
-
-// Until the application's exception sink is wired in, a caught exception is written to
-// standard error, which is what the class library's handler shows without a window.
-void defaultReport(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-    } catch (...) {
-        std::fprintf(stderr, "Unknown exception\n");
-    }
-}
 }  // namespace
 
 void ReportEventException(std::exception_ptr error) noexcept
@@ -34,7 +22,7 @@ void ReportEventException(std::exception_ptr error) noexcept
         if (handler())
             handler()(error);
         else
-            defaultReport(error);
+            HandleException(error);
     } catch (...) {
         // A failing sink must not take the event loop down.
     }

@@ -11,11 +11,11 @@
 
 namespace vcl {
 
-// Hands a caught exception to the application's exception sink.
+// Hands a caught exception to the application's exception sink (AppServices' HandleException).
 void ReportEventException(std::exception_ptr error) noexcept;
 
-// Replaces where caught exceptions go (tests record them); an empty function restores the
-// default. Returns the previous one.
+// Sends caught exceptions somewhere else than the sink; an empty function restores the sink.
+// Returns the previous one.
 using TEventExceptionHandler = std::function<void(std::exception_ptr)>;
 TEventExceptionHandler SetEventExceptionHandler(TEventExceptionHandler handler);
 

@@ -121,19 +121,16 @@ void TCustomGrid::calcDrawInfo(DrawInfo& info) const
 int TCustomGrid::ClientWidth() const { return viewport()->width(); }
 int TCustomGrid::ClientHeight() const { return viewport()->height(); }
 
-// The first scrollable cell from which `start` is still completely visible (the class
-// library's CalcMaxCell).
-static int calcMaxCell(const TCustomGrid::Axis& a, int start);
 
 int TCustomGrid::maxTopLeft(bool horizontal) const
 {
     DrawInfo info;
     calcDrawInfo(info);
     const Axis& a = horizontal ? info.Horz : info.Vert;
-    return calcMaxCell(a, a.GridCellCount - 1);
+    return GridMaxCell(a, a.GridCellCount - 1);
 }
 
-static int calcMaxCell(const TCustomGrid::Axis& a, int start)
+int GridMaxCell(const TCustomGrid::Axis& a, int start)
 {
     int result = start;
     int line = a.GridExtent + a.EffectiveLineWidth;
@@ -166,9 +163,7 @@ int TCustomGrid::VisibleRowCount() const
     return info.Vert.AnyFullVisible ? info.Vert.LastFullVisibleCell - topLeft_.Y + 1 : 0;
 }
 
-namespace {
-// Start pixel of a cell on one axis; -1 when it is scrolled out or starts beyond the extent.
-int linePos(const TCustomGrid::Axis& a, int line)
+int GridLinePos(const TCustomGrid::Axis& a, int line)
 {
     int pos = 0, from = 0;
     if (line >= a.FixedCellCount) {
@@ -185,7 +180,7 @@ int linePos(const TCustomGrid::Axis& a, int line)
     return pos < a.GridExtent ? pos : -1;
 }
 
-int coordFromPoint(const TCustomGrid::Axis& a, int n)
+int GridCoordFromPoint(const TCustomGrid::Axis& a, int n)
 {
     if (n < 0)
         return -1;
@@ -206,7 +201,6 @@ int coordFromPoint(const TCustomGrid::Axis& a, int n)
     }
     return -1;
 }
-}  // namespace
 
 TRect TCustomGrid::CellRect(int ACol, int ARow) const
 {
@@ -214,7 +208,7 @@ TRect TCustomGrid::CellRect(int ACol, int ARow) const
         return {};
     DrawInfo info;
     calcDrawInfo(info);
-    int x = linePos(info.Horz, ACol), y = linePos(info.Vert, ARow);
+    int x = GridLinePos(info.Horz, ACol), y = GridLinePos(info.Vert, ARow);
     if (x < 0 || y < 0)
         return {};
     TRect r{x, y, std::min(x + ColWidths(ACol), info.Horz.GridExtent),
@@ -235,7 +229,7 @@ TGridCoord TCustomGrid::MouseCoord(int X, int Y) const
 {
     DrawInfo info;
     calcDrawInfo(info);
-    TGridCoord c{coordFromPoint(info.Horz, X), coordFromPoint(info.Vert, Y)};
+    TGridCoord c{GridCoordFromPoint(info.Horz, X), GridCoordFromPoint(info.Vert, Y)};
     if (c.X < 0 || c.Y < 0)
         return {-1, -1};
     return c;
@@ -531,13 +525,13 @@ void TCustomGrid::clampInView(TGridCoord cell)
         if (cell.X < topLeft_.X)
             tl.X = cell.X;
         else if (cell.X > info.Horz.LastFullVisibleCell || !info.Horz.AnyFullVisible)
-            tl.X = calcMaxCell(info.Horz, cell.X);
+            tl.X = GridMaxCell(info.Horz, cell.X);
     }
     if (cell.Y >= fixedRows_) {
         if (cell.Y < topLeft_.Y)
             tl.Y = cell.Y;
         else if (cell.Y > info.Vert.LastFullVisibleCell || !info.Vert.AnyFullVisible)
-            tl.Y = calcMaxCell(info.Vert, cell.Y);
+            tl.Y = GridMaxCell(info.Vert, cell.Y);
     }
     moveTopLeft(tl.X, tl.Y);
 }
@@ -716,7 +710,7 @@ void TCustomGrid::scrollData(int code, int pos, bool horizontal)
     calcDrawInfo(info);
     const Axis& a = horizontal ? info.Horz : info.Vert;
     const int fixed = horizontal ? fixedCols_ : fixedRows_;
-    const int maxTL = calcMaxCell(a, a.GridCellCount - 1);
+    const int maxTL = GridMaxCell(a, a.GridCellCount - 1);
     int cur = horizontal ? topLeft_.X : topLeft_.Y;
     int page = std::max(1, a.LastFullVisibleCell - a.FirstGridCell);
     int next = cur;

@@ -603,36 +603,36 @@ void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
 void TCustomGrid::MouseMove(TShiftState Shift, int X, int Y)
 {
     switch (gridState_) {
-    case gsSelecting:
-    case gsColMoving:
-    case gsRowMoving: {
+    case gsSelecting: {
         DrawInfo info;
         calcDrawInfo(info);
         TGridCoord hit = MouseCoord(X, Y);
         if (hit.X >= fixedCols_ && hit.Y >= fixedRows_ && hit.X <= info.Horz.LastFullVisibleCell + 1 &&
-            hit.Y <= info.Vert.LastFullVisibleCell + 1) {
-            if (gridState_ == gsSelecting) {
-                if (hit.X != anchor_.X || hit.Y != anchor_.Y) {
-                    if (options_.Contains(goRangeSelect)) {
-                        TGridRect old = Selection();
-                        anchor_ = hit;
-                        if (options_.Contains(goRowSelect))
-                            anchor_.X = colCount_ - 1;
-                        clampInView(hit);
-                        selectionMoved(old);
-                    } else {
-                        MoveColRow(hit.X, hit.Y, true, true);
-                    }
-                }
-            } else if (gridState_ == gsColMoving) {
-                if (hit.X != movePos_) {
-                    movePos_ = hit.X;
-                    Invalidate();
-                }
-            } else if (hit.Y != movePos_) {
-                movePos_ = hit.Y;
-                Invalidate();
+            hit.Y <= info.Vert.LastFullVisibleCell + 1 && (hit.X != anchor_.X || hit.Y != anchor_.Y)) {
+            if (options_.Contains(goRangeSelect)) {
+                TGridRect old = Selection();
+                anchor_ = hit;
+                if (options_.Contains(goRowSelect))
+                    anchor_.X = colCount_ - 1;
+                clampInView(hit);
+                selectionMoved(old);
+            } else {
+                MoveColRow(hit.X, hit.Y, true, true);
             }
+        }
+        break;
+    }
+    case gsColMoving:
+    case gsRowMoving: {
+        // Only the moving axis counts: a column header is dragged along the header row.
+        DrawInfo info;
+        calcDrawInfo(info);
+        const bool cols = gridState_ == gsColMoving;
+        const Axis& a = cols ? info.Horz : info.Vert;
+        int target = GridCoordFromPoint(a, cols ? X : Y);
+        if (target >= a.FixedCellCount && target <= a.LastFullVisibleCell + 1 && target != movePos_) {
+            movePos_ = target;
+            Invalidate();
         }
         break;
     }

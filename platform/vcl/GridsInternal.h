@@ -26,4 +26,11 @@ struct TCustomGrid::DrawInfo {
     Axis Vert;
 };
 
+// Start pixel of a cell on one axis; -1 when it is scrolled out or starts beyond the extent.
+int GridLinePos(const TCustomGrid::Axis& a, int line);
+// The cell under a pixel on one axis; -1 outside. A line pixel belongs to the cell before it.
+int GridCoordFromPoint(const TCustomGrid::Axis& a, int n);
+// The first scrollable cell from which `start` is still completely visible.
+int GridMaxCell(const TCustomGrid::Axis& a, int start);
+
 }  // namespace vcl

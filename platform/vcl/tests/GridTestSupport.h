@@ -34,6 +34,7 @@ public:
     }
 
     using TStringGrid::CancelMoving;
+    using TStringGrid::MovePos;
     using TStringGrid::KeyDown;
     using TStringGrid::MouseDown;
     using TStringGrid::MouseMove;

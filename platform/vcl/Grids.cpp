@@ -74,6 +74,8 @@ TCustomGrid::~TCustomGrid()
 {
     disconnect(focusConnection_);
     delete hintWindow_.data();
+    // The editor goes while the grid is still a grid (Qt would delete it only later, from ~QWidget).
+    delete inplaceEdit_;
 }
 
 // --- geometry ----------------------------------------------------------------------------

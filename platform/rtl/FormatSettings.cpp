@@ -5,7 +5,6 @@
 #include <locale.h>
 #include <cstdlib>
 #include <memory>
-#include <optional>
 
 namespace rtl {
 
@@ -80,9 +79,10 @@ struct LocaleDeleter {
     void operator()(locale_t l) const { freelocale(l); }
 };
 
-std::optional<TFormatSettings>& programSettings()
+// Read from the locale on first use (thread-safe); replaced only by SetFormatSettings.
+TFormatSettings& programSettings()
 {
-    static std::optional<TFormatSettings> settings;
+    static TFormatSettings settings = TFormatSettings::FromLocale("");
     return settings;
 }
 
@@ -154,10 +154,7 @@ TFormatSettings TFormatSettings::FromLocale(const std::string& localeName)
 
 const TFormatSettings& FormatSettings()
 {
-    auto& settings = programSettings();
-    if (!settings)
-        settings = TFormatSettings::FromLocale("");
-    return *settings;
+    return programSettings();
 }
 
 void SetFormatSettings(const TFormatSettings& settings)

@@ -46,6 +46,7 @@ struct TFormatSettings {
 // The program's settings: the user's locale, read once.
 const TFormatSettings& FormatSettings();
 // Replaces the program's settings (a program may fix its formats; tests prefer passing their own).
+// Call it before other threads format anything.
 void SetFormatSettings(const TFormatSettings& settings);
 
 // A strftime format (as nl_langinfo gives it) in the class library's letters.

@@ -26,6 +26,9 @@
 //                                                 handler let through and hands it to the sink
 //   ScopedAppServices scope(recorder);            install other services (tests: RecordingAppServices)
 //
+// The application's title (caption of ShowMessage, of mtCustom boxes and of the sink's box) is
+// QGuiApplication::applicationDisplayName(); a program sets it once at start.
+//
 // The sink shows what the class library's ShowException shows: the message with a full stop
 // added unless it ends in one (or in another character at or below '.'), the application's title
 // as caption, an error icon.

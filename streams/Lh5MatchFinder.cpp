@@ -9,15 +9,20 @@ namespace {
 
 constexpr int D = kDictionary;
 constexpr int kTextSize = 2 * D + kMaxMatch;
-constexpr int kMaxHash = 3 * D + (D / 512 + 1) * 255;  // last hash slot: 28911
+constexpr int kHashSlots = 1 << 15;
+constexpr int kMaxHash = 2 * D + kHashSlots - 1;
 // Set in an internal node's position while that position still has to be passed up to the
 // parent when the node is merged away (keeps parents' positions recent without walking up on
 // every insertion).
 constexpr std::uint16_t kPassUp = 0x8000;
 
+// Hash slot of node q's child for byte c. For one q every byte has its own slot (c * 128 covers
+// the table once), so a chain holds at most one child of q; q is scrambled so that nodes with
+// close numbers do not crowd the same slots.
 inline int childSlot(int q, std::uint8_t c)
 {
-    return q + (c << 4) + 2 * D;
+    const unsigned h = ((static_cast<unsigned>(q) * 2654435761u) >> 17) + (unsigned(c) << 7);
+    return 2 * D + static_cast<int>(h & (kHashSlots - 1));
 }
 
 }  // namespace
@@ -162,23 +167,34 @@ void MatchFinder::InsertPosition()
         }
         if (matchPos_ >= pos_)
             matchPos_ -= D;
-        const std::uint8_t* a = text_ + pos_ + matchLength_;
-        const std::uint8_t* b = text_ + matchPos_ + matchLength_;
-        while (matchLength_ < edgeEnd) {
-            if (*a != *b) {
+        // Compare the edge eight bytes at a time (the window has room past every position).
+        int n = matchLength_;
+        while (n + 8 <= edgeEnd) {
+            std::uint64_t x, y;
+            std::memcpy(&x, text_ + pos_ + n, 8);
+            std::memcpy(&y, text_ + matchPos_ + n, 8);
+            if (x != y) {
+                matchLength_ = n + __builtin_ctzll(x ^ y) / 8;
                 SplitEdge(r);
                 return;
             }
-            ++matchLength_;
-            ++a;
-            ++b;
+            n += 8;
         }
+        for (; n < edgeEnd; ++n) {
+            if (text_[pos_ + n] != text_[matchPos_ + n]) {
+                matchLength_ = n;
+                SplitEdge(r);
+                return;
+            }
+        }
+        matchLength_ = n;
         if (matchLength_ >= kMaxMatch)
             break;
         t.position[r] = static_cast<std::uint16_t>(pos_);
         q = r;
-        if ((r = FindChild(q, *a)) == 0) {
-            LinkChild(q, *a, pos_);
+        const std::uint8_t c = text_[pos_ + matchLength_];
+        if ((r = FindChild(q, c)) == 0) {
+            LinkChild(q, c, pos_);
             return;
         }
         ++matchLength_;

@@ -7,7 +7,7 @@
 // part way down, below the node of the previous match, so long repeats are not compared again.
 // Node numbers: 0 none; 1..8191 internal nodes; 8192+b the root of strings starting with
 // byte b; 8192..16383 also the leaves (the window position itself). Children hang in chains
-// from hash slots 16384..28911.
+// from hash slots 16384 and up.
 #pragma once
 
 #include <cstddef>

@@ -77,7 +77,8 @@ private:
     const std::uint8_t* end_;
 };
 
-TQuabStreams::List::iterator findEntry(TQuabStreams::List& list, const std::string& name)
+template <class List>
+auto findEntry(List& list, const std::string& name)
 {
     return std::lower_bound(list.begin(), list.end(), name, [](const TQuabStreams::Entry& e, const std::string& n) {
         return CompareStreamNames(e.name, n) < 0;
@@ -131,9 +132,8 @@ void TQuabStreams::GetStream(const std::string& name, TMemoryStream& stream) con
 {
     if (name.empty())
         return;
-    auto& list = const_cast<List&>(FStreams);
-    auto it = findEntry(list, name);
-    if (it != list.end() && CompareStreamNames(it->name, name) == 0)
+    auto it = findEntry(FStreams, name);
+    if (it != FStreams.end() && CompareStreamNames(it->name, name) == 0)
         stream.WriteBuffer(it->data.data(), it->data.size());
     stream.SetPosition(0);
 }

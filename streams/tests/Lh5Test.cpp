@@ -169,9 +169,9 @@ TEST(Lh5, MatchFinderAgreesWithBruteForce)
 
 TEST(Lh5, DecoderMatchesAcrossChunksAndAtFullDistance)
 {
-    // A hand-made block: literal 'a', 8191 literals of 'b' would be long; instead use the
-    // single-symbol tables: every code is a match of 256 at distance 8192 (class 13, offset
-    // 8191 = 4096 + 4095), reaching zeros before the start and then the output itself.
+    // A hand-made block with single-symbol tables (codes take no bits): every code is a match
+    // of 256 at distance 8192 (class 13, offset 8191 = 4096 + 4095), which reads the zeros
+    // before the start of the output and then the output itself, across many chunks.
     Bits b;
     b.put(16, 40);                       // 40 codes
     b.put(5, 0).put(5, 0);               // length code: single symbol 0

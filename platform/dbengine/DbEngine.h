@@ -43,6 +43,10 @@
 //     Check(DecodeEngineDate(info.BuildDate, month, day, year));
 //     DbiExit();
 //
+// Opening locks the .DB file (flock: exclusive or shared) for every process on the machine, so
+// tests that open shared sample tables exclusively must work on a copy: test programs run in
+// parallel and a reader of the same file would see "Table is busy.".
+//
 // Tests of callers install an in-memory engine instead (see FakeEngine.h):
 //
 //     auto fake = std::make_shared<FakeEngine>();
@@ -50,7 +54,9 @@
 //     ScopedEngine use(fake);
 //
 // Records (DbiTypes.h) are packed to the engine's sizes: CURProps 427, RINTDesc 373,
-// VCHKDesc 1219 bytes. Check values in VCHKDesc are logical values: little-endian native
+// VCHKDesc 1219 bytes. Their 16- and 32-bit fields are unaligned: read them by value (copy to
+// a local, or write +rule.iFldCount) rather than binding a reference, as test macros do.
+// Names in the records (szRintName, szTblName, szPict...) are UTF-8. Check values in VCHKDesc are logical values: little-endian native
 // numbers (Short int16, Long/AutoInc int32, Number/Money float64, Logical int16 0/1,
 // Date int32 day number from 0001-01-01 = 1, Time int32 milliseconds, Timestamp float64
 // milliseconds), text zero-terminated in the table's code page.

@@ -57,23 +57,6 @@ std::string upper(std::string s)
     return s;
 }
 
-// The table's file in the folder: the exact name, else the one name that matches ignoring case.
-fs::path findTable(const fs::path& folder, const std::string& tableName)
-{
-    std::error_code ec;
-    fs::path exact = folder / tableName;
-    if (fs::is_regular_file(exact, ec))
-        return exact;
-    const std::string wanted = upper(tableName);
-    fs::path best;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        if (upper(entry.path().filename().string()) == wanted && entry.is_regular_file(ec) &&
-            (best.empty() || entry.path().filename() < best.filename()))
-            best = entry.path();
-    }
-    return best;
-}
-
 }  // namespace
 
 struct ParadoxEngine::State {
@@ -180,7 +163,8 @@ DBIResult ParadoxEngine::OpenTable(const std::string& databaseName, const std::s
 {
     std::lock_guard lock(state_->mutex);
     const fs::path folder = databaseName.empty() ? fs::path(".") : fs::path(databaseName);
-    const fs::path path = findTable(folder, tableName);
+    const paradox::Folder listing(folder);
+    const fs::path path = listing.Find(tableName);
     const std::string shown = "Table: " + (folder / tableName).string();
     if (path.empty())
         return state_->fail(DBIERR_NOSUCHTABLE, shown);
@@ -214,7 +198,7 @@ DBIResult ParadoxEngine::OpenTable(const std::string& databaseName, const std::s
 
     State::Cursor opened;
     try {
-        opened.meta = paradox::LoadTableMeta(path, head);
+        opened.meta = paradox::LoadTableMeta(listing, path, head);
     } catch (const paradox::FormatError& e) {
         return state_->fail(e.Code(), shown + "\n" + e.what());
     } catch (const std::bad_alloc&) {

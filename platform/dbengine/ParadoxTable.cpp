@@ -36,11 +36,14 @@ std::string upper(std::string s)
 // Reads at most `limit` bytes from the start of a file.
 std::string readHead(const fs::path& file, std::size_t limit)
 {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in)
         throw FormatError(DBIERR_OSACCESS, "cannot read " + file.string() + ": " + std::strerror(errno));
-    std::string bytes(limit, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(limit));
+    const std::streamoff size = in.tellg();
+    in.seekg(0);
+    std::string bytes(static_cast<std::size_t>(std::clamp<std::streamoff>(size, 0, static_cast<std::streamoff>(limit))),
+                      '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (in.bad())
         throw FormatError(DBIERR_READERR, "cannot read " + file.string());
     bytes.resize(static_cast<std::size_t>(in.gcount()));
@@ -87,25 +90,17 @@ struct IndexFile {
 };
 
 // .Xnn (two hex digits) and .XGn files of the table, sorted by extension; duplicates in another case skipped.
-std::vector<IndexFile> secondaryIndexFiles(const fs::path& dbFile)
+std::vector<IndexFile> secondaryIndexFiles(const Folder& folder, const fs::path& dbFile)
 {
     std::map<std::string, fs::path> found;
-    const std::string stem = upper(dbFile.stem().string());
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(dbFile.parent_path(), ec)) {
-        const fs::path& p = entry.path();
-        if (upper(p.stem().string()) != stem)
-            continue;
-        const std::string ext = upper(p.extension().string());
+    for (const auto& name : folder.WithStem(dbFile.stem().string())) {
+        const std::string ext = upper(fs::path(name).extension().string());
         const bool numbered = ext.size() == 4 && ext[1] == 'X' && std::isxdigit(static_cast<unsigned char>(ext[2])) &&
                               std::isxdigit(static_cast<unsigned char>(ext[3]));
         const bool grouped = ext.size() == 4 && ext[1] == 'X' && ext[2] == 'G' &&
                              std::isalnum(static_cast<unsigned char>(ext[3]));
-        if (!numbered && !grouped)
-            continue;
-        auto [it, inserted] = found.emplace(ext.substr(1), p);
-        if (!inserted && p.filename() < it->second.filename())
-            it->second = p;  // two files differing only in case: take one, the same each time
+        if (numbered || grouped)
+            found.emplace(ext.substr(1), folder.Path() / name);  // names come sorted: the first spelling wins
     }
     std::vector<IndexFile> files;
     for (auto& [ext, path] : found)
@@ -198,15 +193,14 @@ const ValRule* childSide(const ValFile& child, const std::string& ruleName, cons
     return nullptr;
 }
 
-std::optional<ValFile> readChildVal(const fs::path& folder, const std::string& childTable)
+std::optional<ValFile> readChildVal(const Folder& folder, const std::string& childTable)
 {
     try {
         // The child names its table file as stored; look for it and its .VAL ignoring case.
         const std::string file = baseName(childTable);
         if (file.empty() || file == "." || file == "..")
             return std::nullopt;
-        fs::path childDb = folder / file;
-        fs::path valPath = FindCompanion(childDb, ".VAL");
+        fs::path valPath = folder.Find(fs::path(file).stem().string() + ".VAL");
         if (valPath.empty())
             return std::nullopt;
         return ParseVal(readHead(valPath, kValLimit));
@@ -215,7 +209,8 @@ std::optional<ValFile> readChildVal(const fs::path& folder, const std::string& c
     }
 }
 
-void buildDescriptors(const ValFile& val, const Header& table, const fs::path& dbFile, TableMeta& meta)
+void buildDescriptors(const ValFile& val, const Header& table, const Folder& folder, const fs::path& dbFile,
+                      TableMeta& meta)
 {
     // Checks name fields by the footer's list; its persistent ids lead to today's positions.
     for (const auto& check : val.checks) {
@@ -259,7 +254,7 @@ void buildDescriptors(const ValFile& val, const Header& table, const fs::path& d
         const ValRule* rule = &stored;
         std::optional<ValFile> child;
         if (!stored.dependent) {
-            child = readChildVal(dbFile.parent_path(), stored.otherTable);
+            child = readChildVal(folder, stored.otherTable);
             if (child)
                 if (const ValRule* own = childSide(*child, stored.name, dbFile))
                     rule = own;
@@ -313,23 +308,41 @@ std::string DecodeName(std::string_view bytes, std::uint16_t codePage)
     return out;
 }
 
-fs::path FindCompanion(const fs::path& dbFile, const std::string& extension)
+Folder::Folder(fs::path path) : path_(std::move(path))
 {
-    const std::string wanted = upper(dbFile.stem().string() + extension);
-    fs::path exact = dbFile.parent_path() / (dbFile.stem().string() + extension);
     std::error_code ec;
-    if (fs::is_regular_file(exact, ec))
-        return exact;
-    fs::path best;
-    for (const auto& entry : fs::directory_iterator(dbFile.parent_path(), ec)) {
-        if (upper(entry.path().filename().string()) == wanted && entry.is_regular_file(ec) &&
-            (best.empty() || entry.path().filename() < best.filename()))
-            best = entry.path();
+    for (fs::directory_iterator it(path_, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (it->is_regular_file(typeError))
+            names_.push_back(it->path().filename().string());
     }
-    return best;
+    std::sort(names_.begin(), names_.end());
 }
 
-TableMeta LoadTableMeta(const fs::path& dbFile, std::string_view dbBytes)
+fs::path Folder::Find(const std::string& fileName) const
+{
+    if (std::binary_search(names_.begin(), names_.end(), fileName))
+        return path_ / fileName;
+    const std::string wanted = upper(fileName);
+    for (const auto& name : names_) {
+        if (upper(name) == wanted)
+            return path_ / name;
+    }
+    return {};
+}
+
+std::vector<std::string> Folder::WithStem(const std::string& stem) const
+{
+    const std::string wanted = upper(stem);
+    std::vector<std::string> names;
+    for (const auto& name : names_) {
+        if (upper(fs::path(name).stem().string()) == wanted)
+            names.push_back(name);
+    }
+    return names;
+}
+
+TableMeta LoadTableMeta(const Folder& folder, const fs::path& dbFile, std::string_view dbBytes)
 {
     const Header table = ParseHeader(dbBytes, FileKind::Table);
     if (table.encrypted)
@@ -349,7 +362,7 @@ TableMeta LoadTableMeta(const fs::path& dbFile, std::string_view dbBytes)
         for (std::uint16_t i = 1; i <= table.keyCount; ++i)
             key.push_back(i);
         // Without a .PX the key is still known from the header.
-        if (fs::path px = FindCompanion(dbFile, ".PX"); !px.empty()) {
+        if (fs::path px = folder.Find(dbFile.stem().string() + ".PX"); !px.empty()) {
             withFile(px, [&] {
                 Header primary = ParseHeader(readHeader(px), FileKind::PrimaryIndex);
                 if (primary.fields.size() != table.keyCount)
@@ -360,16 +373,16 @@ TableMeta LoadTableMeta(const fs::path& dbFile, std::string_view dbBytes)
         meta.indexes.push_back({"", join(meta.fieldNames, key), ixPrimary | ixUnique});
     }
 
-    for (const auto& file : secondaryIndexFiles(dbFile))
+    for (const auto& file : secondaryIndexFiles(folder, dbFile))
         meta.indexes.push_back(withFile(file.path, [&] { return secondaryIndex(file, table, meta.fieldNames); }));
 
-    if (fs::path valPath = FindCompanion(dbFile, ".VAL"); !valPath.empty()) {
+    if (fs::path valPath = folder.Find(dbFile.stem().string() + ".VAL"); !valPath.empty()) {
         withFile(valPath, [&] {
             const std::string bytes = readHead(valPath, kValLimit);
             if (bytes.empty() || static_cast<std::uint8_t>(bytes[0]) != table.changeCount)
                 throw FormatError(DBIERR_OLDVERSION, "the validity checks are older than the table");
             ValFile val = ParseVal(bytes);
-            buildDescriptors(val, table, dbFile, meta);
+            buildDescriptors(val, table, folder, dbFile, meta);
             return 0;
         });
     }

@@ -21,12 +21,24 @@ struct TableMeta {
     std::vector<VCHKDesc> valChecks;      // in the .VAL's order
 };
 
-// Loads the table whose .DB file is dbFile (its header bytes given, at least the header).
-TableMeta LoadTableMeta(const std::filesystem::path& dbFile, std::string_view dbBytes);
+// The files of one folder, listed once, found by name without regard to case.
+class Folder {
+public:
+    explicit Folder(std::filesystem::path path);
+    const std::filesystem::path& Path() const { return path_; }
+    // The file of that name: the exact spelling if there is one, else the first that matches
+    // ignoring case (in byte order, so the choice is the same every time); empty when none.
+    std::filesystem::path Find(const std::string& fileName) const;
+    // File names whose stem matches ignoring case, in byte order.
+    std::vector<std::string> WithStem(const std::string& stem) const;
 
-// The companion of dbFile with the given extension (".PX", ".VAL"...), matched ignoring case;
-// empty when there is none.
-std::filesystem::path FindCompanion(const std::filesystem::path& dbFile, const std::string& extension);
+private:
+    std::filesystem::path path_;
+    std::vector<std::string> names_;  // sorted
+};
+
+// Loads the table whose .DB file is dbFile in folder (its header bytes given, at least the header).
+TableMeta LoadTableMeta(const Folder& folder, const std::filesystem::path& dbFile, std::string_view dbBytes);
 
 // A name from the files, in the table's DOS code page, as UTF-8 (code page 0: 437).
 std::string DecodeName(std::string_view bytes, std::uint16_t codePage);

@@ -86,23 +86,23 @@ TEST(EngineCalls, DescriptorsComeThroughTheCursor)
     CURProps props;
     std::memset(&props, 0xAB, sizeof props);
     ASSERT_EQ(DbiGetCursorProps(table.Handle(), props), DBIERR_NONE);
-    EXPECT_EQ(props.RefIntCount, 2);
-    EXPECT_EQ(props.ValCheckCount, 1);
+    EXPECT_EQ(+props.RefIntCount, 2);
+    EXPECT_EQ(+props.ValCheckCount, 1);
     EXPECT_EQ(props.reserved0[0], 0);  // the rest is zeroed
 
     RINTDesc rule{};
     ASSERT_EQ(ReadRIntDesc(table.Handle(), 1, rule), DBIERR_NONE);
-    EXPECT_EQ(rule.eType, rintDEPENDENT);
+    EXPECT_EQ(+rule.eType, rintDEPENDENT);
     EXPECT_STREQ(rule.szTblName, "CUSTOMER.DB");
-    EXPECT_EQ(rule.eModOp, rintCASCADE);
-    EXPECT_EQ(rule.iFldCount, 1);
-    EXPECT_EQ(rule.aiThisTabFld[0], 2);
+    EXPECT_EQ(+rule.eModOp, rintCASCADE);
+    EXPECT_EQ(+rule.iFldCount, 1);
+    EXPECT_EQ(+rule.aiThisTabFld[0], 2);
     EXPECT_EQ(ReadRIntDesc(table.Handle(), 3, rule), DBIERR_OUTOFRANGE);
     EXPECT_EQ(ReadRIntDesc(table.Handle(), 0, rule), DBIERR_OUTOFRANGE);
 
     VCHKDesc check{};
     ASSERT_EQ(ReadVChkDesc(table.Handle(), 1, check), DBIERR_NONE);
-    EXPECT_EQ(check.iFldNum, 3);
+    EXPECT_EQ(+check.iFldNum, 3);
     EXPECT_TRUE(check.bRequired && check.bHasMinVal && !check.bHasMaxVal && !check.bHasDefVal);
     EXPECT_EQ(check.aMinVal[2], 12);
     EXPECT_STREQ(check.szPict, "&*?");
@@ -170,7 +170,7 @@ TEST(EngineCalls, VersionAndDateOfTheEngine)
     EXPECT_EQ(DbiInit(), DBIERR_NONE);
     EngineVersionInfo info{};
     ASSERT_EQ(ReadSysVersion(info), DBIERR_NONE);
-    EXPECT_EQ(info.Version, 301);
+    EXPECT_EQ(+info.Version, 301);
     std::uint16_t month = 0, day = 0;
     std::int16_t year = 0;
     ASSERT_EQ(DecodeEngineDate(info.BuildDate, month, day, year), DBIERR_NONE);

@@ -185,7 +185,10 @@ TEST_F(ParadoxReader, RefusesEncryptedMissingAndOrphanedTables)
 
 TEST_F(ParadoxReader, ExclusiveOpensConflictSharedOnesDoNot)
 {
-    const std::string folder = (samples() / "joins").string();
+    // A copy: other test programs read the samples at the same time.
+    testsupport::TempDir dir;
+    fs::copy_file(samples() / "joins" / "primary.db", dir / "primary.db");
+    const std::string folder = dir.path().string();
     auto make = [&](bool exclusive) {
         auto t = std::make_unique<TTable>(&engine);
         t->SetDatabaseName(folder);

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
@@ -27,9 +28,37 @@ namespace {
 constexpr std::size_t kSize = 8u << 20;
 constexpr double kMB = 1024.0 * 1024.0;
 
-// Prose-like text: words of a vocabulary with a skewed frequency, punctuation, line ends.
+// Real prose: Debian's licence texts (present on every Debian system) repeated to 8 MB; the
+// repeats lie far beyond the 8 KiB window, so they do not make the text easier to compress.
+Bytes licenceText()
+{
+    const fs::path dir = "/usr/share/common-licenses";
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec))
+        if (e.is_regular_file())
+            files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    Bytes all;
+    for (const auto& f : files) {
+        std::ifstream in(f, std::ios::binary);
+        all.insert(all.end(), std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    if (all.size() < 65536)
+        return {};
+    Bytes out;
+    while (out.size() < kSize)
+        out.insert(out.end(), all.begin(), all.end());
+    out.resize(kSize);
+    return out;
+}
+
+// Prose-like text when the licence texts are missing: words of a vocabulary with a skewed
+// frequency, punctuation, line ends.
 Bytes makeText()
 {
+    if (Bytes real = licenceText(); !real.empty())
+        return real;
     std::mt19937 rng(7);
     std::vector<std::string> vocabulary;
     const std::string letters = "etaoinshrdlucmfwypvbgkjqxz";
@@ -204,7 +233,8 @@ int main()
 {
     const fs::path work = fs::temp_directory_path() / ("quabbench-" + std::to_string(::getpid()));
     fs::create_directories(work);
-    std::printf("input: 8 MB each; best of 3 runs; tool times are whole runs\n");
+    std::printf("input: 8 MB each (text: %s); best of 3 runs; tool times are whole runs\n",
+                licenceText().empty() ? "generated words" : "Debian's licence texts repeated");
     codec("text", makeText(), work);
     codec("binary", makeBinary(), work);
     cipher();

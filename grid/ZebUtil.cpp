@@ -1,21 +1,27 @@
 // ZebUtil: text routines, condition matching and the date step.
 #include "grid/ZebUtil.h"
 
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/TextCodec.h"
 
 #include <charconv>
-#include <chrono>
-#include <cmath>
 #include <optional>
 #include <string>
 
 namespace zebutil {
-namespace {
-NumberSeparators g_separators;
-}  // namespace
 
-NumberSeparators CurrentNumberSeparators() { return g_separators; }
-void SetCurrentNumberSeparators(NumberSeparators separators) { g_separators = separators; }
+NumberSeparators CurrentNumberSeparators()
+{
+    const rtl::TFormatSettings& settings = rtl::FormatSettings();
+    NumberSeparators separators;
+    const QString thousands = QString::fromStdString(settings.ThousandSeparator);
+    const QString decimal = QString::fromStdString(settings.DecimalSeparator);
+    if (!thousands.isEmpty()) separators.thousands = thousands[0];
+    if (!decimal.isEmpty()) separators.decimal = decimal[0];
+    return separators;
+}
 
 }  // namespace zebutil
 
@@ -196,6 +202,19 @@ QString DecodeBackslashN(const QString& text)
 
 void MaskText(QString& text, QChar ch) { text.fill(ch); }
 
+void AnsiToOemText(QString& text)
+{
+    text = QString::fromStdString(rtl::Windows1252ToUtf8(rtl::CharToOem(text.toStdString())));
+}
+
+void OemToAnsiText(QString& text)
+{
+    const std::string utf8 = text.toStdString();
+    // Text that did not come from OEM bytes (a character no byte stands for) stays as it is.
+    if (!rtl::FitsWindows1252(utf8)) return;
+    text = QString::fromStdString(rtl::OemToChar(rtl::Utf8ToWindows1252(utf8)));
+}
+
 QString CollapseDoubled(QChar ch, const QString& text)
 {
     QString out;
@@ -293,35 +312,12 @@ int LineCount(const QString& text, bool multiLine)
     return 1 + int(text.count(CR));
 }
 
-namespace {
-
-using namespace std::chrono;
-
-// TDateTime counts days from 30 December 1899.
-constexpr sys_days kDateEpoch = sys_days(year{1899} / December / 30);
-
-year_month_day DecodeDate(double date)
-{
-    return year_month_day(kDateEpoch + days(static_cast<long long>(std::trunc(date))));
-}
-
-double EncodeDate(int y, unsigned m, unsigned d)
-{
-    const year_month_day ymd{year{y}, month{m}, day{d}};
-    if (y < 1 || y > 9999 || !ymd.ok()) throw rtl::EConvertError("Invalid argument to date encode");
-    return double((sys_days(ymd) - kDateEpoch).count());
-}
-
-}  // namespace
-
 double IncDate(double date, double step, int years, int months, int days)
 {
     if (days != 0 && years == 0 && months == 0) return date + days;
-    const year_month_day ymd = DecodeDate(date);
-    const int y = int(ymd.year());
-    const int m = int(unsigned(ymd.month()));
-    const unsigned d = unsigned(ymd.day());
-    if (years != 0 && months == 0 && days == 0) return EncodeDate(y + years, unsigned(m), d);
+    int y = 0, m = 0, d = 0;
+    rtl::DecodeDate(date, y, m, d);
+    if (years != 0 && months == 0 && days == 0) return rtl::EncodeDate(y + years, m, d);
     if (months != 0 && years == 0 && days == 0) {
         int newMonth = m + months;
         int newYear = y;
@@ -332,8 +328,7 @@ double IncDate(double date, double step, int years, int months, int days)
             newMonth -= 12;
             ++newYear;
         }
-        if (newMonth < 1) throw rtl::EConvertError("Invalid argument to date encode");
-        return EncodeDate(newYear, unsigned(newMonth), d);
+        return rtl::EncodeDate(newYear, newMonth, d);
     }
     return date + step;
 }

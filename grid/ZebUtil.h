@@ -17,9 +17,8 @@ struct NumberSeparators {
     QChar decimal = QLatin1Char('.');
 };
 
-// The separators in use (by default comma and point); the program may set the locale's.
+// The separators of the program's format settings (the locale's).
 NumberSeparators CurrentNumberSeparators();
-void SetCurrentNumberSeparators(NumberSeparators separators);
 
 }  // namespace zebutil
 
@@ -32,6 +31,10 @@ int TextNumberKind(const QString& text, zebutil::NumberSeparators separators);
 QString DecodeBackslashN(const QString& text);
 // Every character becomes ch (password cells).
 void MaskText(QString& text, QChar ch);
+// The text in the OEM character set (code page 437), each OEM byte held as the character of
+// that Windows-1252 byte, so that the ANSI file writer puts the OEM bytes on disk; and back.
+void AnsiToOemText(QString& text);
+void OemToAnsiText(QString& text);
 // Each later ch is dropped when the character before it is also ch: runs of ch shrink to one.
 QString CollapseDoubled(QChar ch, const QString& text);
 // CR LF pairs become LF, then the text is wrapped in double quotes (inner quotes doubled).

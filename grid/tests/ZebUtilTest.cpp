@@ -3,6 +3,7 @@
 #include "grid/ZebUtil.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FormatSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -31,12 +32,18 @@ TEST(ZebUtil, TextNumberKindFollowsTheLocaleSeparators)
     EXPECT_EQ(TextNumberKind(Q(".123"), german), 2);   // thousands separator first
     EXPECT_EQ(TextNumberKind(Q("1.2.3"), german), 2);  // separators too close
 
-    const zebutil::NumberSeparators saved = zebutil::CurrentNumberSeparators();
-    zebutil::SetCurrentNumberSeparators(german);
+    // Without separators given, the program's format settings decide.
+    const rtl::TFormatSettings saved = rtl::FormatSettings();
+    rtl::TFormatSettings settings = rtl::TFormatSettings::Classic();
+    settings.DecimalSeparator = ",";
+    settings.ThousandSeparator = ".";
+    rtl::SetFormatSettings(settings);
     EXPECT_EQ(TextNumberKind(Q("1.5.0")), 2);
     EXPECT_EQ(TextNumberKind(Q("1,5")), 1);
-    zebutil::SetCurrentNumberSeparators(saved);
+    rtl::SetFormatSettings(rtl::TFormatSettings::Classic());
     EXPECT_EQ(TextNumberKind(Q("1.2.3")), 2);
+    EXPECT_EQ(TextNumberKind(Q("1,5")), 1);
+    rtl::SetFormatSettings(saved);
 }
 
 TEST(ZebUtil, MatchCondition)
@@ -202,6 +209,16 @@ TEST(ZebUtil, QuotingAndMasking)
         QuoteText(text);
         EXPECT_EQ(text, Q(c.quoted)) << c.text;
     }
+
+    // OEM text: each OEM byte held as the Windows-1252 character of that byte.
+    QString oem = Q("Ä café");
+    AnsiToOemText(oem);
+    EXPECT_EQ(oem, Q("Ž caf‚"));  // 437: Ä = 0x8E, é = 0x82
+    OemToAnsiText(oem);
+    EXPECT_EQ(oem, Q("Ä café"));
+    QString foreign = Q("Ж");  // no Windows-1252 byte: not OEM text, left alone
+    OemToAnsiText(foreign);
+    EXPECT_EQ(foreign, Q("Ж"));
 
     QString secret = Q("pässword");
     MaskText(secret, QLatin1Char('*'));

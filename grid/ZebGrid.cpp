@@ -1,0 +1,309 @@
+// ZebGrid: construction and destruction, the column-width file, stretching, update counting
+// and the shared fixed-cell, password and edit-permission queries.
+#include "grid/ZebGrid.h"
+
+#include "grid/ZebUtil.h"
+
+#include "platform/rtl/IniFiles.h"
+
+#include <QStyle>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+namespace {
+// The drag-and-drop RTF flag: one for every grid of the program.
+bool g_oleDropRTF = true;
+
+// Widths taken from the column-width file; anything else in it is ignored.
+constexpr int kMaxStoredColumnWidth = 16384;
+constexpr int kHoverTimer = 111;
+}  // namespace
+
+QStringList TGridItem::Items() const
+{
+    QStringList items;
+    for (const vcl::TStringGridCell& cell : cells_) items << cell.Text;
+    return items;
+}
+
+TZebStringGrid::TZebStringGrid(QWidget* AOwner, bool designing)
+    : vcl::TStringGrid(AOwner), designing_(designing), printColOffsets_(256, 0)
+{
+    // Steps of construction: settings objects; lists, fonts and glyphs; defaults; form-resize
+    // chaining (not while designing); default row height. Editors, markers, the rich edit and
+    // the drop target belong to the editing, input, painting and drag-and-drop code.
+    PrintSettings_ = std::make_unique<TPrintsettings>();
+    HTMLSettings_ = std::make_unique<THTMLSettings>();
+    Navigation_ = std::make_unique<TNavigation>();
+    ColumnSize_ = std::make_unique<TColumnSize>(this);
+    CellNode_ = std::make_unique<TCellNode>(this);
+    SizeWhileTyping_ = std::make_unique<TSizeWhileTyping>();
+    MouseActions_ = std::make_unique<TMouseActions>();
+    FixedFont_.OnChange = [this] { Repaint(); };
+    BackGround_ = std::make_unique<TBackGround>(this);
+    Filter_ = std::make_unique<TFilter>(this);
+    SetAutoSize(false);
+    SetDesigning(designing);
+    ScrollWidth_ = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    installFormResize();
+    SetDefaultRowHeight(21);
+}
+
+TZebStringGrid::~TZebStringGrid()
+{
+    // Steps of destruction: leave the form's resize chain; stop the hover timer; save the
+    // column widths; empty every cell and free its graphic; parked rows go with their items.
+    removeFormResize();
+    if (!designing_ && Hovering_) KillTimer(kHoverTimer);
+    if (ColumnSize_->Save()) SaveColumnWidths();
+    ClearCells();
+    hiddenRows_.clear();
+}
+
+int TZebStringGrid::VersionNumber() const { return (86 << 16) | 1; }
+QString TZebStringGrid::VersionText() const { return QStringLiteral("1.86, Nov 22 1999"); }
+
+void TZebStringGrid::Loaded()
+{
+    vcl::TStringGrid::Loaded();
+    defaultCursor_ = Cursor();
+    ApplyColumnHeaders();
+    ApplyRowHeaders();
+}
+
+void TZebStringGrid::CreateWnd()
+{
+    vcl::TStringGrid::CreateWnd();
+    if (ColumnSize_->Save()) LoadColumnWidths();
+}
+
+void TZebStringGrid::SetGridImages(vcl::TImageList* v)
+{
+    if (GridImages_.data() != v) GridImages_ = v;
+}
+
+// ---- Column-width file
+
+void TZebStringGrid::SaveColumnWidths()
+{
+    if (designing_ || ColumnSize_->Key().isEmpty() || ColumnSize_->Section().isEmpty()) return;
+    rtl::TIniFile file(ColumnSize_->Key().toStdString());
+    const std::string section = ColumnSize_->Section().toStdString();
+    for (int n = 0; n < ColCount(); ++n) file.WriteInteger(section, "col" + std::to_string(n), ColWidths(n));
+}
+
+void TZebStringGrid::LoadColumnWidths()
+{
+    if (designing_ || ColumnSize_->Key().isEmpty() || ColumnSize_->Section().isEmpty()) return;
+    const rtl::TIniFile file(ColumnSize_->Key().toStdString());
+    const std::string section = ColumnSize_->Section().toStdString();
+    for (int n = 0; n < ColCount(); ++n) {
+        const int width = file.ReadInteger(section, "col" + std::to_string(n), -1);
+        if (width >= 0 && width <= kMaxStoredColumnWidth) SetColWidths(n, width);
+    }
+}
+
+// ---- Stretching
+
+void TZebStringGrid::StretchColumns()
+{
+    if (ColCount() == 0 || !ColumnSize_->Stretch()) return;
+    stretchAllowed_ = false;
+    const int client = ClientWidth();
+    if (ColCount() == 1) {
+        SetColWidths(0, client);
+    } else {
+        int sum = 0;
+        for (int i = 0; i < ColCount() - 1; ++i) sum += ColWidths(i) + GridLineWidth();
+        if (sum < client) SetColWidths(ColCount() - 1, client - sum - 1);
+    }
+    stretchAllowed_ = true;
+}
+
+void TZebStringGrid::ColWidthsChanged()
+{
+    vcl::TStringGrid::ColWidthsChanged();
+    if (stretchAllowed_ && ColumnSize_->Stretch()) StretchColumns();
+}
+
+void TZebStringGrid::SizeChanged(int OldColCount, int OldRowCount)
+{
+    vcl::TStringGrid::SizeChanged(OldColCount, OldRowCount);
+    if (ColumnSize_->Stretch()) StretchColumns();
+}
+
+void TZebStringGrid::WMSize()
+{
+    vcl::TStringGrid::WMSize();
+    StretchColumns();
+}
+
+// ---- Form-resize chaining
+
+void TZebStringGrid::installFormResize()
+{
+    // Only a grid placed directly on a form follows it; the form keeps its listeners in
+    // order, so grids leave the chain in any order without breaking it.
+    if (designing_) return;
+    vcl::TForm* form = qobject_cast<vcl::TForm*>(parentWidget());
+    if (!form) return;
+    form_ = form;
+    formWidth_ = form->Width();
+    formHeight_ = form->Height();
+    formListener_ = form->AddResizeListener([this](QObject*) { formResized(); });
+}
+
+void TZebStringGrid::removeFormResize()
+{
+    if (form_ && formListener_) form_->RemoveResizeListener(formListener_);
+    formListener_ = 0;
+}
+
+void TZebStringGrid::formResized()
+{
+    if (designing_ || !form_) return;
+    if (SizeWithForm_) {
+        const int width = form_->Width() + this->width() - formWidth_;
+        const int height = form_->Height() + this->height() - formHeight_;
+        if (width > 0 && height > 0) {
+            resize(width, height);
+            formWidth_ = form_->Width();
+            formHeight_ = form_->Height();
+        }
+    }
+    StretchColumns();
+}
+
+void TColumnSize::SetStretch(bool value)
+{
+    Stretch_ = value;
+    grid_->StretchColumns();
+}
+
+// ---- Update counting
+
+void TZebStringGrid::BeginUpdate() { ++updateCount_; }
+
+void TZebStringGrid::EndUpdate()
+{
+    if (updateCount_ > 0) --updateCount_;
+    if (updateCount_ == 0) Invalidate();
+}
+
+void TZebStringGrid::Paint()
+{
+    if (updateCount_ > 0) return;
+    vcl::TStringGrid::Paint();
+}
+
+// ---- Shared queries
+
+bool TZebStringGrid::IsFixedCell(int ACol, int ARow)
+{
+    if (ARow >= RowCount() - FixedFooters_ || ACol >= ColCount() - FixedRightCols_) return true;
+    if (!OnIsFixedCell) return false;
+    bool isfixed = false;
+    OnIsFixedCell(this, ARow, ColToReal(ACol), isfixed);
+    return isfixed;
+}
+
+bool TZebStringGrid::IsPasswordCell(int ACol, int ARow)
+{
+    if (!OnIsPasswordCell) return false;
+    bool ispassword = false;
+    OnIsPasswordCell(this, ARow, ColToReal(ACol), ispassword);
+    return ispassword;
+}
+
+bool TZebStringGrid::CanChangeCell(int ACol, int ARow)
+{
+    if (!OnCanEditCell && !OnIsFixedCell) return true;
+    bool canedit = true;
+    bool isfixed = false;
+    const int real = ColToReal(ACol);
+    if (OnCanEditCell) OnCanEditCell(this, ARow, real, canedit);
+    if (OnIsFixedCell) OnIsFixedCell(this, ARow, real, isfixed);
+    return canedit && !isfixed;
+}
+
+void TZebStringGrid::EllipsisButtonClick()
+{
+    if (!OnEllipsClick) return;
+    QString text = cellText(RealCol(), Row());
+    OnEllipsClick(this, Col(), Row(), text);
+    setCellText(RealCol(), Row(), text);
+}
+
+// ---- Property writes of the life cycle
+
+void TZebStringGrid::SetHovering(bool v)
+{
+    if (v == Hovering_) return;
+    Hovering_ = v;
+    if (designing_) return;
+    if (v) SetTimer(kHoverTimer, 1000);
+    else KillTimer(kHoverTimer);
+}
+
+void TZebStringGrid::WMTimer(int TimerId)
+{
+    if (TimerId == kHoverTimer) HoverTimer();
+    else vcl::TStringGrid::WMTimer(TimerId);
+}
+
+void TZebStringGrid::SetOleDropTarget(bool v)
+{
+    OleDropTarget_ = v;
+    if (!designing_) DropTargetChanged(v);
+}
+
+bool TZebStringGrid::OleDropRTF() const { return g_oleDropRTF; }
+void TZebStringGrid::SetOleDropRTF(bool v) { g_oleDropRTF = v; }
+
+void TZebStringGrid::SetBackGround(const TBackGround& v) { BackGround_->Assign(v); }
+
+// ---- Seams the later parts of the grid fill
+
+QString TZebStringGrid::CellDisplayText(int ACol, int ARow) { return cellText(ACol, ARow); }
+QString TZebStringGrid::CellPlainText(int ACol, int ARow) { return cellText(ACol, ARow); }
+int TZebStringGrid::LookupRow(const QString&) { return -1; }
+void TZebStringGrid::AdvanceCell(int, int, bool, bool, bool) {}
+void TZebStringGrid::RestoreEditCellText() {}
+void TZebStringGrid::AutoSizeColumns(bool, int) {}
+void TZebStringGrid::MeasureHTMLCell(const QString&, int& Width, int& Height)
+{
+    Width = 0;
+    Height = 0;
+}
+QString TZebStringGrid::RichTextPlainText(const QString& text) { return text; }
+void TZebStringGrid::EditorWordWrapChanged() {}
+void TZebStringGrid::DropTargetChanged(bool) {}
+void TZebStringGrid::HoverTimer() {}
+
+// ---- Invariants
+
+void TZebStringGrid::checkConsistency() const
+{
+    const auto fail = [](const std::string& what) { throw std::logic_error("TZebStringGrid: " + what); };
+    if (!CheckConsistency()) fail("the cell store");
+    hiddenCols_.checkConsistency();
+    hiddenRowIndex_.checkConsistency();
+    if (ColCount() < 0 || RowCount() < 0) fail("negative counts");
+    for (int real : hiddenCols_.Reals())
+        if (real >= RealColCount()) fail("hidden column " + std::to_string(real) + " beyond the real columns");
+    if (int(hiddenRows_.size()) != hiddenRowIndex_.Count()) fail("parked rows and their index differ in number");
+    for (const auto& item : hiddenRows_) {
+        if (!hiddenRowIndex_.Contains(item->Idx_)) fail("parked row " + std::to_string(item->Idx_) + " not indexed");
+    }
+    for (int real : hiddenRowIndex_.Reals())
+        if (real >= RealRowCount()) fail("parked row " + std::to_string(real) + " beyond the real rows");
+    for (int r = 0; r < RowCount(); ++r) {
+        for (int c = 0; c < RealColCount(); ++c) {
+            const TCellGraphic* graphic = anyCellGraphic(c, r);
+            if (graphic && graphic->Kind == cellgraphic::ImageList && !graphic->ImageList)
+                fail("image-list cell without its list");
+        }
+    }
+}

@@ -1,0 +1,575 @@
+// TZebStringGrid: the string grid extended with cell graphics, hidden columns and rows, node
+// rows, typed cell access, filtering and row and column operations.
+//
+// Two numberings: display indexes (what the grid shows, ColCount and RowCount) and real
+// indexes (where the data lives). Cells are stored by real column: a hidden column keeps its
+// cells in the store and only leaves the display; a hidden row is parked whole (texts,
+// graphics and hidden-column cells) outside the store. Every public operation takes display
+// indexes unless its comment says real.
+//
+// The unit is split by topic: ZebGrid.cpp (life cycle, column-width file, shared queries),
+// ZebGridHidden.cpp (numberings, hiding, node rows), ZebGridGraphics.cpp (cell graphics),
+// ZebGridAccess.cpp (typed access, header lists, selection, filter, property writes) and
+// ZebGridRows.cpp (row and column insertion, deletion and clearing).
+#pragma once
+
+#include "grid/ZebGridIndex.h"
+#include "grid/ZebGridSettings.h"
+#include "grid/ZebGridTypes.h"
+
+#include "platform/vcl/Grids.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/ImgList.h"
+
+// One parked (hidden) row: its real index and everything it held.
+class TGridItem {
+public:
+    int Idx() const { return Idx_; }
+    void SetIdx(int value) { Idx_ = value; }
+    // The row's cell texts in real-column order.
+    QStringList Items() const;
+
+private:
+    friend class TZebStringGrid;
+    int Idx_ = 0;
+    vcl::TStringGridRow cells_;  // texts and object slots of every real column
+    int height_ = 0;
+};
+
+class TZebStringGrid : public vcl::TStringGrid {
+    Q_OBJECT
+public:
+
+    // Events (sender first, then the Part's parameters; var parameters are references).
+    using TGridColorEvent = std::function<void(QObject* Sender, int ARow, int ACol, vcl::TGridDrawState AState,
+                                               vcl::TBrush& ABrush, vcl::TFont& AFont)>;
+    using TGridBorderEvent =
+        std::function<void(QObject* Sender, int ARow, int ACol, vcl::TPen& APen, TCellBorders& borders)>;
+    using TGridAlignEvent = std::function<void(QObject* Sender, int ARow, int ACol, vcl::TAlignment& AAlignment)>;
+    using TGridFormatEvent =
+        std::function<void(QObject* Sender, int ACol, TSortStyle& AStyle, QString& aPrefix, QString& aSuffix)>;
+    using TGridHintEvent = std::function<void(QObject* Sender, int Arow, int Acol, QString& hintstr)>;
+    using TRowChangingEvent = std::function<void(QObject* Sender, int OldRow, int NewRow, bool& Allow)>;
+    using TColChangingEvent = std::function<void(QObject* Sender, int OldCol, int NewCol, bool& Allow)>;
+    using TCellChangingEvent =
+        std::function<void(QObject* Sender, int OldRow, int OldCol, int NewRow, int NewCol, bool& Allow)>;
+    using TGridPrintPageEvent =
+        std::function<void(QObject* Sender, vcl::TCanvas& Canvas, int pagenr, int pagexsize, int pageysize)>;
+    using TGridPrintStartEvent =
+        std::function<void(QObject* Sender, int NrOfPages, int& FromPage, int& ToPage)>;
+    using TDoFitToPageEvent = std::function<void(QObject* Sender, double& scalefactor, bool& allow)>;
+    using TGridPrintNewPageEvent = std::function<void(QObject* Sender, int aRow, bool& newpage)>;
+    using TGridPrintColumnWidthEvent = std::function<void(QObject* Sender, int aCol, int& width)>;
+    using TGridPrintRowHeightEvent = std::function<void(QObject* Sender, int aRow, int& height)>;
+    using TAutoInsertRowEvent = std::function<void(QObject* Sender, int ARow)>;
+    using TAutoInsertColEvent = std::function<void(QObject* Sender, int ACol)>;
+    using TAutoDeleteRowEvent = std::function<void(QObject* Sender, int aRow)>;
+    using TClickSortEvent = std::function<void(QObject* Sender, int aCol)>;
+    using TCanSortEvent = std::function<void(QObject* Sender, int aCol, bool& dosort)>;
+    using TNodeClickEvent = std::function<void(QObject* Sender, int arow, int arowreal)>;
+    using TCustomCompareEvent = std::function<void(QObject* Sender, QString str1, QString str2, int& res)>;
+    using TRawCompareEvent = std::function<void(QObject* Sender, int col, int row1, int row2, int& res)>;
+    using TClickCellEvent = std::function<void(QObject* Sender, int Arow, int Acol)>;
+    using TDblClickCellEvent = std::function<void(QObject* Sender, int Arow, int Acol)>;
+    using TCanEditCellEvent = std::function<void(QObject* Sender, int Arow, int Acol, bool& canedit)>;
+    using TIsFixedCellEvent = std::function<void(QObject* Sender, int Arow, int Acol, bool& isfixed)>;
+    using TIsPasswordCellEvent = std::function<void(QObject* Sender, int Arow, int Acol, bool& ispassword)>;
+    using TAnchorClickEvent =
+        std::function<void(QObject* Sender, int Arow, int Acol, QString anchor, bool& AutoHandle)>;
+    using TCellValidateEvent = std::function<void(QObject* Sender, int Col, int Row, QString& Value, bool& Valid)>;
+    using TGetEditorTypeEvent = std::function<void(QObject* Sender, int aCol, int aRow, TEditorType& aEditor)>;
+    using TEllipsClickEvent = std::function<void(QObject* Sender, int aCol, int aRow, QString& S)>;
+    using TCheckBoxClickEvent = std::function<void(QObject* Sender, int aCol, int aRow, bool state)>;
+    using TRadioClickEvent = std::function<void(QObject* Sender, int aCol, int aRow, int aIdx)>;
+    using TComboChangeEvent =
+        std::function<void(QObject* Sender, int aCol, int aRow, int aItemIndex, QString aSelection)>;
+    using TSpinClickEvent = std::function<void(QObject* Sender, int aCol, int aRow, int aValue, bool updown)>;
+    using TScrollHintEvent = std::function<void(QObject* Sender, int Arow, QString& hintstr)>;
+    using TEndColumnSizeEvent = std::function<void(QObject* Sender, int aCol)>;
+
+    // designing: the grid is placed on a form being designed (no editors, timers, INI access
+    // or form-resize chaining).
+    explicit TZebStringGrid(QWidget* AOwner = nullptr, bool designing = false);
+    ~TZebStringGrid() override;
+
+    // ---- Version and life cycle
+    virtual int VersionNumber() const;  // 5636097: 1.86
+    virtual QString VersionText() const; // "1.86, Nov 22 1999"
+
+    // ---- Column-width file, stretching, update counting
+    void SaveColumnWidths();
+    void LoadColumnWidths();
+    void StretchColumns();
+    void BeginUpdate();
+    void EndUpdate();
+    int UpdateCount() const { return updateCount_; }
+
+    // ---- Shared queries (display indexes)
+    bool IsFixedCell(int ACol, int ARow);
+    bool IsPasswordCell(int ACol, int ARow);
+    bool CanChangeCell(int ACol, int ARow);
+    virtual void EllipsisButtonClick();
+
+    // ---- Real and display indexes, hidden columns and rows, node rows
+    int ColToReal(int DisplayCol) const;
+    int ColToDisplay(int RealCol) const;
+    int RealCol() const { return ColToReal(Col()); }
+    int RowToReal(int DisplayRow) const;
+    int RowToDisplay(int RealRow) const;
+    int RealColCount() const { return ColCount() + HiddenColumnCount(); }
+    int RealRowCount() const { return RowCount() + HiddenRowCount(); }
+
+    void HideColumn(int RealCol);
+    void HideColumns(int FromCol, int ToCol);
+    void ShowColumn(int RealCol);
+    void ShowColumns(int FromCol, int ToCol);
+    bool IsColumnHidden(int RealCol) const;
+    int HiddenColumnCount() const { return hiddenCols_.Count(); }
+
+    void HideRow(int RealRow);
+    void HideRowRange(int FromRow, int ToRow);
+    void ShowRow(int RealRow);
+    void ShowRowRange(int FromRow, int ToRow);
+    void ShowAllRows();
+    bool IsRowHidden(int RealRow) const;
+    int HiddenRowCount() const { return int(hiddenRows_.size()); }
+    // Parked rows in the order they were hidden.
+    const TGridItem& HiddenRowItem(int Index) const { return *hiddenRows_.at(std::size_t(Index)); }
+
+    void AddNodeRow(int RealRow, int Span);
+    bool IsNodeRow(int DisplayRow) const;
+    void ExpandNodeRow(int RealRow);
+    void ContractNodeRow(int RealRow);
+    void ExpandAll();
+    void ContractAll();
+    int NodeRowCount() const { return nodeRowCount_; }
+
+    // ---- Cell graphics (real columns)
+    TCellGraphic* CreateCellGraphic(int ACol, int ARow);
+    TCellGraphic* GetCellGraphic(int ACol, int ARow) const;
+    std::uint8_t GetCellGraphicKind(int ACol, int ARow) const;
+    TIntList* GetCellImageList(int ACol, int ARow) const;
+    void GetCellGraphicSize(int ACol, int ARow, int& Width, int& Height) const;
+    void AddCellBitmap(int ACol, int ARow, vcl::TBitmap* ABitmap, bool Transparent, std::uint8_t HAlign,
+                       std::uint8_t VAlign);
+    void AddCellIcon(int ACol, int ARow, vcl::TIcon* AIcon, std::uint8_t HAlign, std::uint8_t VAlign);
+    void AddCellCheckBox(int ACol, int ARow, bool State, bool Data);
+    void AddCellImageList(int ACol, int ARow, int Orientation, std::uint8_t HAlign, std::uint8_t VAlign);
+    void AddCellImageIndex(int ACol, int ARow, int AIndex, std::uint8_t HAlign, std::uint8_t VAlign);
+    void AddRotatedText(int ACol, int ARow, std::int16_t Angle, const QString& AText);
+    bool IsCheckBoxCell(int ACol, int ARow) const;
+    bool IsToggleCell(int ACol, int ARow) const;
+    bool IsRadioCell(int ACol, int ARow) const;
+    bool GetCheckBoxState(int ACol, int ARow, bool& State) const;
+    bool ToggleCheckBox(int ACol, int ARow, bool AskEvent);
+    bool GetRotatedAngle(int ACol, int ARow, int& Angle) const;
+
+    // ---- Typed access (real columns)
+    int Ints(int ACol, int ARow) const;
+    void SetInts(int ACol, int ARow, int Value);
+    vcl::TAlignment GetCellAlignment(int ACol, int ARow);
+    void GetCellTextSize(int ACol, int ARow, int& Width, int& Height);
+    int GetPrintColOffset(int ACol) const;
+    void SetPrintColOffset(int ACol, int Offset);
+
+    // ---- Repainting
+    // The change handler of an image-list cell's list: writes the cell's text back to it.
+    void RepaintCell(TIntList* Sender, int ACol, int ARow);
+    void RepaintRow(int ARow);
+    void RepaintCellRange(const vcl::TGridRect& Rect);
+
+    // ---- Header lists
+    const QStringList& ColumnHeaders() const { return columnHeaders_; }
+    void SetColumnHeaders(const QStringList& Value);
+    void ApplyColumnHeaders();
+    const QStringList& RowHeaders() const { return rowHeaders_; }
+    void SetRowHeaders(const QStringList& Value);
+    void ApplyRowHeaders();
+    const QStringList& LookupItems() const { return lookupItems_; }
+    QStringList& LookupItems() { return lookupItems_; }
+    void SetLookupItems(const QStringList& Value) { lookupItems_ = Value; }
+
+    // ---- Disjunct row selection
+    bool RowSelected(int ARow);
+    void SetRowSelected(int ARow, bool Value);
+    void ClearRowSelection();
+    void SelectionToRowSelection();
+
+    // ---- Filter
+    bool RowMatchesFilter(int ARow) const;
+    void ApplyFilter();
+
+    // ---- Row and column operations (display indexes)
+    virtual void DeleteRows(int Index, int Count);
+    virtual void InsertRows(int Index, int Count);
+    virtual void DeleteCols(int Index, int Count);
+    virtual void InsertCols(int Index, int Count);
+    // Real columns, display rows.
+    virtual void ClearCellRange(int Col1, int Row1, int Col2, int Row2);
+    void ClearCells();
+    void ClearRows(int Index, int Count);
+    void ClearCols(int Index, int Count);
+
+    // ---- Seams filled by later parts of the grid
+    virtual QString CellDisplayText(int ACol, int ARow);
+    QString CellPlainText(int ACol, int ARow);
+    virtual int LookupRow(const QString& AText);
+    virtual void AdvanceCell(int ACol, int ARow, bool Force, bool ShowEditor, bool Forward);
+    virtual void RestoreEditCellText();
+    virtual void AutoSizeColumns(bool DoFixedCols, int Padding);
+
+    // Verifies the invariants of the store, the hidden-column map and the parked rows; throws
+    // std::logic_error naming the first one broken.
+    void checkConsistency() const;
+
+    // ---- Published properties
+    bool AutoNumAlign() const { return AutoNumAlign_; }
+    void SetAutoNumAlign(bool v) { AutoNumAlign_ = v; }
+    bool AutoSize() const { return AutoSize_; }
+    void SetAutoSize(bool v);
+    TVAlignment VAlignment() const { return VAlignment_; }
+    void SetVAlignment(TVAlignment v);
+    int VerticalTextFlag() const { return verticalTextFlag_; }
+    bool EnhTextSize() const { return EnhTextSize_; }
+    void SetEnhTextSize(bool v) { EnhTextSize_ = v; }
+    bool EnhRowColMove() const { return EnhRowColMove_; }
+    void SetEnhRowColMove(bool v) { EnhRowColMove_ = v; }
+    bool SortFixedCols() const { return SortFixedCols_; }
+    void SetSortFixedCols(bool v) { SortFixedCols_ = v; }
+    bool SizeWithForm() const { return SizeWithForm_; }
+    void SetSizeWithForm(bool v) { SizeWithForm_ = v; }
+    bool Multilinecells() const { return Multilinecells_; }
+    void SetMultilinecells(bool v) { Multilinecells_ = v; }
+    TSortDirection SortDirection() const { return SortDirection_; }
+    void SetSortDirection(TSortDirection v) { SortDirection_ = v; }
+    bool SortFull() const { return SortFull_; }
+    void SetSortFull(bool v) { SortFull_ = v; }
+    bool SortAutoFormat() const { return SortAutoFormat_; }
+    void SetSortAutoFormat(bool v) { SortAutoFormat_ = v; }
+    bool SortShow() const { return SortShow_; }
+    void SetSortShow(bool v);
+    bool EnableGraphics() const { return EnableGraphics_; }
+    void SetEnableGraphics(bool v) { EnableGraphics_ = v; }
+    int SortColumn() const { return SortColumn_; }
+    void SetSortColumn(int v);
+    vcl::TColor HintColor() const { return HintColor_; }
+    void SetHintColor(vcl::TColor v) { HintColor_ = v; }
+    vcl::TColor SelectionColor() const { return SelectionColor_; }
+    void SetSelectionColor(vcl::TColor v);
+    vcl::TColor SelectionTextColor() const { return SelectionTextColor_; }
+    void SetSelectionTextColor(vcl::TColor v);
+    bool SelectionRectangle() const { return SelectionRectangle_; }
+    void SetSelectionRectangle(bool v);
+    bool SelectionRTFKeep() const { return SelectionRTFKeep_; }
+    void SetSelectionRTFKeep(bool v) { SelectionRTFKeep_ = v; }
+    bool HintShowCells() const { return HintShowCells_; }
+    void SetHintShowCells(bool v) { HintShowCells_ = v; }
+    bool OleDropTarget() const { return OleDropTarget_; }
+    void SetOleDropTarget(bool v);
+    bool OleDropSource() const { return OleDropSource_; }
+    void SetOleDropSource(bool v) { OleDropSource_ = v; }
+    bool OleDropRTF() const;
+    void SetOleDropRTF(bool v);
+    TPrintsettings& PrintSettings() { return *PrintSettings_; }
+    THTMLSettings& HTMLSettings() { return *HTMLSettings_; }
+    TNavigation& Navigation() { return *Navigation_; }
+    const TNavigation& Navigation() const { return *Navigation_; }
+    TColumnSize& ColumnSize() { return *ColumnSize_; }
+    TCellNode& CellNode() { return *CellNode_; }
+    TSizeWhileTyping& SizeWhileTyping() { return *SizeWhileTyping_; }
+    TMouseActions& MouseActions() { return *MouseActions_; }
+    const TMouseActions& MouseActions() const { return *MouseActions_; }
+    vcl::TImageList* GridImages() const { return GridImages_.data(); }
+    void SetGridImages(vcl::TImageList* v);
+    TIntelliPan IntelliPan() const { return IntelliPan_; }
+    void SetIntelliPan(TIntelliPan v) { IntelliPan_ = v; }
+    vcl::TColor URLColor() const { return URLColor_; }
+    void SetURLColor(vcl::TColor v) { URLColor_ = v; }
+    bool URLShow() const { return URLShow_; }
+    void SetURLShow(bool v) { URLShow_ = v; }
+    bool URLFull() const { return URLFull_; }
+    void SetURLFull(bool v) { URLFull_ = v; }
+    bool URLEdit() const { return URLEdit_; }
+    void SetURLEdit(bool v) { URLEdit_ = v; }
+    TScrollType ScrollType() const { return ScrollType_; }
+    void SetScrollType(TScrollType v) { ScrollType_ = v; }
+    vcl::TColor ScrollColor() const { return ScrollColor_; }
+    void SetScrollColor(vcl::TColor v) { ScrollColor_ = v; }
+    int ScrollWidth() const { return ScrollWidth_; }
+    void SetScrollWidth(int v) { ScrollWidth_ = v; }
+    bool ScrollProportional() const { return ScrollProportional_; }
+    void SetScrollProportional(bool v) { ScrollProportional_ = v; }
+    TScrollHintType ScrollHints() const { return ScrollHints_; }
+    void SetScrollHints(TScrollHintType v) { ScrollHints_ = v; }
+    bool OemConvert() const { return OemConvert_; }
+    void SetOemConvert(bool v) { OemConvert_ = v; }
+    int FixedFooters() const { return FixedFooters_; }
+    void SetFixedFooters(int v);
+    int FixedRightCols() const { return FixedRightCols_; }
+    void SetFixedRightCols(int v);
+    int FixedColWidth() const { return ColWidths(0); }
+    void SetFixedColWidth(int v) { SetColWidths(0, v); }
+    int FixedRowHeight() const { return RowHeights(0); }
+    void SetFixedRowHeight(int v) { SetRowHeights(0, v); }
+    vcl::TFont& FixedFont() { return FixedFont_; }
+    void SetFixedFont(const vcl::TFont& v);
+    bool WordWrap() const { return WordWrap_; }
+    void SetWordWrap(bool v);
+    // Whether the cell the text editor last read is right-aligned (the editor follows it).
+    bool EditTextRightAligned() const { return editTextRightAligned_; }
+    // Forgets the typed-ahead prefix (navigation keys, mouse presses).
+    void ClearTypedLookup();
+    bool Lookup() const { return Lookup_; }
+    void SetLookup(bool v) { Lookup_ = v; }
+    bool LookupCaseSensitive() const { return LookupCaseSensitive_; }
+    void SetLookupCaseSensitive(bool v) { LookupCaseSensitive_ = v; }
+    bool LookupHistory() const { return LookupHistory_; }
+    void SetLookupHistory(bool v) { LookupHistory_ = v; }
+    vcl::TBitmap& SortUpGlyph() { return SortUpGlyph_; }
+    void SetSortUpGlyph(const vcl::TBitmap& v) { SortUpGlyph_.Assign(v); }
+    vcl::TBitmap& SortDownGlyph() { return SortDownGlyph_; }
+    void SetSortDownGlyph(const vcl::TBitmap& v) { SortDownGlyph_.Assign(v); }
+    TBackGround& BackGround() { return *BackGround_; }
+    void SetBackGround(const TBackGround& v);
+    bool Hovering() const { return Hovering_; }
+    void SetHovering(bool v);
+    TFilter& Filter() { return *Filter_; }
+    const TFilter& Filter() const { return *Filter_; }
+    bool FilterActive() const { return FilterActive_; }
+    void SetFilterActive(bool v);
+
+    // Public state.
+    QChar Delimiter() const { return Delimiter_; }
+    void SetDelimiter(QChar v) { Delimiter_ = v; }
+    QChar PasswordChar() const { return PasswordChar_; }
+    void SetPasswordChar(QChar v) { PasswordChar_ = v; }
+    QChar TildeQuoting() const { return TildeQuoting_; }
+    void SetTildeQuoting(QChar v) { TildeQuoting_ = v; }
+    bool QuoteMultilineClipboard() const { return QuoteMultilineClipboard_; }
+    void SetQuoteMultilineClipboard(bool v) { QuoteMultilineClipboard_ = v; }
+    const QString& CheckedText() const { return CheckedText_; }
+    void SetCheckedText(const QString& v) { CheckedText_ = v; }
+    const QString& UncheckedText() const { return UncheckedText_; }
+    void SetUncheckedText(const QString& v) { UncheckedText_ = v; }
+    bool IncludeFixedCells() const { return IncludeFixedCells_; }
+    void SetIncludeFixedCells(bool v) { IncludeFixedCells_ = v; }
+    int PrintFromPage() const { return PrintFromPage_; }
+    void SetPrintFromPage(int v) { PrintFromPage_ = v; }
+    int PrintToPage() const { return PrintToPage_; }
+    void SetPrintToPage(int v) { PrintToPage_ = v; }
+    bool AdaptRotatedPrint() const { return AdaptRotatedPrint_; }
+    void SetAdaptRotatedPrint(bool v) { AdaptRotatedPrint_ = v; }
+    bool Designing() const { return designing_; }
+
+    // The 41 events, in published order.
+    TGridColorEvent OnGetCellColor;
+    TGridColorEvent OnGetCellPrintColor;
+    TGridBorderEvent OnGetCellPrintBorder;
+    TGridBorderEvent OnGetCellBorder;
+    TGridAlignEvent OnGetAlignment;
+    TGridFormatEvent OnGetFormat;
+    TGridHintEvent OnGridHint;
+    TRowChangingEvent OnRowChanging;
+    TColChangingEvent OnColChanging;
+    TCellChangingEvent OnCellChanging;
+    TGridPrintPageEvent OnPrintPage;
+    TGridPrintStartEvent OnPrintStart;
+    TDoFitToPageEvent OnFitToPage;
+    TGridPrintNewPageEvent OnPrintNewPage;
+    TGridPrintColumnWidthEvent OnPrintSetColumnWidth;
+    TGridPrintRowHeightEvent OnPrintSetRowHeight;
+    TAutoInsertRowEvent OnAutoInsertRow;
+    TAutoInsertColEvent OnAutoInsertCol;
+    TAutoDeleteRowEvent OnAutoDeleteRow;
+    TClickSortEvent OnClickSort;
+    TCanSortEvent OnCanSort;
+    TNodeClickEvent OnExpandNode;
+    TNodeClickEvent OnContractNode;
+    TCustomCompareEvent OnCustomCompare;
+    TRawCompareEvent OnRawCompare;
+    TClickCellEvent OnClickCell;
+    TClickCellEvent OnRightClickCell;
+    TDblClickCellEvent OnDblClickCell;
+    TCanEditCellEvent OnCanEditCell;
+    TIsFixedCellEvent OnIsFixedCell;
+    TIsPasswordCellEvent OnIsPasswordCell;
+    TAnchorClickEvent OnAnchorClick;
+    TCellValidateEvent OnCellValidate;
+    TGetEditorTypeEvent OnGetEditorType;
+    TEllipsClickEvent OnEllipsClick;
+    TCheckBoxClickEvent OnCheckBoxClick;
+    TRadioClickEvent OnRadioClick;
+    TComboChangeEvent OnComboChange;
+    TSpinClickEvent OnSpinClick;
+    TScrollHintEvent OnScrollHint;
+    TEndColumnSizeEvent OnEndColumnSize;
+
+protected:
+    // Every graphic the grid makes comes from here (tests count them).
+    virtual std::unique_ptr<TCellGraphic> NewCellGraphic();
+
+    // Seams filled by later parts of the grid: the extent of an HTML cell, the plain text
+    // of a rich-text cell, the text editor's word wrap, the drop-target registration and
+    // the hover timer's work.
+    virtual void MeasureHTMLCell(const QString& text, int& Width, int& Height);
+    virtual QString RichTextPlainText(const QString& text);
+    virtual void EditorWordWrapChanged();
+    virtual void DropTargetChanged(bool registered);
+    virtual void HoverTimer();
+
+    void Loaded() override;
+    void CreateWnd() override;
+    void Paint() override;
+    QString GetEditText(int ACol, int ARow) override;
+    void SetEditText(int ACol, int ARow, const QString& Value) override;
+    void KeyPress(QChar& Key) override;
+    void ColWidthsChanged() override;
+    void SizeChanged(int OldColCount, int OldRowCount) override;
+    void WMSize() override;
+    void WMTimer(int TimerId) override;
+
+private:
+    // Holds painting off for a scope (BeginUpdate / EndUpdate, also on exceptions).
+    class UpdateGuard {
+    public:
+        explicit UpdateGuard(TZebStringGrid& grid) : grid_(grid) { grid_.BeginUpdate(); }
+        ~UpdateGuard() { grid_.EndUpdate(); }
+        UpdateGuard(const UpdateGuard&) = delete;
+        UpdateGuard& operator=(const UpdateGuard&) = delete;
+
+    private:
+        TZebStringGrid& grid_;
+    };
+    // Rows move between the store and the parked list: parked indexes stay as they are.
+    class ParkingScope {
+    public:
+        explicit ParkingScope(TZebStringGrid& grid) : grid_(grid), saved_(grid.parking_) { grid_.parking_ = true; }
+        ~ParkingScope() { grid_.parking_ = saved_; }
+        ParkingScope(const ParkingScope&) = delete;
+        ParkingScope& operator=(const ParkingScope&) = delete;
+
+    private:
+        TZebStringGrid& grid_;
+        bool saved_;
+    };
+
+    friend class TColumnSize;
+    friend class TCellNode;
+    friend class TBackGround;
+
+    // The cell store by real column.
+    QString cellText(int realCol, int row) const { return Cells(realCol, row); }
+    void setCellText(int realCol, int row, const QString& text) { SetCells(realCol, row, text); }
+    // Frees the cell's graphic (only a TCellGraphic; other objects stay).
+    void freeCellGraphic(int realCol, int row);
+    // Attach: frees a graphic the cell has, stores a fresh one; an empty text becomes " ".
+    TCellGraphic* attachGraphic(int realCol, int row);
+    // Replace: nothing when a foreign object sits in the slot.
+    TCellGraphic* replaceGraphic(int realCol, int row);
+    TCellGraphic* anyCellGraphic(int realCol, int row) const;
+
+    // Parked rows at or after fromReal move by delta (shown rows were inserted or deleted).
+    void shiftParkedRows(int fromReal, int delta);
+    // Puts back a fixed-row count that parking rows had to lower.
+    void restoreFixedRows();
+    void installFormResize();
+    void removeFormResize();
+    void formResized();
+
+    bool designing_;
+    bool loading_ = false;
+    int updateCount_ = 0;
+    int nodeRowCount_ = 0;
+    bool stretchAllowed_ = true;
+    bool parking_ = false;  // rows move in or out of the parked list: hidden indexes stay
+    int verticalTextFlag_ = 0;
+    zebgrid::HiddenLines hiddenCols_;
+    std::vector<std::unique_ptr<TGridItem>> hiddenRows_;  // in hiding order
+    zebgrid::HiddenLines hiddenRowIndex_;                 // the same rows, sorted
+    int keptFixedRows_ = 0;
+    bool editTextRightAligned_ = false;
+    vcl::TCursor defaultCursor_ = vcl::crDefault;
+    std::vector<bool> rowSelection_;
+    std::vector<int> printColOffsets_;
+    QString typedLookup_;
+    QPointer<vcl::TForm> form_;
+    vcl::TForm::ListenerId formListener_ = 0;
+    int formWidth_ = 0;
+    int formHeight_ = 0;
+
+    bool AutoNumAlign_ = false;
+    bool AutoSize_ = false;
+    TVAlignment VAlignment_ = vtaTop;
+    bool EnhTextSize_ = false;
+    bool EnhRowColMove_ = false;
+    bool SortFixedCols_ = false;
+    bool SizeWithForm_ = false;
+    bool Multilinecells_ = false;
+    TSortDirection SortDirection_ = sdAscending;
+    bool SortFull_ = true;
+    bool SortAutoFormat_ = true;
+    bool SortShow_ = false;
+    bool EnableGraphics_ = false;
+    int SortColumn_ = 0;
+    vcl::TColor HintColor_ = vcl::clYellow;
+    vcl::TColor SelectionColor_ = vcl::clHighlight;
+    vcl::TColor SelectionTextColor_ = vcl::clHighlightText;
+    bool SelectionRectangle_ = false;
+    bool SelectionRTFKeep_ = false;
+    bool HintShowCells_ = false;
+    bool OleDropTarget_ = false;
+    bool OleDropSource_ = false;
+    std::unique_ptr<TPrintsettings> PrintSettings_;
+    std::unique_ptr<THTMLSettings> HTMLSettings_;
+    std::unique_ptr<TNavigation> Navigation_;
+    std::unique_ptr<TColumnSize> ColumnSize_;
+    std::unique_ptr<TCellNode> CellNode_;
+    std::unique_ptr<TSizeWhileTyping> SizeWhileTyping_;
+    std::unique_ptr<TMouseActions> MouseActions_;
+    QPointer<vcl::TImageList> GridImages_;
+    TIntelliPan IntelliPan_ = ipVertical;
+    vcl::TColor URLColor_ = vcl::clBlack;
+    bool URLShow_ = false;
+    bool URLFull_ = false;
+    bool URLEdit_ = false;
+    TScrollType ScrollType_ = ssNormal;
+    vcl::TColor ScrollColor_ = vcl::clNone;
+    int ScrollWidth_ = 0;
+    bool ScrollProportional_ = false;
+    TScrollHintType ScrollHints_ = shNone;
+    bool OemConvert_ = false;
+    int FixedFooters_ = 0;
+    int FixedRightCols_ = 0;
+    vcl::TFont FixedFont_;
+    bool WordWrap_ = false;
+    QStringList columnHeaders_;
+    QStringList rowHeaders_;
+    QStringList lookupItems_;
+    bool Lookup_ = false;
+    bool LookupCaseSensitive_ = false;
+    bool LookupHistory_ = false;
+    vcl::TBitmap SortUpGlyph_;
+    vcl::TBitmap SortDownGlyph_;
+    std::unique_ptr<TBackGround> BackGround_;
+    bool Hovering_ = false;
+    std::unique_ptr<TFilter> Filter_;
+    bool FilterActive_ = false;
+    QChar Delimiter_ = QChar(0);
+    QChar PasswordChar_ = QLatin1Char('*');
+    QChar TildeQuoting_ = QChar(0);
+    bool QuoteMultilineClipboard_ = false;
+    QString CheckedText_ = QStringLiteral("Y");
+    QString UncheckedText_ = QStringLiteral("N");
+    bool IncludeFixedCells_ = true;
+    int PrintFromPage_ = 1;
+    int PrintToPage_ = 1;
+    bool AdaptRotatedPrint_ = false;
+};

@@ -1,0 +1,326 @@
+// ZebGrid: typed cell access, repainting, header lists, disjunct row selection, the filter,
+// type-ahead and the property writes with side effects.
+#include "grid/ZebGrid.h"
+
+#include "grid/ZebUtil.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
+namespace {
+
+// The run-time library's strict integer conversion: leading blanks, then either an optional
+// sign and decimal digits or "$" and hexadecimal digits, and nothing after; 32 bits.
+std::optional<int> StrToInt32(const QString& text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && text[i] == QLatin1Char(' ')) ++i;
+    if (i < n && text[i] == QLatin1Char('$')) {
+        ++i;
+        if (i == n) return std::nullopt;
+        std::uint64_t value = 0;
+        for (; i < n; ++i) {
+            const char16_t c = text[i].unicode();
+            int digit;
+            if (c >= u'0' && c <= u'9') digit = c - u'0';
+            else if (c >= u'a' && c <= u'f') digit = c - u'a' + 10;
+            else if (c >= u'A' && c <= u'F') digit = c - u'A' + 10;
+            else return std::nullopt;
+            value = value * 16 + std::uint64_t(digit);
+            if (value > 0xFFFFFFFFull) return std::nullopt;
+        }
+        // Eight hex digits are the 32 bits as they stand: $FFFFFFFF is -1.
+        return int(std::int32_t(std::uint32_t(value)));
+    }
+    bool negative = false;
+    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
+        negative = text[i] == QLatin1Char('-');
+        ++i;
+    }
+    if (i == n) return std::nullopt;
+    std::int64_t value = 0;
+    for (; i < n; ++i) {
+        const QChar c = text[i];
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
+        value = value * 10 + (c.unicode() - '0');
+        if (value > 2147483648LL) return std::nullopt;
+    }
+    if (negative) value = -value;
+    if (value > 2147483647LL) return std::nullopt;
+    return int(value);
+}
+
+}  // namespace
+
+// ---- Typed values
+
+int TZebStringGrid::Ints(int ACol, int ARow) const
+{
+    QString text = cellText(ACol, ARow);
+    if (text.isEmpty()) text = QStringLiteral("0");
+    const std::optional<int> value = StrToInt32(text);
+    if (!value) throw EZebGridError("Cell does not contain integer value");
+    return *value;
+}
+
+void TZebStringGrid::SetInts(int ACol, int ARow, int Value) { setCellText(ACol, ARow, QString::number(Value)); }
+
+vcl::TAlignment TZebStringGrid::GetCellAlignment(int ACol, int ARow)
+{
+    vcl::TAlignment alignment = vcl::taLeftJustify;
+    if (AutoNumAlign_ && TextNumberKind(cellText(ACol, ARow)) < 2) alignment = vcl::taRightJustify;
+    if (OnGetAlignment) OnGetAlignment(this, ARow, ACol, alignment);
+    return alignment;
+}
+
+void TZebStringGrid::GetCellTextSize(int ACol, int ARow, int& Width, int& Height)
+{
+    Width = 0;
+    Height = 0;
+    QString text = cellText(ACol, ARow);
+    if (text.contains(QLatin1String("</"))) {
+        MeasureHTMLCell(text, Width, Height);
+        return;
+    }
+    if (text.startsWith(QLatin1String("{\\"))) text = RichTextPlainText(text);
+    vcl::TCanvas& canvas = Canvas();
+    int lines = 0;
+    do {
+        const QString line = NextLine(text, Multilinecells_);
+        Width = std::max(Width, canvas.TextWidth(line));
+        ++lines;
+    } while (!text.isEmpty());
+    Height = canvas.TextHeight(QStringLiteral("gh")) * lines;
+}
+
+int TZebStringGrid::GetPrintColOffset(int ACol) const
+{
+    if (ACol < 0 || ACol > 255) throw EZebGridError("Columns is not in valid range");
+    return printColOffsets_[std::size_t(ACol)];
+}
+
+void TZebStringGrid::SetPrintColOffset(int ACol, int Offset)
+{
+    if (ACol < 0 || ACol > 255) throw EZebGridError("Columns is not in valid range");
+    printColOffsets_[std::size_t(ACol)] = Offset;
+}
+
+// ---- Repainting
+
+void TZebStringGrid::RepaintCell(TIntList*, int ACol, int ARow)
+{
+    if (ACol < 0 || ARow < 0 || ARow >= RowCount()) return;
+    setCellText(ACol, ARow, cellText(ACol, ARow));
+}
+
+void TZebStringGrid::RepaintRow(int ARow) { InvalidateRow(ARow); }
+
+void TZebStringGrid::RepaintCellRange(const vcl::TGridRect& Rect)
+{
+    const vcl::TRect a = CellRect(Rect.Left, Rect.Top);
+    const vcl::TRect b = CellRect(Rect.Right, Rect.Bottom);
+    if (a.IsEmpty() || b.IsEmpty()) {
+        Repaint();
+        return;
+    }
+    vcl::TRect both;
+    vcl::UnionRect(both, a, b);
+    InvalidateRect(both);
+}
+
+// ---- Header lists
+
+void TZebStringGrid::SetColumnHeaders(const QStringList& Value)
+{
+    columnHeaders_ = Value;
+    if (FixedRows() > 0)
+        for (int c = 0; c < RealColCount(); ++c) setCellText(c, 0, QString());
+    ApplyColumnHeaders();
+}
+
+void TZebStringGrid::ApplyColumnHeaders()
+{
+    if (FixedRows() <= 0) return;
+    // Line i names real column i, so a header stays with its column while columns are hidden.
+    const int count = std::min<int>(int(columnHeaders_.size()), RealColCount());
+    for (int i = 0; i < count; ++i) setCellText(i, 0, DecodeBackslashN(columnHeaders_[i]));
+}
+
+void TZebStringGrid::SetRowHeaders(const QStringList& Value)
+{
+    rowHeaders_ = Value;
+    if (designing_ && FixedCols() > 0)
+        for (int r = 0; r < RowCount(); ++r) setCellText(0, r, QString());
+    ApplyRowHeaders();
+}
+
+void TZebStringGrid::ApplyRowHeaders()
+{
+    if (FixedCols() <= 0) return;
+    const int count = std::min<int>(int(rowHeaders_.size()), RowCount());
+    for (int i = 0; i < count; ++i) setCellText(0, i, DecodeBackslashN(rowHeaders_[i]));
+}
+
+// ---- Disjunct row selection
+
+bool TZebStringGrid::RowSelected(int ARow)
+{
+    if (ARow < 0 || ARow >= RowCount()) throw EZebGridError("Invalid row accessed");
+    if (rowSelection_.size() <= std::size_t(ARow)) rowSelection_.resize(std::size_t(ARow) + 1, false);
+    return rowSelection_[std::size_t(ARow)];
+}
+
+void TZebStringGrid::SetRowSelected(int ARow, bool Value)
+{
+    if (RowSelected(ARow) != Value) RepaintRow(ARow);
+    rowSelection_[std::size_t(ARow)] = Value;
+}
+
+void TZebStringGrid::ClearRowSelection()
+{
+    for (std::size_t r = 0; r < rowSelection_.size(); ++r) {
+        if (rowSelection_[r]) RepaintRow(int(r));
+        rowSelection_[r] = false;
+    }
+}
+
+void TZebStringGrid::SelectionToRowSelection()
+{
+    const vcl::TGridRect selection = Selection();
+    if (selection.Top < 0 || selection.Bottom < selection.Top) return;
+    for (int r = selection.Top; r <= selection.Bottom && r < RowCount(); ++r)
+        if (!RowSelected(r)) SetRowSelected(r, true);
+}
+
+// ---- Filter
+
+bool TZebStringGrid::RowMatchesFilter(int ARow) const
+{
+    for (int i = 0; i < Filter_->Count(); ++i) {
+        const TFilterData& item = Filter_->Items(i);
+        if (!MatchCondition(item.Condition(), cellText(item.Column(), ARow))) return false;
+    }
+    return true;
+}
+
+void TZebStringGrid::ApplyFilter()
+{
+    // Only the data rows between the fixed rows and the footers are filtered.
+    UpdateGuard update(*this);
+    int r = FixedRows();
+    while (r < RowCount() - FixedFooters_) {
+        if (RowMatchesFilter(r)) ++r;
+        else HideRow(RowToReal(r));
+    }
+}
+
+void TZebStringGrid::SetFilterActive(bool v)
+{
+    if (v == FilterActive_) return;
+    FilterActive_ = v;
+    if (v) ApplyFilter();
+    else ShowAllRows();
+}
+
+// ---- Keys
+
+void TZebStringGrid::ClearTypedLookup() { typedLookup_.clear(); }
+
+void TZebStringGrid::KeyPress(QChar& Key)
+{
+    const bool editing = Options().Contains(vcl::goEditing);
+    if (Key == QChar(vcl::VK_ESCAPE)) {
+        if (editing) RestoreEditCellText();
+        return;
+    }
+    if (Key == QChar(vcl::VK_RETURN) && (!Focused() || IsToggleCell(RealCol(), Row())))
+        AdvanceCell(Col(), Row(), false, false, true);
+    if (!editing && Navigation_->AutoGotoWhenSorted()) {
+        const QString upper = UpCaseText(QString(Key));
+        if (Navigation_->AutoGotoIncremental()) {
+            if (Key == QChar(vcl::VK_BACK)) typedLookup_.chop(1);
+            else typedLookup_ += upper;
+        } else {
+            typedLookup_ = upper;
+        }
+        const int row = LookupRow(typedLookup_);
+        if (row != -1) SetRow(row);
+    }
+    vcl::TStringGrid::KeyPress(Key);
+}
+
+// ---- Property writes
+
+void TZebStringGrid::SetAutoSize(bool v)
+{
+    AutoSize_ = v;
+    if (v) AutoSizeColumns(false, 10);
+}
+
+void TZebStringGrid::SetVAlignment(TVAlignment v)
+{
+    VAlignment_ = v;
+    switch (v) {
+    case vtaCenter: verticalTextFlag_ = 4; break;
+    case vtaTop: verticalTextFlag_ = 0; break;
+    case vtaBottom: verticalTextFlag_ = 8; break;
+    }
+    Repaint();
+}
+
+void TZebStringGrid::SetSortShow(bool v)
+{
+    SortShow_ = v;
+    Repaint();
+}
+
+void TZebStringGrid::SetSortColumn(int v)
+{
+    SortColumn_ = v;
+    Repaint();
+}
+
+void TZebStringGrid::SetSelectionColor(vcl::TColor v)
+{
+    SelectionColor_ = v;
+    Repaint();
+}
+
+void TZebStringGrid::SetSelectionTextColor(vcl::TColor v)
+{
+    SelectionTextColor_ = v;
+    Repaint();
+}
+
+void TZebStringGrid::SetSelectionRectangle(bool v)
+{
+    SelectionRectangle_ = v;
+    Repaint();
+}
+
+void TZebStringGrid::SetFixedFooters(int v)
+{
+    FixedFooters_ = v;
+    Repaint();
+}
+
+void TZebStringGrid::SetFixedRightCols(int v)
+{
+    FixedRightCols_ = v;
+    Repaint();
+}
+
+void TZebStringGrid::SetFixedFont(const vcl::TFont& v)
+{
+    FixedFont_.Assign(v);
+    Repaint();
+}
+
+void TZebStringGrid::SetWordWrap(bool v)
+{
+    WordWrap_ = v;
+    EditorWordWrapChanged();
+    Repaint();
+}

@@ -1,0 +1,303 @@
+// The grid's life cycle and shared queries: fixed and editable cells, the column-width file,
+// stretching, update counting and the form-resize chain.
+#include "grid/tests/ZebGridFixture.h"
+
+#include "platform/testsupport/TempDir.h"
+#include "platform/vcl/Canvas.h"
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+namespace {
+
+using namespace zebtest;
+
+TEST_F(GridTest, VersionAndConstructorValues)
+{
+    TestGrid grid;
+    EXPECT_EQ(grid.VersionNumber(), 5636097);
+    EXPECT_EQ(grid.VersionText(), QStringLiteral("1.86, Nov 22 1999"));
+    EXPECT_EQ(grid.DefaultRowHeight(), 21);
+    EXPECT_TRUE(grid.SortFull());
+    EXPECT_TRUE(grid.SortAutoFormat());
+    EXPECT_TRUE(grid.IncludeFixedCells());
+    EXPECT_EQ(grid.HintColor(), vcl::clYellow);
+    EXPECT_EQ(grid.SelectionColor(), vcl::clHighlight);
+    EXPECT_EQ(grid.SelectionTextColor(), vcl::clHighlightText);
+    EXPECT_EQ(grid.ScrollColor(), vcl::clNone);
+    EXPECT_GT(grid.ScrollWidth(), 0);
+    EXPECT_EQ(grid.PasswordChar(), QLatin1Char('*'));
+    EXPECT_EQ(grid.CheckedText(), QStringLiteral("Y"));
+    EXPECT_EQ(grid.UncheckedText(), QStringLiteral("N"));
+    EXPECT_EQ(grid.VAlignment(), vtaTop);
+    EXPECT_EQ(grid.PrintSettings().DateFormat(), QStringLiteral("dd/mm/yyyy"));
+    EXPECT_EQ(grid.PrintSettings().PageNumSep(), QStringLiteral("/"));
+    EXPECT_EQ(grid.HTMLSettings().BorderSize(), 1);
+    EXPECT_EQ(grid.HTMLSettings().Width(), 100);
+    EXPECT_TRUE(grid.HTMLSettings().SaveColor());
+    EXPECT_EQ(grid.CellNode().Color(), vcl::clSilver);
+    EXPECT_EQ(grid.CellNode().NodeColor(), vcl::clBlack);
+    EXPECT_EQ(grid.PrintFromPage(), 1);
+    EXPECT_EQ(grid.PrintToPage(), 1);
+}
+
+TEST_F(GridTest, FooterRowsAndRightFixedColumnsAreFixedWithoutAsking)
+{
+    TestGrid grid;
+    grid.SetColCount(6);
+    grid.SetRowCount(6);
+    grid.SetFixedFooters(1);
+    grid.SetFixedRightCols(1);
+    grid.HideColumn(2);  // display 2 is real 3 from here on
+    int asked = 0;
+    int askedCol = -1;
+    std::optional<bool> answer;
+    grid.OnIsFixedCell = [&](QObject*, int, int col, bool& isfixed) {
+        ++asked;
+        askedCol = col;
+        EXPECT_FALSE(isfixed);
+        if (answer) isfixed = *answer;
+    };
+    // Five columns and six rows remain: the footer is row 5, the right fixed column display 4.
+    EXPECT_TRUE(grid.IsFixedCell(1, 5));
+    EXPECT_TRUE(grid.IsFixedCell(4, 1));
+    EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(grid.IsFixedCell(2, 2));  // handler leaves the start value
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(askedCol, 3);  // the handler hears the real column
+    answer = true;
+    EXPECT_TRUE(grid.IsFixedCell(2, 2));
+    grid.OnIsFixedCell = nullptr;
+    EXPECT_FALSE(grid.IsFixedCell(2, 2));
+}
+
+TEST_F(GridTest, CanChangeCellCombinesBothAnswers)
+{
+    struct Case {
+        bool canEditAssigned;
+        bool canEdit;
+        bool isFixedAssigned;
+        bool isFixed;
+        bool result;
+    } cases[] = {
+        {false, false, false, false, true},
+        {true, true, false, false, true},   {true, false, false, false, false},
+        {false, false, true, false, true},  {false, false, true, true, false},
+        {true, true, true, false, true},    {true, true, true, true, false},
+        {true, false, true, false, false},  {true, false, true, true, false},
+    };
+    for (const Case& c : cases) {
+        TestGrid grid;
+        grid.HideColumn(1);
+        int canEditCol = -1, isFixedCol = -1;
+        if (c.canEditAssigned)
+            grid.OnCanEditCell = [&](QObject*, int, int col, bool& canedit) {
+                EXPECT_TRUE(canedit);
+                canEditCol = col;
+                canedit = c.canEdit;
+            };
+        if (c.isFixedAssigned)
+            grid.OnIsFixedCell = [&](QObject*, int, int col, bool& isfixed) {
+                EXPECT_FALSE(isfixed);
+                isFixedCol = col;
+                isfixed = c.isFixed;
+            };
+        EXPECT_EQ(grid.CanChangeCell(1, 2), c.result)
+            << c.canEditAssigned << c.canEdit << c.isFixedAssigned << c.isFixed;
+        if (c.canEditAssigned) {
+            EXPECT_EQ(canEditCol, 2);
+        }
+        if (c.isFixedAssigned) {
+            EXPECT_EQ(isFixedCol, 2);
+        }
+    }
+}
+
+TEST_F(GridTest, ColumnWidthFileAcrossColumnCounts)
+{
+    testsupport::TempDir dir;
+    const QString file = QString::fromStdString((dir / "widths.ini").string());
+    {
+        TestGrid grid;
+        grid.SetColCount(4);
+        for (int c = 0; c < 4; ++c) grid.SetColWidths(c, 10 * (c + 1));
+        grid.ColumnSize().SetSave(true);
+        grid.ColumnSize().SetKey(file);
+        grid.ColumnSize().SetSection(QStringLiteral("Größen"));
+    }  // saved at destruction
+    ASSERT_TRUE(std::filesystem::exists(dir / "widths.ini"));
+    {
+        TestGrid grid;  // fewer columns: only those are set
+        grid.SetColCount(3);
+        grid.ColumnSize().SetKey(file);
+        grid.ColumnSize().SetSection(QStringLiteral("Größen"));
+        grid.LoadColumnWidths();
+        EXPECT_EQ(ColWidthList(grid), (std::vector<int>{10, 20, 30}));
+    }
+    {
+        TestGrid grid;  // more columns: the others keep their widths
+        grid.SetColCount(6);
+        grid.ColumnSize().SetSave(true);
+        grid.ColumnSize().SetKey(file);
+        grid.ColumnSize().SetSection(QStringLiteral("Größen"));
+        grid.CreateWnd();  // loading happens when the window is made
+        EXPECT_EQ(ColWidthList(grid), (std::vector<int>{10, 20, 30, 40, 64, 64}));
+        grid.ColumnSize().SetSave(false);
+    }
+}
+
+TEST_F(GridTest, ColumnWidthFileIgnoresGarbageAndEmptyNames)
+{
+    testsupport::TempDir dir;
+    dir.write("w.ini", "[grid]\r\ncol0=abc\r\ncol1=-5\r\ncol2=99999999\r\ncol3=40\r\ncol4=0\r\n");
+    TestGrid grid;
+    grid.SetColCount(5);
+    grid.ColumnSize().SetKey(QString::fromStdString((dir / "w.ini").string()));
+    grid.ColumnSize().SetSection(QStringLiteral("grid"));
+    grid.LoadColumnWidths();
+    EXPECT_EQ(ColWidthList(grid), (std::vector<int>{64, 64, 64, 40, 0}));
+
+    // An empty key or section neither reads nor writes.
+    for (const auto& [key, section] : {std::pair<QString, QString>{QString(), QStringLiteral("grid")},
+                                       {QString::fromStdString((dir / "none.ini").string()), QString()}}) {
+        TestGrid other;
+        other.ColumnSize().SetSave(true);
+        other.ColumnSize().SetKey(key);
+        other.ColumnSize().SetSection(section);
+        other.SaveColumnWidths();
+        other.LoadColumnWidths();
+        EXPECT_EQ(other.ColWidths(0), 64);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "none.ini"));
+}
+
+TEST_F(GridTest, DesignModeTouchesNoFile)
+{
+    testsupport::TempDir dir;
+    {
+        TestGrid grid(nullptr, true);
+        grid.ColumnSize().SetSave(true);
+        grid.ColumnSize().SetKey(QString::fromStdString((dir / "d.ini").string()));
+        grid.ColumnSize().SetSection(QStringLiteral("s"));
+        grid.SaveColumnWidths();
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "d.ini"));
+}
+
+TEST_F(GridTest, StretchColumnsFillsTheClientWidth)
+{
+    TestGrid grid;
+    grid.resize(400, 200);
+    grid.SetColCount(3);
+    grid.SetColWidths(0, 50);
+    grid.SetColWidths(1, 60);
+    const int client = grid.ClientWidth();
+    grid.ColumnSize().SetStretch(true);
+    EXPECT_EQ(grid.ColWidths(2), client - (50 + 1) - (60 + 1) - 1);
+
+    grid.ColumnSize().SetStretch(false);
+    grid.SetColWidths(0, client);
+    grid.SetColWidths(2, 33);
+    grid.ColumnSize().SetStretch(true);  // wider already: the last column stays
+    EXPECT_EQ(grid.ColWidths(2), 33);
+
+    grid.ColumnSize().SetStretch(false);
+    grid.SetColCount(1);
+    grid.ColumnSize().SetStretch(true);
+    EXPECT_EQ(grid.ColWidths(0), client);
+}
+
+TEST_F(GridTest, UpdateCountingNestsAndHoldsPaintingOff)
+{
+    TestGrid grid;
+    grid.resize(200, 100);
+    const auto paintOps = [&] {
+        vcl::TRecordingCanvas canvas;
+        grid.PaintTo(canvas);
+        return canvas.Ops().size();
+    };
+    ASSERT_GT(paintOps(), 0u);
+    grid.BeginUpdate();
+    grid.BeginUpdate();
+    EXPECT_EQ(paintOps(), 0u);
+    grid.EndUpdate();
+    EXPECT_EQ(grid.UpdateCount(), 1);
+    EXPECT_EQ(paintOps(), 0u);
+    grid.EndUpdate();
+    grid.EndUpdate();  // never below 0
+    EXPECT_EQ(grid.UpdateCount(), 0);
+    EXPECT_GT(paintOps(), 0u);
+}
+
+TEST_F(GridTest, GridsOnOneFormFollowItInAnyOrderOfDestruction)
+{
+    for (bool firstGoesFirst : {true, false}) {
+        vcl::TForm form;
+        form.SetBounds(0, 0, 400, 300);
+        int formHandlerRuns = 0;
+        form.OnResize = [&](QObject*) { ++formHandlerRuns; };
+        auto* first = new TestGrid(&form);
+        auto* second = new TestGrid(&form);
+        first->resize(200, 100);
+        second->resize(100, 50);
+        first->SetSizeWithForm(true);
+        second->SetSizeWithForm(true);
+        EXPECT_EQ(form.ResizeListenerCount(), 2);
+
+        form.SetBounds(0, 0, 450, 320);
+        EXPECT_EQ(first->width(), 250);
+        EXPECT_EQ(first->height(), 120);
+        EXPECT_EQ(second->width(), 150);
+        EXPECT_EQ(formHandlerRuns, 1);
+
+        TestGrid* gone = firstGoesFirst ? first : second;
+        TestGrid* stays = firstGoesFirst ? second : first;
+        const int staysWidth = stays->width();
+        delete gone;
+        EXPECT_EQ(form.ResizeListenerCount(), 1);
+        form.SetBounds(0, 0, 470, 320);
+        EXPECT_EQ(stays->width(), staysWidth + 20);
+        EXPECT_EQ(formHandlerRuns, 2);
+        delete stays;
+        EXPECT_EQ(form.ResizeListenerCount(), 0);
+    }
+}
+
+TEST_F(GridTest, OnlyAGridDirectlyOnAFormFollowsIt)
+{
+    vcl::TForm form;
+    QWidget panel(&form);
+    TestGrid onPanel(&panel);
+    TestGrid designed(&form, true);
+    EXPECT_EQ(form.ResizeListenerCount(), 0);
+}
+
+TEST_F(GridTest, EllipsisClickEditsTheCursorCellAtItsRealColumn)
+{
+    TestGrid grid;
+    FillNamed(grid);
+    grid.HideColumn(1);
+    grid.SetCol(1);  // real column 2
+    grid.SetRow(3);
+    grid.OnEllipsClick = [](QObject*, int col, int row, QString& s) {
+        EXPECT_EQ(col, 1);
+        EXPECT_EQ(row, 3);
+        s += QStringLiteral(" ✓");
+    };
+    grid.EllipsisButtonClick();
+    EXPECT_EQ(grid.Cells(2, 3), QStringLiteral("2,3 ✓"));
+    EXPECT_EQ(grid.Cells(1, 3), QStringLiteral("1,3"));
+}
+
+TEST_F(GridTest, DropRtfFlagIsSharedByEveryGrid)
+{
+    TestGrid a, b;
+    EXPECT_TRUE(a.OleDropRTF());
+    a.SetOleDropRTF(false);
+    EXPECT_FALSE(b.OleDropRTF());
+    b.SetOleDropRTF(true);
+    EXPECT_TRUE(a.OleDropRTF());
+}
+
+}  // namespace

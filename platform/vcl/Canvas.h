@@ -20,6 +20,7 @@
 
 class QPainter;
 class QPaintDevice;
+class QTextDocument;
 
 namespace vcl {
 
@@ -105,6 +106,8 @@ public:
     void Frame3D(TRect& r, TColor topColor, TColor bottomColor, int width);
     virtual void DrawFrameControl(const TRect& r, unsigned kind, unsigned state) = 0;
     virtual void DrawFocusRect(const TRect& r) = 0;
+    // Draws a laid-out rich text scaled by `scale` into dest (clipped to it).
+    virtual void DrawDocument(const QTextDocument& document, const TRect& dest, double scale) = 0;
 
     // Everything drawn is clipped to this rectangle; an empty optional clears the clip.
     void SetClipRect(const TRect& r);
@@ -147,6 +150,7 @@ public:
     int PixelsPerInch() const override { return dpi_; }
     void DrawFrameControl(const TRect& r, unsigned kind, unsigned state) override;
     void DrawFocusRect(const TRect& r) override;
+    void DrawDocument(const QTextDocument& document, const TRect& dest, double scale) override;
 
 protected:
     void doFillRect(const TRect& r, TColor color) override;
@@ -177,7 +181,7 @@ public:
     static constexpr int LineHeight = 16;
 
     struct Op {
-        enum Kind { Fill, Line, Polygon, Ellipse, Text, Image, FrameControl, FocusRect } kind = Fill;
+        enum Kind { Fill, Line, Polygon, Ellipse, Text, Image, FrameControl, FocusRect, Document } kind = Fill;
         TRect rect;      // fill, ellipse, image destination, frame control, focus rect
         TPoint from, to; // line
         QString text;    // text
@@ -194,6 +198,8 @@ public:
     TRecordingCanvas() = default;
     void DrawFrameControl(const TRect& r, unsigned kind, unsigned state) override;
     void DrawFocusRect(const TRect& r) override;
+    // Recorded as a text operation holding the document's plain text ("document" kind).
+    void DrawDocument(const QTextDocument& document, const TRect& dest, double scale) override;
 
     const std::vector<Op>& Ops() const { return ops_; }
     QStringList Log() const;

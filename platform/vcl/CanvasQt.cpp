@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTextDocument>
 #include <cstdlib>
 
 namespace vcl {
@@ -242,6 +243,22 @@ void TQtCanvas::DrawFocusRect(const TRect& r)
     painter_->setPen(pen);
     painter_->setBrush(Qt::NoBrush);
     painter_->drawRect(QRect(r.Left, r.Top, r.Width() - 1, r.Height() - 1));
+    painter_->restore();
+}
+
+}  // namespace vcl
+
+namespace vcl {
+
+void TQtCanvas::DrawDocument(const QTextDocument& document, const TRect& dest, double scale)
+{
+    if (!painter_ || dest.IsEmpty() || scale <= 0)
+        return;
+    painter_->save();
+    painter_->setClipRect(QRect(dest.Left, dest.Top, dest.Width(), dest.Height()), Qt::IntersectClip);
+    painter_->translate(dest.Left, dest.Top);
+    painter_->scale(scale, scale);
+    const_cast<QTextDocument&>(document).drawContents(painter_, QRectF(0, 0, dest.Width() / scale, dest.Height() / scale));
     painter_->restore();
 }
 

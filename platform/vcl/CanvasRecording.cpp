@@ -1,6 +1,8 @@
 // TRecordingCanvas: fixed metrics and a log of what was drawn.
 #include "platform/vcl/Canvas.h"
 
+#include <QTextDocument>
+
 namespace vcl {
 
 namespace {
@@ -59,6 +61,7 @@ QString TRecordingCanvas::Op::ToString() const
     case Image: s = QStringLiteral("image %1").arg(rectText(rect)); break;
     case FrameControl: s = QStringLiteral("framecontrol %1 %2").arg(rectText(rect)).arg(state, 0, 16); break;
     case FocusRect: s = QStringLiteral("focusrect %1").arg(rectText(rect)); break;
+    case Document: s = QStringLiteral("document %1 \"%2\"").arg(rectText(rect), text); break;
     }
     if (clipped)
         s += QStringLiteral(" clip=") + rectText(clip);
@@ -172,6 +175,19 @@ void TRecordingCanvas::DrawFocusRect(const TRect& r)
     Op op;
     op.kind = Op::FocusRect;
     op.rect = r;
+    push(op);
+}
+
+}  // namespace vcl
+
+namespace vcl {
+
+void TRecordingCanvas::DrawDocument(const QTextDocument& document, const TRect& dest, double)
+{
+    Op op;
+    op.kind = Op::Document;
+    op.rect = dest;
+    op.text = document.toPlainText();
     push(op);
 }
 

@@ -6,9 +6,12 @@
 
 #include "platform/rtl/IniFiles.h"
 
+#include <QPainter>
+#include <QPixmap>
 #include <QStyle>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -19,6 +22,37 @@ bool g_oleDropRTF = true;
 // Widths taken from the column-width file; anything else in it is ignored.
 constexpr int kMaxStoredColumnWidth = 16384;
 constexpr int kHoverTimer = 111;
+}  // namespace
+
+namespace {
+
+// The grid's own cursors: 8009 link hand, 8010 row select, 8011 column select, 8012 select all.
+// Drawn once: a black arrow with a white rim pointing the way the selection goes.
+QCursor ArrowCursor(qreal angle)
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(16, 16);
+    painter.rotate(angle);
+    const QPointF arrow[] = {{10, 0}, {0, -7}, {0, -3}, {-9, -3}, {-9, 3}, {0, 3}, {0, 7}};
+    painter.setPen(QPen(Qt::white, 1.5));
+    painter.setBrush(Qt::black);
+    painter.drawPolygon(arrow, 7);
+    painter.end();
+    return QCursor(pixmap, 16 + int(10 * std::cos(angle * M_PI / 180)), 16 + int(10 * std::sin(angle * M_PI / 180)));
+}
+
+void RegisterGridCursors()
+{
+    if (vcl::IsCursorRegistered(8009)) return;
+    vcl::RegisterCursor(8009, QCursor(Qt::PointingHandCursor));
+    vcl::RegisterCursor(8010, ArrowCursor(0));   // points right, along the row
+    vcl::RegisterCursor(8011, ArrowCursor(90));  // points down the column
+    vcl::RegisterCursor(8012, ArrowCursor(45));  // into the grid
+}
+
 }  // namespace
 
 QStringList TGridItem::Items() const
@@ -43,9 +77,11 @@ TZebStringGrid::TZebStringGrid(QWidget* AOwner, bool designing)
     MouseActions_ = std::make_unique<TMouseActions>();
     FixedFont_.OnChange = [this] { Repaint(); };
     BackGround_ = std::make_unique<TBackGround>(this);
+    hintWindow_ = new vcl::THintWindow(this);
     Filter_ = std::make_unique<TFilter>(this);
     SetAutoSize(false);
     SetDesigning(designing);
+    RegisterGridCursors();
     ScrollWidth_ = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     installFormResize();
     SetDefaultRowHeight(21);
@@ -196,6 +232,11 @@ void TZebStringGrid::Paint()
 {
     if (updateCount_ > 0) return;
     vcl::TStringGrid::Paint();
+}
+
+void TZebStringGrid::DrawCell(int ACol, int ARow, const vcl::TRect& ARect, vcl::TGridDrawState AState)
+{
+    vcl::TStringGrid::DrawCell(ColToReal(ACol), ARow, ARect, AState);
 }
 
 // ---- Shared queries

@@ -368,6 +368,12 @@ public:
     bool AdaptRotatedPrint() const { return AdaptRotatedPrint_; }
     void SetAdaptRotatedPrint(bool v) { AdaptRotatedPrint_ = v; }
     bool Designing() const { return designing_; }
+    // The text editor; null before it is first shown.
+    vcl::TInplaceEdit* GetInplaceEditor() const { return InplaceEditor(); }
+    // The window of scroll and sizing hints.
+    vcl::THintWindow* HintWindow() const { return hintWindow_; }
+    // The cursor that applies when no special one does (taken when the grid is loaded).
+    vcl::TCursor DefaultCursor() const { return defaultCursor_; }
 
     // The 41 events, in published order.
     TGridColorEvent OnGetCellColor;
@@ -428,6 +434,8 @@ protected:
     void Loaded() override;
     void CreateWnd() override;
     void Paint() override;
+    // Draws the cell's real column (the painting of texts and graphics builds on this).
+    void DrawCell(int ACol, int ARow, const vcl::TRect& ARect, vcl::TGridDrawState AState) override;
     QString GetEditText(int ACol, int ARow) override;
     void SetEditText(int ACol, int ARow, const QString& Value) override;
     void KeyPress(QChar& Key) override;
@@ -500,6 +508,7 @@ private:
     std::vector<bool> rowSelection_;
     std::vector<int> printColOffsets_;
     QString typedLookup_;
+    vcl::THintWindow* hintWindow_ = nullptr;  // a child: freed with the grid
     QPointer<vcl::TForm> form_;
     vcl::TForm::ListenerId formListener_ = 0;
     int formWidth_ = 0;

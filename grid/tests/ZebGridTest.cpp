@@ -5,6 +5,7 @@
 #include "platform/testsupport/TempDir.h"
 #include "platform/vcl/Canvas.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -298,6 +299,69 @@ TEST_F(GridTest, DropRtfFlagIsSharedByEveryGrid)
     EXPECT_FALSE(b.OleDropRTF());
     b.SetOleDropRTF(true);
     EXPECT_TRUE(a.OleDropRTF());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace zebtest;
+
+// A grid with fixed rows and columns, a footer, a hidden column, a folded node and graphics:
+// painted, it shows the real columns of the shown rows only. With ZEBGRID_PNG set, the
+// picture is also saved there for a person to look at.
+TEST_F(GridTest, PaintingShowsTheModel)
+{
+    TestGrid grid;
+    grid.resize(420, 260);
+    grid.SetEnableGraphics(true);
+    grid.SetColCount(6);
+    grid.SetRowCount(9);
+    grid.SetFixedFooters(1);
+    grid.SetColumnHeaders({QStringLiteral("Nr"), QStringLiteral("Name"), QStringLiteral("Geheim"),
+                           QStringLiteral("Stadt"), QStringLiteral("Menge"), QStringLiteral("✓")});
+    const char* names[] = {"Anna", "Bernd", "Cäcilie", "Dörte", "Emil", "Frida", "Gustav"};
+    for (int r = 1; r < 8; ++r) {
+        grid.SetCells(0, r, QString::number(r));
+        grid.SetCells(1, r, QString::fromUtf8(names[r - 1]));
+        grid.SetCells(2, r, QStringLiteral("hidden %1").arg(r));
+        grid.SetCells(3, r, r % 2 ? QStringLiteral("Köln") : QStringLiteral("Zürich"));
+        grid.SetInts(4, r, r * 12);
+        grid.SetCells(5, r, r % 3 ? QStringLiteral("Y") : QStringLiteral("N"));
+        grid.AddCellCheckBox(5, r, false, true);
+    }
+    grid.SetCells(1, 8, QStringLiteral("Summe"));
+    grid.SetInts(4, 8, 336);
+    vcl::TBitmap bitmap(12, 12);
+    grid.AddCellBitmap(3, 1, &bitmap, false, 1, 2);
+    grid.AddRotatedText(1, 7, 90, QStringLiteral("Gustav"));
+    grid.AddNodeRow(3, 3);
+    grid.ContractNodeRow(3);  // rows 4 and 5 fold away
+    grid.HideColumn(2);
+
+    vcl::TRecordingCanvas canvas;
+    grid.PaintTo(canvas);
+    const auto texts = canvas.Texts();
+    QStringList drawn;
+    for (const auto& op : texts) drawn << op.text;
+    EXPECT_TRUE(drawn.contains(QStringLiteral("Stadt")));
+    EXPECT_TRUE(drawn.contains(QStringLiteral("Summe")));
+    EXPECT_TRUE(drawn.contains(QStringLiteral("Cäcilie")));
+    EXPECT_FALSE(drawn.contains(QStringLiteral("Geheim")));
+    EXPECT_FALSE(drawn.contains(QStringLiteral("hidden 1")));
+    EXPECT_FALSE(drawn.contains(QStringLiteral("Dörte")));
+    EXPECT_FALSE(drawn.contains(QStringLiteral("Emil")));
+    // The header of real column 3 is drawn where display column 2 stands.
+    const auto stadt = std::find_if(texts.begin(), texts.end(),
+                                    [](const auto& op) { return op.text == QStringLiteral("Stadt"); });
+    ASSERT_NE(stadt, texts.end());
+    EXPECT_EQ(stadt->rect.Left, grid.CellRect(2, 0).Left + 2);
+
+    const QImage picture = grid.grab().toImage();
+    ASSERT_FALSE(picture.isNull());
+    if (const QByteArray file = qgetenv("ZEBGRID_PNG"); !file.isEmpty()) {
+        EXPECT_TRUE(picture.save(QString::fromLocal8Bit(file)));
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "platform/dbengine/ParadoxFormat.h"
 #include "platform/dbengine/ParadoxValues.h"
+#include "platform/rtl/TextCodec.h"
 
 #include <algorithm>
 #include <cctype>
@@ -291,7 +292,15 @@ std::string DecodeName(std::string_view bytes, std::uint16_t codePage)
 {
     if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         return std::string(bytes);
-    const std::string from = "CP" + std::to_string(codePage == 0 ? 437 : codePage);
+    // The usual pages go through the suite's own tables; version 3 tables name none and are DOS 437.
+    switch (codePage) {
+    case 0:
+    case 437: return rtl::OemToChar(bytes, rtl::OemCodePage::CP437);
+    case 850: return rtl::OemToChar(bytes, rtl::OemCodePage::CP850);
+    case 1252: return rtl::Windows1252ToUtf8(bytes);
+    default: break;
+    }
+    const std::string from = "CP" + std::to_string(codePage);
     iconv_t cd = iconv_open("UTF-8", from.c_str());
     if (cd == reinterpret_cast<iconv_t>(-1))
         throw FormatError(DBIERR_NOTSUPPORTED, "code page " + std::to_string(codePage) + " is not supported");

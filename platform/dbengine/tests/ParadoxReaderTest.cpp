@@ -4,6 +4,8 @@
 #include "platform/testsupport/TempDir.h"
 
 #include <cstring>
+#include <fstream>
+#include <map>
 #include <gtest/gtest.h>
 
 using namespace dbengine;
@@ -275,5 +277,153 @@ TEST_F(ParadoxReader, ValidityChecksAsLogicalValues)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.folder) + "/" + c.table);
         EXPECT_EQ(descriptorsOf(engine, samples() / c.folder, c.table).checks, c.checks);
+    }
+}
+
+namespace {
+
+// Copies sample files into dir under new names: {sample path, name in dir}.
+void copyAs(const testsupport::TempDir& dir, std::initializer_list<std::pair<const char*, const char*>> files)
+{
+    for (const auto& [from, to] : files)
+        fs::copy_file(samples() / from, dir / to);
+}
+
+// Replaces the first occurrence of `from` in the file by `to` (same length).
+void patch(const fs::path& file, const std::string& from, const std::string& to)
+{
+    std::string bytes = testsupport::readFile(file);
+    const std::size_t at = bytes.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    ASSERT_EQ(from.size(), to.size());
+    bytes.replace(at, from.size(), to);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+DBIResult openResult(ParadoxEngine& engine, const fs::path& folder, const std::string& table, std::string* message = nullptr)
+{
+    TTable t(&engine);
+    t.SetDatabaseName(folder.string());
+    t.SetTableName(table);
+    try {
+        t.Open();
+        return DBIERR_NONE;
+    } catch (const rtl::EDatabaseError& e) {
+        if (message)
+            *message = e.Message();
+        return static_cast<DBIResult>(e.ErrorCode());
+    }
+}
+
+}  // namespace
+
+TEST_F(ParadoxReader, EverySampleTableOpensOrSaysWhyNot)
+{
+    // Tables whose opening fails; every other sample table opens.
+    const std::map<std::string, DBIResult> refused = {
+        {"encrypt/encrypted.db", DBIERR_NOTSUFFTABLERIGHTS},
+        {"encrypt/encrypted35.db", DBIERR_NOTSUFFTABLERIGHTS},
+        {"encrypt/encryptedmemo.db", DBIERR_NOTSUFFTABLERIGHTS},
+        // Paradox 3 validity checks (file version 1) are not documented: refused, not dropped.
+        {"mtdemo/CUSTOMER.DB", DBIERR_NOTSUPPORTED}, {"mtdemo/EMPLOYEE.DB", DBIERR_NOTSUPPORTED},
+        {"mtdemo/FILMS.DB", DBIERR_NOTSUPPORTED},    {"mtdemo/KRENTAL.DB", DBIERR_NOTSUPPORTED},
+        {"mtdemo/PAYMENT.DB", DBIERR_NOTSUPPORTED},  {"mtdemo/RENTAL.DB", DBIERR_NOTSUPPORTED},
+        {"mtdemo/STORE.DB", DBIERR_NOTSUPPORTED},    {"mtdemo/TAXRATE.DB", DBIERR_NOTSUPPORTED},
+        {"mtdemo/VIDORDER.DB", DBIERR_NOTSUPPORTED},
+    };
+    int tables = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(samples())) {
+        std::string ext = entry.path().extension().string();
+        if (ext != ".db" && ext != ".DB")
+            continue;
+        const std::string name = fs::relative(entry.path(), samples()).string();
+        auto it = refused.find(name);
+        std::string message;
+        EXPECT_EQ(openResult(engine, entry.path().parent_path(), entry.path().filename().string(), &message),
+                  it == refused.end() ? DBIERR_NONE : it->second)
+            << name << ": " << message;
+        ++tables;
+    }
+    EXPECT_EQ(tables, 62);
+
+    std::string message;
+    openResult(engine, samples() / "mtdemo", "FILMS.DB", &message);
+    EXPECT_NE(message.find("FILMS.VAL: validity checks of file version 1 cannot be read"), std::string::npos) << message;
+    openResult(engine, samples() / "encrypt", "encrypted.db", &message);
+    EXPECT_EQ(message.rfind("Insufficient table rights for operation. Password is required.\nTable: ", 0), 0u) << message;
+}
+
+TEST_F(ParadoxReader, CompanionsFoundWithoutRegardToCase)
+{
+    testsupport::TempDir dir;
+    copyAs(dir, {{"joins/fk1.db", "FK1.DB"}, {"joins/fk1.px", "Fk1.Px"}, {"joins/fk1.x02", "fk1.X02"},
+                 {"joins/fk1.val", "FK1.VAL"}, {"joins/primary.db", "PRIMARY.DB"}, {"joins/primary.px", "primary.PX"},
+                 {"joins/primary.val", "Primary.Val"}});
+    EXPECT_EQ(describe(indexesOf(engine, dir.path(), "fk1.db")), "[|ID|3][FK|FK|0]");
+    EXPECT_EQ(descriptorsOf(engine, dir.path(), "fk1.db").rules,
+              std::vector<std::string>{"1 dependent reference -> primary.db cascade 2>1"});
+    // The parent reads the child's own record of the rule from FK1.VAL; the others are not here.
+    auto parent = descriptorsOf(engine, dir.path(), "Primary.db").rules;
+    ASSERT_EQ(parent.size(), 5u);
+    EXPECT_EQ(parent[3], "4 master reference -> fk1.DB cascade 1>2");
+}
+
+TEST_F(ParadoxReader, KeyedTableWithoutPrimaryIndexFile)
+{
+    testsupport::TempDir dir;
+    copyAs(dir, {{"joins/fk1.db", "fk1.db"}, {"joins/fk1.x02", "fk1.x02"}});
+    EXPECT_EQ(describe(indexesOf(engine, dir.path(), "fk1.db")), "[|ID|3][FK|FK|0]");
+}
+
+TEST_F(ParadoxReader, FieldNamesDecodedFromTheTablesCodePage)
+{
+    struct Case {
+        const char* table;    // copied with its .X02
+        const char* xfile;
+        std::string from, to;  // a field name's bytes, changed in the .DB header
+        std::string expected;  // the index definitions then
+    } cases[] = {
+        {"joins/fk1.db", "joins/fk1.x02", std::string("\0FK\0", 4), std::string("\0N\xa7\0", 4),  // code page 850
+         "[|ID|3][Nº|Nº|0]"},
+        {"joins/C.DB", "joins/C.X02", std::string("\0A\0B\0", 5), std::string("\0\xc9\0B\0", 5),  // code page 1252
+         "[|C|3][É|É|0]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        testsupport::TempDir dir;
+        const std::string name = fs::path(c.table).filename().string();
+        copyAs(dir, {{c.table, name.c_str()}});
+        const std::string xname = fs::path(c.xfile).filename().string();
+        copyAs(dir, {{c.xfile, xname.c_str()}});
+        patch(dir / name, c.from, c.to);
+        EXPECT_EQ(describe(indexesOf(engine, dir.path(), name)), c.expected);
+    }
+}
+
+TEST_F(ParadoxReader, StaleOrDamagedCompanionsAreErrors)
+{
+    struct Case {
+        const char* file;     // of the fk1 family, damaged
+        std::string from, to;
+        DBIResult code;
+        const char* says;
+    } cases[] = {
+        {"fk1.val", std::string("\x4d\x0b", 2), std::string("\x4e\x0b", 2), DBIERR_OLDVERSION,
+         "fk1.val: the validity checks are older than the table"},
+        {"fk1.px", std::string("\x01\x02", 2), std::string("\x05\x02", 2), DBIERR_HEADERCORRUPT,
+         "fk1.px: not a primary index"},
+        {"fk1.x02", std::string("\x05\x02", 2), std::string("\x01\x02", 2), DBIERR_HEADERCORRUPT,
+         "fk1.x02: not a secondary index"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        testsupport::TempDir dir;
+        copyAs(dir, {{"joins/fk1.db", "fk1.db"}, {"joins/fk1.px", "fk1.px"}, {"joins/fk1.x02", "fk1.x02"},
+                     {"joins/fk1.val", "fk1.val"}});
+        patch(dir / c.file, c.from, c.to);
+        std::string message;
+        EXPECT_EQ(openResult(engine, dir.path(), "fk1.db", &message), c.code);
+        EXPECT_NE(message.find(c.says), std::string::npos) << message;
+        EXPECT_NE(message.find("Table: "), std::string::npos) << message;
     }
 }

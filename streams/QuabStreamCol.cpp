@@ -4,6 +4,8 @@
 #include "streams/MemoryStream.h"
 #include "streams/QuabStreamRoutines.h"
 
+#include "platform/rtl/TextCodec.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -36,6 +38,13 @@ char32_t nextFolded(const std::string& s, std::size_t& i)
     if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
         c += 0x20;
     return c;
+}
+
+// Names and keys are 8-bit text in the file: Windows-1252 when every character fits (as the
+// files of the original program hold them), else UTF-8; reading takes valid UTF-8 as UTF-8.
+std::string fileText(const std::string& text)
+{
+    return rtl::EncodeAnsiText(text).bytes;
 }
 
 void putLE(TMemoryStream& s, std::uint32_t v, int bytes)
@@ -159,9 +168,10 @@ void TQuabStreams::WriteStreamName(const std::string& name, TMemoryStream& body)
 {
     // The length field has 16 bits: a longer name is written cut to what the field says,
     // so the file stays readable.
-    const auto length = static_cast<std::uint16_t>(name.size());
+    const std::string bytes = fileText(name);
+    const auto length = static_cast<std::uint16_t>(bytes.size());
     putLE(body, length, 2);
-    body.WriteBuffer(name.data(), length);
+    body.WriteBuffer(bytes.data(), length);
 }
 
 void TQuabStreams::WriteStreams(TMemoryStream& body) const
@@ -193,7 +203,7 @@ bool TQuabStreams::ReadStreams(const TMemoryStream& body, List& into)
             return false;
         if (static_cast<std::int32_t>(dataLength) < 0 || !in.Bytes(dataLength, data))
             return false;
-        fileEntry(into, std::string(reinterpret_cast<const char*>(name), nameLength),
+        fileEntry(into, rtl::DecodeAnsiText(std::string_view(reinterpret_cast<const char*>(name), nameLength)),
                   std::vector<std::uint8_t>(data, data + dataLength));
     }
     return true;
@@ -206,7 +216,7 @@ void TQuabStreams::SaveToStream(TStream& stream) const
         // Saving as plain text when a key is missing would expose what was meant to be enciphered.
         if (FKey.empty())
             throw EKeyRefused("An enciphered file needs a key.");
-        if (!SetCipherKey(FKey))
+        if (!SetCipherKey(fileText(FKey)))
             throw EKeyRefused("The cipher refuses this key.");
     }
     TMemoryStream body, payload;
@@ -218,7 +228,7 @@ void TQuabStreams::SaveToStream(TStream& stream) const
     else
         payload.Bytes() = std::move(body.Bytes());
     if (FEncrypted)
-        EncryptStream(payload, FKey);
+        EncryptStream(payload, fileText(FKey));
     stream.WriteBuffer(markers, 2);
     stream.WriteBuffer(payload.Memory(), payload.Bytes().size());
 }
@@ -303,7 +313,7 @@ void TQuabStreams::LoadFromStream(TStream& stream)
     bool ok = false;
     try {
         if (encrypted)
-            DecryptStream(payload, key);  // a refused key leaves the payload as it is
+            DecryptStream(payload, fileText(key));  // a refused key leaves the payload as it is
         TMemoryStream expanded;
         const TMemoryStream* body = &payload;
         if (compressed) {

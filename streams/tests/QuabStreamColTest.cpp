@@ -106,12 +106,37 @@ TEST(QuabStreams, NamesIgnoreLetterCaseAndKeepTheirFirstSpelling)
     const std::string text(image.begin(), image.end());
     EXPECT_NE(text.find("MEMO1"), std::string::npos);
     EXPECT_EQ(text.find("memo1"), std::string::npos);
-    EXPECT_NE(text.find("Ärger"), std::string::npos);
     EXPECT_EQ(image[10], 2);  // two entries
 
     EXPECT_LT(CompareStreamNames("alpha", "BETA"), 0);
     EXPECT_EQ(CompareStreamNames("Straße", "STRAßE"), 0);
     EXPECT_GT(CompareStreamNames("memo10", "MEMO1"), 0);
+}
+
+// Names and keys are Windows-1252 in the file when they fit, else UTF-8.
+TEST(QuabStreams, NamesAndKeysAreEightBitTextInTheFile)
+{
+    TQuabStreams q;
+    q.SetCompressed(false);
+    add(q, "Ärger €", {1});
+    add(q, "日本", {2});
+    const Bytes image = saved(q);
+    const std::string text(image.begin(), image.end());
+    EXPECT_NE(text.find(std::string("\x07\x00\xC4rger \x80", 9)), std::string::npos);
+    EXPECT_NE(text.find(std::string("\x06\x00日本", 8)), std::string::npos);
+    TQuabStreams back;
+    TMemoryStream file = streamOf(image);
+    back.LoadFromStream(file);
+    EXPECT_EQ(get(back, "ärger €"), Bytes{1});
+    EXPECT_EQ(get(back, "日本"), Bytes{2});
+
+    // The key "Schlüssel" enciphers with its Windows-1252 bytes.
+    q.SetEncrypted(true);
+    q.SetKey("Schlüssel");
+    const Bytes sealed = saved(q);
+    TMemoryStream payload = streamOf(Bytes(sealed.begin() + 2, sealed.end()));
+    DecryptStream(payload, "Schl\xFCssel");
+    EXPECT_EQ(payload.Bytes(), Bytes(image.begin() + 2, image.end()));
 }
 
 TEST(QuabStreams, AddAndGetFollowTheirRules)

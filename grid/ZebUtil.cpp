@@ -5,6 +5,10 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/TextCodec.h"
+#include "platform/vcl/Canvas.h"
+#include "platform/vcl/Graphics.h"
+
+#include <QImage>
 
 #include <charconv>
 #include <optional>
@@ -331,6 +335,20 @@ double IncDate(double date, double step, int years, int months, int days)
         return rtl::EncodeDate(newYear, newMonth, d);
     }
     return date + step;
+}
+
+void DrawTransparentBitmap(vcl::TCanvas& canvas, const vcl::TBitmap& bitmap, vcl::TColor background,
+                           const vcl::TRect& rect)
+{
+    if (bitmap.Empty()) return;
+    const vcl::TRect whole = vcl::Rect(0, 0, bitmap.Width(), bitmap.Height());
+    QImage scratch(bitmap.Width(), bitmap.Height(), QImage::Format_ARGB32);
+    {
+        vcl::TQtCanvas scratchCanvas(&scratch);
+        scratchCanvas.Brush().SetColor(background);
+        scratchCanvas.BrushCopy(whole, bitmap, whole, bitmap.Pixel(0, 0));
+    }
+    canvas.Draw(rect.Left, rect.Top, vcl::TBitmap(scratch));
 }
 
 int SinglePos(QChar ch, const QString& text)

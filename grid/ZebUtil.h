@@ -6,8 +6,16 @@
 // characters the routines look for (CR, LF, TAB, BS, quotes, operators) are all ASCII.
 #pragma once
 
+#include "platform/vcl/Colors.h"
+#include "platform/vcl/Types.h"
+
 #include <QChar>
 #include <QString>
+
+namespace vcl {
+class TBitmap;
+class TCanvas;
+}  // namespace vcl
 
 namespace zebutil {
 
@@ -67,6 +75,11 @@ int LineCount(const QString& text, bool multiLine);
 // date values, years/months/days the differences of their fields. A day that does not exist
 // in the new month raises rtl::EConvertError, as the date encoding does.
 double IncDate(double date, double step, int years, int months, int days);
+
+// Draws the bitmap in its own size at the rectangle's top-left corner, the colour of its first
+// pixel replaced by the background colour.
+void DrawTransparentBitmap(vcl::TCanvas& canvas, const vcl::TBitmap& bitmap, vcl::TColor background,
+                           const vcl::TRect& rect);
 
 // 1-based position of the first ch that does not stand next to another ch (a ch at the last
 // position always counts, one at position 1 only in a one-character text); 0 when none.

@@ -4,6 +4,10 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/vcl/Canvas.h"
+#include "platform/vcl/Graphics.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -256,6 +260,35 @@ TEST(ZebUtil, IncDate)
     // A day the new month or year does not have is a conversion error.
     EXPECT_THROW(IncDate(k31Jan2000, 29, 0, 1, 0), rtl::EConvertError);
     EXPECT_THROW(IncDate(k29Feb2000, 366, 1, 0, 0), rtl::EConvertError);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ZebUtil, DrawTransparentBitmapReplacesTheFirstPixelsColour)
+{
+    vcl::TBitmap bitmap(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) bitmap.SetPixel(x, y, x == y ? vcl::clRed : vcl::clLime);
+
+    QImage target(20, 20, QImage::Format_ARGB32);
+    target.fill(Qt::white);
+    {
+        vcl::TQtCanvas canvas(&target);
+        DrawTransparentBitmap(canvas, bitmap, vcl::clBlue, vcl::Rect(5, 6, 19, 19));
+    }
+    EXPECT_EQ(target.pixelColor(5, 6), QColor(Qt::blue));  // the first pixel's colour
+    EXPECT_EQ(target.pixelColor(7, 8), QColor(Qt::blue));
+    EXPECT_EQ(target.pixelColor(6, 6), QColor(Qt::green));
+    EXPECT_EQ(target.pixelColor(4, 6), QColor(Qt::white));  // outside: untouched
+    EXPECT_EQ(target.pixelColor(9, 6), QColor(Qt::white));  // its own size, not the rectangle's
+
+    vcl::TRecordingCanvas recording;
+    DrawTransparentBitmap(recording, vcl::TBitmap(), vcl::clBlue, vcl::Rect(0, 0, 9, 9));  // empty: nothing
+    DrawTransparentBitmap(recording, bitmap, vcl::clBlue, vcl::Rect(5, 6, 19, 19));
+    ASSERT_EQ(recording.Ops().size(), 1u);
+    EXPECT_EQ(recording.Ops()[0].rect, vcl::Bounds(5, 6, 4, 4));
 }
 
 }  // namespace

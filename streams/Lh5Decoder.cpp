@@ -302,7 +302,8 @@ private:
             const int c = tTable_.Decode(bits_);
             if (c <= 2) {
                 int run = c == 0 ? 1 : c == 1 ? static_cast<int>(bits_.Get(4)) + 3 : static_cast<int>(bits_.Get(9)) + 20;
-                if (i + run > n)
+                // A run may pass the count (the lengths there are zero anyway), never the alphabet.
+                if (i + run > NC)
                     fail("Code length run too long");
                 while (run-- > 0)
                     cTable_.len[i++] = 0;

@@ -203,8 +203,14 @@ TEST(Lh5, MalformedStreamsAreRefused)
         // whole 2^16, which a 16-bit sum would take for complete.
         {"over-full code that wraps", Bits().put(16, 1).put(5, 0).put(5, 3).put(9, 4).put(8, 0).put(32, 0).stream(1)},
         {"incomplete code", Bits().put(16, 1).put(5, 0).put(5, 3).put(9, 1).put(8, 0).put(32, 0).stream(1)},
-        // Length code single symbol 2: zero runs of 20 + 9 bits; a run past the count.
-        {"zero run past the count", Bits().put(16, 1).put(5, 0).put(5, 2).put(9, 5).put(9, 0).put(32, 0).stream(1)},
+        // Length code single symbol 2: zero runs of 20 + 9 bits; the 26th run passes 510.
+        {"zero run past the alphabet", [] {
+             Bits b;
+             b.put(16, 1).put(5, 0).put(5, 2).put(9, 505);
+             for (int i = 0; i < 26; ++i)
+                 b.put(9, 0);
+             return b.put(32, 0).stream(1);
+         }()},
         {"offset class outside the alphabet",
          Bits().put(16, 1).put(5, 0).put(5, 0).put(9, 0).put(9, 300).put(4, 0).put(4, 15).put(16, 0).stream(1)},
         {"offset count above 14",

@@ -211,8 +211,9 @@ void TZebStringGrid::ApplyFilter()
     UpdateGuard update(*this);
     int r = FixedRows();
     while (r < RowCount() - FixedFooters_) {
-        if (RowMatchesFilter(r)) ++r;
-        else HideRow(RowToReal(r));
+        const int rows = RowCount();
+        if (!RowMatchesFilter(r)) HideRow(RowToReal(r));
+        if (RowCount() == rows) ++r;  // kept (it matched, or it is the grid's last row)
     }
 }
 

@@ -62,7 +62,10 @@ void TZebStringGrid::HideRowRange(int FromRow, int ToRow)
     std::vector<int> reals;
     for (int r = FromRow; r <= ToRow; ++r)
         if (!IsRowHidden(r)) reals.push_back(r);
+    // The grid keeps one row in view.
+    if (int(reals.size()) >= RowCount()) reals.resize(std::size_t(RowCount() - 1));
     const int shown = int(reals.size());
+    if (shown == 0) return;
     std::vector<std::unique_ptr<TGridItem>> items;
     for (int k = 0; k < shown; ++k) {
         auto item = std::make_unique<TGridItem>();

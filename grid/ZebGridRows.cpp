@@ -48,6 +48,9 @@ void TZebStringGrid::DeleteRows(int Index, int Count)
     // with it); keep parked rows in place relative to the shown ones; put the cursor back.
     if (Index < 0 || Index >= RowCount() || Count <= 0) return;
     Count = std::min(Count, RowCount() - Index);
+    // A grid keeps one row: asked to delete them all, the last one is emptied instead.
+    const bool emptyLast = Count == RowCount();
+    if (emptyLast) --Count;
     UpdateGuard update(*this);
     const int topRow = TopRow();
     const int cursorRow = Row();
@@ -57,6 +60,7 @@ void TZebStringGrid::DeleteRows(int Index, int Count)
         if (std::size_t(Index) < rowSelection_.size()) rowSelection_.erase(rowSelection_.begin() + Index);
         if (!parking_) shiftParkedRows(real + 1, -1);
     }
+    if (emptyLast) ClearRows(Index, 1);
     if (cursorRow < RowCount() && cursorRow >= FixedRows()) {
         SetRow(cursorRow);
         SetTopRow(std::min(topRow, RowCount() - 1));
@@ -88,6 +92,11 @@ void TZebStringGrid::DeleteCols(int Index, int Count)
     if (Index < 0 || Index >= ColCount() || Count <= 0) return;
     Count = std::min(Count, ColCount() - Index);
     ClearCols(Index, Count);
+    // A grid keeps one column: asked to delete them all, the last one stays, emptied.
+    if (Count == ColCount()) {
+        --Count;
+        for (int r = 0; r < RowCount(); ++r) SetOwnedObject(ColToReal(Index + Count), r, nullptr);
+    }
     for (int k = 0; k < Count; ++k) {
         const int real = ColToReal(Index);
         const int columns = RealColCount();

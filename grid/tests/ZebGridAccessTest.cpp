@@ -178,6 +178,67 @@ TEST_F(GridTest, TypeAheadBuildsAnUpperCasePrefix)
     EXPECT_EQ(grid.lookups.size(), 2u);
 }
 
+TEST_F(GridTest, EscapeRestoresAndEnterAdvancesFromToggleCells)
+{
+    TestGrid grid;
+    grid.SetEnableGraphics(true);
+    QChar escape(vcl::VK_ESCAPE), enter(vcl::VK_RETURN);
+    grid.KeyPress(escape);
+    EXPECT_EQ(grid.restored, 0);  // not editing
+    grid.SetOptions(grid.Options() + vcl::goEditing);
+    grid.KeyPress(escape);
+    EXPECT_EQ(grid.restored, 1);
+
+    grid.setFocus();
+    grid.HideColumn(1);
+    grid.AddCellCheckBox(2, 1, true, false);  // display column 1
+    grid.SetCol(1);
+    grid.SetRow(1);
+    grid.KeyPress(enter);  // the editor does not have the focus, but the cell toggles
+    EXPECT_EQ(grid.advances, (std::vector<std::vector<int>>{{1, 1}}));
+}
+
+TEST_F(GridTest, TextExtentCountsLinesOnlyWhenMultiline)
+{
+    TestGrid grid;
+    grid.SetCells(1, 1, QStringLiteral("kurz\r\nein längerer Text"));
+    grid.SetCells(1, 2, QStringLiteral("kurz"));
+    int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
+    grid.GetCellTextSize(1, 2, w1, h1);
+    grid.GetCellTextSize(1, 1, w2, h2);
+    EXPECT_EQ(w2, w1);  // only the first line counts
+    EXPECT_EQ(h2, h1);
+    grid.SetMultilinecells(true);
+    grid.GetCellTextSize(1, 1, w2, h2);
+    EXPECT_GT(w2, w1);
+    EXPECT_EQ(h2, 2 * h1);
+    EXPECT_GT(h1, 0);
+}
+
+TEST_F(GridTest, HoveringRunsItsTimerOutsideDesignMode)
+{
+    TestGrid grid;
+    grid.SetHovering(true);
+    EXPECT_TRUE(grid.TimerActive(111));
+    grid.SetHovering(false);
+    EXPECT_FALSE(grid.TimerActive(111));
+    TestGrid designed(nullptr, true);
+    designed.SetHovering(true);
+    EXPECT_TRUE(designed.Hovering());
+    EXPECT_FALSE(designed.TimerActive(111));
+}
+
+TEST_F(GridTest, LoadedWritesTheHeaderLists)
+{
+    TestGrid grid;
+    grid.SetColumnHeaders({QStringLiteral("A")});
+    grid.SetCells(0, 0, QStringLiteral("overwritten"));
+    grid.SetCursor(vcl::crHandPoint);
+    grid.Loaded();
+    EXPECT_EQ(grid.Cells(0, 0), QStringLiteral("A"));
+    EXPECT_EQ(grid.DefaultCursor(), vcl::crHandPoint);
+}
+
 TEST_F(GridTest, PropertyWritesWithSideEffects)
 {
     TestGrid grid;

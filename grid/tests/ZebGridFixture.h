@@ -49,6 +49,12 @@ public:
     using TZebStringGrid::KeyPress;
     using TZebStringGrid::Loaded;
     using TZebStringGrid::SetEditText;
+    using TZebStringGrid::TimerActive;
+
+    int restored = 0;  // RestoreEditCellText calls
+    std::vector<std::vector<int>> advances;  // AdvanceCell calls: col, row
+    void RestoreEditCellText() override { ++restored; }
+    void AdvanceCell(int ACol, int ARow, bool, bool, bool) override { advances.push_back({ACol, ARow}); }
 
     std::vector<QString> lookups;  // prefixes the type-ahead asked for
     int lookupAnswer = -1;

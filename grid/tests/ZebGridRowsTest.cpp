@@ -177,3 +177,56 @@ TEST_F(GridTest, EveryGraphicIsFreedOnceAcrossOperationsAndDestruction)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace zebtest;
+
+TEST_F(GridTest, TheGridKeepsOneRowAndOneColumn)
+{
+    TestGrid grid;
+    grid.SetEnableGraphics(true);
+    grid.SetFixedRows(0);
+    grid.SetFixedCols(0);
+    grid.SetColCount(3);
+    grid.SetRowCount(3);
+    FillNamed(grid);
+    grid.AddCellCheckBox(2, 2, true, false);
+    grid.HideColumn(1);
+
+    grid.DeleteRows(0, 3);
+    grid.checkConsistency();
+    EXPECT_EQ(grid.RowCount(), 1);
+    EXPECT_EQ(grid.Cells(0, 0), QString());
+    EXPECT_EQ(grid.Cells(1, 0), QString());  // the hidden cell of the emptied row too
+    EXPECT_EQ(GraphicCounter::alive, 0);
+
+    FillNamed(grid);
+    grid.AddCellCheckBox(2, 0, true, false);
+    grid.DeleteCols(0, 2);
+    grid.checkConsistency();
+    EXPECT_EQ(grid.ColCount(), 1);
+    EXPECT_EQ(grid.Cells(grid.ColToReal(0), 0), QString());
+    EXPECT_EQ(GraphicCounter::alive, 0);
+    EXPECT_TRUE(grid.IsColumnHidden(0));  // the hidden column moved down, untouched
+    EXPECT_EQ(grid.Cells(0, 0), QStringLiteral("1,0"));
+}
+
+TEST_F(GridTest, FilteringEverythingWithoutFixedRowsKeepsOneRow)
+{
+    TestGrid grid;
+    grid.SetFixedRows(0);
+    grid.SetRowCount(3);
+    FillNamed(grid);
+    auto& condition = grid.Filter().Add();
+    condition.SetColumn(0);
+    condition.SetCondition(QStringLiteral("none"));
+    grid.SetFilterActive(true);
+    grid.checkConsistency();
+    EXPECT_EQ(grid.RowCount(), 1);
+    EXPECT_EQ(grid.HiddenRowCount(), 2);
+    grid.SetFilterActive(false);
+    EXPECT_EQ(ColumnTexts(grid, 0), (std::vector<QString>{"0,0", "0,1", "0,2"}));
+}
+
+}  // namespace

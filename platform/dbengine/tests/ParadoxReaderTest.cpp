@@ -125,7 +125,7 @@ protected:
 
 }  // namespace
 
-TEST_F(ParadoxReader, IndexDefinitionsOfEveryTableWithCompanions)
+TEST_F(ParadoxReader, IndexDefinitionsOfEverySampleTable)
 {
     const unsigned pu = ixPrimary | ixUnique;
     struct Case {
@@ -133,21 +133,55 @@ TEST_F(ParadoxReader, IndexDefinitionsOfEveryTableWithCompanions)
         const char* table;
         std::vector<IndexDesc> expected;
     } cases[] = {
-        {"areas", "ZIPCODES.DB", {{"", "Zip", pu}}},
-        {"areas", "STATES.DB", {{"", "Abv", pu}}},  // keyed, no .PX: the header names the key
         {"areas", "AREACODE.DB", {}},
+        {"areas", "STATES.DB", {{"", "Abv", pu}}},  // keyed, no .PX: the header names the key
+        {"areas", "ZIPCODES.DB", {{"", "Zip", pu}}},
         {"db", "AREACODE.DB", {{"", "Area Code", pu}}},
         {"db", "AREACODES.DB", {{"", "AC", pu}, {"ste", "State", ixCaseInsensitive}}},
+        {"db", "CONTACTS.DB", {}},
         {"db", "CUSTOMER.DB", {{"", "CustNo", pu}, {"City", "City", 0}}},
-        {"db", "SERVER.DB", {{"", "REQTYPE;URI", pu}}},
+        {"db", "DECIMAL.DB", {}},
+        {"db", "GENERAL.DB", {{"", "ID", pu}}},
+        {"db", "HERCULES.DB", {{"", "TEMPLATE", pu}}},
         {"db", "ORDERS.DB", {{"", "Order No", pu}}},
+        {"db", "ROMAN8.db", {}},
+        {"db", "SERVER.DB", {{"", "REQTYPE;URI", pu}}},
+        {"fields", "bcd.db", {}},
+        {"fields", "bytes.db", {}},
+        {"fields", "date35.db", {}},
+        {"fields", "date4.db", {}},
+        {"fields", "date5.db", {}},
+        {"fields", "date7.db", {}},
+        {"fields", "fmemo.db", {{"", "Id", pu}}},
+        {"fields", "graphic.db", {{"", "Id", pu}}},
+        {"fields", "graphic240.db", {{"", "Id", pu}}},
+        {"fields", "logical.db", {}},
+        {"fields", "long.db", {{"", "Id", pu}}},
+        {"fields", "memo.db", {{"", "Id", pu}}},
+        {"fields", "ole.db", {{"", "Id", pu}}},
+        {"fields", "time.db", {}},
+        {"fields", "timestamp.db", {}},
+        {"geog", "County.DB", {{"", "CountyID", pu}}},
+        {"geog", "tblAC.DB", {{"", "AreaCode", pu}}},
+        {"geog", "tblsttes.DB", {{"", "State", pu}}},
+        {"joins", "A.db", {{"", "A", pu}}},
+        {"joins", "B.db", {{"", "B", pu}}},
         {"joins", "C.DB", {{"", "C", pu}, {"A", "A", 0}, {"B", "B", 0}}},
-        {"joins", "case.db", {{"C", "C", 0}}},
+        {"joins", "case.db", {{"C", "C", 0}}},  // not maintained, on an unkeyed table
+        {"joins", "destination.db", {}},
         {"joins", "fk1.db", {{"", "ID", pu}, {"FK", "FK", 0}}},
+        {"joins", "fk2.db", {{"", "ID", pu}, {"FK", "FK", 0}}},
         {"joins", "fk3.db", {{"", "ID", pu}, {"FK2", "FK2", 0}}},
+        // A named index without the case-insensitive flag: the flag is read, not assumed.
         {"joins", "fk4.db", {{"", "ID", pu}, {"reference", "FK1;FK", 0}}},
         {"joins", "indexed.db", {{"Descending", "Indexed", ixCaseInsensitive | ixDescending}}},
+        {"joins", "joina.db", {}},
+        {"joins", "joinb.db", {}},
         {"joins", "multiple.db", {{"", "ID", pu}, {"FK", "FK", 0}, {"FK2", "FK2", 0}}},
+        {"joins", "origin.db", {}},
+        {"joins", "paradox-ascii.db", {}},
+        {"joins", "primary.db", {{"", "ID", pu}}},
+        {"joins", "to_multiple.db", {{"", "ID", pu}, {"FK", "FK", 0}}},
         {"joins", "two.db", {{"", "ID1;ID2", pu}}},
         {"mtdemo", "AMOUNT.DB", {{"", "Date;Customer #", pu}}},
     };
@@ -331,6 +365,15 @@ TEST_F(ParadoxReader, EverySampleTableOpensOrSaysWhyNot)
         {"mtdemo/STORE.DB", DBIERR_NOTSUPPORTED},    {"mtdemo/TAXRATE.DB", DBIERR_NOTSUPPORTED},
         {"mtdemo/VIDORDER.DB", DBIERR_NOTSUPPORTED},
     };
+    // Rules and checks of the tables that have any (pinned one by one in the tests above).
+    const std::map<std::string, std::pair<std::size_t, std::size_t>> counts = {
+        {"areas/ZIPCODES.DB", {0, 2}}, {"db/AREACODE.DB", {0, 2}},    {"fields/logical.db", {0, 1}},
+        {"joins/A.db", {1, 0}},        {"joins/B.db", {1, 0}},        {"joins/C.DB", {2, 2}},
+        {"joins/fk1.db", {1, 0}},      {"joins/fk2.db", {1, 0}},      {"joins/fk3.db", {1, 0}},
+        {"joins/fk4.db", {1, 0}},      {"joins/joinb.db", {0, 1}},    {"joins/multiple.db", {3, 2}},
+        {"joins/origin.db", {0, 1}},   {"joins/paradox-ascii.db", {0, 1}}, {"joins/primary.db", {5, 0}},
+        {"joins/to_multiple.db", {1, 0}}, {"joins/two.db", {1, 0}},
+    };
     int tables = 0;
     for (const auto& entry : fs::recursive_directory_iterator(samples())) {
         std::string ext = entry.path().extension().string();
@@ -342,6 +385,13 @@ TEST_F(ParadoxReader, EverySampleTableOpensOrSaysWhyNot)
         EXPECT_EQ(openResult(engine, entry.path().parent_path(), entry.path().filename().string(), &message),
                   it == refused.end() ? DBIERR_NONE : it->second)
             << name << ": " << message;
+        if (it == refused.end()) {
+            auto d = descriptorsOf(engine, entry.path().parent_path(), entry.path().filename().string());
+            using Counts = std::pair<std::size_t, std::size_t>;
+            auto c = counts.find(name);
+            const Counts expected = c == counts.end() ? Counts{} : c->second;
+            EXPECT_EQ(Counts(d.rules.size(), d.checks.size()), expected) << name;
+        }
         ++tables;
     }
     EXPECT_EQ(tables, 62);

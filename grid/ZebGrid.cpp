@@ -5,6 +5,9 @@
 #include "grid/ZebUtil.h"
 
 #include "platform/rtl/IniFiles.h"
+#include "platform/rtl/TextCodec.h"
+
+#include <QBuffer>
 
 #include <QPainter>
 #include <QPixmap>
@@ -78,6 +81,10 @@ TZebStringGrid::TZebStringGrid(QWidget* AOwner, bool designing)
     FixedFont_.OnChange = [this] { Repaint(); };
     BackGround_ = std::make_unique<TBackGround>(this);
     hintWindow_ = new vcl::THintWindow(this);
+    cellRichEdit_ = new TZebRichEdit(this);
+    cellRichEdit_->setFrameShape(QFrame::NoFrame);
+    cellRichEdit_->setGeometry(0, 0, 0, 0);
+    cellRichEdit_->hide();
     Filter_ = std::make_unique<TFilter>(this);
     SetAutoSize(false);
     SetDesigning(designing);
@@ -277,6 +284,31 @@ void TZebStringGrid::EllipsisButtonClick()
     setCellText(RealCol(), Row(), text);
 }
 
+// ---- Rich text: the cell holds the RTF bytes, one character per byte (Windows-1252)
+
+void TZebStringGrid::CellToRichEdit(int ACol, int ARow, TZebRichEdit* ARichEdit)
+{
+    const QString text = cellText(ACol, ARow);
+    if (text.isEmpty()) {
+        ARichEdit->Clear();
+        return;
+    }
+    const std::string utf8 = text.toStdString();
+    QByteArray bytes = QByteArray::fromStdString(rtl::FitsWindows1252(utf8) ? rtl::Utf8ToWindows1252(utf8) : utf8);
+    QBuffer stream(&bytes);
+    stream.open(QIODevice::ReadOnly);
+    ARichEdit->Lines().LoadFromStream(stream);
+}
+
+void TZebStringGrid::SetCellRichText(int ACol, int ARow, TZebRichEdit* ARichEdit)
+{
+    QByteArray bytes;
+    QBuffer stream(&bytes);
+    stream.open(QIODevice::WriteOnly);
+    ARichEdit->Lines().SaveToStream(stream);
+    setCellText(ACol, ARow, QString::fromStdString(rtl::Windows1252ToUtf8(bytes.toStdString())));
+}
+
 // ---- Property writes of the life cycle
 
 void TZebStringGrid::SetHovering(bool v)
@@ -318,7 +350,6 @@ void TZebStringGrid::MeasureHTMLCell(const QString&, int& Width, int& Height)
     Width = 0;
     Height = 0;
 }
-QString TZebStringGrid::RichTextPlainText(const QString& text) { return text; }
 void TZebStringGrid::EditorWordWrapChanged() {}
 void TZebStringGrid::DropTargetChanged(bool) {}
 void TZebStringGrid::HoverTimer() {}

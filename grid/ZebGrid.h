@@ -18,6 +18,7 @@
 #include "grid/ZebGridTypes.h"
 
 #include "platform/vcl/Grids.h"
+#include "platform/vcl/RichEdit.h"
 
 #include <QPointer>
 #include <QString>
@@ -42,6 +43,16 @@ private:
     int Idx_ = 0;
     vcl::TStringGridRow cells_;  // texts and object slots of every real column
     int height_ = 0;
+};
+
+// The grid's hidden rich edit: the class library's rich edit with sub- and superscript.
+class TZebRichEdit : public vcl::TRichEdit {
+public:
+    explicit TZebRichEdit(QWidget* parent = nullptr) : vcl::TRichEdit(parent) {}
+    // The selection's vertical offset: 0, -40 or +40 twips.
+    bool SelNormal() { return SetSelOffset(0); }
+    bool SelSubscript() { return SetSelOffset(-40); }
+    bool SelSuperscript() { return SetSelOffset(40); }
 };
 
 class TZebStringGrid : public vcl::TStringGrid {
@@ -117,6 +128,11 @@ public:
     bool IsPasswordCell(int ACol, int ARow);
     bool CanChangeCell(int ACol, int ARow);
     virtual void EllipsisButtonClick();
+    // A cell's rich text (real column) into a rich edit, and back; an empty cell clears it.
+    void CellToRichEdit(int ACol, int ARow, TZebRichEdit* ARichEdit);
+    void SetCellRichText(int ACol, int ARow, TZebRichEdit* ARichEdit);
+    // The hidden rich edit that rich-text cells are drawn, printed and measured through.
+    TZebRichEdit* CellRichEdit() const { return cellRichEdit_; }
 
     // ---- Real and display indexes, hidden columns and rows, node rows
     int ColToReal(int DisplayCol) const;
@@ -422,11 +438,9 @@ protected:
     // Every graphic the grid makes comes from here (tests count them).
     virtual std::unique_ptr<TCellGraphic> NewCellGraphic();
 
-    // Seams filled by later parts of the grid: the extent of an HTML cell, the plain text
-    // of a rich-text cell, the text editor's word wrap, the drop-target registration and
-    // the hover timer's work.
+    // Seams filled by later parts of the grid: the extent of an HTML cell, the text editor's
+    // word wrap, the drop-target registration and the hover timer's work.
     virtual void MeasureHTMLCell(const QString& text, int& Width, int& Height);
-    virtual QString RichTextPlainText(const QString& text);
     virtual void EditorWordWrapChanged();
     virtual void DropTargetChanged(bool registered);
     virtual void HoverTimer();
@@ -509,6 +523,7 @@ private:
     std::vector<int> printColOffsets_;
     QString typedLookup_;
     vcl::THintWindow* hintWindow_ = nullptr;  // a child: freed with the grid
+    TZebRichEdit* cellRichEdit_ = nullptr;    // a hidden child
     QPointer<vcl::TForm> form_;
     vcl::TForm::ListenerId formListener_ = 0;
     int formWidth_ = 0;

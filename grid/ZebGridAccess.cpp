@@ -84,7 +84,10 @@ void TZebStringGrid::GetCellTextSize(int ACol, int ARow, int& Width, int& Height
         MeasureHTMLCell(text, Width, Height);
         return;
     }
-    if (text.startsWith(QLatin1String("{\\"))) text = RichTextPlainText(text);
+    if (text.startsWith(QLatin1String("{\\"))) {
+        CellToRichEdit(ACol, ARow, cellRichEdit_);
+        text = cellRichEdit_->Text();
+    }
     vcl::TCanvas& canvas = Canvas();
     int lines = 0;
     do {

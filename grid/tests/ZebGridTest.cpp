@@ -365,3 +365,46 @@ TEST_F(GridTest, PaintingShowsTheModel)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace zebtest;
+
+TEST_F(GridTest, RichTextRoundTripThroughACell)
+{
+    TestGrid grid;
+    TZebRichEdit* edit = grid.CellRichEdit();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_FALSE(edit->isVisible());
+    edit->SetText(QStringLiteral("Grüne Wörter"));
+    edit->SetSelStart(0);
+    edit->SetSelLength(5);
+    edit->SelAttributes().SetStyle({vcl::fsBold});
+    edit->SelAttributes().SetColor(vcl::clRed);
+    EXPECT_TRUE(edit->SelSuperscript());
+    grid.SetCellRichText(1, 1, edit);
+    EXPECT_TRUE(grid.Cells(1, 1).startsWith(QStringLiteral("{\\rtf")));
+
+    TZebRichEdit other;
+    grid.CellToRichEdit(1, 1, &other);
+    EXPECT_EQ(other.Text(), QStringLiteral("Grüne Wörter"));
+    other.SetSelStart(1);
+    other.SetSelLength(2);
+    EXPECT_TRUE(other.SelAttributes().Style().Contains(vcl::fsBold));
+    EXPECT_EQ(other.SelAttributes().Color(), vcl::clRed);
+    other.SetSelStart(7);
+    other.SetSelLength(2);
+    EXPECT_FALSE(other.SelAttributes().Style().Contains(vcl::fsBold));
+
+    grid.CellToRichEdit(2, 2, &other);  // an empty cell clears the control
+    EXPECT_EQ(other.Text(), QString());
+
+    // The rich text is measured by its plain text.
+    int rich = 0, plain = 0, h = 0;
+    grid.GetCellTextSize(1, 1, rich, h);
+    grid.SetCells(2, 2, QStringLiteral("Grüne Wörter"));
+    grid.GetCellTextSize(2, 2, plain, h);
+    EXPECT_EQ(rich, plain);
+}
+
+}  // namespace

@@ -76,6 +76,42 @@ inline void storeLE(std::uint8_t* p, std::uint32_t v)
     p[3] = std::uint8_t(v >> 24);
 }
 
+// Two independent blocks in lockstep: each round waits on its S-box lookups, so a second
+// chain fills the gaps.
+template <bool Encrypt>
+inline void twoBlocks(const TBlowfishTables& t, int rounds, std::uint32_t& l0, std::uint32_t& r0,
+                      std::uint32_t& l1, std::uint32_t& r1)
+{
+    std::uint32_t L0 = l0, R0 = r0, L1 = l1, R1 = r1;
+    if constexpr (Encrypt) {
+        for (int i = 0; i < rounds; i += 2) {
+            L0 ^= t.P[i];
+            L1 ^= t.P[i];
+            R0 ^= F(t, L0) ^ t.P[i + 1];
+            R1 ^= F(t, L1) ^ t.P[i + 1];
+            L0 ^= F(t, R0);
+            L1 ^= F(t, R1);
+        }
+        l0 = R0 ^ t.P[rounds + 1];
+        r0 = L0 ^ t.P[rounds];
+        l1 = R1 ^ t.P[rounds + 1];
+        r1 = L1 ^ t.P[rounds];
+    } else {
+        for (int i = rounds + 1; i > 1; i -= 2) {
+            L0 ^= t.P[i];
+            L1 ^= t.P[i];
+            R0 ^= F(t, L0) ^ t.P[i - 1];
+            R1 ^= F(t, L1) ^ t.P[i - 1];
+            L0 ^= F(t, R0);
+            L1 ^= F(t, R1);
+        }
+        l0 = R0 ^ t.P[0];
+        r0 = L0 ^ t.P[1];
+        l1 = R1 ^ t.P[0];
+        r1 = L1 ^ t.P[1];
+    }
+}
+
 // The 16-round case is what every stream uses; a constant count lets the compiler unroll it.
 template <bool Encrypt>
 void cipherBuffer(void* buffer, std::size_t size)
@@ -83,6 +119,17 @@ void cipherBuffer(void* buffer, std::size_t size)
     const Context& c = context();
     auto* p = static_cast<std::uint8_t*>(buffer);
     auto* end = p + (size & ~std::size_t{7});
+    for (; end - p >= 16; p += 16) {
+        std::uint32_t L0 = loadLE(p), R0 = loadLE(p + 4), L1 = loadLE(p + 8), R1 = loadLE(p + 12);
+        if (c.rounds == 16)
+            twoBlocks<Encrypt>(c.t, 16, L0, R0, L1, R1);
+        else
+            twoBlocks<Encrypt>(c.t, c.rounds, L0, R0, L1, R1);
+        storeLE(p, L0);
+        storeLE(p + 4, R0);
+        storeLE(p + 8, L1);
+        storeLE(p + 12, R1);
+    }
     for (; p != end; p += 8) {
         std::uint32_t L = loadLE(p), R = loadLE(p + 4);
         if (c.rounds == 16) {

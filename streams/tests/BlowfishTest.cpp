@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -77,9 +78,19 @@ TEST(Blowfish, PublishedVectorsHoldOnTheHalves)
         std::uint8_t block[8] = {
             std::uint8_t(c.pl), std::uint8_t(c.pl >> 8), std::uint8_t(c.pl >> 16), std::uint8_t(c.pl >> 24),
             std::uint8_t(c.pr), std::uint8_t(c.pr >> 8), std::uint8_t(c.pr >> 16), std::uint8_t(c.pr >> 24)};
-        EncryptBuffer(block, sizeof block);
-        EXPECT_EQ(block[0] | block[1] << 8 | block[2] << 16 | std::uint32_t(block[3]) << 24, c.cl);
-        EXPECT_EQ(block[4] | block[5] << 8 | block[6] << 16 | std::uint32_t(block[7]) << 24, c.cr);
+        // Three copies: buffers are enciphered two blocks at a time, then one.
+        std::uint8_t buffer[24];
+        for (int k = 0; k < 3; ++k)
+            std::memcpy(buffer + 8 * k, block, 8);
+        EncryptBuffer(buffer, sizeof buffer);
+        for (int k = 0; k < 3; ++k) {
+            const std::uint8_t* b = buffer + 8 * k;
+            EXPECT_EQ(b[0] | b[1] << 8 | b[2] << 16 | std::uint32_t(b[3]) << 24, c.cl) << k;
+            EXPECT_EQ(b[4] | b[5] << 8 | b[6] << 16 | std::uint32_t(b[7]) << 24, c.cr) << k;
+        }
+        DecryptBuffer(buffer, sizeof buffer);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(std::memcmp(buffer + 8 * k, block, 8), 0) << k;
     }
 }
 

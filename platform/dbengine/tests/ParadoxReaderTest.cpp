@@ -13,12 +13,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path samples() { return testsupport::sharedDir() / "paradox" / "samples"; }
+fs::path sharedSamples() { return testsupport::sharedDir() / "paradox" / "samples"; }
 
-struct Sample {
-    const char* folder;
-    const char* table;
-};
+// The tests read a private copy of the sample tables, made once per run: opening locks a table for
+// every process, and other test programs open the shared samples exclusively at the same time.
+fs::path samples()
+{
+    static const fs::path copy = [] {
+        static testsupport::TempDir dir("samples");
+        if (fs::is_directory(sharedSamples()))
+            fs::copy(sharedSamples(), dir.path(), fs::copy_options::recursive);
+        return dir.path();
+    }();
+    return copy;
+}
 
 std::vector<IndexDesc> indexesOf(ParadoxEngine& engine, const fs::path& folder, const std::string& table)
 {
@@ -117,8 +125,8 @@ class ParadoxReader : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!fs::is_directory(samples()))
-            GTEST_SKIP() << "sample tables not found at " << samples();
+        if (!fs::is_directory(sharedSamples()))
+            GTEST_SKIP() << "sample tables not found at " << sharedSamples();
     }
     ParadoxEngine engine{fs::path("/nonexistent/aliases.ini")};
 };

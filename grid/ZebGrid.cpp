@@ -174,13 +174,13 @@ void TZebStringGrid::ColWidthsChanged()
 void TZebStringGrid::SizeChanged(int OldColCount, int OldRowCount)
 {
     vcl::TStringGrid::SizeChanged(OldColCount, OldRowCount);
-    if (ColumnSize_->Stretch()) StretchColumns();
+    if (stretchAllowed_ && ColumnSize_->Stretch()) StretchColumns();
 }
 
 void TZebStringGrid::WMSize()
 {
     vcl::TStringGrid::WMSize();
-    StretchColumns();
+    if (stretchAllowed_) StretchColumns();
 }
 
 // ---- Form-resize chaining

@@ -470,6 +470,25 @@ private:
     private:
         TZebStringGrid& grid_;
     };
+    // Widths are being moved about: the last column is stretched once afterwards, not per step.
+    class StretchHold {
+    public:
+        explicit StretchHold(TZebStringGrid& grid) : grid_(grid), saved_(grid.stretchAllowed_)
+        {
+            grid_.stretchAllowed_ = false;
+        }
+        ~StretchHold()
+        {
+            grid_.stretchAllowed_ = saved_;
+            if (saved_) grid_.StretchColumns();
+        }
+        StretchHold(const StretchHold&) = delete;
+        StretchHold& operator=(const StretchHold&) = delete;
+
+    private:
+        TZebStringGrid& grid_;
+        bool saved_;
+    };
     // Rows move between the store and the parked list: parked indexes stay as they are.
     class ParkingScope {
     public:

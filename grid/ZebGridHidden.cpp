@@ -17,6 +17,7 @@ bool TZebStringGrid::IsRowHidden(int RealRow) const { return hiddenRowIndex_.Con
 void TZebStringGrid::HideColumns(int FromCol, int ToCol)
 {
     if (ToCol < FromCol) return;
+    StretchHold hold(*this);
     for (int c = std::max(FromCol, 0); c <= ToCol; ++c) {
         // The last shown column stays, and so does one column beside the fixed ones: hiding
         // never lowers FixedCols.
@@ -34,6 +35,7 @@ void TZebStringGrid::HideColumn(int RealCol) { HideColumns(RealCol, RealCol); }
 
 void TZebStringGrid::ShowColumns(int FromCol, int ToCol)
 {
+    StretchHold hold(*this);
     for (int c = std::max(FromCol, 0); c <= ToCol; ++c) {
         if (!IsColumnHidden(c)) continue;
         const int width = hiddenCols_.Remove(c);

@@ -91,6 +91,7 @@ void TZebStringGrid::DeleteCols(int Index, int Count)
 {
     if (Index < 0 || Index >= ColCount() || Count <= 0) return;
     Count = std::min(Count, ColCount() - Index);
+    StretchHold hold(*this);
     ClearCols(Index, Count);
     // A grid keeps one column: asked to delete them all, the last one stays, emptied.
     if (Count == ColCount()) {
@@ -117,6 +118,7 @@ void TZebStringGrid::InsertCols(int Index, int Count)
     if (Index < 0 || Index > ColCount() || Count <= 0) return;
     const int real = Index < ColCount() ? ColToReal(Index) : RealColCount();
     const int columns = RealColCount();
+    StretchHold hold(*this);
     SetColCount(ColCount() + Count);
     for (int r = 0; r < RowCount(); ++r)
         for (int c = columns - 1; c >= real; --c) ExchangeCells(c + Count, r, c, r);

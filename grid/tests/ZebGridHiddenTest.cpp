@@ -246,3 +246,34 @@ TEST_F(GridTest, FilteringAllRowsKeepsTheHeaderFixed)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace zebtest;
+
+TEST_F(GridTest, StretchedGridsKeepTheOtherWidthsWhileColumnsMove)
+{
+    TestGrid grid;
+    grid.resize(400, 200);
+    SetUpColumns(grid);
+    grid.ColumnSize().SetStretch(true);
+    const int client = grid.ClientWidth();
+    const auto last = [&] {
+        int sum = 0;
+        for (int i = 0; i < grid.ColCount() - 1; ++i) sum += grid.ColWidths(i) + grid.GridLineWidth();
+        return client - sum - 1;
+    };
+    EXPECT_EQ(grid.ColWidths(4), last());
+    grid.HideColumn(2);
+    EXPECT_EQ(ColWidthList(grid), (std::vector<int>{10, 20, 40, last()}));
+    grid.HideColumn(4);  // the stretched one
+    EXPECT_EQ(ColWidthList(grid), (std::vector<int>{10, 20, last()}));
+    grid.InsertCols(1, 1);
+    EXPECT_EQ(ColWidthList(grid), (std::vector<int>{10, 64, 20, last()}));
+    grid.DeleteCols(1, 1);
+    EXPECT_EQ(ColWidthList(grid), (std::vector<int>{10, 20, last()}));
+    grid.ShowColumn(2);
+    EXPECT_EQ(ColWidthList(grid), (std::vector<int>{10, 20, 30, last()}));
+}
+
+}  // namespace

@@ -132,9 +132,14 @@ void TZebStringGrid::SetGridImages(vcl::TImageList* v)
 void TZebStringGrid::SaveColumnWidths()
 {
     if (designing_ || ColumnSize_->Key().isEmpty() || ColumnSize_->Section().isEmpty()) return;
-    rtl::TIniFile file(ColumnSize_->Key().toStdString());
-    const std::string section = ColumnSize_->Section().toStdString();
-    for (int n = 0; n < ColCount(); ++n) file.WriteInteger(section, "col" + std::to_string(n), ColWidths(n));
+    // Like the profile calls it stands for, a write that fails is not reported (and this also
+    // runs in the destructor, which must not throw).
+    try {
+        rtl::TIniFile file(ColumnSize_->Key().toStdString());
+        const std::string section = ColumnSize_->Section().toStdString();
+        for (int n = 0; n < ColCount(); ++n) file.WriteInteger(section, "col" + std::to_string(n), ColWidths(n));
+    } catch (const rtl::Exception&) {
+    }
 }
 
 void TZebStringGrid::LoadColumnWidths()

@@ -173,6 +173,18 @@ TEST_F(GridTest, ColumnWidthFileIgnoresGarbageAndEmptyNames)
     EXPECT_FALSE(std::filesystem::exists(dir / "none.ini"));
 }
 
+TEST_F(GridTest, AFailedColumnWidthWriteIsQuiet)
+{
+    testsupport::TempDir dir;
+    dir.write("plain", "a file, not a folder");
+    auto grid = std::make_unique<TestGrid>();
+    grid->ColumnSize().SetSave(true);
+    grid->ColumnSize().SetKey(QString::fromStdString((dir / "plain" / "w.ini").string()));
+    grid->ColumnSize().SetSection(QStringLiteral("s"));
+    EXPECT_NO_THROW(grid->SaveColumnWidths());
+    EXPECT_NO_THROW(grid.reset());  // saved again at destruction
+}
+
 TEST_F(GridTest, DesignModeTouchesNoFile)
 {
     testsupport::TempDir dir;

@@ -124,13 +124,10 @@ void abandonStack(int slot)
     }
     g.depths[slot] = 0;
     g.openSlots &= ~(1u << slot);
-    s.topGroup = -1;
 }
 
 void abandonAllStacks()
 {
-    for (auto& s : g.slots)
-        s.topGroup = -1;
     for (auto& depth : g.depths)
         depth = 0;
     g.openSlots = 0;
@@ -139,120 +136,171 @@ void abandonAllStacks()
 
 namespace {
 
-// Pushes a frame on the slot (Runtime.h); the caller holds the lock in THREADS mode.
+// The rare ends of the hooks, out of line so the common path keeps to the scratch
+// registers.
+__attribute__((noinline, cold)) int64_t* refused(bool locked)
+{
+    if (locked)
+        releaseIfHeld();
+    return &dummySlot;
+}
+
+[[noreturn]] __attribute__((noinline, cold)) void stackOverflow()
+{
+    fatal("Tempra 6.4", "Stack overflow (Max. stackdepth is 1200)");
+}
+
+// Pushes a frame on the slot; the caller holds the lock in THREADS mode.
+//
+// Only what a later hook, a report or the post-mortem review reads is written: the root
+// frame and the slot clock are not reset when a stack starts (the clock is only ever read
+// as a difference), and a popped frame keeps its stale own time.
 template <bool Locked>
 inline __attribute__((always_inline)) int64_t* enterOn(int slot, void* object, ProcedureNumber procedure)
 {
     const int n = static_cast<int16_t>(procedure & 0xFFFF);
     const bool saved = (procedure >> 16) != 0;
-    if (__builtin_expect(!validNumber(n), 0)) {
-        if (Locked)
-            releaseIfHeld();
-        return &dummySlot;
-    }
+    if (__builtin_expect(!validNumber(n), 0))
+        return refused(Locked);
+    const int d = g.depths[slot];
     ThreadSlot& s = g.slots[slot];
-    int d = g.depths[slot];
-    if (d == 0) {
+    ProfFrame* caller = &s.frames[d];
+    int64_t clock = s.clock;
+    if (__builtin_expect(d == 0, 0)) {
         g.openSlots |= 1u << slot;
-        s.clock = 0;
-        s.frames[0].group = -2;
-        s.frames[0].object = nullptr;
     } else {
-        ProfFrame& caller = s.frames[d];
-        int64_t slice = g.stopTime - caller.start;
+        int64_t slice = g.stopTime - caller->start;
         if (saved)
             slice -= g.assKorrStop;
         if (slice < 0)
             slice = 0;
-        caller.own += slice;
-        s.clock += slice;
+        caller->own += slice;
+        clock += slice;
+        s.clock = clock;
     }
-    ++d;
-    if (__builtin_expect(d > kMaxDepth, 0))
-        fatal("Tempra 6.4", "Stack overflow (Max. stackdepth is 1200)");
-    g.depths[slot] = static_cast<int16_t>(d);
+    if (__builtin_expect(d >= kMaxDepth, 0))
+        stackOverflow();
+    g.depths[slot] = static_cast<int16_t>(d + 1);
     ++g.recursion[slot][n];
     ProcedureRecord& record = g.records[n];
     ++record.calls;
-    ProfFrame& frame = s.frames[d];
-    frame.own = 0;
-    frame.clockAtEntry = s.clock;
-    frame.clockAtEntry2 = s.clock;
-    frame.number = static_cast<int16_t>(n);
-    frame.group = record.group;
-    frame.object = object;
-    s.topGroup = record.group == 0 ? int16_t(-1) : record.group;
+    ProfFrame* frame = caller + 1;
+    frame->own = 0;
+    frame->clockAtEntry = clock;
+    frame->number = static_cast<int16_t>(n);
+    frame->group = record.group;
+    frame->object = object;
     if (Locked)
         releaseIfHeld();
-    frame.start = saved ? g.assKorrStartEnter : g.startKorrEnter;
-    return &frame.start;
+    frame->start = saved ? g.assKorrStartEnter : g.startKorrEnter;
+    return &frame->start;
 }
 
-// Pops a frame of the slot; the caller holds the lock in THREADS mode.
+// Pops a frame of the slot, in every case; the caller holds the lock in THREADS mode.
+template <bool Locked>
+__attribute__((noinline)) int64_t* exitGeneral(int slot, uint64_t time, ProcedureNumber procedure)
+{
+    const int n = static_cast<int16_t>(procedure & 0xFFFF);
+    const bool saved = (procedure >> 16) != 0;
+    const int d = g.depths[slot];
+    ThreadSlot& s = g.slots[slot];
+    ProfFrame* frame = &s.frames[d];
+    if (!validNumber(n) || d == 0)
+        return refused(Locked);
+    if (frame->number != n) {
+        abandonStack(slot);
+        return refused(Locked);
+    }
+    ProfFrame* below = frame - 1;
+    ProcedureRecord& record = g.records[n];
+    int16_t& recursion = g.recursion[slot][n];
+    const bool deactivated = record.deactivated;
+    bool merged = deactivated;
+    if (!deactivated && d > 1) {
+        // The top group is the exiting frame's own (0, no group, never matches).
+        const int16_t topGroup = frame->group == 0 ? int16_t(-1) : frame->group;
+        merged = (g.options.inherited && below->group == topGroup && below->number != n &&
+                  below->object == frame->object) ||
+                 (recursion > 1 && n != kPauseProcedure);
+    }
+    const int64_t exitTime = static_cast<int64_t>(time) - (saved ? g.assKorrStop : g.stopKorrExit);
+    g.stopTime = exitTime;
+    int64_t slice = exitTime - frame->start;
+    if (slice < 0)
+        slice = 0;
+    s.clock += slice;
+    const int64_t total = frame->own + slice;
+    if (merged) {
+        below->own += total;
+        if (deactivated)
+            record.calls = 0;
+        // An inherited call was counted at its entry; it is counted once, not twice.
+        --recursion;
+    } else if (n == kPauseProcedure) {
+        s.clock = frame->clockAtEntry;  // nothing inside the pause counts
+    } else {
+        record.own += total;
+        record.children += s.clock - frame->clockAtEntry - total;
+        --recursion;
+    }
+    g.depths[slot] = static_cast<int16_t>(d - 1);
+    if (d == 1) {
+        g.openSlots &= ~(1u << slot);
+        below->number = -1;
+    }
+    if (Locked)
+        releaseIfHeld();
+    below->start = saved ? g.assKorrStartExit : g.startKorrExit;
+    return &below->start;
+}
+
+// Pops a frame of the slot; the caller holds the lock in THREADS mode. Inline only the
+// common exit: an active procedure that is neither the pause nor merged into its caller (a
+// recursion, or any exit above the first frame when inherited calls are merged).
 template <bool Locked>
 inline __attribute__((always_inline)) int64_t* exitOn(int slot, uint64_t time, ProcedureNumber procedure)
 {
     const int n = static_cast<int16_t>(procedure & 0xFFFF);
-    const bool saved = (procedure >> 16) != 0;
+    const int d = g.depths[slot];
     ThreadSlot& s = g.slots[slot];
-    int d = g.depths[slot];
-    if (__builtin_expect(!validNumber(n) || d == 0, 0)) {
-        if (Locked)
-            releaseIfHeld();
-        return &dummySlot;
-    }
-    ProfFrame& frame = s.frames[d];
-    if (__builtin_expect(frame.number != n, 0)) {
-        abandonStack(slot);
-        if (Locked)
-            releaseIfHeld();
-        return &dummySlot;
-    }
+    ProfFrame* frame = &s.frames[d];
+    // The root frame's number is -1: an empty stack matches no valid number.
+    if (__builtin_expect(!validNumber(n) || frame->number != n, 0))
+        return exitGeneral<Locked>(slot, time, procedure);
     ProcedureRecord& record = g.records[n];
-    const bool deactivated = record.deactivated;
-    bool merged = deactivated;
-    if (!deactivated && d > 1) {
-        const ProfFrame& below = s.frames[d - 1];
-        merged = (g.options.inherited && below.group == s.topGroup && below.number != n &&
-                  below.object == frame.object) ||
-                 (g.recursion[slot][n] > 1 && n != kPauseProcedure);
-    }
-    const int64_t exitTime = static_cast<int64_t>(time) - (saved ? g.assKorrStop : g.stopKorrExit);
-    g.stopTime = exitTime;
-    int64_t slice = exitTime - frame.start;
+    int16_t& recursion = g.recursion[slot][n];
+    if (__builtin_expect(record.deactivated || n == kPauseProcedure ||
+                             (d > 1 && (recursion > 1 || g.options.inherited)),
+                         0))
+        return exitGeneral<Locked>(slot, time, procedure);
+    // The time arrives last (the counter read just before the call): everything that does
+    // not need it is summed first, so little waits for it.
+    const bool saved = (procedure >> 16) != 0;
+    const int64_t korr = saved ? g.assKorrStop : g.stopKorrExit;
+    const int64_t sliceStart = frame->start + korr;
+    const int64_t own = frame->own;
+    const int64_t clock = s.clock;
+    --recursion;
+    // Children time is the clock's advance less the own time; the slice is in both.
+    record.children += clock - frame->clockAtEntry - own;
+    const int64_t recordOwn = record.own + own;
+    asm volatile("" ::: "memory");
+    g.stopTime = static_cast<int64_t>(time) - korr;
+    int64_t slice = static_cast<int64_t>(time) - sliceStart;
     if (slice < 0)
         slice = 0;
-    s.clock += slice;
-    const int64_t total = frame.own + slice;
-    if (merged) {
-        s.frames[d - 1].own += total;
-        if (deactivated)
-            record.calls = 0;
-        // An inherited call was counted at its entry; it is counted once, not twice.
-        --g.recursion[slot][n];
-    } else if (n == kPauseProcedure) {
-        s.clock = frame.clockAtEntry2;
-    } else {
-        frame.own = total;
-        record.own += total;
-        record.children += s.clock - frame.clockAtEntry - total;
-        --g.recursion[slot][n];
-    }
-    --d;
-    g.depths[slot] = static_cast<int16_t>(d);
-    if (d > 0) {
-        const int16_t group = s.frames[d].group;
-        s.topGroup = group == 0 ? int16_t(-1) : group;
-    } else {
+    record.own = recordOwn + slice;
+    s.clock = clock + slice;
+    g.depths[slot] = static_cast<int16_t>(d - 1);
+    ProfFrame* below = frame - 1;
+    if (__builtin_expect(d == 1, 0)) {
         g.openSlots &= ~(1u << slot);
-        s.topGroup = -1;
-        s.frames[0].number = -1;
+        below->number = -1;
     }
     if (Locked)
         releaseIfHeld();
-    ProfFrame& resumed = s.frames[d];
-    resumed.start = saved ? g.assKorrStartExit : g.startKorrExit;
-    return &resumed.start;
+    below->start = saved ? g.assKorrStartExit : g.startKorrExit;
+    return &below->start;
 }
 
 __attribute__((noinline)) int64_t* enterSlow(void* object, ProcedureNumber procedure)

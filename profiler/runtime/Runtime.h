@@ -19,11 +19,12 @@ constexpr int kSlotCount = 32;
 constexpr int kFrameCount = 1202;
 constexpr int kMaxDepth = 1199;
 
+// A frame of a slot's call stack. The group of the top frame and the clock copy the pause
+// restores are read from the frame itself, so entering writes one clock and no top group.
 struct ProfFrame {
     int64_t start;
     int64_t own;
     int64_t clockAtEntry;
-    int64_t clockAtEntry2;
     int16_t group;
     int16_t number;
     void* object;
@@ -39,7 +40,6 @@ struct ProcedureRecord {
 };
 
 struct ThreadSlot {
-    int16_t topGroup;
     int64_t clock;
     ProfFrame frames[kFrameCount];
 };
@@ -56,19 +56,20 @@ struct ProcedureName {
     std::size_t fileLength;
 };
 
-struct Runtime {
-    // Measurement core.
+struct alignas(64) Runtime {
+    // Measurement core. What every hook reads shares the first cache line, the depths the
+    // second.
     bool active;
     bool threads;
+    uint32_t openSlots;  // bit k: slot k's depth is above 0
     int64_t stopTime;
     int64_t startKorrEnter, startKorrExit, stopKorrExit;
     int64_t assKorrStop, assKorrStartEnter, assKorrStartExit;
-    int64_t threadKorrEnter, threadKorrExit;
-    ProcedureRecord records[kProcedureCount];
-    uint32_t threadIds[kSlotCount + 1];  // the entry after the last slot stays 0
     // Depth of each slot's stack, side by side: THREADS-mode hooks scan all of them.
     int16_t depths[kSlotCount];
-    uint32_t openSlots;  // bit k: slot k's depth is above 0
+    int64_t threadKorrEnter, threadKorrExit;
+    uint32_t threadIds[kSlotCount + 1];  // the entry after the last slot stays 0
+    ProcedureRecord records[kProcedureCount];
     ThreadSlot slots[kSlotCount];
     int16_t recursion[kSlotCount][kProcedureCount];
 
@@ -110,8 +111,8 @@ private:
 };
 extern HookLock g_lock;
 
-// Frame template: start, own and clocks 0, group 0, number -1, no object.
-constexpr ProfFrame kFrameTemplate{0, 0, 0, 0, 0, -1, nullptr};
+// Frame template: start, own and clock 0, group 0, number -1, no object.
+constexpr ProfFrame kFrameTemplate{0, 0, 0, 0, -1, nullptr};
 
 // The calling thread's identifier, cached per thread (never 0).
 uint32_t currentThreadId();

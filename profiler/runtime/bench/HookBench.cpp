@@ -1,7 +1,8 @@
 // Cost of the hook contract: cycles of one instrumented call (ProfStop, ProfEnter, ProfExit
 // and four counter reads) beside the floor of four bare counter reads and beside a
 // -finstrument-functions handler that reads the counter twice; then the own time an empty
-// instrumented procedure measures after the calibration. One line per figure.
+// instrumented procedure measures after the calibration. One line per figure: the smallest
+// round and the median round.
 //
 // It writes PROFILE.INI and PROFLST.ASC beside itself, as an instrumented program has them.
 #include "profiler/calibration/ProfAdj.h"
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 #include <unistd.h>
 #include <x86intrin.h>
 
@@ -22,7 +24,10 @@ extern "C" int64_t* EmptyExit(uint64_t time, uint32_t procedure);
 namespace {
 
 constexpr int kCalls = 1000000;
-constexpr int kRepeats = 7;
+// The machine is shared: many short rounds, so that most of them run undisturbed; the
+// smallest is the figure, the median shows how much the others were disturbed.
+constexpr int kRoundCalls = 10000;
+constexpr int kRounds = 301;
 
 __attribute__((noinline)) void plainEmpty() { asm volatile(""); }
 
@@ -57,19 +62,26 @@ __attribute__((noinline)) void fourReads()
     sink = a + b + c + d;
 }
 
-// Smallest cycles per call over the repeats.
+struct Cost {
+    double min, median;
+};
+
+// Cycles per call: the smallest and the median round.
 template <typename F>
-double perCall(F f)
+Cost perCall(F f)
 {
-    double best = 1e300;
-    for (int r = 0; r < kRepeats; ++r) {
+    std::vector<double> rounds;
+    for (int r = 0; r < kRounds; ++r) {
         const uint64_t begin = __rdtsc();
-        for (int i = 0; i < kCalls; ++i)
+        for (int i = 0; i < kRoundCalls; ++i)
             f();
-        best = std::min(best, static_cast<double>(__rdtsc() - begin) / kCalls);
+        rounds.push_back(static_cast<double>(__rdtsc() - begin) / kRoundCalls);
     }
-    return best;
+    std::sort(rounds.begin(), rounds.end());
+    return {rounds.front(), rounds[rounds.size() / 2]};
 }
+
+Cost operator-(Cost a, Cost b) { return {a.min - b.min, a.median - b.median}; }
 
 std::string folder()
 {
@@ -89,9 +101,22 @@ void start(bool threads)
     ProfActivate();
 }
 
+// An instrumented call at depth 2, below an open driver procedure (2), as most calls are.
+Cost nestedPair(Cost plain)
+{
+    ProfStop(__rdtsc());
+    int64_t* start = ProfEnter(nullptr, 2);
+    *start += static_cast<int64_t>(__rdtsc());
+    const Cost pair = perCall(instrumentedEmpty) - plain;
+    int64_t* resume = ProfExit(__rdtsc(), 2);
+    *resume += static_cast<int64_t>(__rdtsc());
+    return pair;
+}
+
 // Own time the runtime records for one empty instrumented call, on average.
 double residual()
 {
+    ProfResultatLoeschen();
     ProfStop(__rdtsc());
     int64_t* start = ProfEnter(nullptr, 2);
     *start += static_cast<int64_t>(__rdtsc());
@@ -102,34 +127,41 @@ double residual()
     return static_cast<double>(ProfGetSingleRuntime(1)) / kCalls;
 }
 
+void print(const char* what, Cost c, Cost floor)
+{
+    std::printf("%-42s %7.1f cycles  (%.2f x floor)   median %7.1f\n", what, c.min, c.min / floor.min, c.median);
+}
+
 }  // namespace
 
 int main()
 {
-    const double plain = perCall(plainEmpty);
-    const double floor = perCall(fourReads) - plain;
-    const double gcc = perCall(gccInstrumentedEmpty) - plain;
-    const double empty = perCall(emptyHooked) - plain;
+    const Cost plain = perCall(plainEmpty);
+    const Cost floor = perCall(fourReads) - plain;
+    const Cost gcc = perCall(gccInstrumentedEmpty) - plain;
+    const Cost empty = perCall(emptyHooked) - plain;
 
     start(false);
-    const double pair = perCall(instrumentedEmpty) - plain;
-    ProfResultatLoeschen();
+    const Cost pair = perCall(instrumentedEmpty) - plain;
+    const Cost nested = nestedPair(plain);
     const double biasOff = residual();
     std::printf("clock                                     %d MHz\n", GetMHZ());
     ProfUnInitTimer();
 
     start(true);
-    const double pairThreads = perCall(instrumentedEmpty) - plain;
-    ProfResultatLoeschen();
+    const Cost pairThreads = perCall(instrumentedEmpty) - plain;
+    const Cost nestedThreads = nestedPair(plain);
     const double biasOn = residual();
     ProfUnInitTimer();
 
-    std::printf("floor: four bare __rdtsc() reads          %7.1f cycles\n", floor);
-    std::printf("the contract with three empty hooks        %7.1f cycles  (%.2f x floor)\n", empty, empty / floor);
-    std::printf("ProfEnter+ProfExit pair, THREADS off       %7.1f cycles  (%.2f x floor)\n", pair, pair / floor);
-    std::printf("ProfEnter+ProfExit pair, THREADS on        %7.1f cycles  (%.2f x floor)\n", pairThreads,
-                pairThreads / floor);
-    std::printf("-finstrument-functions, two reads          %7.1f cycles\n", gcc);
+    std::printf("%-42s %7.1f cycles                  median %7.1f\n", "floor: four bare __rdtsc() reads", floor.min,
+                floor.median);
+    print("the contract with three empty hooks", empty, floor);
+    print("ProfEnter+ProfExit pair, THREADS off", pair, floor);
+    print("  the same at depth 2", nested, floor);
+    print("ProfEnter+ProfExit pair, THREADS on", pairThreads, floor);
+    print("  the same at depth 2", nestedThreads, floor);
+    std::printf("%-42s %7.1f cycles\n", "-finstrument-functions, two reads", gcc.min);
     std::printf("empty procedure after calibration, THREADS off: mean own %.2f cycles over %d calls\n", biasOff, kCalls);
     std::printf("empty procedure after calibration, THREADS on:  mean own %.2f cycles over %d calls\n", biasOn, kCalls);
     return 0;

@@ -69,6 +69,7 @@ void ProfOpenCalcQPCTime(void)
     g.startKorrEnter = g.startKorrExit = g.stopKorrExit = 0;
     g.savedThreads = g.threads;
     g.threadIds[0] = currentThreadId();
+    ++g.slotGeneration;
     g.active = true;
     beginUndisturbed();
     measureClock();

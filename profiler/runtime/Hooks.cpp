@@ -8,6 +8,7 @@
 #include "profiler/runtime/Runtime.h"
 #include "profiler/runtime/System.h"
 
+#include <cstddef>
 #include <cstring>
 #include <sched.h>
 #include <unistd.h>
@@ -18,23 +19,20 @@ namespace tempra {
 Runtime g;
 HookLock g_lock;
 
-void HookLock::waitUntilFree() noexcept
-{
-    for (int spins = 0; locked_.load(std::memory_order_relaxed); ++spins) {
-        if (spins < 64)
-            __builtin_ia32_pause();
-        else
-            sched_yield();
-    }
-}
-
 namespace {
-// initial-exec: one instruction to reach them from the hooks, no call into the loader.
+// initial-exec: reached with one offset from the GOT, no call into the loader; one record, so
+// a hook loads that offset once.
 #define TEMPRA_TLS thread_local __attribute__((tls_model("initial-exec")))
-TEMPRA_TLS uint32_t cachedThreadId = 0;
-TEMPRA_TLS bool holdsLock = false;
-// What a hook returns when it records nothing; per thread so the caller's addition is no race.
-TEMPRA_TLS int64_t dummySlot = 0;
+struct PerThread {
+    uint32_t id;          // cached gettid(), 0 until the first use
+    HookLock::Hold holds; // how this thread holds the hooks' lock
+    int slot;             // the slot found last, valid while slotGeneration is unchanged
+    uint32_t slotGeneration;
+    // What a hook returns when it records nothing; per thread so the caller's addition is no race.
+    int64_t dummy;
+};
+TEMPRA_TLS PerThread self{};
+#define dummySlot (self.dummy)
 
 inline bool validNumber(int n) { return n >= 0 && n < kProcedureCount; }
 
@@ -48,11 +46,30 @@ inline int findSlot(uint32_t id)
     return g.threadIds[i] == id ? i : -1;
 }
 
-inline void addToOtherSlots(int self, int64_t value)
+// The same, remembered per thread. Between changes of the generation the ids only change by
+// registration, which never puts a thread's id before its first place nor a free slot before
+// it; a slot taken over by another thread no longer holds the id.
+__attribute__((noinline)) int findAndRememberSlot(uint32_t id)
 {
-    if (value == 0)
-        return;
-    for (uint32_t open = g.openSlots & ~(1u << self); open != 0; open &= open - 1) {
+    const int slot = findSlot(id);
+    if (slot >= 0) {
+        self.slot = slot;
+        self.slotGeneration = g.slotGeneration;
+    }
+    return slot;
+}
+
+inline int slotOf(uint32_t id)
+{
+    const int slot = self.slot;
+    if (__builtin_expect(g.threadIds[slot] == id && self.slotGeneration == g.slotGeneration, 1))
+        return slot;
+    return findAndRememberSlot(id);
+}
+
+__attribute__((noinline)) void addToFrames(uint32_t open, int64_t value)
+{
+    for (; open != 0; open &= open - 1) {
         const int s = __builtin_ctz(open);
         ThreadSlot& other = g.slots[s];
         for (int d = 1, depth = g.depths[s]; d <= depth; ++d)
@@ -60,9 +77,16 @@ inline void addToOtherSlots(int self, int64_t value)
     }
 }
 
+inline void addToOtherSlots(int slot, int64_t value)
+{
+    const uint32_t open = g.openSlots & ~(1u << slot);
+    if (__builtin_expect(open != 0, 0) && value != 0)
+        addToFrames(open, value);
+}
+
 inline void releaseIfHeld()
 {
-    if (holdsLock)
+    if (self.holds != HookLock::Free)
         unlockHooks();
 }
 
@@ -72,30 +96,67 @@ inline void releaseIfHeld()
     releaseIfHeld();
     stopHost();
 }
+
+__attribute__((noinline)) uint32_t fetchThreadId()
+{
+    self.id = static_cast<uint32_t>(::syscall(SYS_gettid));
+    return self.id;
+}
+
+inline uint32_t threadId()
+{
+    const uint32_t id = self.id;
+    return __builtin_expect(id != 0, 1) ? id : fetchThreadId();
+}
+
+inline void takeLock()
+{
+    if (self.holds == HookLock::Free)
+        self.holds = g_lock.lock(threadId());
+}
+
+inline void leaveLock()
+{
+    const HookLock::Hold hold = self.holds;
+    if (hold != HookLock::Free) {
+        self.holds = HookLock::Free;
+        g_lock.unlock(hold);
+    }
+}
 }  // namespace
 
-uint32_t currentThreadId()
+void HookLock::lockExclusive(uint32_t thread) noexcept
 {
-    if (cachedThreadId == 0)
-        cachedThreadId = static_cast<uint32_t>(::syscall(SYS_gettid));
-    return cachedThreadId;
-}
-
-void lockHooks()
-{
-    if (!holdsLock) {
-        g_lock.lock();
-        holdsLock = true;
+    for (int spins = 0; locked_.exchange(true, std::memory_order_acquire); ++spins) {
+        while (locked_.load(std::memory_order_relaxed)) {
+            if (++spins < 64)
+                __builtin_ia32_pause();
+            else
+                sched_yield();
+        }
+    }
+    // The bias changes hands only under the flag, so no exclusive holder ever runs beside
+    // a biased one.
+    const uint32_t owner = biasOwner_.load(std::memory_order_relaxed);
+    if (owner == 0) {
+        biasOwner_.store(processBarrierAvailable() ? thread : kNoBias, std::memory_order_relaxed);
+    } else if (owner != kNoBias && owner != thread) {
+        biasOwner_.store(kNoBias, std::memory_order_relaxed);
+        processBarrier();
+        for (int spins = 0; biasHeld_.load(std::memory_order_acquire); ++spins) {
+            if (spins < 64)
+                __builtin_ia32_pause();
+            else
+                sched_yield();
+        }
     }
 }
 
-void unlockHooks()
-{
-    if (holdsLock) {
-        holdsLock = false;
-        g_lock.unlock();
-    }
-}
+uint32_t currentThreadId() { return threadId(); }
+
+void lockHooks() { takeLock(); }
+
+void unlockHooks() { leaveLock(); }
 
 int registerThread(uint32_t id)
 {
@@ -303,51 +364,67 @@ inline __attribute__((always_inline)) int64_t* exitOn(int slot, uint64_t time, P
     return &below->start;
 }
 
-__attribute__((noinline)) int64_t* enterSlow(void* object, ProcedureNumber procedure)
+// THREADS mode: the lock (normally taken by ProfStop), the thread's slot, and the other
+// threads' open frames, which the hook's own cost is taken out of.
+inline __attribute__((always_inline)) int64_t* enterThreads(void* object, ProcedureNumber procedure)
 {
-    if (!g.active) {
-        releaseIfHeld();
-        return &dummySlot;
-    }
-    int slot = 0;
-    if (g.threads) {
-        const int n = static_cast<int16_t>(procedure & 0xFFFF);
-        if (!validNumber(n)) {
-            releaseIfHeld();
-            return &dummySlot;
-        }
-        lockHooks();  // normally held since ProfStop
-        const uint32_t id = currentThreadId();
-        slot = findSlot(id);
-        if (slot < 0)
-            slot = registerThread(id);
-        addToOtherSlots(slot, g.threadKorrEnter);
-    }
+    if (__builtin_expect(!validNumber(static_cast<int16_t>(procedure & 0xFFFF)), 0))
+        return refused(true);
+    takeLock();
+    const uint32_t id = threadId();
+    int slot = slotOf(id);
+    if (__builtin_expect(slot < 0, 0))
+        slot = registerThread(id);
+    addToOtherSlots(slot, g.threadKorrEnter);
     return enterOn<true>(slot, object, procedure);
 }
 
-__attribute__((noinline)) int64_t* exitSlow(uint64_t time, ProcedureNumber procedure)
+inline __attribute__((always_inline)) int64_t* exitThreads(uint64_t time, ProcedureNumber procedure)
 {
-    if (!g.active) {
-        releaseIfHeld();
-        return &dummySlot;
-    }
-    int slot = 0;
-    if (g.threads) {
-        const int n = static_cast<int16_t>(procedure & 0xFFFF);
-        if (!validNumber(n)) {
-            releaseIfHeld();
-            return &dummySlot;
-        }
-        lockHooks();
-        slot = findSlot(currentThreadId());
-        if (slot < 0) {  // a thread without a slot never touches another thread's stack
-            releaseIfHeld();
-            return &dummySlot;
-        }
-        addToOtherSlots(slot, g.threadKorrExit);
-    }
+    if (__builtin_expect(!validNumber(static_cast<int16_t>(procedure & 0xFFFF)), 0))
+        return refused(true);
+    takeLock();
+    const int slot = slotOf(threadId());
+    if (__builtin_expect(slot < 0, 0))  // a thread without a slot never touches another thread's stack
+        return refused(true);
+    addToOtherSlots(slot, g.threadKorrExit);
     return exitOn<true>(slot, time, procedure);
+}
+
+// Measuring on, with or without THREADS, read in one load.
+enum : uint16_t { kActiveAlone = 0x0001, kActiveThreads = 0x0101 };
+inline uint16_t hookMode()
+{
+    static_assert(offsetof(Runtime, threads) == offsetof(Runtime, active) + 1);
+    uint16_t mode;
+    std::memcpy(&mode, &g.active, sizeof mode);
+    return mode;
+}
+
+// THREADS mode, measuring off, or a lock still held after THREADS was switched off: out of
+// line, so the hooks without THREADS keep to the scratch registers.
+__attribute__((noinline)) int64_t* enterOther(void* object, ProcedureNumber procedure)
+{
+    if (__builtin_expect(g.active && g.threads, 1))
+        return enterThreads(object, procedure);
+    if (!g.active)
+        return refused(true);
+    return enterOn<true>(0, object, procedure);
+}
+
+__attribute__((noinline)) int64_t* exitOther(uint64_t time, ProcedureNumber procedure)
+{
+    if (__builtin_expect(g.active && g.threads, 1))
+        return exitThreads(time, procedure);
+    if (!g.active)
+        return refused(true);
+    return exitOn<true>(0, time, procedure);
+}
+
+__attribute__((noinline)) void stopThreads(uint64_t time)
+{
+    takeLock();
+    g.stopTime = static_cast<int64_t>(time);
 }
 
 }  // namespace
@@ -363,23 +440,23 @@ void ProfStop(uint64_t time)
     if (!g.active)
         return;
     if (g.threads)
-        lockHooks();
+        return stopThreads(time);
     g.stopTime = static_cast<int64_t>(time);
 }
 
 int64_t* ProfEnter(void* object, ProcedureNumber procedure)
 {
     // Without THREADS nothing but slot 0 is touched: no lock, no thread id.
-    if (__builtin_expect(g.active && !g.threads && !holdsLock, 1))
+    if (__builtin_expect(hookMode() == kActiveAlone && self.holds == HookLock::Free, 1))
         return enterOn<false>(0, object, procedure);
-    return enterSlow(object, procedure);
+    return enterOther(object, procedure);
 }
 
 int64_t* ProfExit(uint64_t time, ProcedureNumber procedure)
 {
-    if (__builtin_expect(g.active && !g.threads && !holdsLock, 1))
+    if (__builtin_expect(hookMode() == kActiveAlone && self.holds == HookLock::Free, 1))
         return exitOn<false>(0, time, procedure);
-    return exitSlow(time, procedure);
+    return exitOther(time, procedure);
 }
 
 int64_t ProfGetStopAct(void) { return g.stopTime; }

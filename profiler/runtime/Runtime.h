@@ -69,6 +69,7 @@ struct alignas(64) Runtime {
     int16_t depths[kSlotCount];
     int64_t threadKorrEnter, threadKorrExit;
     uint32_t threadIds[kSlotCount + 1];  // the entry after the last slot stays 0
+    uint32_t slotGeneration;  // changes whenever ids are set other than by registration
     ProcedureRecord records[kProcedureCount];
     ThreadSlot slots[kSlotCount];
     int16_t recursion[kSlotCount][kProcedureCount];
@@ -95,19 +96,46 @@ struct alignas(64) Runtime {
 extern Runtime g;
 // The hooks' lock (the original's critical section). Held only for a few instructions at a
 // time, so it spins briefly and then gives the processor away instead of sleeping in the
-// kernel; unlocking is a plain store, which keeps the THREADS-mode hooks cheap.
-class HookLock {
+// kernel; unlocking is a plain store.
+//
+// While one thread alone takes it, it is biased to that thread: the owner takes and leaves
+// it with plain stores (no atomic read-modify-write, which costs ~25 cycles here, twice per
+// instrumented call). The first other thread that asks revokes the bias for good: it marks
+// the lock unbiased, makes every thread of the process pass a memory barrier (membarrier),
+// which orders the owner's "inside" store before its next look at the mark, and waits until
+// the owner is outside. From then on every thread takes the atomic flag. The bias is granted
+// once, to the first thread that takes the lock, and only where membarrier is available.
+class alignas(64) HookLock {
 public:
-    void lock() noexcept
+    enum Hold : uint8_t { Free = 0, Exclusive = 1, Biased = 2 };
+
+    Hold lock(uint32_t self) noexcept
     {
-        while (locked_.exchange(true, std::memory_order_acquire))
-            waitUntilFree();
+        if (biasOwner_.load(std::memory_order_relaxed) == self) {
+            biasHeld_.store(true, std::memory_order_relaxed);
+            // Only the compiler is held back here; the revoking thread's barrier does the rest.
+            std::atomic_signal_fence(std::memory_order_seq_cst);
+            if (__builtin_expect(biasOwner_.load(std::memory_order_relaxed) == self, 1))
+                return Biased;
+            biasHeld_.store(false, std::memory_order_release);
+        }
+        lockExclusive(self);
+        return Exclusive;
     }
-    void unlock() noexcept { locked_.store(false, std::memory_order_release); }
+    void unlock(Hold hold) noexcept
+    {
+        if (hold == Biased)
+            biasHeld_.store(false, std::memory_order_release);
+        else
+            locked_.store(false, std::memory_order_release);
+    }
 
 private:
-    void waitUntilFree() noexcept;
+    static constexpr uint32_t kNoBias = 0xFFFFFFFF;  // revoked, or membarrier missing
+    void lockExclusive(uint32_t self) noexcept;
     std::atomic<bool> locked_{false};
+    std::atomic<bool> biasHeld_{false};
+    std::atomic<uint32_t> biasOwner_{0};  // 0: not granted yet
 };
 extern HookLock g_lock;
 

@@ -237,6 +237,7 @@ void resetStatistics(int highest)
     for (auto& id : g.threadIds)
         id = 0;
     g.threadIds[0] = currentThreadId();
+    ++g.slotGeneration;
 }
 
 }  // namespace tempra

@@ -224,3 +224,48 @@ TEST_F(GridTest, AnImageListRemovedIsForgotten)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace zebtest;
+
+// Kinds no Add operation makes: an application builds them on CreateCellGraphic.
+TEST_F(GridTest, RadioGroupsPicturesAndDataImagesMadeByHand)
+{
+    TestGrid grid;
+    grid.SetEnableGraphics(true);
+    const QStringList captions{QStringLiteral("ja"), QStringLiteral("nein")};
+    TCellGraphic* radio = grid.CreateCellGraphic(1, 1);
+    radio->Kind = cellgraphic::RadioGroup;
+    radio->Captions = &captions;
+    radio->Index = -1;
+    EXPECT_TRUE(grid.IsRadioCell(1, 1));
+    EXPECT_TRUE(grid.IsToggleCell(1, 1));
+    EXPECT_FALSE(grid.IsCheckBoxCell(1, 1));
+    bool state = true;
+    EXPECT_FALSE(grid.GetCheckBoxState(1, 1, state));
+    EXPECT_FALSE(grid.ToggleCheckBox(1, 1, false));
+
+    vcl::TPicture picture;
+    picture.Bitmap().SetSize(21, 13);
+    TCellGraphic* pictureCell = grid.CreateCellGraphic(2, 2);
+    pictureCell->Kind = cellgraphic::Picture;
+    pictureCell->Picture = &picture;
+    int w = 0, h = 0;
+    grid.GetCellGraphicSize(2, 2, w, h);
+    EXPECT_EQ(w, 21);
+    EXPECT_EQ(h, 13);
+
+    grid.SetCells(3, 3, QStringLiteral("2"));
+    TCellGraphic* dataImage = grid.CreateCellGraphic(3, 3);
+    dataImage->Kind = cellgraphic::DataImage;
+    dataImage->Index = 1;
+    EXPECT_EQ(grid.Cells(3, 3), QStringLiteral("2"));  // a text stays as it is
+    EXPECT_EQ(grid.GetCellGraphicKind(3, 3), cellgraphic::DataImage);
+    grid.GetCellGraphicSize(3, 3, w, h);
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(h, 0);
+    EXPECT_EQ(GraphicCounter::alive, 3);
+}
+
+}  // namespace

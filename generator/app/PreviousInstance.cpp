@@ -1,0 +1,36 @@
+// TPreviousInstance on flock(2).
+#include "generator/app/PreviousInstance.h"
+
+#include <QDir>
+#include <QFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace tavirexo {
+
+TPreviousInstance::TPreviousInstance(const QString& title)
+{
+    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::tempPath();
+    lockFile_ = folder + '/' + title + ".lock";
+    const int fd = ::open(QFile::encodeName(lockFile_).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;  // no mark possible: the program runs all the same
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        fd_ = fd;
+        return;
+    }
+    alreadyRunning_ = errno == EWOULDBLOCK;
+    ::close(fd);
+}
+
+TPreviousInstance::~TPreviousInstance()
+{
+    if (fd_ >= 0)
+        ::close(fd_);  // closing releases the lock
+}
+
+}  // namespace tavirexo

@@ -1,0 +1,32 @@
+// TPreviousInstance: marks that the program runs, under the application's title.
+//
+// The original held a named mutex for the whole run; a second start found it, closed its own
+// handle and went on normally. Here the mark is an advisory lock on a file named after the title
+// in the user's runtime folder ($XDG_RUNTIME_DIR, else the temporary folder). Like the mutex it
+// never stops a start: a second copy sees the lock held, lets go at once and runs.
+#pragma once
+
+#include <QString>
+
+namespace tavirexo {
+
+class TPreviousInstance {
+public:
+    explicit TPreviousInstance(const QString& title);
+    ~TPreviousInstance();  // releases the lock once, if still held
+    TPreviousInstance(const TPreviousInstance&) = delete;
+    TPreviousInstance& operator=(const TPreviousInstance&) = delete;
+
+    // Whether another instance held the mark when this one started.
+    bool AlreadyRunning() const { return alreadyRunning_; }
+    // Whether this instance holds the mark.
+    bool Holds() const { return fd_ >= 0; }
+    QString LockFile() const { return lockFile_; }
+
+private:
+    int fd_ = -1;
+    bool alreadyRunning_ = false;
+    QString lockFile_;
+};
+
+}  // namespace tavirexo

@@ -1,0 +1,414 @@
+// The main window: controls, start-up, lists, alias choice, generation and menus.
+#include "generator/app/U_Index.h"
+
+#include "generator/app/PtMsgDlg.h"
+#include "generator/app/U_IndexV.h"
+#include "generator/app/U_InfBde.h"
+#include "generator/app/U_Sobre.h"
+#include "generator/core/Generator.h"
+#include "platform/dbengine/DBTables.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/vcl/AppServices.h"
+#include "platform/vcl/BalloonHint.h"
+#include "platform/vcl/Banner.h"
+#include "platform/vcl/FileCtrls.h"
+#include "platform/vcl/NeatoMeter.h"
+#include "platform/vcl/OfficeCaption.h"
+#include "platform/vcl/SysInfo.h"
+#include "platform/vcl/TabbedNotebook.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QUrl>
+#include <memory>
+
+namespace tavirexo {
+
+int IsPortuguese = 0;
+QString ProgramDir;
+
+namespace {
+
+QString& programFileOverride()
+{
+    static QString file;
+    return file;
+}
+
+// A guarded slot that ignores the signal's arguments.
+template <class F>
+auto slot(F f)
+{
+    return vcl::Guarded([f](auto&&...) { f(); });
+}
+
+// Top of the designed client area: the caption bar sits above it.
+constexpr int kTop = vcl::TMSOfficeCaption::BarHeight;
+
+}  // namespace
+
+QString ProgramFile()
+{
+    return programFileOverride().isEmpty() ? QCoreApplication::applicationFilePath() : programFileOverride();
+}
+
+void SetProgramFile(const QString& file)
+{
+    programFileOverride() = file;
+}
+
+TFrm_Indexar::TFrm_Indexar(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName("Frm_Indexar");
+    setWindowTitle("-");
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setProperty("HelpContext", 1);
+    buildControls();
+    buildMenus();
+    OnOpenHelp = [](const QString& file) { QDesktopServices::openUrl(QUrl::fromLocalFile(file)); };
+    OnTerminate = [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); };
+    vcl::Guard([this] { FormCreate(); });
+}
+
+TFrm_Indexar::~TFrm_Indexar() = default;
+
+void TFrm_Indexar::buildControls()
+{
+    auto* client = new QWidget(this);
+    client->setFixedSize(575, 284 + kTop);
+    setCentralWidget(client);
+
+    MSOfficeCaption1 = new vcl::TMSOfficeCaption(client);
+    MSOfficeCaption1->setObjectName("MSOfficeCaption1");
+    MSOfficeCaption1->setGeometry(0, 0, 575, kTop);
+    MSOfficeCaption1->SetAppName(QString::fromUtf8("Gerador de código para indices Paradox"));
+    MSOfficeCaption1->SetCaption("-");
+    MSOfficeCaption1->SetCompanyText("Tavirexo v1.2");
+
+    Banner1 = new vcl::TBanner(client);
+    Banner1->setObjectName("Banner1");
+    Banner1->setGeometry(8, kTop + 4, 559, 18);
+    Banner1->SetStep(5);
+    Banner1->SetInterval(130);
+    Banner1->SetCaption("Aguardem !!! em breve  componente para reparar tabelas PARADOX Made in Brazil !!!");
+
+    Label2 = new QLabel("Path:", client);
+    Label2->setObjectName("Label2");
+    Label2->setGeometry(8, kTop + 26, 32, 16);
+    Label_Path = new QLabel(client);
+    Label_Path->setObjectName("Label_Path");
+    Label_Path->setGeometry(44, kTop + 26, 523, 16);
+
+    TabbedNotebook1 = new vcl::TTabbedNotebook(client);
+    TabbedNotebook1->setObjectName("TabbedNotebook1");
+    TabbedNotebook1->setGeometry(8, kTop + 46, 300, 178);
+    QWidget* directories = TabbedNotebook1->AddPage(QString::fromUtf8("Directórios"));
+    QWidget* aliases = TabbedNotebook1->AddPage("Aliases");
+
+    FileListBox1 = new vcl::TFileListBox(client);
+    FileListBox1->setObjectName("FileListBox1");
+    FileListBox1->setGeometry(320, kTop + 66, 247, 186);
+    FileListBox1->SetShowGlyphs(true);
+    FileListBox1->SetMask("*.db");
+    FileListBox1->setToolTip(QString::fromUtf8("Todas as tabelas aqui listadas, terão seus códigos gerados."));
+    FileListBox1->viewport()->setMouseTracking(true);
+    FileListBox1->viewport()->installEventFilter(this);
+
+    DirectoryListBox1 = new vcl::TDirectoryListBox(directories);
+    DirectoryListBox1->setObjectName("DirectoryListBox1");
+    DirectoryListBox1->setGeometry(4, 4, 286, 140);
+    DirectoryListBox1->setToolTip("Selecione aqui o caminho do banco de dados");
+    DirectoryListBox1->SetDirLabel(Label_Path);
+    DirectoryListBox1->SetFileList(FileListBox1);
+
+    ListBox1 = new QListWidget(aliases);
+    ListBox1->setObjectName("ListBox1");
+    ListBox1->setGeometry(4, 4, 286, 140);
+    ListBox1->setSortingEnabled(true);
+    ListBox1->installEventFilter(this);
+
+    DriveComboBox1 = new vcl::TDriveComboBox(client);
+    DriveComboBox1->setObjectName("DriveComboBox1");
+    DriveComboBox1->setGeometry(8, kTop + 230, 300, 22);
+    DriveComboBox1->SetDirList(DirectoryListBox1);
+
+    Label_Tabelas = new QLabel("Tabelas", client);
+    Label_Tabelas->setObjectName("Label_Tabelas");
+    Label_Tabelas->setGeometry(320, kTop + 48, 247, 16);
+
+    Label_Tables = new QLabel(QString::fromUtf8("Gerando código para Tabela:"), client);
+    Label_Tables->setObjectName("Label_Tables");
+    Label_Tables->setGeometry(8, kTop + 260, 180, 18);
+    NeatoMeter1 = new vcl::TNeatoMeter(client);
+    NeatoMeter1->setObjectName("NeatoMeter1");
+    NeatoMeter1->setGeometry(190, kTop + 259, 195, 20);
+    NeatoMeter1->hide();
+
+    BitBtn_Gerar = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), "&Gerar", client);
+    BitBtn_Gerar->setObjectName("BitBtn_Gerar");
+    BitBtn_Gerar->setGeometry(395, kTop + 256, 82, 27);
+    BitBtn_Gerar->setToolTip(QString::fromUtf8("Click aqui para gerar o código "));
+    BitBtn_Gerar->setEnabled(false);
+    BitBtn_Cancelar = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), "&Cancelar", client);
+    BitBtn_Cancelar->setObjectName("BitBtn_Cancelar");
+    BitBtn_Cancelar->setGeometry(485, kTop + 256, 82, 27);
+    BitBtn_Cancelar->setToolTip("Encerra o Tavirexo");
+
+    SysInfo1 = new vcl::TSysInfo(this);
+    BalloonHint1 = new vcl::TBalloonHint(this);
+    BalloonHint1->SetColor(vcl::TColor(16744448));
+    BalloonHint1->SetBorderColor(vcl::clBlack);
+    BalloonHint1->SetShadowDepth(8);
+    BalloonHint1->SetHideAfter(10000);
+
+    // Events, each guarded: no exception leaves a handler.
+    connect(BitBtn_Gerar, &QPushButton::clicked, this, slot([this] { BitBtn_GerarClick(); }));
+    connect(BitBtn_Cancelar, &QPushButton::clicked, this, slot([this] { BitBtn_CancelarClick(); }));
+    TabbedNotebook1->OnChange = [this](QObject* sender, int newTab, bool& allow) {
+        vcl::Guard([&] { TabbedNotebook1Change(sender, newTab, allow); });
+    };
+    TabbedNotebook1->OnEnter = [this](QObject*) { vcl::Guard([this] { TabbedNotebook1Enter(); }); };
+    connect(ListBox1, &QListWidget::itemClicked, this, slot([this] { ListBox1Click(); }));
+    FileListBox1->OnChange = [this](QObject*) { vcl::Guard([this] { FileListBox1Change(); }); };
+    connect(FileListBox1, &QListWidget::itemClicked, this, slot([this] { FileListBox1Click(); }));
+    DirectoryListBox1->OnChange = [this](QObject*) { vcl::Guard([this] { DirectoryListBox1Change(); }); };
+}
+
+void TFrm_Indexar::buildMenus()
+{
+    QMenuBar* MainMenu1 = menuBar();
+    MainMenu1->setObjectName("MainMenu1");
+    Arquivo1 = MainMenu1->addMenu("Arquivo/Ficheiro");
+    Arquivo1->setObjectName("Arquivo1");
+    Directorios1 = Arquivo1->addAction(QString::fromUtf8("Directórios"));
+    Aliases1 = Arquivo1->addAction("Aliases");
+    Sair1 = Arquivo1->addAction("&Sair");
+    Ajuda1 = MainMenu1->addMenu("&Ajuda");
+    Ajuda1->setObjectName("Ajuda1");
+    Conteudo1 = Ajuda1->addAction(QString::fromUtf8("&Conteúdo"));
+    Sobre1 = Ajuda1->addAction("&Sobre");
+    Recursos = Ajuda1->addAction("&Recursos do sistema");
+    BdeInformation1 = Ajuda1->addAction("&Bde Information");
+    Language1 = MainMenu1->addMenu("&Language/Idioma");
+    Language1->setObjectName("Language1");
+    Inglish1 = Language1->addAction("&English");
+    Portugues1 = Language1->addAction(QString::fromUtf8("&Português"));
+    Inglish1->setCheckable(true);
+    Portugues1->setCheckable(true);
+    const std::pair<QAction*, const char*> names[] = {
+        {Directorios1, "Directorios1"}, {Aliases1, "Aliases1"}, {Sair1, "Sair1"}, {Conteudo1, "Conteudo1"},
+        {Sobre1, "Sobre1"}, {Recursos, "Recursos"}, {BdeInformation1, "BdeInformation1"},
+        {Inglish1, "Inglish1"}, {Portugues1, "Portugues1"}};
+    for (auto [action, name] : names)
+        action->setObjectName(name);
+
+    connect(Directorios1, &QAction::triggered, this, slot([this] { Directorios1Click(); }));
+    connect(Aliases1, &QAction::triggered, this, slot([this] { Aliases1Click(); }));
+    connect(Sair1, &QAction::triggered, this, slot([this] { Sair1Click(); }));
+    connect(Conteudo1, &QAction::triggered, this, slot([this] { Conteudo1Click(); }));
+    connect(Sobre1, &QAction::triggered, this, slot([this] { Sobre1Click(); }));
+    connect(Recursos, &QAction::triggered, this, slot([this] { RecursosClick(); }));
+    connect(BdeInformation1, &QAction::triggered, this, slot([this] { BdeInformation1Click(); }));
+    // Menu items are checked by their handlers only: undo Qt's own toggle first.
+    connect(Inglish1, &QAction::triggered, this, slot([this] {
+        Inglish1->setChecked(!Inglish1->isChecked());
+        Inglish1Click();
+    }));
+    connect(Portugues1, &QAction::triggered, this, slot([this] {
+        Portugues1->setChecked(!Portugues1->isChecked());
+        Portugues1Click();
+    }));
+}
+
+bool TFrm_Indexar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == FileListBox1->viewport() && event->type() == QEvent::MouseMove)
+        vcl::Guard([this] { FileListBox1MouseMove(); });
+    if (watched == ListBox1 && event->type() == QEvent::KeyRelease)
+        vcl::Guard([this] { ListBox1KeyUp(); });
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TFrm_Indexar::FormCreate()
+{
+    reloadAliases();
+    // Hints: the balloon shows them; it hides after 10 s (the hint pause is the style's).
+    ProgramDir = QFileInfo(ProgramFile()).absolutePath() + '/';
+    LoadLanguage();
+    HelpFile = ProgramDir + (IsPortuguese == 1 ? "Tavirexo.Hlp" : "Tavirelo.Hlp");
+    enableGerar();
+}
+
+void TFrm_Indexar::reloadAliases()
+{
+    std::vector<std::string> names;
+    ListBox1->clear();
+    dbengine::Session().GetAliasNames(names);
+    for (const auto& name : names)
+        ListBox1->addItem(QString::fromStdString(name));
+}
+
+void TFrm_Indexar::enableGerar()
+{
+    BitBtn_Gerar->setEnabled(FileListBox1->count() > 0);
+}
+
+void TFrm_Indexar::terminate()
+{
+    terminated_ = true;
+    if (OnTerminate)
+        OnTerminate();
+}
+
+void TFrm_Indexar::BitBtn_GerarClick()
+{
+    TGenerationInput input;
+    input.Mode = TabbedNotebook1->PageIndex();
+    input.Directory = FileListBox1->Directory().toStdString();
+    if (QListWidgetItem* alias = ListBox1->currentItem(); alias && alias->isSelected())
+        input.Alias = alias->text().toStdString();
+    for (const QString& table : FileListBox1->Items())
+        input.Tables.push_back(table.toStdString());
+    input.IsPortuguese = IsPortuguese;
+
+    TGeneratorServices services;
+    services.Now = Now;
+    services.ShowProgress = [this](int index, int last, const std::string& table) {
+        ShowProgress(index, last, QString::fromStdString(table));
+    };
+    services.HideProgress = [this] { NeatoMeter1->hide(); };
+    services.SetScreenCursor = [](int cursor) { vcl::SetScreenCursor(cursor); };
+    services.PtMessageDlg = [](const std::string& msg, TMsgDlgType type, TMsgDlgButtons buttons, int help) {
+        return PtMessageDlg(QString::fromStdString(msg), type, buttons, help);
+    };
+    services.ShowError = [](const std::string& message) {
+        vcl::Services().ShowException(vcl::ExceptionText(QString::fromStdString(message)));
+    };
+    services.RefreshFileList = [this] { FileListBox1->Update(); };
+    services.ShowViewer = [this](const std::string& baseCaption, const std::vector<std::string>& lines) {
+        if (!Viewer)
+            return;
+        QStringList items;
+        for (const auto& line : lines)
+            items << QString::fromStdString(line);
+        Viewer->ShowLines(QString::fromStdString(baseCaption), items);
+    };
+    TIndexarGenerator generator(std::move(input), std::move(services));
+    generator.Generate();
+}
+
+void TFrm_Indexar::ShowProgress(int Index, int Last, const QString& TableName)
+{
+    repaint();
+    NeatoMeter1->show();
+    NeatoMeter1->SetTotal(Last);
+    NeatoMeter1->SetCompleted(Index);
+    NeatoMeter1->SetCaption(TableName + " " + QString::number(NeatoMeter1->Percentage()) + "%");
+    NeatoMeter1->repaint();
+}
+
+void TFrm_Indexar::BitBtn_CancelarClick() { terminate(); }
+void TFrm_Indexar::Sair1Click() { terminate(); }
+
+void TFrm_Indexar::TabbedNotebook1Change(QObject*, int NewTab, bool&)
+{
+    if (NewTab == 1)
+        TabbedNotebook1Enter();
+}
+
+void TFrm_Indexar::TabbedNotebook1Enter()
+{
+    reloadAliases();
+}
+
+void TFrm_Indexar::ListBox1Click()
+{
+    if (QListWidgetItem* item = ListBox1->currentItem(); item && item->isSelected())
+        AliasToDirectory(item->text());
+    FileListBox1Change();
+}
+
+void TFrm_Indexar::ListBox1KeyUp()
+{
+    ListBox1Click();
+}
+
+void TFrm_Indexar::FileListBox1Change() { enableGerar(); }
+void TFrm_Indexar::FileListBox1Click() { enableGerar(); }
+void TFrm_Indexar::DirectoryListBox1Change() { enableGerar(); }
+
+void TFrm_Indexar::FileListBox1MouseMove()
+{
+    // Screen cursor 1, the hand, only while there are tables to generate.
+    FileListBox1->viewport()->setCursor(FileListBox1->count() > 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void TFrm_Indexar::Directorios1Click() { TabbedNotebook1->SetPageIndex(0); }
+void TFrm_Indexar::Aliases1Click() { TabbedNotebook1->SetPageIndex(1); }
+
+QString TFrm_Indexar::AliasToDirectory(const QString& alias)
+{
+    // The PATH parameter by its name; an alias without one (or without parameters) means the
+    // root of the current drive.
+    QString directory = QString::fromStdString(AliasPath(alias.toStdString()));
+    if (directory.isEmpty())
+        directory = DriveComboBox1->Drive().isEmpty() ? QStringLiteral("/") : DriveComboBox1->Drive();
+    try {
+        DirectoryListBox1->SetDirectory(directory);
+        DriveComboBox1->SetDriveOf(directory);
+    } catch (const rtl::EInOutError& e) {
+        FileListBox1->Clear();
+        vcl::ShowMessage(QString::fromStdString(e.Message()));
+    }
+    return directory;
+}
+
+void TFrm_Indexar::Conteudo1Click()
+{
+    // The help file's name stays the one the program records; its page is the HTML file beside it.
+    QString html = HelpFile;
+    if (html.endsWith(".Hlp", Qt::CaseInsensitive))
+        html.chop(4);
+    html += ".html";
+    if (!QFileInfo::exists(html)) {
+        vcl::ShowMessage(QStringLiteral("Cannot find the help file %1").arg(html));
+        return;
+    }
+    if (OnOpenHelp)
+        OnOpenHelp(html);
+}
+
+QDialog* TFrm_Indexar::CreateAboutBox()
+{
+    auto* about = new TFrm_Sobre(this);
+    if (IsPortuguese == 0)
+        about->ApplyEnglishTexts();
+    return about;
+}
+
+void TFrm_Indexar::Sobre1Click()
+{
+    std::unique_ptr<QDialog> about(CreateAboutBox());
+    about->exec();
+}
+
+void TFrm_Indexar::RecursosClick()
+{
+    SysInfo1->Execute(this);
+}
+
+void TFrm_Indexar::BdeInformation1Click()
+{
+    TFrm_Information information(this);
+    information.exec();
+}
+
+}  // namespace tavirexo

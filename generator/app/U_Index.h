@@ -1,0 +1,140 @@
+// Tavirexo's main window: choice of a directory or an alias, the list of its Paradox tables, and
+// "&Gerar", which writes Indexar.Pas and the project files. Its menus switch the page, open the
+// help, the About box, the system information and the engine information, switch the language
+// and end the program.
+#pragma once
+
+#include "platform/rtl/DateTime.h"
+
+#include <QMainWindow>
+#include <functional>
+
+class QAction;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPushButton;
+
+namespace vcl {
+class TBalloonHint;
+class TBanner;
+class TDirectoryListBox;
+class TDriveComboBox;
+class TFileListBox;
+class TMSOfficeCaption;
+class TNeatoMeter;
+class TSysInfo;
+class TTabbedNotebook;
+}  // namespace vcl
+
+namespace tavirexo {
+
+class TFrm_Visualizar;
+
+// The language flag: 1 Portuguese, 0 English; 0 until the language is loaded.
+extern int IsPortuguese;
+// The program's folder, ending with a separator; set when the main form is created.
+extern QString ProgramDir;
+
+// The program file whose folder ProgramDir is (tests point it into a temporary folder).
+QString ProgramFile();
+void SetProgramFile(const QString& file);
+
+// Where LANGUAGE.INI is: an existing file of that name in any case beside the program, else
+// beside the program when that folder is writable, else in the user's configuration folder.
+QString LanguageFileName();
+
+class TFrm_Indexar : public QMainWindow {
+public:
+    explicit TFrm_Indexar(QWidget* parent = nullptr);
+    ~TFrm_Indexar() override;
+
+    // Controls, by their designed names.
+    vcl::TMSOfficeCaption* MSOfficeCaption1;
+    vcl::TBanner* Banner1;
+    QLabel* Label2;
+    QLabel* Label_Path;
+    QLabel* Label_Tabelas;
+    vcl::TTabbedNotebook* TabbedNotebook1;
+    vcl::TDirectoryListBox* DirectoryListBox1;
+    QListWidget* ListBox1;
+    vcl::TDriveComboBox* DriveComboBox1;
+    vcl::TFileListBox* FileListBox1;
+    QLabel* Label_Tables;
+    vcl::TNeatoMeter* NeatoMeter1;
+    QPushButton* BitBtn_Gerar;
+    QPushButton* BitBtn_Cancelar;
+    vcl::TSysInfo* SysInfo1;
+    vcl::TBalloonHint* BalloonHint1;
+    QMenu* Arquivo1;
+    QAction* Directorios1;
+    QAction* Aliases1;
+    QAction* Sair1;
+    QMenu* Ajuda1;
+    QAction* Conteudo1;
+    QAction* Sobre1;
+    QAction* Recursos;
+    QAction* BdeInformation1;
+    QMenu* Language1;
+    QAction* Inglish1;
+    QAction* Portugues1;
+
+    // The viewer the generation fills (the program's Frm_Visualizar).
+    TFrm_Visualizar* Viewer = nullptr;
+    // The application's help file (Tavirexo.Hlp or Tavirelo.Hlp in ProgramDir).
+    QString HelpFile;
+    // The clock of the generated files' date lines.
+    std::function<rtl::TDateTime()> Now = rtl::Now;
+    // Opens a help page in the desktop's browser.
+    std::function<void(const QString& htmlFile)> OnOpenHelp;
+    // Application.Terminate: the program ends once the current handler returns.
+    std::function<void()> OnTerminate;
+    bool Terminated() const { return terminated_; }
+
+    // Handlers.
+    void FormCreate();
+    void BitBtn_GerarClick();
+    void BitBtn_CancelarClick();
+    void Sair1Click();
+    void TabbedNotebook1Change(QObject* Sender, int NewTab, bool& AllowChange);
+    void TabbedNotebook1Enter();
+    void ListBox1Click();
+    void ListBox1KeyUp();
+    void FileListBox1Change();
+    void FileListBox1Click();
+    void DirectoryListBox1Change();
+    void FileListBox1MouseMove();
+    void Directorios1Click();
+    void Aliases1Click();
+    void Conteudo1Click();
+    void Sobre1Click();
+    void RecursosClick();
+    void BdeInformation1Click();
+    void Inglish1Click();
+    void Portugues1Click();
+
+    // Moves the directory list to the alias's directory; returns the directory chosen.
+    QString AliasToDirectory(const QString& alias);
+    void ShowProgress(int Index, int Last, const QString& TableName);
+
+    // Language (LANGUAGE.INI).
+    void LoadLanguage();
+    void SaveLanguage(int flag);
+    void ApplyEnglishTexts();
+
+    // The modal forms, built but not shown (the handlers show them; tests and pictures look at them).
+    QDialog* CreateAboutBox();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    void reloadAliases();
+    void enableGerar();
+    void terminate();
+    bool terminated_ = false;
+};
+
+}  // namespace tavirexo

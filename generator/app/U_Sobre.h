@@ -1,0 +1,43 @@
+// The About box (TFrm_Sobre) and the splash form shown while the program starts (TFrm_Abertura).
+#pragma once
+
+#include <QDialog>
+#include <QFrame>
+
+class QLabel;
+class QPushButton;
+
+namespace vcl {
+class TLabelEffect;
+class TMSOfficeCaption;
+class TRxGIFAnimator;
+}  // namespace vcl
+
+namespace tavirexo {
+
+class TFrm_Sobre : public QDialog {
+public:
+    explicit TFrm_Sobre(QWidget* parent = nullptr);
+
+    // The texts of an English run.
+    void ApplyEnglishTexts();
+
+    vcl::TMSOfficeCaption* MSOfficeCaption1;
+    QLabel* Image1;
+    vcl::TRxGIFAnimator* RxGIFAnimator1;
+    vcl::TLabelEffect* LabelEffect1;  // product line
+    vcl::TLabelEffect* LabelEffect2;  // "Produzido no Brasil"
+    QPushButton* BitBtn1;
+};
+
+class TFrm_Abertura : public QWidget {
+public:
+    explicit TFrm_Abertura(QWidget* parent = nullptr);
+
+    QFrame* Panel1;
+    QLabel* Image1;
+    vcl::TRxGIFAnimator* RxGIFAnimator1;
+    vcl::TLabelEffect* LabelEffect1;
+};
+
+}  // namespace tavirexo

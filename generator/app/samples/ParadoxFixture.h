@@ -1,0 +1,79 @@
+// Writes small Paradox tables of our own: the .DB header, its primary index (.PX), single-field
+// secondary indexes (.Xnn) and a .VAL with validity checks and referential-integrity rules.
+//
+// The files hold no records: they carry exactly the metadata the index generator reads (fields,
+// keys, indexes, checks, rules), in the Paradox 3.5 layout (file version 4) that the database
+// engine stand-in parses. The program's sample folder and the tests are made with it, so nothing
+// is copied from elsewhere. Standard C++ only.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace paradoxfixture {
+
+// Field type codes of the table header.
+enum FieldType : std::uint8_t {
+    fldAlpha = 0x01, fldDate = 0x02, fldShort = 0x03, fldLong = 0x04, fldMoney = 0x05, fldNumber = 0x06,
+    fldLogical = 0x09, fldAutoInc = 0x16,
+};
+
+struct FieldSpec {
+    std::string name;  // bytes of code page 437
+    std::uint8_t type = fldAlpha;
+    std::uint8_t size = 10;  // bytes in a record (fixed by the type except for alpha fields)
+};
+
+// A single-field secondary index (file .Xnn, nn the field's position in hex).
+struct SecondaryIndexSpec {
+    std::uint16_t field = 0;  // 1-based position
+    bool caseInsensitive = false;
+    bool descending = false;
+    bool unique = false;
+};
+
+// A validity check; values are given as the field's logical value.
+struct CheckSpec {
+    std::uint16_t field = 0;  // 1-based position
+    bool required = false;
+    bool hasMin = false;
+    std::int32_t minValue = 0;       // long, short and autoinc fields only
+    std::string defaultText;         // alpha fields only; empty: no default
+    std::string picture;             // empty: no picture
+};
+
+// A referential-integrity rule of which this table is the child (dependent) side.
+struct RuleSpec {
+    std::string name;
+    std::string parentTable;  // file name, e.g. "CLIENTES.DB"
+    bool cascade = false;     // update rule: cascade, else restrict
+    std::vector<std::uint16_t> thisFields;   // 1-based positions in this table
+    std::vector<std::uint16_t> otherFields;  // 1-based positions in the parent
+};
+
+struct TableSpec {
+    std::string fileName;  // e.g. "CLIENTES.DB"
+    std::vector<FieldSpec> fields;
+    std::uint16_t keyCount = 0;  // the first keyCount fields are the primary key; 0: unkeyed
+    std::vector<SecondaryIndexSpec> secondaryIndexes{};
+    std::vector<CheckSpec> checks{};
+    std::vector<RuleSpec> rules{};
+};
+
+// The bytes of each file (exposed for tests that damage them).
+std::string TableBytes(const TableSpec& spec);
+std::string PrimaryIndexBytes(const TableSpec& spec);
+std::string SecondaryIndexBytes(const TableSpec& spec, const SecondaryIndexSpec& index);
+std::string ValBytes(const TableSpec& spec);
+
+// Writes the table and its companions into folder (created when missing). Raises
+// std::runtime_error when a file cannot be written or the spec is inconsistent.
+void WriteTable(const std::filesystem::path& folder, const TableSpec& spec);
+
+// The program's sample tables: a small order book with keys, secondary indexes, checks and rules.
+std::vector<TableSpec> SampleTables();
+void WriteSamples(const std::filesystem::path& folder);
+
+}  // namespace paradoxfixture

@@ -1,0 +1,236 @@
+// The main window driven offscreen: folders, aliases, the generate button, the viewer.
+#include "AppFixture.h"
+
+#include "platform/rtl/TextCodec.h"
+#include "platform/vcl/FileCtrls.h"
+#include "platform/vcl/NeatoMeter.h"
+#include "platform/vcl/TabbedNotebook.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace tavirexo;
+using namespace tavirexo::testing;
+
+namespace {
+
+QString q(const std::filesystem::path& p)
+{
+    return QString::fromStdString(p.string());
+}
+
+// Picks the alias as a click in the alias list does.
+void pickAlias(TFrm_Indexar& form, const QString& alias)
+{
+    form.TabbedNotebook1->SetPageIndex(1);
+    const auto found = form.ListBox1->findItems(alias, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << alias.toStdString();
+    const QRect r = form.ListBox1->visualItemRect(found[0]);
+    QTest::mouseClick(form.ListBox1->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+}  // namespace
+
+TEST(MainWindow, PickingAFolderEnablesGerarOnlyWhenItListsTables)
+{
+    AppEnvironment env;
+    env.dir.write("vazio/LEIAME.txt", "sem tabelas");
+    env.dir.write("vazio/CLIENTES.DBF", "");
+    auto form = env.CreateMainForm();
+
+    form->DirectoryListBox1->SetDirectory(q(env.dir / "vazio"));
+    EXPECT_EQ(form->FileListBox1->count(), 0);
+    EXPECT_FALSE(form->BitBtn_Gerar->isEnabled());
+    EXPECT_EQ(form->Label_Path->text(), q(env.dir / "vazio"));
+
+    form->DirectoryListBox1->SetDirectory(q(env.samples));
+    EXPECT_EQ(form->FileListBox1->Items(),
+              QStringList({"CLIENTES.DB", "ITENS.DB", "notas.db", "PEDIDOS.DB", "PRODUTOS.DB"}));
+    EXPECT_TRUE(form->BitBtn_Gerar->isEnabled());
+
+    // Back up through the directory list's own entries: the parent folder has no tables.
+    const int parentRow = form->DirectoryListBox1->currentRow() - 1;
+    form->DirectoryListBox1->OpenItem(parentRow);
+    EXPECT_EQ(form->DirectoryListBox1->Directory(), q(env.dir.path()));
+    EXPECT_FALSE(form->BitBtn_Gerar->isEnabled());
+}
+
+TEST(MainWindow, HandCursorOnlyWhileTablesAreListed)
+{
+    AppEnvironment env;
+    auto form = env.CreateMainForm();
+    form->DirectoryListBox1->SetDirectory(q(env.samples));
+    form->FileListBox1MouseMove();
+    EXPECT_EQ(form->FileListBox1->viewport()->cursor().shape(), Qt::PointingHandCursor);
+    form->DirectoryListBox1->SetDirectory(q(env.programFolder));
+    form->FileListBox1MouseMove();
+    EXPECT_EQ(form->FileListBox1->viewport()->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST(MainWindow, AliasMovesTheDirectoryList)
+{
+    struct Case {
+        const char* what;
+        std::string params;    // the alias's lines
+        QString expected;      // directory afterwards; empty: the samples folder
+    };
+    AppEnvironment env;
+    const std::string samples = env.samples.string();
+    const Case cases[] = {
+        {"PATH first", "TYPE=STANDARD\r\nPATH=" + samples + "\r\n", QString()},
+        {"path in another case, after a name containing PATH", "SERVER NAME=PATHX\r\npath=" + samples + "\r\n", QString()},
+        {"no PATH: the root of the current drive", "TYPE=STANDARD\r\n", "/"},
+        {"no parameters at all", "", "/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        env.WriteAliases("[AMOSTRAS]\r\n" + c.params);
+        auto form = env.CreateMainForm();
+        form->DirectoryListBox1->SetDirectory(q(env.programFolder));
+        pickAlias(*form, "AMOSTRAS");
+        const QString expected = c.expected.isEmpty() ? q(env.samples) : c.expected;
+        EXPECT_EQ(form->DirectoryListBox1->Directory(), expected);
+        EXPECT_EQ(form->FileListBox1->Directory(), expected);
+        EXPECT_EQ(form->Label_Path->text(), expected);
+        EXPECT_EQ(form->BitBtn_Gerar->isEnabled(), c.expected.isEmpty());
+        EXPECT_TRUE(env.services.Messages().isEmpty());
+    }
+}
+
+TEST(MainWindow, AliasOfAMissingFolderClearsTheListAndShowsTheError)
+{
+    AppEnvironment env;
+    const std::string missing = (env.dir / "sumiu").string();
+    env.WriteAliases("[PERDIDO]\r\nPATH=" + missing + "\r\n[AMOSTRAS]\r\nPATH=" + env.samples.string() + "\r\n");
+    auto form = env.CreateMainForm();
+    pickAlias(*form, "AMOSTRAS");
+    ASSERT_TRUE(form->BitBtn_Gerar->isEnabled());
+
+    pickAlias(*form, "PERDIDO");
+    EXPECT_EQ(form->FileListBox1->count(), 0);
+    EXPECT_FALSE(form->BitBtn_Gerar->isEnabled());
+    // The directory list stays where it was.
+    EXPECT_EQ(form->DirectoryListBox1->Directory(), q(env.samples));
+    const auto shown = env.services.Of(vcl::RecordingAppServices::Event::ShowMessage);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, QString::fromStdString("Cannot change directory: " + missing + ": No such file or directory"));
+}
+
+TEST(MainWindow, AliasPageReloadsTheAliasesAndClearsTheSelection)
+{
+    AppEnvironment env;
+    env.WriteAliases("[B]\r\nPATH=/\r\n");
+    auto form = env.CreateMainForm();
+    EXPECT_EQ(form->ListBox1->count(), 1);
+    env.WriteAliases("[C]\r\nPATH=/\r\n[A]\r\nPATH=/\r\n[B]\r\nPATH=/\r\n");
+    form->Aliases1->trigger();
+    EXPECT_EQ(form->TabbedNotebook1->PageIndex(), 1);
+    ASSERT_EQ(form->ListBox1->count(), 3);
+    EXPECT_EQ(form->ListBox1->item(0)->text(), "A");  // sorted
+    EXPECT_EQ(form->ListBox1->item(2)->text(), "C");
+    EXPECT_TRUE(form->ListBox1->selectedItems().isEmpty());
+    form->Directorios1->trigger();
+    EXPECT_EQ(form->TabbedNotebook1->PageIndex(), 0);
+}
+
+TEST(MainWindow, GerarWritesTheFourFilesAndFillsTheViewer)
+{
+    AppEnvironment env;
+    auto form = env.CreateMainForm();
+    form->Now = [] { return rtl::EncodeDate(2026, 12, 17) + rtl::EncodeTime(1, 2, 3, 0); };
+    form->show();
+    form->DirectoryListBox1->SetDirectory(q(env.samples));
+    ASSERT_TRUE(form->BitBtn_Gerar->isEnabled());
+
+    QTest::mouseClick(form->BitBtn_Gerar, Qt::LeftButton);
+
+    for (const char* file : {"Indexar.Pas", "u_index.Pas", "IndexAll.DPR", "u_index.dfm"})
+        EXPECT_TRUE(std::filesystem::exists(env.samples / file)) << file;
+    EXPECT_TRUE(env.services.Messages().isEmpty()) << env.services.Messages().join('\n').toStdString();
+    EXPECT_TRUE(env.boxes.empty());
+    EXPECT_FALSE(form->NeatoMeter1->isVisible());
+    EXPECT_EQ(vcl::ScreenCursor(), vcl::crDefault);
+    // The file list was read again; the new files are not tables.
+    EXPECT_EQ(form->FileListBox1->count(), 5);
+
+    // The viewer holds the unit's lines, decoded.
+    const std::string bytes = testsupport::readFile(env.samples / "Indexar.Pas");
+    const QStringList lines = QString::fromStdString(rtl::Windows1252ToUtf8(bytes)).split("\r\n");
+    TFrm_Visualizar& viewer = env.viewer;
+    EXPECT_TRUE(viewer.isVisible());
+    ASSERT_EQ(viewer.ListBox1->count(), lines.size() - 1);  // the last line end starts no line
+    EXPECT_EQ(viewer.ListBox1->item(1)->text(), QString::fromUtf8("{ Programa Gerado pelo utilitário Tavirexo Versão 1.2      }"));
+    const QStringList all = [&] {
+        QStringList items;
+        for (int i = 0; i < viewer.ListBox1->count(); ++i)
+            items << viewer.ListBox1->item(i)->text();
+        return items;
+    }();
+    for (const char* expected : {"      TableName := 'CLIENTES.DB';", "        AddIndex('NOME','NOME', [ixCaseInsensitive ]);",
+                                 "        AddIndex('PrimaryKey','PEDIDO;ITEM', [ixPrimary, ixUnique ]);",
+                                 "    CreateRI;", "    CreateVC;"})
+        EXPECT_TRUE(all.contains(expected)) << expected;
+
+    // The caption follows the selected line.
+    const QString base = QString::fromUtf8("Visualizando o código gerado - ") + q(env.samples / "Indexar.Pas");
+    EXPECT_EQ(viewer.BaseCaption, base);
+    const QRect r = viewer.ListBox1->visualItemRect(viewer.ListBox1->item(4));
+    QTest::mouseClick(viewer.ListBox1->viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(viewer.windowTitle(), base + "   L 5");
+    viewer.ListBox1->setFocus();
+    QTest::keyClick(viewer.ListBox1, Qt::Key_Down);
+    EXPECT_EQ(viewer.windowTitle(), base + "   L 6");
+}
+
+TEST(MainWindow, GerarInEnglishAndInAliasMode)
+{
+    AppEnvironment env;
+    env.dir.write("bin/LANGUAGE.INI", "[Language]\r\ndefault=0\r\n");
+    env.WriteAliases("[AMOSTRAS]\r\nPATH=" + env.samples.string() + "\r\n");
+    auto form = env.CreateMainForm();
+    pickAlias(*form, "AMOSTRAS");
+    form->BitBtn_Gerar->click();
+    const std::string unit = rtl::Windows1252ToUtf8(testsupport::readFile(env.samples / "Indexar.Pas"));
+    EXPECT_NE(unit.find("DataBaseName := 'AMOSTRAS';"), std::string::npos);
+    EXPECT_NE(unit.find("function fcGetAliasPath( sAlias : String) : String;"), std::string::npos);
+    EXPECT_NE(unit.find("{ This unit was generated by Tavirexo version 1.2          }"), std::string::npos);
+    EXPECT_TRUE(env.viewer.BaseCaption.startsWith("View the genereted code - "));
+}
+
+TEST(MainWindow, MenusAndButtons)
+{
+    AppEnvironment env;
+    auto form = env.CreateMainForm();
+    EXPECT_EQ(form->centralWidget()->size(), QSize(575, 284 + 20));
+    EXPECT_FALSE(form->NeatoMeter1->isVisible());
+
+    // Help: the page beside the program, by the help file's name.
+    form->Conteudo1->trigger();
+    ASSERT_EQ(env.services.Messages().size(), 1);  // no page there yet
+    env.dir.write("bin/Tavirexo.html", "<html></html>");
+    form->Conteudo1->trigger();
+    EXPECT_EQ(env.openedHelp, QStringList{q(env.programFolder / "Tavirexo.html")});
+
+    // The About box in English.
+    form->Inglish1->trigger();
+    std::unique_ptr<QDialog> about(form->CreateAboutBox());
+    QStringList texts;
+    for (auto* label : about->findChildren<QLabel*>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains("Tavirexo version 1.2"));
+    EXPECT_TRUE(texts.contains("Made in Brazil"));
+
+    // Progress: caption with the meter's percentage.
+    form->ShowProgress(1, 4, "PEDIDOS.DB");
+    EXPECT_EQ(form->NeatoMeter1->Caption(), "PEDIDOS.DB 25%");
+    form->ShowProgress(0, 0, "ONLY.DB");
+    EXPECT_EQ(form->NeatoMeter1->Caption(), "ONLY.DB 0%");
+
+    form->BitBtn_Cancelar->click();
+    form->Sair1->trigger();
+    EXPECT_EQ(env.terminateCalls, 2);
+}

@@ -1,0 +1,127 @@
+// TBalloonHint: an application-wide event filter and a frameless balloon window.
+#include "platform/vcl/BalloonHint.h"
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+
+namespace vcl {
+
+// The balloon: body, pointer at its lower left towards the mouse, shadow offset by the depth.
+class TBalloonHintWindow : public QWidget {
+public:
+    TBalloonHintWindow(const QString& text, QColor color, QColor border, int shadow)
+        : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint), text_(text), color_(color), border_(border),
+          shadow_(shadow)
+    {
+        setAttribute(Qt::WA_TranslucentBackground);
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        QRect textRect = fontMetrics().boundingRect(QRect(0, 0, 280, 1000), Qt::TextWordWrap, text_);
+        body_ = QRect(0, 0, textRect.width() + 2 * kPadding, textRect.height() + 2 * kPadding);
+        resize(body_.width() + shadow_ + 1, body_.height() + kPointer + shadow_ + 1);
+    }
+    const QString& text() const { return text_; }
+    // The point the balloon's pointer touches, relative to the window.
+    static QPoint tip(int height, int shadow) { return QPoint(kPointer, height - shadow - 1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(body_, 10, 10);
+        QPolygonF pointer;
+        const int bottom = body_.bottom();
+        pointer << QPointF(kPointer + 4, bottom - 2) << QPointF(kPointer, bottom + kPointer)
+                << QPointF(kPointer + 18, bottom - 2);
+        path.addPolygon(pointer);
+        path = path.simplified();
+        p.fillPath(path.translated(shadow_, shadow_), QColor(0, 0, 0, 90));
+        p.fillPath(path, color_);
+        p.setPen(border_);
+        p.drawPath(path);
+        p.setPen(Qt::black);
+        p.drawText(body_.adjusted(kPadding, kPadding, -kPadding, -kPadding), Qt::TextWordWrap, text_);
+    }
+
+private:
+    static constexpr int kPadding = 6;
+    static constexpr int kPointer = 12;
+    QString text_;
+    QColor color_, border_;
+    int shadow_;
+    QRect body_;
+};
+
+TBalloonHint::TBalloonHint(QObject* parent) : QObject(parent)
+{
+    hideTimer_.setSingleShot(true);
+    QObject::connect(&hideTimer_, &QTimer::timeout, this, [this] { HideHint(); });
+    qApp->installEventFilter(this);
+}
+
+TBalloonHint::~TBalloonHint()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+    HideHint();
+}
+
+void TBalloonHint::ShowHint(const QString& text, const QPoint& at)
+{
+    HideHint();
+    window_ = new TBalloonHintWindow(text, ColorToQColor(color_), ColorToQColor(borderColor_), shadowDepth_);
+    // Above and to the right of the point: the pointer's tip touches it.
+    QPoint tip = TBalloonHintWindow::tip(window_->height(), shadowDepth_);
+    window_->move(at - tip);
+    window_->show();
+    hideTimer_.start(hideAfter_);
+}
+
+void TBalloonHint::HideHint()
+{
+    hideTimer_.stop();
+    if (window_)
+        delete window_.data();
+    owner_ = nullptr;
+}
+
+QWidget* TBalloonHint::Balloon() const
+{
+    return window_.data();
+}
+
+QString TBalloonHint::Text() const
+{
+    return window_ ? window_->text() : QString();
+}
+
+bool TBalloonHint::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ToolTip: {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget->toolTip().isEmpty())
+            return false;
+        ShowHint(widget->toolTip(), static_cast<QHelpEvent*>(event)->globalPos());
+        owner_ = widget;
+        return true;  // no Qt tool tip
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (window_)
+            HideHint();
+        return false;
+    case QEvent::Leave:
+        if (window_ && watched == owner_)
+            HideHint();
+        return false;
+    default:
+        return false;
+    }
+}
+
+}  // namespace vcl

@@ -1,0 +1,281 @@
+// Directory list, drive box and file list on QDir and QStorageInfo.
+#include "platform/vcl/FileCtrls.h"
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/vcl/AppServices.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QStorageInfo>
+#include <QStyle>
+#include <cerrno>
+
+namespace vcl {
+
+namespace {
+
+constexpr int kPathRole = Qt::UserRole + 1;
+
+// The folder as an absolute, clean path; raises when it is not a readable folder.
+QString checkedDirectory(const QString& directory)
+{
+    QFileInfo info(directory);
+    if (directory.isEmpty() || !info.exists() || !info.isDir()) {
+        throw rtl::EInOutError(rtl::IoErrorText("Cannot change directory", directory.toStdString(), ENOENT), ENOENT);
+    }
+    if (!info.isReadable() || !info.isExecutable())
+        throw rtl::EInOutError(rtl::IoErrorText("Cannot change directory", directory.toStdString(), EACCES), EACCES);
+    return QDir::cleanPath(info.absoluteFilePath());
+}
+
+}  // namespace
+
+bool MatchesMask(const QString& name, const QString& mask)
+{
+    for (const QString& part : mask.split(';', Qt::SkipEmptyParts)) {
+        QString pattern = part.trimmed();
+        if (pattern == "*.*")
+            pattern = "*";
+        QRegularExpression re(QRegularExpression::wildcardToRegularExpression(pattern),
+                              QRegularExpression::CaseInsensitiveOption);
+        if (re.match(name).hasMatch())
+            return true;
+    }
+    return false;
+}
+
+// --- TDirectoryListBox ---
+
+TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QListWidget(parent)
+{
+    QObject::connect(this, &QListWidget::itemDoubleClicked, this,
+                     [this](QListWidgetItem* item) { Guard([&] { OpenItem(row(item)); }); });
+    directory_ = QDir::cleanPath(QDir::currentPath());
+    fill();
+}
+
+void TDirectoryListBox::SetDirectory(const QString& directory)
+{
+    const QString target = checkedDirectory(directory);
+    if (fileList_)
+        fileList_->SetDirectory(target);
+    const bool changed = target != directory_;
+    directory_ = target;
+    fill();
+    if (changed && OnChange)
+        OnChange(this);
+}
+
+void TDirectoryListBox::Update()
+{
+    fill();
+}
+
+void TDirectoryListBox::SetDirLabel(QLabel* label)
+{
+    dirLabel_ = label;
+    if (dirLabel_)
+        dirLabel_->setText(directory_);
+}
+
+void TDirectoryListBox::SetFileList(TFileListBox* list)
+{
+    fileList_ = list;
+    if (fileList_)
+        fileList_->SetDirectory(directory_);
+}
+
+QString TDirectoryListBox::ItemDirectory(int row) const
+{
+    QListWidgetItem* it = item(row);
+    return it ? it->data(kPathRole).toString() : QString();
+}
+
+void TDirectoryListBox::OpenItem(int row)
+{
+    const QString target = ItemDirectory(row);
+    if (!target.isEmpty())
+        SetDirectory(target);
+}
+
+void TDirectoryListBox::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentRow() >= 0) {
+        Guard([this] { OpenItem(currentRow()); });
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+void TDirectoryListBox::fill()
+{
+    clear();
+    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    // The chain from the root down to the folder.
+    QStringList chain;
+    for (QDir d(directory_);; ) {
+        chain.prepend(d.absolutePath());
+        if (d.isRoot() || !d.cdUp())
+            break;
+    }
+    int depth = 0;
+    for (const QString& path : chain) {
+        const QString name = depth == 0 ? path : QFileInfo(path).fileName();
+        auto* it = new QListWidgetItem(open, QString(depth * 2, ' ') + name, this);
+        it->setData(kPathRole, path);
+        ++depth;
+    }
+    const int current = count() - 1;
+    const QFileInfoList subs = QDir(directory_).entryInfoList(
+        QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& sub : subs) {
+        auto* it = new QListWidgetItem(closed, QString(depth * 2, ' ') + sub.fileName(), this);
+        it->setData(kPathRole, QDir::cleanPath(sub.absoluteFilePath()));
+    }
+    setCurrentRow(current);
+    if (dirLabel_)
+        dirLabel_->setText(directory_);
+}
+
+// --- TDriveComboBox ---
+
+TDriveComboBox::TDriveComboBox(QWidget* parent) : QComboBox(parent)
+{
+    Update();
+    // A volume that went away meanwhile is reported, not thrown out of the event.
+    QObject::connect(this, &QComboBox::activated, this, Guarded([this](int) {
+        if (dirList_)
+            dirList_->SetDirectory(Drive());
+        if (OnChange)
+            OnChange(this);
+    }));
+}
+
+void TDriveComboBox::Update()
+{
+    filling_ = true;
+    const QString keep = Drive();
+    clear();
+    QStringList roots{"/"};
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        if (volume.isValid() && volume.isReady() && !roots.contains(volume.rootPath()))
+            roots << volume.rootPath();
+    }
+    std::sort(roots.begin() + 1, roots.end());
+    const QIcon icon = style()->standardIcon(QStyle::SP_DriveHDIcon);
+    for (const QString& root : roots)
+        addItem(icon, root, root);
+    if (int i = findData(keep); i >= 0)
+        setCurrentIndex(i);
+    filling_ = false;
+}
+
+QString TDriveComboBox::Drive() const
+{
+    return currentData().toString();
+}
+
+void TDriveComboBox::SetDriveOf(const QString& directory)
+{
+    int best = 0, bestLength = -1;
+    const QString path = QDir::cleanPath(directory) + '/';
+    for (int i = 0; i < count(); ++i) {
+        QString root = itemData(i).toString();
+        if (!root.endsWith('/'))
+            root += '/';
+        if (path.startsWith(root) && root.size() > bestLength) {
+            best = i;
+            bestLength = static_cast<int>(root.size());
+        }
+    }
+    setCurrentIndex(best);
+}
+
+void TDriveComboBox::SetDirList(TDirectoryListBox* list)
+{
+    dirList_ = list;
+    if (dirList_)
+        SetDriveOf(dirList_->Directory());
+}
+
+// --- TFileListBox ---
+
+TFileListBox::TFileListBox(QWidget* parent) : QListWidget(parent)
+{
+    directory_ = QDir::cleanPath(QDir::currentPath());
+    QObject::connect(this, &QListWidget::currentRowChanged, this, [this](int) {
+        if (OnChange)
+            OnChange(this);
+    });
+}
+
+void TFileListBox::SetDirectory(const QString& directory)
+{
+    directory_ = checkedDirectory(directory);
+    fill();
+}
+
+void TFileListBox::SetMask(const QString& mask)
+{
+    mask_ = mask;
+    fill();
+}
+
+void TFileListBox::SetShowGlyphs(bool show)
+{
+    showGlyphs_ = show;
+    fill();
+}
+
+void TFileListBox::Update()
+{
+    fill();
+}
+
+void TFileListBox::Clear()
+{
+    clear();
+    if (OnChange)
+        OnChange(this);
+}
+
+QStringList TFileListBox::Items() const
+{
+    QStringList names;
+    for (int i = 0; i < count(); ++i)
+        names << item(i)->text();
+    return names;
+}
+
+QString TFileListBox::FileName() const
+{
+    QListWidgetItem* it = currentItem();
+    return it ? QDir(directory_).filePath(it->text()) : QString();
+}
+
+void TFileListBox::fill()
+{
+    clear();
+    QStringList names;
+    for (const QFileInfo& info : QDir(directory_).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+        if (MatchesMask(info.fileName(), mask_))
+            names << info.fileName();
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+    const QIcon glyph = style()->standardIcon(QStyle::SP_FileIcon);
+    for (const QString& name : names) {
+        if (showGlyphs_)
+            new QListWidgetItem(glyph, name, this);
+        else
+            new QListWidgetItem(name, this);
+    }
+    if (OnChange)
+        OnChange(this);
+}
+
+}  // namespace vcl

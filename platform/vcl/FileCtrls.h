@@ -1,0 +1,111 @@
+// The class library's file controls: directory list, drive box and file list.
+//
+// Stand-ins for TDirectoryListBox, TDriveComboBox and TFileListBox. Differences on Linux:
+//   - drives are the mounted volumes ("/" first); the drive box lists their root folders;
+//   - moving the directory list does not change the process's current folder (nothing here
+//     calls chdir); callers ask the controls for their folder instead;
+//   - the file list matches its mask without regard to case (*.db lists ORDERS.DB and notas.db)
+//     and sorts the names without regard to case.
+// A directory that does not exist raises rtl::EInOutError and leaves the control as it was.
+#pragma once
+
+#include <QComboBox>
+#include <QListWidget>
+#include <functional>
+
+class QLabel;
+
+namespace vcl {
+
+class TFileListBox;
+class TDirectoryListBox;
+
+// The folders from the root to the current one (open folders), then the current one's
+// sub-folders (closed folders); double-click or Enter on an entry moves there.
+class TDirectoryListBox : public QListWidget {
+public:
+    explicit TDirectoryListBox(QWidget* parent = nullptr);
+
+    QString Directory() const { return directory_; }
+    // Raises rtl::EInOutError when the folder does not exist or cannot be read.
+    void SetDirectory(const QString& directory);
+    // Re-reads the sub-folders.
+    void Update();
+
+    QLabel* DirLabel() const { return dirLabel_; }
+    void SetDirLabel(QLabel* label);
+    TFileListBox* FileList() const { return fileList_; }
+    void SetFileList(TFileListBox* list);
+
+    // The folder an entry stands for.
+    QString ItemDirectory(int row) const;
+    // Opens the entry's folder (as a double-click does).
+    void OpenItem(int row);
+
+    std::function<void(QObject* Sender)> OnChange;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void fill();
+
+    QString directory_;
+    QLabel* dirLabel_ = nullptr;
+    TFileListBox* fileList_ = nullptr;
+};
+
+// The mounted volumes; choosing one moves the bound directory list to its root.
+class TDriveComboBox : public QComboBox {
+public:
+    explicit TDriveComboBox(QWidget* parent = nullptr);
+
+    // The root folder of the volume chosen.
+    QString Drive() const;
+    // Chooses the volume holding the folder (the deepest mount point above it).
+    void SetDriveOf(const QString& directory);
+    TDirectoryListBox* DirList() const { return dirList_; }
+    void SetDirList(TDirectoryListBox* list);
+    // Re-reads the mounted volumes.
+    void Update();
+
+    std::function<void(QObject* Sender)> OnChange;
+
+private:
+    TDirectoryListBox* dirList_ = nullptr;
+    bool filling_ = false;
+};
+
+class TFileListBox : public QListWidget {
+public:
+    explicit TFileListBox(QWidget* parent = nullptr);
+
+    QString Directory() const { return directory_; }
+    // Raises rtl::EInOutError when the folder does not exist.
+    void SetDirectory(const QString& directory);
+    QString Mask() const { return mask_; }
+    void SetMask(const QString& mask);  // ";"-separated wildcards, e.g. "*.db"
+    bool ShowGlyphs() const { return showGlyphs_; }
+    void SetShowGlyphs(bool show);
+    // Re-reads the folder.
+    void Update();
+    // Empties the list (the folder stays).
+    void Clear();
+    // The names listed, in order.
+    QStringList Items() const;
+    QString FileName() const;  // the selected file's full path, or empty
+
+    std::function<void(QObject* Sender)> OnChange;
+
+private:
+    void fill();
+
+    QString directory_;
+    QString mask_ = QStringLiteral("*.*");
+    bool showGlyphs_ = false;
+};
+
+// Whether name matches one of the ";"-separated wildcards, without regard to case.
+bool MatchesMask(const QString& name, const QString& mask);
+
+}  // namespace vcl

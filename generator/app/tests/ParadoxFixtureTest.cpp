@@ -33,6 +33,13 @@ std::vector<IndexRow> indexesOf(const std::filesystem::path& folder, const std::
     return rows;
 }
 
+// A copy of a member of a packed engine record (gtest binds references, which packing misaligns).
+template <class T>
+T value(T v)
+{
+    return v;
+}
+
 }  // namespace
 
 TEST(ParadoxFixture, SampleIndexesReadBackAsWritten)
@@ -74,29 +81,29 @@ TEST(ParadoxFixture, ChecksAndRulesReadBackAsWritten)
     itens.Open();
     CURProps props{};
     ASSERT_EQ(DbiGetCursorProps(itens.Handle(), props), DBIERR_NONE);
-    EXPECT_EQ(props.RefIntCount, 2);
-    EXPECT_EQ(props.ValCheckCount, 1);
+    EXPECT_EQ(value(props.RefIntCount), 2);
+    EXPECT_EQ(value(props.ValCheckCount), 1);
 
     RINTDesc rule{};
     ASSERT_EQ(ReadRIntDesc(itens.Handle(), 1, rule), DBIERR_NONE);
     EXPECT_STREQ(rule.szRintName, "ItemPedido");
-    EXPECT_EQ(rule.eType, rintDEPENDENT);
+    EXPECT_EQ(value(rule.eType), rintDEPENDENT);
     EXPECT_STREQ(rule.szTblName, "PEDIDOS.DB");
-    EXPECT_EQ(rule.eModOp, rintCASCADE);
-    EXPECT_EQ(rule.iFldCount, 1);
-    EXPECT_EQ(rule.aiThisTabFld[0], 1);
-    EXPECT_EQ(rule.aiOthTabFld[0], 1);
+    EXPECT_EQ(value(rule.eModOp), rintCASCADE);
+    EXPECT_EQ(value(rule.iFldCount), 1);
+    EXPECT_EQ(value(rule.aiThisTabFld[0]), 1);
+    EXPECT_EQ(value(rule.aiOthTabFld[0]), 1);
     ASSERT_EQ(ReadRIntDesc(itens.Handle(), 2, rule), DBIERR_NONE);
     EXPECT_STREQ(rule.szRintName, "ItemProduto");
-    EXPECT_EQ(rule.eModOp, rintRESTRICT);
-    EXPECT_EQ(rule.aiThisTabFld[0], 3);
+    EXPECT_EQ(value(rule.eModOp), rintRESTRICT);
+    EXPECT_EQ(value(rule.aiThisTabFld[0]), 3);
 
     VCHKDesc check{};
     ASSERT_EQ(ReadVChkDesc(itens.Handle(), 1, check), DBIERR_NONE);
-    EXPECT_EQ(check.iFldNum, 4);
-    EXPECT_TRUE(check.bRequired);
-    EXPECT_TRUE(check.bHasMinVal);
-    EXPECT_FALSE(check.bHasMaxVal);
+    EXPECT_EQ(value(check.iFldNum), 4);
+    EXPECT_TRUE(value(check.bRequired));
+    EXPECT_TRUE(value(check.bHasMinVal));
+    EXPECT_FALSE(value(check.bHasMaxVal));
     std::int16_t min = 0;
     std::memcpy(&min, check.aMinVal, sizeof min);
     EXPECT_EQ(min, 1);
@@ -106,12 +113,12 @@ TEST(ParadoxFixture, ChecksAndRulesReadBackAsWritten)
     clientes.SetTableName("CLIENTES.DB");
     clientes.Open();
     ASSERT_EQ(DbiGetCursorProps(clientes.Handle(), props), DBIERR_NONE);
-    EXPECT_EQ(props.RefIntCount, 0);
-    ASSERT_EQ(props.ValCheckCount, 2);
+    EXPECT_EQ(value(props.RefIntCount), 0);
+    ASSERT_EQ(value(props.ValCheckCount), 2);
     ASSERT_EQ(ReadVChkDesc(clientes.Handle(), 2, check), DBIERR_NONE);
-    EXPECT_EQ(check.iFldNum, 4);
-    EXPECT_FALSE(check.bRequired);
-    EXPECT_TRUE(check.bHasDefVal);
+    EXPECT_EQ(value(check.iFldNum), 4);
+    EXPECT_FALSE(value(check.bRequired));
+    EXPECT_TRUE(value(check.bHasDefVal));
     EXPECT_STREQ(reinterpret_cast<const char*>(check.aDefVal), "SP");
     EXPECT_STREQ(check.szPict, "&&");
 }

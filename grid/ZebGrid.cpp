@@ -103,6 +103,7 @@ TZebStringGrid::~TZebStringGrid()
     if (ColumnSize_->Save()) SaveColumnWidths();
     ClearCells();
     hiddenRows_.clear();
+    SetCursor(defaultCursor_);
 }
 
 int TZebStringGrid::VersionNumber() const { return (86 << 16) | 1; }

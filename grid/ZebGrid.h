@@ -502,9 +502,6 @@ private:
         bool saved_;
     };
 
-    friend class TColumnSize;
-    friend class TCellNode;
-    friend class TBackGround;
 
     // The cell store by real column.
     QString cellText(int realCol, int row) const { return Cells(realCol, row); }

@@ -253,6 +253,10 @@ public:
     TMouseEvent OnMouseUp;
     TMouseMoveEvent OnMouseMove;
 
+    // What streaming a form did after setting the published properties: the creator calls it
+    // once the properties are set.
+    virtual void Loaded();
+
     // Test and tool access to the in-place editor cycle (the class library's public calls
     // are EditorMode and the keys).
     void ShowEditor();
@@ -291,7 +295,6 @@ protected:
     virtual TInplaceEdit* CreateEditor();
     // Window life cycle: CreateWnd runs once before the window is first used.
     virtual void CreateWnd();
-    virtual void Loaded();
 
     // --- message-level places ----------------------------------------------------------
     virtual void WMLButtonDown(TWMMouse& Message);

@@ -139,6 +139,32 @@ TEST(CanvasEdges, DrawEdgeAndFrame3DUseTheSystemColours)
     EXPECT_EQ(r, Rect(1, 1, 9, 9));
 }
 
+TEST(CanvasText, RotatedTextKeepsItsOriginAndAngle)
+{
+    TRecordingCanvas canvas;
+    canvas.Font().SetOrientation(900);
+    canvas.Brush().SetStyle(bsClear);
+    canvas.TextOut(10, 50, "up");
+    EXPECT_EQ(canvas.Log(), QStringList({"text 10,50 \"up\" #000000 angle=900"}));
+    // On pixels: text turned a quarter counter-clockwise from (10, 50) rises above that point.
+    QImage image(60, 60, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        TQtCanvas qt(&image);
+        qt.Font().SetOrientation(900);
+        qt.Font().SetSize(12);
+        qt.Brush().SetStyle(bsClear);
+        qt.TextOut(10, 50, "WWW");
+    }
+    int inked = 0, below = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 60; ++x)
+            if (image.pixelColor(x, y) != Qt::white)
+                (y <= 50 && x >= 10 ? inked : below)++;
+    EXPECT_GT(inked, 20);
+    EXPECT_EQ(below, 0);
+}
+
 TEST(CanvasFonts, SizeInPointsAndHeightInPixels)
 {
     TFont font;

@@ -3,6 +3,7 @@
 #include "platform/vcl/tests/GridTestSupport.h"
 
 #include <QLineEdit>
+#include <QWheelEvent>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -146,6 +147,17 @@ TEST_F(GridMouse, MovingAColumnReachesColumnMoved)
     EXPECT_TRUE(grid.Calls().isEmpty()) << "a cancelled move moves nothing";
 }
 
+TEST_F(GridMouse, TheWheelDoesNotScrollTheBaseGrid)
+{
+    grid.SetRowCount(50);
+    grid.SetScrollBars(ssBoth);
+    QWheelEvent wheel(QPointF(100, 100), QPointF(100, 100), QPoint(0, 0), QPoint(0, -360), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(grid.viewport(), &wheel);
+    EXPECT_EQ(grid.TopRow(), 1);
+    EXPECT_EQ(grid.Row(), 1);
+}
+
 // --- editor cycle and focus --------------------------------------------------------------
 
 struct GridEditing : ::testing::Test {
@@ -218,6 +230,20 @@ TEST_F(GridEditing, FocusMovingBetweenGridAndEditorFiresNoEnterOrExit)
     EXPECT_EQ(grid->Calls().filter("Do"), QStringList({"DoExit"})) << "leaving from the editor leaves the grid";
     grid->setFocus();
     EXPECT_EQ(grid->Calls().filter("Do"), QStringList({"DoExit", "DoEnter"}));
+}
+
+TEST_F(GridEditing, CanEditShowDecidesWhetherTheEditorShows)
+{
+    struct Refusing : TestGrid {
+        bool CanEditShow() override { return false; }
+    };
+    auto* refusing = new Refusing;
+    form.layout()->addWidget(refusing);
+    refusing->SetOptions(refusing->Options() + goEditing);
+    refusing->setFocus();
+    QTest::keyClick(refusing, Qt::Key_X);
+    EXPECT_TRUE(refusing->InplaceEditor() == nullptr);
+    EXPECT_EQ(refusing->Cells(1, 1), "");
 }
 
 TEST_F(GridEditing, CellsOutsideGoEditingTakeNoEditor)

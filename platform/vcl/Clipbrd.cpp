@@ -1,0 +1,200 @@
+// TClipboard over QClipboard.
+#include "platform/vcl/Clipbrd.h"
+
+#include "platform/rtl/TextCodec.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QUrl>
+#include <map>
+
+namespace vcl {
+
+namespace {
+std::map<QString, unsigned>& registry()
+{
+    static std::map<QString, unsigned> formats;
+    return formats;
+}
+
+QString mimeFor(unsigned format)
+{
+    if (format == CF_RTF())
+        return QStringLiteral("text/rtf");
+    for (const auto& [name, id] : registry())
+        if (id == format)
+            return QStringLiteral("application/x-vcl-format;name=") + name;
+    return {};
+}
+}  // namespace
+
+unsigned RegisterClipboardFormat(const QString& name)
+{
+    const QString key = name.toLower();
+    auto it = registry().find(key);
+    if (it != registry().end())
+        return it->second;
+    unsigned id = 0xC000 + unsigned(registry().size());
+    registry()[key] = id;
+    return id;
+}
+
+unsigned CF_RTF()
+{
+    static const unsigned id = RegisterClipboardFormat(QStringLiteral("Rich Text Format"));
+    return id;
+}
+
+TClipboard::TClipboard() = default;
+TClipboard::~TClipboard() = default;
+
+const QMimeData* TClipboard::current() const
+{
+    if (pending_)
+        return pending_.get();
+    return QGuiApplication::clipboard()->mimeData();
+}
+
+QMimeData& TClipboard::pending()
+{
+    if (!pending_)
+        pending_ = std::make_unique<QMimeData>();
+    return *pending_;
+}
+
+void TClipboard::commit()
+{
+    if (openCount_ > 0 || !pending_)
+        return;
+    QGuiApplication::clipboard()->setMimeData(pending_.release());
+}
+
+void TClipboard::Open() { ++openCount_; }
+
+void TClipboard::Close()
+{
+    if (openCount_ > 0)
+        --openCount_;
+    commit();
+}
+
+void TClipboard::Clear()
+{
+    pending_ = std::make_unique<QMimeData>();
+    commit();
+}
+
+bool TClipboard::HasFormat(unsigned format) const
+{
+    const QMimeData* d = current();
+    if (!d)
+        return false;
+    switch (format) {
+    case CF_TEXT:
+    case CF_UNICODETEXT: return d->hasText();
+    case CF_BITMAP: return d->hasImage();
+    case CF_HDROP: return d->hasUrls();
+    default: break;
+    }
+    if (format == CF_RTF())
+        return d->hasFormat(QStringLiteral("text/rtf")) || d->hasFormat(QStringLiteral("application/rtf")) ||
+               d->hasFormat(QStringLiteral("text/richtext"));
+    QString mime = mimeFor(format);
+    return !mime.isEmpty() && d->hasFormat(mime);
+}
+
+QString TClipboard::AsText() const
+{
+    const QMimeData* d = current();
+    return d && d->hasText() ? d->text() : QString();
+}
+
+void TClipboard::SetAsText(const QString& text)
+{
+    if (openCount_ == 0)
+        pending_ = std::make_unique<QMimeData>();
+    pending().setText(text);
+    commit();
+}
+
+QByteArray TClipboard::GetAsBytes(unsigned format) const
+{
+    const QMimeData* d = current();
+    if (!d)
+        return {};
+    if (format == CF_TEXT) {
+        std::string utf8 = AsText().toStdString();
+        return rtl::FitsWindows1252(utf8) ? QByteArray::fromStdString(rtl::Utf8ToWindows1252(utf8))
+                                          : QByteArray::fromStdString(utf8);
+    }
+    if (format == CF_UNICODETEXT)
+        return AsText().toUtf8();
+    if (format == CF_RTF()) {
+        for (const char* m : {"text/rtf", "application/rtf", "text/richtext"})
+            if (d->hasFormat(QLatin1String(m)))
+                return d->data(QLatin1String(m));
+        return {};
+    }
+    QString mime = mimeFor(format);
+    return mime.isEmpty() ? QByteArray() : d->data(mime);
+}
+
+void TClipboard::SetAsBytes(unsigned format, const QByteArray& bytes)
+{
+    if (openCount_ == 0)
+        pending_ = std::make_unique<QMimeData>();
+    if (format == CF_TEXT)
+        pending().setText(QString::fromStdString(rtl::Windows1252ToUtf8(bytes.toStdString())));
+    else if (format == CF_UNICODETEXT)
+        pending().setText(QString::fromUtf8(bytes));
+    else if (!mimeFor(format).isEmpty())
+        pending().setData(mimeFor(format), bytes);
+    commit();
+}
+
+QStringList TClipboard::Files() const
+{
+    QStringList out;
+    const QMimeData* d = current();
+    if (d)
+        for (const QUrl& u : d->urls())
+            if (u.isLocalFile())
+                out << u.toLocalFile();
+    return out;
+}
+
+void TClipboard::SetFiles(const QStringList& files)
+{
+    if (openCount_ == 0)
+        pending_ = std::make_unique<QMimeData>();
+    QList<QUrl> urls;
+    for (const QString& f : files)
+        urls << QUrl::fromLocalFile(f);
+    pending().setUrls(urls);
+    commit();
+}
+
+TBitmap TClipboard::Bitmap() const
+{
+    const QMimeData* d = current();
+    if (!d || !d->hasImage())
+        return {};
+    return TBitmap(qvariant_cast<QImage>(d->imageData()));
+}
+
+void TClipboard::Assign(const TGraphic& graphic)
+{
+    if (openCount_ == 0)
+        pending_ = std::make_unique<QMimeData>();
+    pending().setImageData(graphic.Image());
+    commit();
+}
+
+TClipboard& Clipboard()
+{
+    static TClipboard clipboard;
+    return clipboard;
+}
+
+}  // namespace vcl

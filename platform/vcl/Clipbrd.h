@@ -1,0 +1,64 @@
+// TClipboard, the class library's clipboard, over QClipboard.
+//
+// Replaces Clipbrd.Clipboard and the Win32 calls around it (OpenClipboard, SetClipboardData,
+// GetClipboardData, RegisterClipboardFormat). Formats are numbers as on Windows: CF_TEXT,
+// CF_BITMAP, CF_UNICODETEXT, CF_HDROP, and registered names, of which "Rich Text Format" maps
+// to the MIME type text/rtf (application/rtf and text/richtext are read too). Data set between
+// Open and Close reaches the system clipboard together, as one entry.
+//
+// Linux differences: CF_TEXT and CF_UNICODETEXT are both the clipboard's Unicode text; raw
+// CF_TEXT bytes are Windows-1252 (converted at this boundary).
+#pragma once
+
+#include "platform/vcl/Graphics.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QMimeData;
+
+namespace vcl {
+
+enum : unsigned { CF_TEXT = 1, CF_BITMAP = 2, CF_UNICODETEXT = 13, CF_HDROP = 15 };
+
+// RegisterClipboardFormat: the same number for the same name (names compared without case).
+unsigned RegisterClipboardFormat(const QString& name);
+// The registered number of "Rich Text Format".
+unsigned CF_RTF();
+
+class TClipboard {
+public:
+    TClipboard();
+    ~TClipboard();
+
+    // Batches what is set until the matching Close; Open/Close nest.
+    void Open();
+    void Close();
+    void Clear();
+
+    bool HasFormat(unsigned format) const;
+    QString AsText() const;
+    void SetAsText(const QString& text);
+    // The bytes of a format (CF_TEXT: Windows-1252; registered formats: as stored).
+    QByteArray GetAsBytes(unsigned format) const;
+    void SetAsBytes(unsigned format, const QByteArray& bytes);
+    // File names of CF_HDROP.
+    QStringList Files() const;
+    void SetFiles(const QStringList& files);
+    TBitmap Bitmap() const;
+    void Assign(const TGraphic& graphic);
+
+private:
+    const QMimeData* current() const;
+    QMimeData& pending();
+    void commit();
+    int openCount_ = 0;
+    std::unique_ptr<QMimeData> pending_;
+};
+
+// The program's clipboard.
+TClipboard& Clipboard();
+
+}  // namespace vcl

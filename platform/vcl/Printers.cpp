@@ -1,0 +1,133 @@
+// TPrinter over QPrinter.
+#include "platform/vcl/Printers.h"
+
+#include "platform/rtl/Exceptions.h"
+
+#include <QPainter>
+#include <QPrinter>
+
+namespace vcl {
+
+TPrinter::TPrinter() = default;
+
+TPrinter::~TPrinter()
+{
+    if (printing_)
+        Abort();
+}
+
+QPrinter& TPrinter::QtPrinter()
+{
+    if (!printer_) {
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        applySettings();
+    }
+    return *printer_;
+}
+
+void TPrinter::applySettings()
+{
+    if (!printer_)
+        return;
+    printer_->setPageOrientation(orientation_ == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (!outputFile_.isEmpty()) {
+        printer_->setOutputFormat(QPrinter::PdfFormat);
+        printer_->setOutputFileName(outputFile_);
+    } else {
+        printer_->setOutputFileName(QString());
+        printer_->setOutputFormat(QPrinter::NativeFormat);
+    }
+}
+
+void TPrinter::SetOrientation(TPrinterOrientation value)
+{
+    if (printing_)
+        throw rtl::EPrinter("Printing in progress");
+    orientation_ = value;
+    applySettings();
+}
+
+void TPrinter::SetOutputFileName(const QString& file)
+{
+    outputFile_ = file;
+    applySettings();
+}
+
+int TPrinter::PageWidth() const
+{
+    auto* self = const_cast<TPrinter*>(this);
+    QPrinter& p = self->QtPrinter();
+    return p.pageLayout().paintRectPixels(p.resolution()).width();
+}
+
+int TPrinter::PageHeight() const
+{
+    auto* self = const_cast<TPrinter*>(this);
+    QPrinter& p = self->QtPrinter();
+    return p.pageLayout().paintRectPixels(p.resolution()).height();
+}
+
+int TPrinter::PixelsPerInch() const { return const_cast<TPrinter*>(this)->QtPrinter().resolution(); }
+
+void TPrinter::BeginDoc()
+{
+    if (printing_)
+        throw rtl::EPrinter("Printing in progress");
+    QPrinter& p = QtPrinter();
+    p.setDocName(title_);
+    auto painter = std::make_unique<QPainter>();
+    if (!painter->begin(&p))
+        throw rtl::EPrinter("Printer is not available");
+    canvas_ = std::make_unique<TQtCanvas>(painter.release(), p.resolution());
+    printing_ = true;
+    aborted_ = false;
+    pageNumber_ = 1;
+}
+
+void TPrinter::NewPage()
+{
+    if (!printing_)
+        throw rtl::EPrinter("Printer is not currently printing");
+    printer_->newPage();
+    ++pageNumber_;
+}
+
+void TPrinter::EndDoc()
+{
+    if (!printing_)
+        throw rtl::EPrinter("Printer is not currently printing");
+    QPainter* painter = canvas_->Painter();
+    canvas_.reset();
+    painter->end();
+    delete painter;
+    printing_ = false;
+}
+
+void TPrinter::Abort()
+{
+    if (!printing_)
+        return;
+    printer_->abort();
+    QPainter* painter = canvas_->Painter();
+    canvas_.reset();
+    if (painter->isActive())
+        painter->end();
+    delete painter;
+    printing_ = false;
+    aborted_ = true;
+}
+
+TCanvas& TPrinter::Canvas()
+{
+    if (!canvas_)
+        throw rtl::EPrinter("Printer is not currently printing");
+    return *canvas_;
+}
+
+TPrinter& Printer()
+{
+    static TPrinter printer;
+    return printer;
+}
+
+}  // namespace vcl

@@ -1,0 +1,74 @@
+// TPrinter, the class library's printer, over QPrinter.
+//
+// Replaces Printers.Printer with Orientation, Title, PageWidth/PageHeight (the printable area
+// in device pixels), BeginDoc/NewPage/EndDoc/Abort and a Canvas at the printer's resolution,
+// plus DeviceCapabilities(DC_ORIENTATION). On Linux the default printer is the system's
+// (CUPS through Qt); SetOutputFileName prints to a PDF file instead, which is also how tests
+// print. OrientationCaps has no Qt query: it is the landscape rotation the platform would
+// report (90 by default), settable where a driver is known to differ.
+#pragma once
+
+#include "platform/vcl/Canvas.h"
+
+#include <QString>
+#include <memory>
+
+class QPrinter;
+
+namespace vcl {
+
+enum TPrinterOrientation { poPortrait, poLandscape };
+
+class TPrinter {
+public:
+    TPrinter();
+    ~TPrinter();
+    TPrinter(const TPrinter&) = delete;
+    TPrinter& operator=(const TPrinter&) = delete;
+
+    TPrinterOrientation Orientation() const { return orientation_; }
+    void SetOrientation(TPrinterOrientation value);  // EPrinter while printing
+    const QString& Title() const { return title_; }
+    void SetTitle(const QString& value) { title_ = value; }
+    // Printable area in device pixels at PixelsPerInch.
+    int PageWidth() const;
+    int PageHeight() const;
+    int PixelsPerInch() const;
+    // DeviceCapabilities(DC_ORIENTATION): 90, 270, or 0 when the printer cannot turn pages.
+    int OrientationCaps() const { return orientationCaps_; }
+    void SetOrientationCaps(int degrees) { orientationCaps_ = degrees; }
+    // Prints into a PDF file instead of the system's printer (empty: the printer again).
+    void SetOutputFileName(const QString& file);
+    const QString& OutputFileName() const { return outputFile_; }
+
+    // Starts a job; EPrinter "Printing in progress" when one runs, or "Printer is not
+    // available" when the job cannot start.
+    void BeginDoc();
+    void NewPage();  // EPrinter "Printer is not currently printing" outside a job
+    void EndDoc();
+    void Abort();
+    bool Printing() const { return printing_; }
+    bool Aborted() const { return aborted_; }
+    int PageNumber() const { return pageNumber_; }
+    // The page's canvas; only valid between BeginDoc and EndDoc.
+    TCanvas& Canvas();
+
+    QPrinter& QtPrinter();
+
+private:
+    void applySettings();
+    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<TQtCanvas> canvas_;
+    TPrinterOrientation orientation_ = poPortrait;
+    QString title_;
+    QString outputFile_;
+    int orientationCaps_ = 90;
+    bool printing_ = false;
+    bool aborted_ = false;
+    int pageNumber_ = 0;
+};
+
+// The program's printer (created on first use).
+TPrinter& Printer();
+
+}  // namespace vcl

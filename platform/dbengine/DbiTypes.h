@@ -67,7 +67,7 @@ using DBIDATE = std::uint32_t;
 
 #pragma pack(push, 1)
 
-// Cursor properties (427 bytes). Only the two counts are filled.
+// Cursor properties (427 bytes). Only the two counts are filled. Names in all records are UTF-8.
 struct CURProps {
     std::uint8_t reserved0[305];
     std::uint16_t ValCheckCount;  // validity checks of the table
@@ -102,7 +102,7 @@ struct VCHKDesc {
     DBIVCHK aMaxVal;
     DBIVCHK aDefVal;
     char szPict[176];          // picture, zero-terminated
-    std::uint32_t eLookupType;     // 0 none, 1 fill the field only, 2 fill all corresponding fields
+    std::uint32_t eLookupType;     // table lookup kind as the .VAL stores it; 0: no lookup
     char szLookupTblName[261];     // lookup table's file name, zero-terminated
 };
 

@@ -80,24 +80,11 @@ void TQtCanvas::doLine(int x1, int y1, int x2, int y2)
         int off = (w - 1) / 2;
         QColor c = ColorToQColor(p.Color());
         if (y1 == y2) {
-            int a = std::min(x1, x2 + (x2 > x1 ? 0 : 1)), b = std::max(x1 + 1, x2);
-            if (x2 < x1) {
-                a = x2 + 1;
-                b = x1 + 1;
-            } else {
-                a = x1;
-                b = x2;
-            }
+            // From x1 towards x2, x2 itself left out.
+            int a = x2 > x1 ? x1 : x2 + 1, b = x2 > x1 ? x2 : x1 + 1;
             painter_->fillRect(QRect(a, y1 - off, b - a, w), c);
         } else {
-            int a, b;
-            if (y2 < y1) {
-                a = y2 + 1;
-                b = y1 + 1;
-            } else {
-                a = y1;
-                b = y2;
-            }
+            int a = y2 > y1 ? y1 : y2 + 1, b = y2 > y1 ? y2 : y1 + 1;
             painter_->fillRect(QRect(x1 - off, a, w, b - a), c);
         }
         return;

@@ -86,8 +86,11 @@ inline void addToOtherSlots(int slot, int64_t value)
 
 inline void releaseIfHeld()
 {
-    if (self.holds != HookLock::Free)
-        unlockHooks();
+    const HookLock::Hold hold = self.holds;
+    if (hold != HookLock::Free) {
+        self.holds = HookLock::Free;
+        g_lock.unlock(hold);
+    }
 }
 
 [[noreturn]] void fatal(const char* caption, const char* text)
@@ -366,28 +369,65 @@ inline __attribute__((always_inline)) int64_t* exitOn(int slot, uint64_t time, P
 
 // THREADS mode: the lock (normally taken by ProfStop), the thread's slot, and the other
 // threads' open frames, which the hook's own cost is taken out of.
-inline __attribute__((always_inline)) int64_t* enterThreads(void* object, ProcedureNumber procedure)
+__attribute__((noinline)) int64_t* enterThreads(void* object, ProcedureNumber procedure)
 {
-    if (__builtin_expect(!validNumber(static_cast<int16_t>(procedure & 0xFFFF)), 0))
+    if (!validNumber(static_cast<int16_t>(procedure & 0xFFFF)))
         return refused(true);
     takeLock();
     const uint32_t id = threadId();
     int slot = slotOf(id);
-    if (__builtin_expect(slot < 0, 0))
+    if (slot < 0)
         slot = registerThread(id);
     addToOtherSlots(slot, g.threadKorrEnter);
     return enterOn<true>(slot, object, procedure);
 }
 
-inline __attribute__((always_inline)) int64_t* exitThreads(uint64_t time, ProcedureNumber procedure)
+__attribute__((noinline)) int64_t* exitThreads(uint64_t time, ProcedureNumber procedure)
 {
-    if (__builtin_expect(!validNumber(static_cast<int16_t>(procedure & 0xFFFF)), 0))
+    if (!validNumber(static_cast<int16_t>(procedure & 0xFFFF)))
         return refused(true);
     takeLock();
     const int slot = slotOf(threadId());
-    if (__builtin_expect(slot < 0, 0))  // a thread without a slot never touches another thread's stack
+    if (slot < 0)  // a thread without a slot never touches another thread's stack
         return refused(true);
     addToOtherSlots(slot, g.threadKorrExit);
+    return exitOn<true>(slot, time, procedure);
+}
+
+// The same for the common case, without a call: the lock held or biased to this thread, its
+// slot remembered, no other thread with open calls to correct. Anything else takes the
+// full path above.
+inline __attribute__((always_inline)) bool threadsFastPath(ProcedureNumber procedure, int& slot)
+{
+    if (__builtin_expect(!validNumber(static_cast<int16_t>(procedure & 0xFFFF)), 0))
+        return false;
+    const uint32_t id = self.id;
+    if (__builtin_expect(id == 0, 0))
+        return false;
+    if (self.holds == HookLock::Free) {
+        if (__builtin_expect(!g_lock.tryBiased(id), 0))
+            return false;
+        self.holds = HookLock::Biased;
+    }
+    slot = self.slot;
+    return __builtin_expect(g.threadIds[slot] == id && self.slotGeneration == g.slotGeneration &&
+                                (g.openSlots & ~(1u << slot)) == 0,
+                            1);
+}
+
+inline __attribute__((always_inline)) int64_t* enterThreadsFast(void* object, ProcedureNumber procedure)
+{
+    int slot;
+    if (__builtin_expect(!threadsFastPath(procedure, slot), 0))
+        return enterThreads(object, procedure);
+    return enterOn<true>(slot, object, procedure);
+}
+
+inline __attribute__((always_inline)) int64_t* exitThreadsFast(uint64_t time, ProcedureNumber procedure)
+{
+    int slot;
+    if (__builtin_expect(!threadsFastPath(procedure, slot), 0))
+        return exitThreads(time, procedure);
     return exitOn<true>(slot, time, procedure);
 }
 
@@ -406,7 +446,7 @@ inline uint16_t hookMode()
 __attribute__((noinline)) int64_t* enterOther(void* object, ProcedureNumber procedure)
 {
     if (__builtin_expect(g.active && g.threads, 1))
-        return enterThreads(object, procedure);
+        return enterThreadsFast(object, procedure);
     if (!g.active)
         return refused(true);
     return enterOn<true>(0, object, procedure);
@@ -415,15 +455,26 @@ __attribute__((noinline)) int64_t* enterOther(void* object, ProcedureNumber proc
 __attribute__((noinline)) int64_t* exitOther(uint64_t time, ProcedureNumber procedure)
 {
     if (__builtin_expect(g.active && g.threads, 1))
-        return exitThreads(time, procedure);
+        return exitThreadsFast(time, procedure);
     if (!g.active)
         return refused(true);
     return exitOn<true>(0, time, procedure);
 }
 
-__attribute__((noinline)) void stopThreads(uint64_t time)
+__attribute__((noinline)) void stopThreadsLocking(uint64_t time)
 {
     takeLock();
+    g.stopTime = static_cast<int64_t>(time);
+}
+
+__attribute__((noinline)) void stopThreads(uint64_t time)
+{
+    if (self.holds == HookLock::Free) {
+        const uint32_t id = self.id;
+        if (__builtin_expect(id == 0 || !g_lock.tryBiased(id), 0))
+            return stopThreadsLocking(time);
+        self.holds = HookLock::Biased;
+    }
     g.stopTime = static_cast<int64_t>(time);
 }
 

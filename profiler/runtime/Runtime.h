@@ -109,18 +109,25 @@ class alignas(64) HookLock {
 public:
     enum Hold : uint8_t { Free = 0, Exclusive = 1, Biased = 2 };
 
+    // self: the calling thread's id, never 0.
     Hold lock(uint32_t self) noexcept
     {
-        if (biasOwner_.load(std::memory_order_relaxed) == self) {
-            biasHeld_.store(true, std::memory_order_relaxed);
-            // Only the compiler is held back here; the revoking thread's barrier does the rest.
-            std::atomic_signal_fence(std::memory_order_seq_cst);
-            if (__builtin_expect(biasOwner_.load(std::memory_order_relaxed) == self, 1))
-                return Biased;
-            biasHeld_.store(false, std::memory_order_release);
-        }
+        if (tryBiased(self))
+            return Biased;
         lockExclusive(self);
         return Exclusive;
+    }
+    bool tryBiased(uint32_t self) noexcept
+    {
+        if (biasOwner_.load(std::memory_order_relaxed) != self)
+            return false;
+        biasHeld_.store(true, std::memory_order_relaxed);
+        // Only the compiler is held back here; the revoking thread's barrier does the rest.
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        if (__builtin_expect(biasOwner_.load(std::memory_order_relaxed) == self, 1))
+            return true;
+        biasHeld_.store(false, std::memory_order_release);
+        return false;
     }
     void unlock(Hold hold) noexcept
     {

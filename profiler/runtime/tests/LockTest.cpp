@@ -1,0 +1,52 @@
+// The hooks' lock under load: threads that call hooks at the same time as the thread the
+// lock is biased to, so the bias is revoked while its owner is busy. A lost update of the
+// shared records would show in the counts and times.
+#include "profiler/runtime/tests/Harness.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+using namespace tempratest;
+using tempra::g;
+
+namespace {
+
+constexpr int kThreads = 7;
+constexpr int kCalls = 20000;
+
+void calls(int n, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        enter(n, 100);
+        leave(n, 110);  // 10 cycles of own time each
+    }
+}
+
+TEST(HookLock, NoUpdateIsLostWhenOtherThreadsJoinTheOwner)
+{
+    Host host({"THREADS=1"}, {"1,U-Shared", "2,U-Owner"});
+    host.start();
+    calls(2, 100);  // the lock is now this thread's alone
+    std::atomic<bool> go{false};
+    std::vector<std::thread> others;
+    for (int t = 0; t < kThreads; ++t)
+        others.emplace_back([&] {
+            while (!go)
+                std::this_thread::yield();
+            calls(1, kCalls);
+        });
+    go = true;
+    calls(1, kCalls);  // keeps calling while the others revoke the bias
+    for (auto& t : others)
+        t.join();
+    calls(2, 100);
+    EXPECT_EQ(g.records[1].calls, (kThreads + 1) * kCalls);
+    EXPECT_EQ(g.records[1].own, 10 * (kThreads + 1) * kCalls);
+    EXPECT_EQ(g.records[2].calls, 200);
+    EXPECT_EQ(g.records[2].own, 2000);
+}
+
+}  // namespace

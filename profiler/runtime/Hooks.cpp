@@ -405,9 +405,12 @@ inline __attribute__((always_inline)) bool threadsFastPath(ProcedureNumber proce
     if (__builtin_expect(id == 0, 0))
         return false;
     if (self.holds == HookLock::Free) {
-        if (__builtin_expect(!g_lock.tryBiased(id), 0))
+        if (__builtin_expect(g_lock.tryBiased(id), 1))
+            self.holds = HookLock::Biased;
+        else if (g_lock.tryExclusive())
+            self.holds = HookLock::Exclusive;
+        else
             return false;
-        self.holds = HookLock::Biased;
     }
     slot = self.slot;
     return __builtin_expect(g.threadIds[slot] == id && self.slotGeneration == g.slotGeneration &&
@@ -471,9 +474,12 @@ __attribute__((noinline)) void stopThreads(uint64_t time)
 {
     if (self.holds == HookLock::Free) {
         const uint32_t id = self.id;
-        if (__builtin_expect(id == 0 || !g_lock.tryBiased(id), 0))
+        if (__builtin_expect(id != 0 && g_lock.tryBiased(id), 1))
+            self.holds = HookLock::Biased;
+        else if (id != 0 && g_lock.tryExclusive())
+            self.holds = HookLock::Exclusive;
+        else
             return stopThreadsLocking(time);
-        self.holds = HookLock::Biased;
     }
     g.stopTime = static_cast<int64_t>(time);
 }

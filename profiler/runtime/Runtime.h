@@ -129,6 +129,12 @@ public:
         biasHeld_.store(false, std::memory_order_release);
         return false;
     }
+    // The flag taken at the first try, once the bias is gone for good.
+    bool tryExclusive() noexcept
+    {
+        return biasOwner_.load(std::memory_order_relaxed) == kNoBias &&
+               !locked_.exchange(true, std::memory_order_acquire);
+    }
     void unlock(Hold hold) noexcept
     {
         if (hold == Biased)

@@ -233,6 +233,9 @@ public:
     TCanvas& Canvas();
     // Paints the whole client area (or clip) into another canvas, as Paint would on screen.
     void PaintTo(TCanvas& canvas);
+    // Between client (viewport) and screen coordinates.
+    TPoint ScreenToClient(TPoint screen) const;
+    TPoint ClientToScreen(TPoint client) const;
     // The Win32 view of the standard scroll bars.
     TScrollInfo GetScrollInfo(int bar) const;
     void SetScrollInfo(int bar, const TScrollInfo& info);
@@ -347,9 +350,6 @@ protected:
     void SetTimer(int id, int milliseconds);
     void KillTimer(int id);
     bool TimerActive(int id) const;
-    // Mouse position inside the client area, from the last mouse event (or QCursor).
-    TPoint ScreenToClient(TPoint screen) const;
-    TPoint ClientToScreen(TPoint client) const;
     // The move target during gsColMoving/gsRowMoving; the index being moved.
     int MoveIndex() const { return moveIndex_; }
     int MovePos() const { return movePos_; }

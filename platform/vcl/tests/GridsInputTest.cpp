@@ -2,7 +2,9 @@
 #include "platform/vcl/Grids.h"
 #include "platform/vcl/tests/GridTestSupport.h"
 
+#include <QHelpEvent>
 #include <QLineEdit>
+#include "platform/vcl/Forms.h"
 #include <QWheelEvent>
 #include <QTest>
 #include <QVBoxLayout>
@@ -156,6 +158,70 @@ TEST_F(GridMouse, TheWheelDoesNotScrollTheBaseGrid)
     QApplication::sendEvent(grid.viewport(), &wheel);
     EXPECT_EQ(grid.TopRow(), 1);
     EXPECT_EQ(grid.Row(), 1);
+}
+
+TEST_F(GridMouse, CellHintsGoThroughCMHintShowIntoTheHintWindow)
+{
+    struct HintGrid : TestGrid {
+        bool CanEditShow() override { return false; }
+        void CMHintShow(THintInfo& info) override
+        {
+            int c, r;
+            MouseToCell(info.CursorPos.X, info.CursorPos.Y, c, r);
+            info.HintStr = QStringLiteral("cell %1,%2").arg(c).arg(r);
+            info.HintColor = clYellow;
+            TRect cell = CellRect(c, r);
+            info.HintPos = ClientToScreen({cell.Left, cell.Bottom + 6});
+        }
+    };
+    HintGrid hints;
+    hints.SetClientSize(400, 200);
+    hints.SetShowHint(true);
+    QHelpEvent help(QEvent::ToolTip, QPoint(140, 55), hints.viewport()->mapToGlobal(QPoint(140, 55)));
+    QApplication::sendEvent(hints.viewport(), &help);
+    THintWindow* window = hints.findChild<THintWindow*>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->IsHintVisible());
+    EXPECT_EQ(window->HintText(), "cell 2,2");
+    EXPECT_EQ(window->Color(), clYellow);
+    TPoint expected = hints.ClientToScreen({130, 80});
+    EXPECT_EQ(window->BoundsRect().TopLeft(), expected) << "at the cell's left edge, 6 pixels below it";
+    hints.SetShowHint(false);
+    window->ReleaseHandle();
+    QApplication::sendEvent(hints.viewport(), &help);
+    EXPECT_FALSE(window->IsHintVisible()) << "no hints without ShowHint";
+}
+
+TEST(DrawGridEvents, HooksBecomeEvents)
+{
+    TDrawGrid grid;
+    QStringList seen;
+    grid.OnSelectCell = [&](QObject*, int c, int r, bool& can) {
+        seen << QStringLiteral("select %1,%2").arg(c).arg(r);
+        can = c != 3;
+    };
+    grid.OnClick = [&](QObject*) { seen << "click"; };
+    grid.OnTopLeftChanged = [&](QObject*) { seen << "topleft"; };
+    grid.SetCol(3);
+    grid.SetCol(2);
+    EXPECT_EQ(seen, QStringList({"select 3,1", "click", "select 2,1", "click"}));
+    EXPECT_EQ(grid.Col(), 2);
+    TStringGrid strings;
+    QStringList edits;
+    strings.OnGetEditText = [&](QObject*, int c, int r, QString& v) { v += QStringLiteral("@%1,%2").arg(c).arg(r); };
+    strings.OnSetEditText = [&](QObject*, int, int, const QString& v) { edits << v; };
+    strings.SetCells(1, 1, "abc");
+    strings.SetOptions(strings.Options() + goEditing);
+    strings.resize(300, 200);
+    strings.show();
+    QApplication::setActiveWindow(&strings);
+    strings.setFocus();
+    QTest::keyClick(&strings, Qt::Key_F2);
+    ASSERT_NE(strings.InplaceEditor(), nullptr);
+    EXPECT_EQ(strings.InplaceEditor()->Text(), "abc@1,1") << "OnGetEditText may change the editor's text";
+    QTest::keyClick(strings.InplaceEditor(), Qt::Key_Z);
+    EXPECT_EQ(edits, QStringList({"abc@1,1z"}));
+    EXPECT_EQ(strings.Cells(1, 1), "abc@1,1z");
 }
 
 // --- editor cycle and focus --------------------------------------------------------------

@@ -33,7 +33,8 @@ void copyName(char* target, std::size_t size, const std::string& source)
 void copyValue(DBIVCHK& target, const std::vector<std::uint8_t>& source)
 {
     std::memset(target, 0, sizeof target);
-    std::memcpy(target, source.data(), std::min(sizeof target, source.size()));
+    if (!source.empty())  // an empty vector's data() may be null
+        std::memcpy(target, source.data(), std::min(sizeof target, source.size()));
 }
 
 }  // namespace

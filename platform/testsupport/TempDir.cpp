@@ -78,4 +78,17 @@ std::filesystem::path sharedDir()
 #endif
 }
 
+std::filesystem::path sharedSamples() { return sharedDir() / "paradox" / "samples"; }
+
+std::filesystem::path privateSamples()
+{
+    static const std::filesystem::path copy = [] {
+        static TempDir dir("samples");
+        if (std::filesystem::is_directory(sharedSamples()))
+            std::filesystem::copy(sharedSamples(), dir.path(), std::filesystem::copy_options::recursive);
+        return dir.path();
+    }();
+    return copy;
+}
+
 }  // namespace testsupport

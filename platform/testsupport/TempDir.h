@@ -30,4 +30,12 @@ std::string readFile(const std::filesystem::path& file);
 // Folder of the shared material beside the checkout (Paradox samples).
 std::filesystem::path sharedDir();
 
+// The real Paradox sample tables beside the checkout (read them, never open them as tables).
+std::filesystem::path sharedSamples();
+
+// A private copy of the sample tables, made once per test program. Opening a table locks it for
+// every process, so tests that open tables use this copy: programs running side by side would
+// otherwise find each other's tables busy. Empty when the samples are missing.
+std::filesystem::path privateSamples();
+
 }  // namespace testsupport

@@ -18,7 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
-fs::path Samples() { return testsupport::sharedDir() / "paradox" / "samples"; }
+// Opening locks the tables: work on this program's own copy.
+fs::path Samples() { return testsupport::privateSamples(); }
 
 // What a unit says about each table, in the words of the engine's tests.
 struct TUnitContents {
@@ -109,8 +110,8 @@ class DriverOverSamples : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!fs::is_directory(Samples()))
-            GTEST_SKIP() << "sample tables not found at " << Samples();
+        if (!fs::is_directory(testsupport::sharedSamples()))
+            GTEST_SKIP() << "sample tables not found at " << testsupport::sharedSamples();
     }
 
     // Runs the driver over one folder; its exit code, and the unit when one was written.

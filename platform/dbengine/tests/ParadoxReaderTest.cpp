@@ -13,20 +13,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path sharedSamples() { return testsupport::sharedDir() / "paradox" / "samples"; }
-
-// The tests read a private copy of the sample tables, made once per run: opening locks a table for
-// every process, and other test programs open the shared samples exclusively at the same time.
-fs::path samples()
-{
-    static const fs::path copy = [] {
-        static testsupport::TempDir dir("samples");
-        if (fs::is_directory(sharedSamples()))
-            fs::copy(sharedSamples(), dir.path(), fs::copy_options::recursive);
-        return dir.path();
-    }();
-    return copy;
-}
+using testsupport::sharedSamples;
+fs::path samples() { return testsupport::privateSamples(); }
 
 std::vector<IndexDesc> indexesOf(ParadoxEngine& engine, const fs::path& folder, const std::string& table)
 {

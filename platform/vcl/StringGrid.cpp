@@ -123,8 +123,8 @@ TObject* TStringGrid::Objects(int ACol, int ARow) const
 void TStringGrid::SetObjects(int ACol, int ARow, TObject* value)
 {
     TStringGridCell& c = cell(ACol, ARow);
-    if (c.Owned.get() == value)
-        return;
+    if (value && c.Owned.get() == value)
+        return;  // the object the slot already owns
     c.Owned.reset();
     c.Foreign = value;
     cellChanged(ACol, ARow);
@@ -204,8 +204,10 @@ void TStringGrid::ExchangeRows(int ARow1, int ARow2)
 
 void TStringGrid::ExchangeCells(int ACol1, int ARow1, int ACol2, int ARow2)
 {
-    TStringGridCell& a = cell(ACol1, ARow1);
+    // Growing a row for one cell would move the other when both share the row: grow first.
+    cell(ACol1, ARow1);
     TStringGridCell& b = cell(ACol2, ARow2);
+    TStringGridCell& a = cell(ACol1, ARow1);
     std::swap(a.Text, b.Text);
     std::swap(a.Owned, b.Owned);
     std::swap(a.Foreign, b.Foreign);

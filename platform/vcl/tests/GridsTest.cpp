@@ -191,6 +191,8 @@ TEST(StringGridStore, ForeignObjectsAreNeverFreedOwnedOnesExactlyOnce)
         EXPECT_EQ(Counted::alive, 2);
         grid.SetObjects(1, 1, &foreign);
         EXPECT_EQ(Counted::alive, 1) << "the owned object gave way and was freed";
+        grid.SetObjects(1, 1, nullptr);
+        EXPECT_EQ(grid.Objects(1, 1), nullptr) << "a foreign pointer is cleared by storing null";
         grid.SetOwnedObject(2, 2, std::make_unique<Counted>(8));
         auto back = grid.TakeObject(2, 2);
         ASSERT_TRUE(back);
@@ -241,6 +243,11 @@ TEST(StringGridStore, TakeRowAndPutRowParkAWholeRow)
     EXPECT_NE(grid.Objects(2, 3), nullptr);
     grid.ExchangeRows(3, 0);
     EXPECT_EQ(grid.Cells(1, 0), "a");
+    // The second cell lies beyond the row's stored columns: the row grows under the first.
+    grid.ExchangeCells(1, 0, 40, 0);
+    EXPECT_EQ(grid.Cells(40, 0), "a");
+    EXPECT_EQ(grid.Cells(1, 0), "");
+    EXPECT_TRUE(grid.CheckConsistency());
 }
 
 // --- scroll bars --------------------------------------------------------------------------

@@ -67,21 +67,19 @@ TFrm_Sobre::TFrm_Sobre(QWidget* parent) : QDialog(parent)
     MSOfficeCaption1->setObjectName("MSOfficeCaption1");
     MSOfficeCaption1->setGeometry(0, 0, 265, top);
     MSOfficeCaption1->SetAppName("Sobre o");
-    MSOfficeCaption1->SetCaption("-");
-    MSOfficeCaption1->SetCompanyText("Tavirexo");
-    // The title reads "Sobre o Tavirexo -": the name first, then the product.
-    setWindowTitle("Sobre o Tavirexo -");
+    MSOfficeCaption1->SetCaption("Tavirexo");
+    MSOfficeCaption1->SetCompanyText("-");
 
     Image1 = picture(this, QRect(10, top + 10, 64, 64));
-    RxGIFAnimator1 = animation(this, QRect(200, top + 18, 48, 48));
-    LabelEffect1 = label3d(this, QString::fromUtf8("Tavirexo versão 1.2"), QRect(78, top + 14, 120, 24), 10);
+    RxGIFAnimator1 = animation(this, QRect(190, top + 18, 48, 48));
+    LabelEffect1 = label3d(this, QString::fromUtf8("Tavirexo versão 1.2"), QRect(10, top + 80, 245, 24), 11);
     LabelEffect1->setObjectName("LabelEffect1");
-    LabelEffect2 = label3d(this, "Produzido no Brasil", QRect(78, top + 46, 120, 24), 9);
+    LabelEffect2 = label3d(this, "Produzido no Brasil", QRect(10, top + 104, 245, 22), 9);
     LabelEffect2->setObjectName("LabelEffect2");
 
     BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "OK", this);
     BitBtn1->setObjectName("BitBtn1");
-    BitBtn1->setGeometry(95, top + 126, 75, 25);
+    BitBtn1->setGeometry(95, top + 132, 75, 25);
     BitBtn1->setDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { done(1); });
 }
@@ -89,9 +87,8 @@ TFrm_Sobre::TFrm_Sobre(QWidget* parent) : QDialog(parent)
 void TFrm_Sobre::ApplyEnglishTexts()
 {
     MSOfficeCaption1->SetAppName("About ");
-    MSOfficeCaption1->SetCompanyText("Tavirexo version 1.2");
-    MSOfficeCaption1->SetCaption("-");
-    setWindowTitle("About Tavirexo version 1.2 -");
+    MSOfficeCaption1->SetCaption("Tavirexo version 1.2");
+    MSOfficeCaption1->SetCompanyText("-");
     LabelEffect1->setText("Tavirexo version 1.2");
     LabelEffect2->setText("Made in Brazil");
 }

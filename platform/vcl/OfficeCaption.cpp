@@ -1,4 +1,4 @@
-// TMSOfficeCaption: gradient bar with company text (its own font), name and caption.
+// TMSOfficeCaption: gradient bar with name, caption and company text (in its own font).
 #include "platform/vcl/OfficeCaption.h"
 
 #include <QLinearGradient>
@@ -22,7 +22,7 @@ void TMSOfficeCaption::SetCompanyFont(const QFont& font) { companyFont_ = font; 
 QString TMSOfficeCaption::TitleText() const
 {
     QStringList parts;
-    for (const QString& s : {companyText_, appName_, caption_})
+    for (const QString& s : {appName_, caption_, companyText_})
         if (!s.isEmpty())
             parts << s;
     return parts.join(' ');
@@ -53,9 +53,9 @@ void TMSOfficeCaption::paintEvent(QPaintEvent*)
     };
     QFont bold = font();
     bold.setBold(true);
-    draw(companyText_, companyFont_);
     draw(appName_, bold);
     draw(caption_, bold);
+    draw(companyText_, companyFont_);
 }
 
 }  // namespace vcl

@@ -3,7 +3,7 @@
 //
 // Stands in for the freeware TMSOfficeCaption, which painted the form's title bar. Linux window
 // managers draw their own title bars, so this one is a strip at the top of the form's client
-// area; the window title carries the same texts (company, name, caption) so the task bar shows them.
+// area; the window title carries the same texts (name, caption, company) so the task bar shows them.
 #pragma once
 
 #include <QFont>
@@ -24,7 +24,7 @@ public:
     QFont CompanyFont() const { return companyFont_; }
     void SetCompanyFont(const QFont& font);
 
-    // The title the window gets: company text, name and caption, separated by blanks.
+    // The title the window gets: name, caption and company text, separated by blanks.
     QString TitleText() const;
 
     // Height of the bar in pixels.

@@ -187,7 +187,7 @@ TEST(OfficeCaption, TitleCarriesTheThreeTexts)
     bar->SetAppName("Gerador");
     bar->SetCaption("-");
     bar->SetCompanyText("Tavirexo v1.2");
-    EXPECT_EQ(window.windowTitle(), "Tavirexo v1.2 Gerador -");
+    EXPECT_EQ(window.windowTitle(), "Gerador - Tavirexo v1.2");
     EXPECT_TRUE(bar->CompanyFont().bold());
     EXPECT_TRUE(bar->CompanyFont().italic());
     TLabelEffect label;

@@ -226,7 +226,8 @@ inline __attribute__((always_inline)) int64_t* enterOn(int slot, void* object, P
     const bool saved = (procedure >> 16) != 0;
     if (__builtin_expect(!validNumber(n), 0))
         return refused(Locked);
-    const int d = g.depths[slot];
+    // Depths are never negative: read without sign extension, one register for the index.
+    const std::size_t d = static_cast<uint16_t>(g.depths[slot]);
     ThreadSlot& s = g.slots[slot];
     ProfFrame* caller = &s.frames[d];
     int64_t clock = s.clock;
@@ -242,7 +243,7 @@ inline __attribute__((always_inline)) int64_t* enterOn(int slot, void* object, P
         clock += slice;
         s.clock = clock;
     }
-    if (__builtin_expect(d >= kMaxDepth, 0))
+    if (__builtin_expect(d >= static_cast<std::size_t>(kMaxDepth), 0))
         stackOverflow();
     g.depths[slot] = static_cast<int16_t>(d + 1);
     ++g.recursion[slot][n];

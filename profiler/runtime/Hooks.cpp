@@ -25,7 +25,7 @@ namespace {
 #define TEMPRA_TLS thread_local __attribute__((tls_model("initial-exec")))
 struct PerThread {
     uint32_t id;          // cached gettid(), 0 until the first use
-    HookLock::Hold holds; // how this thread holds the hooks' lock
+    bool holds;           // this thread holds the hooks' lock
     int slot;             // the slot found last, valid while slotGeneration is unchanged
     uint32_t slotGeneration;
     // What a hook returns when it records nothing; per thread so the caller's addition is no race.
@@ -86,10 +86,9 @@ inline void addToOtherSlots(int slot, int64_t value)
 
 inline void releaseIfHeld()
 {
-    const HookLock::Hold hold = self.holds;
-    if (hold != HookLock::Free) {
-        self.holds = HookLock::Free;
-        g_lock.unlock(hold);
+    if (self.holds) {
+        self.holds = false;
+        g_lock.unlock();
     }
 }
 
@@ -114,45 +113,25 @@ inline uint32_t threadId()
 
 inline void takeLock()
 {
-    if (self.holds == HookLock::Free)
-        self.holds = g_lock.lock(threadId());
-}
-
-inline void leaveLock()
-{
-    const HookLock::Hold hold = self.holds;
-    if (hold != HookLock::Free) {
-        self.holds = HookLock::Free;
-        g_lock.unlock(hold);
+    if (!self.holds) {
+        g_lock.lock();
+        self.holds = true;
     }
 }
+
+inline void leaveLock() { releaseIfHeld(); }
 }  // namespace
 
-void HookLock::lockExclusive(uint32_t thread) noexcept
+void HookLock::lockSlowly() noexcept
 {
-    for (int spins = 0; locked_.exchange(true, std::memory_order_acquire); ++spins) {
-        while (locked_.load(std::memory_order_relaxed)) {
-            if (++spins < 64)
-                __builtin_ia32_pause();
-            else
-                sched_yield();
-        }
-    }
-    // The bias changes hands only under the flag, so no exclusive holder ever runs beside
-    // a biased one.
-    const uint32_t owner = biasOwner_.load(std::memory_order_relaxed);
-    if (owner == 0) {
-        biasOwner_.store(processBarrierAvailable() ? thread : kNoBias, std::memory_order_relaxed);
-    } else if (owner != kNoBias && owner != thread) {
-        biasOwner_.store(kNoBias, std::memory_order_relaxed);
-        processBarrier();
-        for (int spins = 0; biasHeld_.load(std::memory_order_acquire); ++spins) {
+    do {
+        for (int spins = 0; locked_.load(std::memory_order_relaxed); ++spins) {
             if (spins < 64)
                 __builtin_ia32_pause();
             else
                 sched_yield();
         }
-    }
+    } while (!tryLock());
 }
 
 uint32_t currentThreadId() { return threadId(); }
@@ -405,13 +384,10 @@ inline __attribute__((always_inline)) bool threadsFastPath(ProcedureNumber proce
     const uint32_t id = self.id;
     if (__builtin_expect(id == 0, 0))
         return false;
-    if (self.holds == HookLock::Free) {
-        if (__builtin_expect(g_lock.tryBiased(id), 1))
-            self.holds = HookLock::Biased;
-        else if (g_lock.tryExclusive())
-            self.holds = HookLock::Exclusive;
-        else
+    if (!self.holds) {
+        if (__builtin_expect(!g_lock.tryLock(), 0))
             return false;
+        self.holds = true;
     }
     slot = self.slot;
     return __builtin_expect(g.threadIds[slot] == id && self.slotGeneration == g.slotGeneration &&
@@ -473,14 +449,10 @@ __attribute__((noinline)) void stopThreadsLocking(uint64_t time)
 
 __attribute__((noinline)) void stopThreads(uint64_t time)
 {
-    if (self.holds == HookLock::Free) {
-        const uint32_t id = self.id;
-        if (__builtin_expect(id != 0 && g_lock.tryBiased(id), 1))
-            self.holds = HookLock::Biased;
-        else if (id != 0 && g_lock.tryExclusive())
-            self.holds = HookLock::Exclusive;
-        else
+    if (!self.holds) {
+        if (__builtin_expect(!g_lock.tryLock(), 0))
             return stopThreadsLocking(time);
+        self.holds = true;
     }
     g.stopTime = static_cast<int64_t>(time);
 }
@@ -505,14 +477,14 @@ void ProfStop(uint64_t time)
 int64_t* ProfEnter(void* object, ProcedureNumber procedure)
 {
     // Without THREADS nothing but slot 0 is touched: no lock, no thread id.
-    if (__builtin_expect(hookMode() == kActiveAlone && self.holds == HookLock::Free, 1))
+    if (__builtin_expect(hookMode() == kActiveAlone && !self.holds, 1))
         return enterOn<false>(0, object, procedure);
     return enterOther(object, procedure);
 }
 
 int64_t* ProfExit(uint64_t time, ProcedureNumber procedure)
 {
-    if (__builtin_expect(hookMode() == kActiveAlone && self.holds == HookLock::Free, 1))
+    if (__builtin_expect(hookMode() == kActiveAlone && !self.holds, 1))
         return exitOn<false>(0, time, procedure);
     return exitOther(time, procedure);
 }

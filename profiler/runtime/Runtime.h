@@ -96,59 +96,20 @@ struct alignas(64) Runtime {
 extern Runtime g;
 // The hooks' lock (the original's critical section). Held only for a few instructions at a
 // time, so it spins briefly and then gives the processor away instead of sleeping in the
-// kernel; unlocking is a plain store.
-//
-// While one thread alone takes it, it is biased to that thread: the owner takes and leaves
-// it with plain stores (no atomic read-modify-write, which costs ~25 cycles here, twice per
-// instrumented call). The first other thread that asks revokes the bias for good: it marks
-// the lock unbiased, makes every thread of the process pass a memory barrier (membarrier),
-// which orders the owner's "inside" store before its next look at the mark, and waits until
-// the owner is outside. From then on every thread takes the atomic flag. The bias is granted
-// once, to the first thread that takes the lock, and only where membarrier is available.
+// kernel; unlocking is a plain store, which keeps the THREADS-mode hooks cheap.
 class alignas(64) HookLock {
 public:
-    enum Hold : uint8_t { Free = 0, Exclusive = 1, Biased = 2 };
-
-    // self: the calling thread's id, never 0.
-    Hold lock(uint32_t self) noexcept
+    bool tryLock() noexcept { return !locked_.exchange(true, std::memory_order_acquire); }
+    void lock() noexcept
     {
-        if (tryBiased(self))
-            return Biased;
-        lockExclusive(self);
-        return Exclusive;
+        if (!tryLock())
+            lockSlowly();
     }
-    bool tryBiased(uint32_t self) noexcept
-    {
-        if (biasOwner_.load(std::memory_order_relaxed) != self)
-            return false;
-        biasHeld_.store(true, std::memory_order_relaxed);
-        // Only the compiler is held back here; the revoking thread's barrier does the rest.
-        std::atomic_signal_fence(std::memory_order_seq_cst);
-        if (__builtin_expect(biasOwner_.load(std::memory_order_relaxed) == self, 1))
-            return true;
-        biasHeld_.store(false, std::memory_order_release);
-        return false;
-    }
-    // The flag taken at the first try, once the bias is gone for good.
-    bool tryExclusive() noexcept
-    {
-        return biasOwner_.load(std::memory_order_relaxed) == kNoBias &&
-               !locked_.exchange(true, std::memory_order_acquire);
-    }
-    void unlock(Hold hold) noexcept
-    {
-        if (hold == Biased)
-            biasHeld_.store(false, std::memory_order_release);
-        else
-            locked_.store(false, std::memory_order_release);
-    }
+    void unlock() noexcept { locked_.store(false, std::memory_order_release); }
 
 private:
-    static constexpr uint32_t kNoBias = 0xFFFFFFFF;  // revoked, or membarrier missing
-    void lockExclusive(uint32_t self) noexcept;
+    void lockSlowly() noexcept;
     std::atomic<bool> locked_{false};
-    std::atomic<bool> biasHeld_{false};
-    std::atomic<uint32_t> biasOwner_{0};  // 0: not granted yet
 };
 extern HookLock g_lock;
 

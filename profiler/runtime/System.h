@@ -32,12 +32,6 @@ std::string hostExecutable();
 void beginUndisturbed();
 void endUndisturbed();
 
-// A memory barrier on every running thread of the process (membarrier), so that one side of
-// a lock may do without one. processBarrierAvailable() registers the process once and tells
-// whether processBarrier() works here.
-bool processBarrierAvailable();
-void processBarrier();
-
 // Seams for tests: each null pointer restores the system's own behaviour.
 namespace testing {
 using MessageSink = void (*)(const char* caption, const char* text);

@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 #include <unistd.h>
 #include <x86intrin.h>
@@ -153,9 +152,6 @@ int main()
     const Cost pairThreads = perCall(instrumentedEmpty) - plain;
     const Cost nestedThreads = nestedPair(plain);
     const double biasOn = residual();
-    // A second thread that calls a hook once ends the lock's bias to this thread for good.
-    std::thread([] { instrumentedEmpty(); }).join();
-    const Cost pairShared = perCall(instrumentedEmpty) - plain;
     ProfUnInitTimer();
 
     std::printf("%-42s %7.1f cycles                  median %7.1f\n", "floor: four bare __rdtsc() reads", floor.min,
@@ -165,7 +161,6 @@ int main()
     print("  the same at depth 2", nested, floor);
     print("ProfEnter+ProfExit pair, THREADS on", pairThreads, floor);
     print("  the same at depth 2", nestedThreads, floor);
-    print("  after a second thread used the hooks", pairShared, floor);
     std::printf("%-42s %7.1f cycles\n", "-finstrument-functions, two reads", gcc.min);
     std::printf("empty procedure after calibration, THREADS off: mean own %.2f cycles over %d calls\n", biasOff, kCalls);
     std::printf("empty procedure after calibration, THREADS on:  mean own %.2f cycles over %d calls\n", biasOn, kCalls);

@@ -1,6 +1,5 @@
-// The hooks' lock under load: threads that call hooks at the same time as the thread the
-// lock is biased to, so the bias is revoked while its owner is busy. A lost update of the
-// shared records would show in the counts and times.
+// The hooks' lock under load: eight threads call hooks at once, one of them the thread that
+// started measuring. A lost update of the shared records would show in the counts and times.
 #include "profiler/runtime/tests/Harness.h"
 
 #include <gtest/gtest.h>
@@ -25,11 +24,11 @@ void calls(int n, int count)
     }
 }
 
-TEST(HookLock, NoUpdateIsLostWhenOtherThreadsJoinTheOwner)
+TEST(HookLock, NoUpdateIsLostWhenThreadsCallAtOnce)
 {
     Host host({"THREADS=1"}, {"1,U-Shared", "2,U-Owner"});
     host.start();
-    calls(2, 100);  // the lock is now this thread's alone
+    calls(2, 100);
     std::atomic<bool> go{false};
     std::vector<std::thread> others;
     for (int t = 0; t < kThreads; ++t)
@@ -39,7 +38,7 @@ TEST(HookLock, NoUpdateIsLostWhenOtherThreadsJoinTheOwner)
             calls(1, kCalls);
         });
     go = true;
-    calls(1, kCalls);  // keeps calling while the others revoke the bias
+    calls(1, kCalls);
     for (auto& t : others)
         t.join();
     calls(2, 100);

@@ -240,7 +240,9 @@ bool TFrm_Indexar::eventFilter(QObject* watched, QEvent* event)
 void TFrm_Indexar::FormCreate()
 {
     reloadAliases();
-    // Hints: the balloon shows them; it hides after 10 s (the hint pause is the style's).
+    // Hints show after 100 ms and stay 10 s (the balloon hides them).
+    vcl::TBalloonHint::SetHintPause(100);
+    BalloonHint1->SetHideAfter(10000);
     ProgramDir = QFileInfo(ProgramFile()).absolutePath() + '/';
     LoadLanguage();
     HelpFile = ProgramDir + (IsPortuguese == 1 ? "Tavirexo.Hlp" : "Tavirelo.Hlp");

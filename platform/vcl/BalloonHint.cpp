@@ -5,6 +5,7 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QProxyStyle>
 #include <QScreen>
 
 namespace vcl {
@@ -55,6 +56,38 @@ private:
     int shadow_;
     QRect body_;
 };
+
+namespace {
+
+// The application's style with another tool-tip wake-up delay.
+class HintPauseStyle : public QProxyStyle {
+public:
+    explicit HintPauseStyle(int ms) : QProxyStyle(nullptr), pause(ms) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_ToolTip_WakeUpDelay)
+            return pause;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+    int pause;
+};
+
+}  // namespace
+
+void TBalloonHint::SetHintPause(int ms)
+{
+    if (auto* style = dynamic_cast<HintPauseStyle*>(QApplication::style())) {
+        style->pause = ms;
+        return;
+    }
+    QApplication::setStyle(new HintPauseStyle(ms));
+}
+
+int TBalloonHint::HintPause()
+{
+    return QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay);
+}
 
 TBalloonHint::TBalloonHint(QObject* parent) : QObject(parent)
 {

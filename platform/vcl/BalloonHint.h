@@ -31,6 +31,10 @@ public:
     int HideAfter() const { return hideAfter_; }
     void SetHideAfter(int ms) { hideAfter_ = ms; }
 
+    // The application's hint pause: how long the mouse rests before a hint shows.
+    static void SetHintPause(int ms);
+    static int HintPause();
+
     // Shows the balloon with text for the point at (global coordinates); hides it.
     void ShowHint(const QString& text, const QPoint& at);
     void HideHint();

@@ -2,6 +2,7 @@
 #include "AppFixture.h"
 
 #include "platform/rtl/TextCodec.h"
+#include "platform/vcl/BalloonHint.h"
 #include "platform/vcl/FileCtrls.h"
 #include "platform/vcl/NeatoMeter.h"
 #include "platform/vcl/TabbedNotebook.h"
@@ -207,6 +208,9 @@ TEST(MainWindow, MenusAndButtons)
     auto form = env.CreateMainForm();
     EXPECT_EQ(form->centralWidget()->size(), QSize(575, 284 + 20));
     EXPECT_FALSE(form->NeatoMeter1->isVisible());
+    EXPECT_EQ(vcl::TBalloonHint::HintPause(), 100);
+    EXPECT_EQ(form->BalloonHint1->HideAfter(), 10000);
+    EXPECT_EQ(form->windowTitle(), QString::fromUtf8("Gerador de código para indices Paradox - Tavirexo v1.2"));
 
     // Help: the page beside the program, by the help file's name.
     form->Conteudo1->trigger();

@@ -12,7 +12,7 @@ TCellGraphic* TZebStringGrid::anyCellGraphic(int realCol, int row) const
 
 void TZebStringGrid::freeCellGraphic(int realCol, int row)
 {
-    if (anyCellGraphic(realCol, row)) SetOwnedObject(realCol, row, nullptr);
+    if (anyCellGraphic(realCol, row)) SetObjects(realCol, row, nullptr);
 }
 
 TCellGraphic* TZebStringGrid::attachGraphic(int realCol, int row)

@@ -96,16 +96,16 @@ void TZebStringGrid::DeleteCols(int Index, int Count)
     // A grid keeps one column: asked to delete them all, the last one stays, emptied.
     if (Count == ColCount()) {
         --Count;
-        for (int r = 0; r < RowCount(); ++r) SetOwnedObject(ColToReal(Index + Count), r, nullptr);
+        for (int r = 0; r < RowCount(); ++r) SetObjects(ColToReal(Index + Count), r, nullptr);
     }
     for (int k = 0; k < Count; ++k) {
         const int real = ColToReal(Index);
         const int columns = RealColCount();
         for (int r = 0; r < RowCount(); ++r) {
-            for (int c = real; c < columns - 1; ++c) ExchangeCells(c + 1, r, c, r);
+            for (int c = real; c < columns - 1; ++c) ExchangeCells(c, r, c + 1, r);
             // The deleted cell, now last, goes whatever EnableGraphics says.
             setCellText(columns - 1, r, QString());
-            SetOwnedObject(columns - 1, r, nullptr);
+            SetObjects(columns - 1, r, nullptr);
         }
         for (int d = Index; d < ColCount() - 1; ++d) SetColWidths(d, ColWidths(d + 1));
         hiddenCols_.RemoveShown(real);
@@ -121,7 +121,7 @@ void TZebStringGrid::InsertCols(int Index, int Count)
     StretchHold hold(*this);
     SetColCount(ColCount() + Count);
     for (int r = 0; r < RowCount(); ++r)
-        for (int c = columns - 1; c >= real; --c) ExchangeCells(c + Count, r, c, r);
+        for (int c = columns - 1; c >= real; --c) ExchangeCells(c, r, c + Count, r);
     hiddenCols_.InsertShown(real, Count);
     for (int d = ColCount() - 1; d >= Index + Count; --d) SetColWidths(d, ColWidths(d - Count));
     for (int d = Index; d < Index + Count; ++d) SetColWidths(d, DefaultColWidth());

@@ -62,7 +62,7 @@ TEST_F(GridTest, ReplaceStopsAtForeignObjectsAndNeedsItsPrecondition)
     EXPECT_EQ(grid.GetCellGraphicKind(2, 2), cellgraphic::ImageList);
     ASSERT_NE(grid.GetCellImageList(2, 2), nullptr);
     EXPECT_EQ(grid.GetCellImageList(1, 1), nullptr);
-    grid.SetOwnedObject(1, 1, nullptr);  // empties the slot before the object goes
+    grid.SetObjects(1, 1, nullptr);  // empties the slot before the object goes
 }
 
 TEST_F(GridTest, ImageListCellsRepaintOnAdd)

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
@@ -194,15 +195,26 @@ bool copyLink(const QString& source, const QString& target, int& error)
         return false;
     }
     std::string link(buffer.data(), size_t(n));
-    // Made under a temporary name and renamed, so it can replace an old entry in one step.
-    QByteArray temp = native(parentOf(target) + "/." + nameOf(target) + ".link");
-    ::unlink(temp.constData());
-    if (::symlink(link.c_str(), temp.constData()) != 0 || ::rename(temp.constData(), native(target).constData()) != 0) {
-        error = errno;
-        ::unlink(temp.constData());
-        return false;
+    // Made under a fresh temporary name and renamed, so it can replace an old entry in one step.
+    // symlink() never replaces anything, so an entry that happens to carry the name is left alone.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QByteArray temp = native(parentOf(target) + "/." + nameOf(target) + "." +
+                                 QString::number(QRandomGenerator::global()->generate(), 36) + ".link");
+        if (::symlink(link.c_str(), temp.constData()) != 0) {
+            if (errno == EEXIST)
+                continue;
+            error = errno;
+            return false;
+        }
+        if (::rename(temp.constData(), native(target).constData()) != 0) {
+            error = errno;
+            ::unlink(temp.constData());
+            return false;
+        }
+        return true;
     }
-    return true;
+    error = EEXIST;
+    return false;
 }
 
 // Copies one entry; folders with everything in them, links as links, never following a link.
@@ -425,8 +437,9 @@ bool doRename(const Context& c)
         return c.fail(Failure::BadRequest);
     struct stat dst {};
     if (lstatOf(c.target, dst)) {
-        // The same file under another spelling (a case-only rename on a case-blind volume).
-        if (sameFile(src, dst) && c.source != c.target) {
+        // The same file under another spelling (a case-only rename on a case-blind volume); a hard
+        // link of the same file under another name is an existing target like any other.
+        if (sameFile(src, dst) && c.source != c.target && c.source.compare(c.target, Qt::CaseInsensitive) == 0) {
             if (::rename(native(c.source).constData(), native(c.target).constData()) != 0)
                 return c.fail(Failure::System, c.target, errno);
             return true;

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstdlib>
@@ -169,12 +170,19 @@ bool MoveToTrash(const QString& givenPath, TrashOutcome* outcome)
     QString trash;
     bool inHomeTrash = !home.isEmpty() && deviceOfNearest(home, homeDevice) && homeDevice == device;
     QString topDir;
+    QString realPath = path;
     if (inHomeTrash) {
         trash = home;
         if (!ensureTrashDirs(trash, error))
             return fail(error);
     } else {
-        topDir = topDirOf(path, device);
+        // The volume's top folder is found on the real path: a link in the item's folder path
+        // must not make a trash of some folder inside the volume.
+        QString realParent = QFileInfo(parentOf(path)).canonicalFilePath();
+        if (realParent.isEmpty())
+            return fail(ENOENT);
+        realPath = (realParent == "/" ? QString() : realParent) + u'/' + path.mid(path.lastIndexOf(u'/') + 1);
+        topDir = topDirOf(realPath, device);
         trash = volumeTrash(topDir, error);
         if (trash.isEmpty())
             return fail(error);
@@ -186,7 +194,9 @@ bool MoveToTrash(const QString& givenPath, TrashOutcome* outcome)
 
     QString pathInInfo = path;
     if (!inHomeTrash && topDir != "/")
-        pathInInfo = path.mid(topDir.size() + 1);
+        pathInInfo = realPath.mid(topDir.size() + 1);
+    else if (!inHomeTrash)
+        pathInInfo = realPath;
     QByteArray info = trashInfo(pathInInfo);
 
     QString base = path.mid(path.lastIndexOf(u'/') + 1);

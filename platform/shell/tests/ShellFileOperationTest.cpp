@@ -205,4 +205,39 @@ TEST_F(ShellFileOperation, RefusesADeleteThatCannotReachATrash)
     EXPECT_TRUE(prompts.errors[0].endsWith("Nothing was deleted."));
 }
 
+// Links and other spellings must never make an operation touch an entry it was not asked about.
+TEST_F(ShellFileOperation, LinksAndOddNamesTouchNothingElse)
+{
+    write("target/.loop.link", "a file of the user's whose name looks like a temporary one");
+    write("target/.a.txt.link", "another");
+    EXPECT_TRUE(FileOperation(shell::FO_COPY, at("src/sub/loop"), at("target/loop"), prompts.prompts()));
+    EXPECT_EQ(QFileInfo(at("target/loop")).symLinkTarget(), at("target"));
+    EXPECT_EQ(bytesOf(at("target/.loop.link")), "a file of the user's whose name looks like a temporary one");
+    EXPECT_EQ(bytesOf(at("target/.a.txt.link")), "another");
+
+    // A hard link is another name of the same file, not a case-only respelling: renaming onto it
+    // must fail, and both names stay.
+    ASSERT_EQ(::link(QFile::encodeName(at("src/a.txt")).constData(), QFile::encodeName(at("src/hard.txt")).constData()), 0);
+    prompts.errors.clear();
+    EXPECT_FALSE(FileOperation(shell::FO_RENAME, at("src/a.txt"), at("src/hard.txt"), prompts.prompts()));
+    EXPECT_EQ(prompts.errors.size(), 1);
+    EXPECT_EQ(bytesOf(at("src/a.txt")), "alpha");
+    EXPECT_EQ(bytesOf(at("src/hard.txt")), "alpha");
+
+    // A folder copied into a link that leads back into it, and a trailing "/" on a link to a
+    // folder: the link is what is meant, never the folder behind it.
+    QFile::link(at("src"), at("srclink"));
+    const auto before = snapshot(root);
+    prompts.errors.clear();
+    EXPECT_FALSE(FileOperation(shell::FO_COPY, at("src"), at("srclink/sub/copy"), prompts.prompts()));
+    EXPECT_FALSE(FileOperation(shell::FO_MOVE, at("src"), at("srclink/copy"), prompts.prompts()));
+    EXPECT_FALSE(FileOperation(shell::FO_COPY, at("src"), at("srclink"), prompts.prompts()));
+    EXPECT_EQ(prompts.errors.size(), 3);
+    EXPECT_EQ(snapshot(root), before);
+    EXPECT_TRUE(FileOperation(shell::FO_DELETE, at("srclink/"), QString(), prompts.prompts()));
+    EXPECT_FALSE(QFileInfo(at("srclink")).isSymLink());
+    EXPECT_EQ(bytesOf(at("src/a.txt")), "alpha");
+    EXPECT_TRUE(QFileInfo(shell::HomeTrashDir() + "/files/srclink").isSymLink());
+}
+
 }  // namespace

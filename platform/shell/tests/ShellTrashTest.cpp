@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -153,6 +155,33 @@ TEST_F(ShellTrash, RefusesTheTrashItselfAndMissingItems)
     EXPECT_TRUE(QFileInfo(trash + "/files/x.txt").isFile());
     EXPECT_FALSE(shell::MoveToTrash(root + "/missing.txt", &outcome));
     EXPECT_EQ(outcome.error, ENOENT);
+}
+
+// The item's folder reached through a link into another volume: the trash is that volume's, at
+// its top folder, and the info holds the path below it.
+TEST_F(ShellTrash, FindsTheVolumesTopFolderThroughALink)
+{
+    dir.write("vol/docs/report.txt", "on the volume");
+    QFile::link(root + "/vol/docs", root + "/docslink");
+    QByteArray volume = QFile::encodeName(root + "/vol");
+    auto calls = shell::ScopedSystemCalls::real();
+    auto realStat = calls.stat;
+    calls.stat = [volume, realStat](const char* path, struct stat* out) {
+        int result = realStat(path, out);
+        char resolved[PATH_MAX];
+        QByteArray p = ::realpath(path, resolved) ? QByteArray(resolved) : QByteArray(path);
+        if (result == 0 && (p == volume || p.startsWith(volume + "/")))
+            out->st_dev += 1000;
+        return result;
+    };
+    shell::ScopedSystemCalls device(calls);
+    shell::TrashOutcome outcome;
+    ASSERT_TRUE(shell::MoveToTrash(root + "/docslink/report.txt", &outcome)) << outcome.error;
+    QString volumeTrash = root + "/vol/.Trash-" + QString::number(::getuid());
+    EXPECT_EQ(outcome.trashDir, volumeTrash);
+    EXPECT_EQ(bytesOf(volumeTrash + "/files/report.txt"), "on the volume");
+    EXPECT_TRUE(QString::fromUtf8(bytesOf(volumeTrash + "/info/report.txt.trashinfo")).contains("\nPath=docs/report.txt\n"));
+    EXPECT_FALSE(QFileInfo::exists(root + "/vol/docs/.Trash-" + QString::number(::getuid())));
 }
 
 }  // namespace

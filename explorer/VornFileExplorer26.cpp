@@ -36,8 +36,11 @@ int launch(const QString& operation, const QString& fileName, const QStringList&
 {
     QString verb = operation.toLower();
     QString file = fileName;
+    // A relative document name is taken in the default folder, never in the process's current
+    // folder; a relative program name may also be found on the search path.
+    bool document = verb == "open" && parameters.isEmpty();
     if (!file.isEmpty() && !file.startsWith(u'/') && !defaultDir.isEmpty() && QFileInfo(file).isRelative() &&
-        QFileInfo::exists(JoinPath(defaultDir, file)))
+        (document || QFileInfo::exists(JoinPath(defaultDir, file))))
         file = JoinPath(defaultDir, file);
     if (verb == "open") {
         if (parameters.isEmpty())

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QTreeView>
 
+#include <sys/stat.h>
+
 namespace {
 
 QString fileNameOf(const QString& path) { return RemoveBackslash(path).mid(RemoveBackslash(path).lastIndexOf(u'/') + 1); }
@@ -27,6 +29,14 @@ QString folderOf(const QString& path)
 {
     QString clean = RemoveBackslash(path);
     return AddBackslash(clean.left(std::max<qsizetype>(1, clean.lastIndexOf(u'/'))));
+}
+
+// True when both spellings name the same entry (a case change on a case-blind volume).
+bool sameEntry(const QString& a, const QString& b)
+{
+    struct stat sa {}, sb {};
+    return ::lstat(QFile::encodeName(a).constData(), &sa) == 0 && ::lstat(QFile::encodeName(b).constData(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 void reportError(const QString& text) { vcl::MessageDlg(text, vcl::mtError, {vcl::mbOK}); }
@@ -141,8 +151,9 @@ void TVornFileListView26::EditCommitted(int index, const QString& text)
 
 // Steps: 1. the caption takes the text (OnEdited may change it); 2. the new path is the old
 // one's folder + the caption; the same path renames nothing, but a change of letter case alone is
-// a real rename; 3. a name that is not one path component, or that exists, is refused; 4. rename,
-// refill, and for a folder reload the linked tree.
+// a real rename (onto another file of that spelling it is a collision); 3. a name that is not one
+// path component, or that exists, is refused; 4. rename, refill, and for a folder reload the
+// linked tree.
 void TVornFileListView26::Edit(int index, const QString& text)
 {
     if (index < 0 || index >= ItemCount() || FOldPath.isEmpty())
@@ -160,7 +171,8 @@ void TVornFileListView26::Edit(int index, const QString& text)
         return;
     if (!IsSinglePathComponent(caption)) {
         reportError("ERROR - \"" + caption + "\" is not a valid file name");
-    } else if (newPath.compare(oldPath, Qt::CaseInsensitive) == 0 || !TargetExists(newPath)) {
+    } else if ((newPath.compare(oldPath, Qt::CaseInsensitive) == 0 && sameEntry(oldPath, newPath)) ||
+               !TargetExists(newPath)) {
         DoFileOperation(this, FO_RENAME, oldPath, newPath);
     }
     UpdateFileList();
@@ -247,7 +259,7 @@ void TVornFileListView26::OpenSelected()
     QString kind = RowKind(row);
     QString path = RowPath(row);
     if (kind == "file") {
-        ExecuteFile("Open", path, {}, folderOf(path), SW_SHOW);
+        ExecuteFile("Open", fileNameOf(path), {}, folderOf(path), SW_SHOW);
         return;
     }
     if (kind != "dir" && kind != "drv")
@@ -282,7 +294,7 @@ void TVornFileListView26::ViewSelected()
     QString extension = dot < 0 ? QString() : name.mid(dot).toUpper();
     if (!ViewExtensions().contains(extension))
         return;
-    ExecuteFile("Open", path, {}, folderOf(path), SW_SHOW);
+    ExecuteFile("Open", name, {}, folderOf(path), SW_SHOW);
 }
 
 void TVornFileListView26::FindFiles()

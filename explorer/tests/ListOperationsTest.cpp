@@ -172,6 +172,30 @@ TEST_F(ListOperations, RenameInPlaceRefusesCollisionsAndReadOnlyRowsButRenamesCa
     EXPECT_EQ(env.messages(), QStringList({"ERROR - \"../b.txt\" is not a valid file name"}));
     EXPECT_EQ(bytesOf(t + "b.txt"), "bravo");
 
+    // A case change onto another file that already carries that spelling is a collision.
+    env.boxes.events.clear();
+    dir.write("B.TXT", "other bravo");
+    list.UpdateFileList();
+    select({"b.txt"});
+    list.RenameSelected();
+    list.Edit(list.Selected(), "B.TXT");
+    EXPECT_EQ(env.messages(), QStringList({"ERROR - \"B.TXT\" already exists !"}));
+    EXPECT_EQ(bytesOf(t + "b.txt"), "bravo");
+    EXPECT_EQ(bytesOf(t + "B.TXT"), "other bravo");
+
+    // A trailing "/" is refused; blanks and non-ASCII letters are part of a name.
+    env.boxes.events.clear();
+    select({"b.txt"});
+    list.RenameSelected();
+    list.Edit(list.Selected(), "sub/");
+    EXPECT_EQ(env.messages(), QStringList({"ERROR - \"sub/\" is not a valid file name"}));
+    select({"B.TXT"});
+    list.RenameSelected();
+    list.Edit(list.Selected(), QString::fromUtf8("Bücher  "));
+    EXPECT_EQ(bytesOf(t + QString::fromUtf8("Bücher  ")), "other bravo");
+    EXPECT_GE(rowOf(list, QString::fromUtf8("Bücher  ")), 0);
+    EXPECT_EQ(env.messages().size(), 1);
+
     // A read-only row (attribute letter R) gets no edit.
     env.boxes.events.clear();
     ::chmod((t + "c.txt").toLocal8Bit().constData(), 0444);
@@ -331,7 +355,9 @@ TEST_F(ListOperations, OpenViewAndFind)
     env.launcher->result = false;
     select({"inner.txt"});
     list.OpenSelected();
-    EXPECT_EQ(env.messages(), QStringList({"ERROR - Can't Open file  " + t + "sub/inner.txt"}));
+    // The message names the file; the desktop still gets its full path.
+    EXPECT_EQ(env.messages(), QStringList({"ERROR - Can't Open file  inner.txt"}));
+    EXPECT_EQ(env.launcher->calls.last(), "open " + t + "sub/inner.txt");
 }
 
 // Answers the attributes dialog once it is shown: ticks the named boxes, then presses a button.

@@ -338,8 +338,13 @@ void TZebStringGrid::SetOleDropTarget(bool v)
     if (!designing_) DropTargetChanged(v);
 }
 
-bool TZebStringGrid::OleDropRTF() const { return g_oleDropRTF; }
-void TZebStringGrid::SetOleDropRTF(bool v) { g_oleDropRTF = v; }
+bool TZebStringGrid::SharedOleDropRTF() { return g_oleDropRTF; }
+
+void TZebStringGrid::SetOleDropRTF(bool v)
+{
+    OleDropRTF_ = v;
+    g_oleDropRTF = v;
+}
 
 void TZebStringGrid::SetBackGround(const TBackGround& v) { BackGround_->Assign(v); }
 

@@ -292,8 +292,11 @@ public:
     void SetOleDropTarget(bool v);
     bool OleDropSource() const { return OleDropSource_; }
     void SetOleDropSource(bool v) { OleDropSource_ = v; }
-    bool OleDropRTF() const;
+    bool OleDropRTF() const { return OleDropRTF_; }
+    // Stores the value and makes it the drag-and-drop flag shared by every grid.
     void SetOleDropRTF(bool v);
+    // Whether dropped rich text is taken: one flag for every grid, True until a grid sets it.
+    static bool SharedOleDropRTF();
     TPrintsettings& PrintSettings() { return *PrintSettings_; }
     THTMLSettings& HTMLSettings() { return *HTMLSettings_; }
     TNavigation& Navigation() { return *Navigation_; }
@@ -567,6 +570,7 @@ private:
     bool HintShowCells_ = false;
     bool OleDropTarget_ = false;
     bool OleDropSource_ = false;
+    bool OleDropRTF_ = false;
     std::unique_ptr<TPrintsettings> PrintSettings_;
     std::unique_ptr<THTMLSettings> HTMLSettings_;
     std::unique_ptr<TNavigation> Navigation_;

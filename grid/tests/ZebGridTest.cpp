@@ -303,14 +303,19 @@ TEST_F(GridTest, EllipsisClickEditsTheCursorCellAtItsRealColumn)
     EXPECT_EQ(grid.Cells(1, 3), QStringLiteral("1,3"));
 }
 
-TEST_F(GridTest, DropRtfFlagIsSharedByEveryGrid)
+TEST_F(GridTest, DropRtfIsEachGridsPropertyAndOneSharedFlag)
 {
+    // The property starts False on every grid while dropped rich text is taken until a grid
+    // writes the property; the last write of any grid sets the shared flag.
     TestGrid a, b;
-    EXPECT_TRUE(a.OleDropRTF());
+    EXPECT_FALSE(a.OleDropRTF());
+    EXPECT_TRUE(TZebStringGrid::SharedOleDropRTF());
     a.SetOleDropRTF(false);
-    EXPECT_FALSE(b.OleDropRTF());
+    EXPECT_FALSE(TZebStringGrid::SharedOleDropRTF());
     b.SetOleDropRTF(true);
-    EXPECT_TRUE(a.OleDropRTF());
+    EXPECT_TRUE(b.OleDropRTF());
+    EXPECT_FALSE(a.OleDropRTF());
+    EXPECT_TRUE(TZebStringGrid::SharedOleDropRTF());
 }
 
 }  // namespace

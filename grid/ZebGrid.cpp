@@ -78,7 +78,9 @@ TZebStringGrid::TZebStringGrid(QWidget* AOwner, bool designing)
     CellNode_ = std::make_unique<TCellNode>(this);
     SizeWhileTyping_ = std::make_unique<TSizeWhileTyping>();
     MouseActions_ = std::make_unique<TMouseActions>();
+    columnHeaders_.OnChange = [this] { ApplyColumnHeaders(); };
     FixedFont_.OnChange = [this] { Repaint(); };
+    rowHeaders_.OnChange = [this] { ApplyRowHeaders(); };
     BackGround_ = std::make_unique<TBackGround>(this);
     hintWindow_ = new vcl::THintWindow(this);
     cellRichEdit_ = new TZebRichEdit(this);

@@ -45,6 +45,32 @@ private:
     int height_ = 0;
 };
 
+// A header list: the lines and a change handler called after every change, as the class
+// library's string list calls OnChange (the grid writes the headers again).
+class THeaderList {
+public:
+    std::function<void()> OnChange;
+
+    const QStringList& Lines() const { return lines_; }
+    operator const QStringList&() const { return lines_; }
+    int Count() const { return int(lines_.size()); }
+    QString Strings(int Index) const { return lines_.value(Index); }
+    void SetStrings(int Index, const QString& S);
+    int Add(const QString& S);
+    void Insert(int Index, const QString& S);
+    void Delete(int Index);
+    void Clear();
+    void Assign(const QStringList& Source);
+    // Changes between the two report once, at the end.
+    void BeginUpdate() { ++updating_; }
+    void EndUpdate();
+
+private:
+    void changed();
+    QStringList lines_;
+    int updating_ = 0;
+};
+
 // The grid's hidden rich edit: the class library's rich edit with sub- and superscript.
 class TZebRichEdit : public vcl::TRichEdit {
 public:
@@ -203,10 +229,13 @@ public:
     void RepaintCellRange(const vcl::TGridRect& Rect);
 
     // ---- Header lists
-    const QStringList& ColumnHeaders() const { return columnHeaders_; }
+    // Changing a header list in place writes its headers again (without emptying first).
+    const THeaderList& ColumnHeaders() const { return columnHeaders_; }
+    THeaderList& ColumnHeaders() { return columnHeaders_; }
     void SetColumnHeaders(const QStringList& Value);
     void ApplyColumnHeaders();
-    const QStringList& RowHeaders() const { return rowHeaders_; }
+    const THeaderList& RowHeaders() const { return rowHeaders_; }
+    THeaderList& RowHeaders() { return rowHeaders_; }
     void SetRowHeaders(const QStringList& Value);
     void ApplyRowHeaders();
     const QStringList& LookupItems() const { return lookupItems_; }
@@ -594,8 +623,8 @@ private:
     int FixedRightCols_ = 0;
     vcl::TFont FixedFont_;
     bool WordWrap_ = false;
-    QStringList columnHeaders_;
-    QStringList rowHeaders_;
+    THeaderList columnHeaders_;
+    THeaderList rowHeaders_;
     QStringList lookupItems_;
     bool Lookup_ = false;
     bool LookupCaseSensitive_ = false;

@@ -4,9 +4,12 @@
 
 #include "grid/ZebUtil.h"
 
+#include "platform/rtl/Exceptions.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -135,35 +138,89 @@ void TZebStringGrid::RepaintCellRange(const vcl::TGridRect& Rect)
 
 // ---- Header lists
 
+void THeaderList::changed()
+{
+    if (updating_ == 0 && OnChange) OnChange();
+}
+
+void THeaderList::SetStrings(int Index, const QString& S)
+{
+    if (Index < 0 || Index >= Count()) throw rtl::EListError("List index out of bounds (" + std::to_string(Index) + ")");
+    lines_[Index] = S;
+    changed();
+}
+
+int THeaderList::Add(const QString& S)
+{
+    lines_.append(S);
+    changed();
+    return Count() - 1;
+}
+
+void THeaderList::Insert(int Index, const QString& S)
+{
+    if (Index < 0 || Index > Count()) throw rtl::EListError("List index out of bounds (" + std::to_string(Index) + ")");
+    lines_.insert(Index, S);
+    changed();
+}
+
+void THeaderList::Delete(int Index)
+{
+    if (Index < 0 || Index >= Count()) throw rtl::EListError("List index out of bounds (" + std::to_string(Index) + ")");
+    lines_.removeAt(Index);
+    changed();
+}
+
+void THeaderList::Clear()
+{
+    if (lines_.isEmpty()) return;
+    lines_.clear();
+    changed();
+}
+
+void THeaderList::Assign(const QStringList& Source)
+{
+    lines_ = Source;
+    changed();
+}
+
+void THeaderList::EndUpdate()
+{
+    if (updating_ > 0 && --updating_ == 0) changed();
+}
+
 void TZebStringGrid::SetColumnHeaders(const QStringList& Value)
 {
-    columnHeaders_ = Value;
+    // The write empties the header row first; the list's own change handler does not.
+    columnHeaders_.BeginUpdate();
+    columnHeaders_.Assign(Value);
     if (FixedRows() > 0)
         for (int c = 0; c < RealColCount(); ++c) setCellText(c, 0, QString());
-    ApplyColumnHeaders();
+    columnHeaders_.EndUpdate();
 }
 
 void TZebStringGrid::ApplyColumnHeaders()
 {
     if (FixedRows() <= 0) return;
     // Line i names real column i, so a header stays with its column while columns are hidden.
-    const int count = std::min<int>(int(columnHeaders_.size()), RealColCount());
-    for (int i = 0; i < count; ++i) setCellText(i, 0, DecodeBackslashN(columnHeaders_[i]));
+    const int count = std::min(columnHeaders_.Count(), RealColCount());
+    for (int i = 0; i < count; ++i) setCellText(i, 0, DecodeBackslashN(columnHeaders_.Strings(i)));
 }
 
 void TZebStringGrid::SetRowHeaders(const QStringList& Value)
 {
-    rowHeaders_ = Value;
+    rowHeaders_.BeginUpdate();
+    rowHeaders_.Assign(Value);
     if (designing_ && FixedCols() > 0)
         for (int r = 0; r < RowCount(); ++r) setCellText(0, r, QString());
-    ApplyRowHeaders();
+    rowHeaders_.EndUpdate();
 }
 
 void TZebStringGrid::ApplyRowHeaders()
 {
     if (FixedCols() <= 0) return;
-    const int count = std::min<int>(int(rowHeaders_.size()), RowCount());
-    for (int i = 0; i < count; ++i) setCellText(0, i, DecodeBackslashN(rowHeaders_[i]));
+    const int count = std::min(rowHeaders_.Count(), RowCount());
+    for (int i = 0; i < count; ++i) setCellText(0, i, DecodeBackslashN(rowHeaders_.Strings(i)));
 }
 
 // ---- Disjunct row selection

@@ -88,6 +88,36 @@ TEST_F(GridTest, HeaderLists)
     EXPECT_EQ(noFixed.Cells(0, 0), QString());
 }
 
+TEST_F(GridTest, HeaderListsChangedInPlaceWriteTheirHeadersAgain)
+{
+    TestGrid grid;
+    grid.SetColCount(3);
+    grid.SetRowCount(3);
+    grid.SetFixedCols(1);
+    grid.SetCells(2, 0, QStringLiteral("kept"));
+    THeaderList& columns = grid.ColumnHeaders();
+    columns.Add(QStringLiteral("Nr"));
+    columns.Add(QStringLiteral("Zwei\\nZeilen"));
+    EXPECT_EQ(grid.Cells(0, 0), QStringLiteral("Nr"));
+    EXPECT_EQ(grid.Cells(1, 0), QStringLiteral("Zwei\rZeilen"));
+    EXPECT_EQ(grid.Cells(2, 0), QStringLiteral("kept"));  // a change alone empties nothing
+    columns.SetStrings(0, QStringLiteral("Nummer"));
+    EXPECT_EQ(grid.Cells(0, 0), QStringLiteral("Nummer"));
+
+    // Several changes inside an update write the headers once, at the end.
+    columns.BeginUpdate();
+    columns.Clear();
+    columns.Add(QStringLiteral("Größe"));
+    EXPECT_EQ(grid.Cells(0, 0), QStringLiteral("Nummer"));
+    columns.EndUpdate();
+    EXPECT_EQ(grid.Cells(0, 0), QStringLiteral("Größe"));
+
+    grid.RowHeaders().Add(QString());
+    grid.RowHeaders().Insert(1, QStringLiteral("Ä"));
+    EXPECT_EQ(ColumnTexts(grid, 0), (std::vector<QString>{"", "Ä", ""}));
+    EXPECT_THROW(grid.RowHeaders().Delete(5), rtl::EListError);
+}
+
 TEST_F(GridTest, DisjunctRowSelection)
 {
     TestGrid grid;

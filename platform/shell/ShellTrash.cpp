@@ -187,8 +187,8 @@ bool MoveToTrash(const QString& givenPath, TrashOutcome* outcome)
         if (trash.isEmpty())
             return fail(error);
     }
-    // Never trash the trash, or a folder that holds it.
-    if (trash == path || trash.startsWith(path + u'/'))
+    // Never trash the trash, a folder that holds it, or anything in it.
+    if (trash == path || trash.startsWith(path + u'/') || realPath.startsWith(trash + u'/') || path.startsWith(trash + u'/'))
         return fail(EINVAL);
     out.trashDir = trash;
 

@@ -184,4 +184,45 @@ TEST_F(ShellTrash, FindsTheVolumesTopFolderThroughALink)
     EXPECT_FALSE(QFileInfo::exists(root + "/vol/docs/.Trash-" + QString::number(::getuid())));
 }
 
+// On another device the trash must be the volume's own; when that cannot be used (a file or a
+// link in its place) nothing is deleted, and no other trash is taken instead.
+TEST_F(ShellTrash, RefusesWhenTheVolumesTrashCannotBeUsed)
+{
+    QString uid = QString::number(::getuid());
+    dir.write("vol/onvol.txt", "x");
+    dir.write("vol/.Trash-" + uid.toStdString(), "not a folder");
+    dir.write("vol2/onvol2.txt", "y");
+    dir.write("elsewhere/keep", "");
+    QFile::link(root + "/elsewhere", root + "/vol2/.Trash-" + uid);
+    shell::TrashOutcome outcome;
+    {
+        OtherDevice device(root + "/vol");
+        EXPECT_FALSE(shell::MoveToTrash(root + "/vol/onvol.txt", &outcome));
+        EXPECT_EQ(bytesOf(root + "/vol/onvol.txt"), "x");
+    }
+    {
+        OtherDevice device(root + "/vol2");
+        EXPECT_FALSE(shell::MoveToTrash(root + "/vol2/onvol2.txt", &outcome));
+        EXPECT_EQ(bytesOf(root + "/vol2/onvol2.txt"), "y");
+    }
+    EXPECT_FALSE(QFileInfo::exists(root + "/elsewhere/files"));
+    EXPECT_FALSE(QFileInfo::exists(trash + "/files/onvol.txt"));
+    EXPECT_FALSE(QFileInfo::exists(trash + "/files/onvol2.txt"));
+}
+
+// The trash's own folders and entries are not trashed again (that would move info/ into files/,
+// or give one item two info files).
+TEST_F(ShellTrash, RefusesEntriesOfTheTrashItself)
+{
+    dir.write("intrash.txt", "in trash");
+    ASSERT_TRUE(shell::MoveToTrash(root + "/intrash.txt"));
+    shell::TrashOutcome outcome;
+    EXPECT_FALSE(shell::MoveToTrash(trash + "/info", &outcome));
+    EXPECT_FALSE(shell::MoveToTrash(trash + "/files/intrash.txt", &outcome));
+    EXPECT_EQ(outcome.error, EINVAL);
+    EXPECT_TRUE(QFileInfo(trash + "/info/intrash.txt.trashinfo").isFile());
+    EXPECT_EQ(bytesOf(trash + "/files/intrash.txt"), "in trash");
+    EXPECT_FALSE(QFileInfo::exists(trash + "/info/intrash.txt.2.trashinfo"));
+}
+
 }  // namespace

@@ -16,7 +16,9 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeView>
 
 #include <sys/stat.h>
@@ -351,6 +353,8 @@ void TVornFileListView26::ShowAttributesDialog()
     cancel->setGeometry(140, 128, 75, 25);
     connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    if (QScreen* screen = (window() && window()->screen()) ? window()->screen() : QGuiApplication::primaryScreen())
+        dialog.move(screen->availableGeometry().center() - QPoint(dialog.width() / 2, dialog.height() / 2));
     if (dialog.exec() != QDialog::Accepted)
         return;
     int updated = old;

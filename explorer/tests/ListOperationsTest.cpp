@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -368,6 +369,8 @@ void answerAttributesDialog(const QStringList& toggle, const QString& button, QS
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->windowTitle(), "Set Attributes");
         EXPECT_EQ(dialog->size(), QSize(266, 172));
+        QPoint offCentre = dialog->geometry().center() - dialog->screen()->availableGeometry().center();
+        EXPECT_LE(offCentre.manhattanLength(), 2) << "the dialog is centred on the screen";
         for (auto* box : dialog->findChildren<QCheckBox*>())
             *seen << box->objectName() + (box->isChecked() ? "+" : "-") + (box->isEnabled() ? "" : " (fixed)");
         for (const QString& name : toggle)

@@ -157,7 +157,7 @@ void TVornFileListView26::AddFiles(const QString& folder, const QString& pattern
         item.ImageIndex = shell::IconIndex(info);
         item.Size = isFolder ? 0 : info.size();
         item.Modified = info.lastModified();
-        item.SubItems = {QString::number(item.Size), shell::TypeName(info), FileTimeToText(item.Modified, FDateFormat),
+        item.SubItems = {QString::number(item.Size), shell::TypeName(info), FileTimeToText(item.Modified, FDateTextFormat),
                          AttrText(attributes), path, isFolder ? QStringLiteral("dir") : QStringLiteral("file")};
         FModel->rows.append(item);
     }

@@ -70,6 +70,7 @@ TVornFileListView26::TVornFileListView26(QWidget* parent) : QWidget(parent), FMo
     SetMultiSelect(true);
     FReadOnly = false;
     FDateFormat = TDateFormat{dfMDY};
+    FDateTextFormat = FDateFormat;
     SetHideSelection(false);
     SetViewStyle(vsReport);
     FMask = QStringLiteral("*.*");
@@ -103,9 +104,12 @@ TVornFileListView26::~TVornFileListView26()
     FStack = nullptr;
 }
 
+// A value that is not exactly one of the three formats is stored but leaves the format in use.
 void TVornFileListView26::SetDateFormat(TDateFormat value)
 {
     FDateFormat = value;
+    if (value == TDateFormat{dfMDY} || value == TDateFormat{dfDMY} || value == TDateFormat{dfYMD})
+        FDateTextFormat = value;
     UpdateFileList();
 }
 

@@ -167,6 +167,8 @@ private:
     class QListView* FIconView = nullptr;
 
     TDateFormat FDateFormat{dfMDY};
+    // The format the dates are written in: the last value that named exactly one format.
+    TDateFormat FDateTextFormat{dfMDY};
     QString FDirectory = QStringLiteral("Drives");
     TVornDirTreeLink* FDirTree = nullptr;
     QPointer<QObject> FDirTreeObject;

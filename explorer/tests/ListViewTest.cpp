@@ -306,6 +306,14 @@ TEST_F(ListView, DateFormatIsPerList)
     ASSERT_EQ(second.ItemCount(), 1);
     EXPECT_EQ(list.Item(0).SubItems[2], "1999/03/27 14:05");
     EXPECT_EQ(second.Item(0).SubItems[2], "27/03/1999 14:05");
+    // A set that names no single format is kept as the value; the list goes on writing its dates
+    // in the format it had.
+    for (TDateFormat unclear : {TDateFormat{}, TDateFormat{dfMDY, dfYMD}}) {
+        second.SetDateFormat(unclear);
+        EXPECT_EQ(second.DateFormat(), unclear);
+        ASSERT_EQ(second.ItemCount(), 1);
+        EXPECT_EQ(second.Item(0).SubItems[2], "27/03/1999 14:05");
+    }
     TVornFileListView26 third;
     third.SetDirectory(t);
     third.SetMask("a.txt");

@@ -257,7 +257,7 @@ public:
     virtual void InsertRows(int Index, int Count);
     virtual void DeleteCols(int Index, int Count);
     virtual void InsertCols(int Index, int Count);
-    // Real columns, display rows.
+    // Store (real) columns, display rows.
     virtual void ClearCellRange(int Col1, int Row1, int Col2, int Row2);
     void ClearCells();
     void ClearRows(int Index, int Count);

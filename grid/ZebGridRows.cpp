@@ -32,11 +32,7 @@ void TZebStringGrid::ClearRows(int Index, int Count)
 
 void TZebStringGrid::ClearCols(int Index, int Count)
 {
-    if (RowCount() <= 0 || ColCount() <= 0 || Count <= 0) return;
-    for (int d = Index; d < Index + Count; ++d) {
-        const int c = ColToReal(d);
-        ClearCellRange(c, 0, c, RowCount() - 1);
-    }
+    if (RowCount() > 0 && ColCount() > 0 && Count > 0) ClearCellRange(Index, 0, Index + Count - 1, RowCount() - 1);
 }
 
 // ---- Rows
@@ -92,7 +88,7 @@ void TZebStringGrid::DeleteCols(int Index, int Count)
     if (Index < 0 || Index >= ColCount() || Count <= 0) return;
     Count = std::min(Count, ColCount() - Index);
     StretchHold hold(*this);
-    ClearCols(Index, Count);
+    for (int d = Index; d < Index + Count; ++d) ClearCols(ColToReal(d), 1);
     // A grid keeps one column: asked to delete them all, the last one stays, emptied.
     if (Count == ColCount()) {
         --Count;

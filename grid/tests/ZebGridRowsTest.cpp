@@ -149,6 +149,21 @@ TEST_F(GridTest, ClearingFreesGraphicsOnlyWithGraphicsOn)
     EXPECT_EQ(small.RowCount(), 1);
 }
 
+TEST_F(GridTest, ClearColsTakesStoreColumnsLikeTheOtherClears)
+{
+    TestGrid grid;
+    SetUpStore(grid);  // real column 3 hidden: display column 3 is real column 4
+    grid.ClearCols(3, 1);
+    EXPECT_EQ(ColumnTexts(grid, 3), (std::vector<QString>{"", "", "", "", ""}));
+    EXPECT_EQ(grid.Cells(4, 2), QStringLiteral("4,2"));
+    // Deleting a display column still clears and removes that column, not the hidden one.
+    grid.DeleteCols(3, 1);
+    EXPECT_EQ(grid.ColCount(), 3);
+    EXPECT_TRUE(grid.IsColumnHidden(3));
+    EXPECT_EQ(grid.Cells(2, 2), QStringLiteral("2,2"));
+    grid.checkConsistency();
+}
+
 TEST_F(GridTest, EveryGraphicIsFreedOnceAcrossOperationsAndDestruction)
 {
     {

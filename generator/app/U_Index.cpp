@@ -25,6 +25,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QUrl>
 #include <memory>
@@ -76,6 +77,10 @@ TFrm_Indexar::TFrm_Indexar(QWidget* parent) : QMainWindow(parent)
     OnOpenHelp = [](const QString& file) { QDesktopServices::openUrl(QUrl::fromLocalFile(file)); };
     OnTerminate = [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); };
     vcl::Guard([this] { FormCreate(); });
+    // Centred on the screen.
+    adjustSize();
+    if (QScreen* screen = QApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 }
 
 TFrm_Indexar::~TFrm_Indexar() = default;

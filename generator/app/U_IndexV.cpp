@@ -14,6 +14,15 @@ void TViewerListBox::focusInEvent(QFocusEvent* event)
     form_->ListBox1Enter();
 }
 
+void TViewerListBox::keyPressEvent(QKeyEvent* event)
+{
+    // Entering the list makes its first line current without selecting it; with nothing selected
+    // the first arrow key must select line 1, not move past it.
+    if (!selectionModel()->hasSelection())
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    QListWidget::keyPressEvent(event);
+}
+
 void TViewerListBox::keyReleaseEvent(QKeyEvent* event)
 {
     QListWidget::keyReleaseEvent(event);

@@ -6,6 +6,7 @@
 #include "platform/vcl/OfficeCaption.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -82,6 +83,15 @@ TFrm_Sobre::TFrm_Sobre(QWidget* parent) : QDialog(parent)
     BitBtn1->setGeometry(95, top + 132, 75, 25);
     BitBtn1->setDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { done(1); });
+}
+
+void TFrm_Sobre::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        BitBtn1->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TFrm_Sobre::ApplyEnglishTexts()

@@ -28,6 +28,10 @@ public:
     vcl::TLabelEffect* LabelEffect1;  // product line
     vcl::TLabelEffect* LabelEffect2;  // "Produzido no Brasil"
     QPushButton* BitBtn1;
+
+protected:
+    // The OK button is the cancel button too: Escape presses it.
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 class TFrm_Abertura : public QWidget {

@@ -7,7 +7,9 @@
 #include "platform/vcl/NeatoMeter.h"
 #include "platform/vcl/TabbedNotebook.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QScreen>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -211,6 +213,11 @@ TEST(MainWindow, MenusAndButtons)
     EXPECT_EQ(vcl::TBalloonHint::HintPause(), 100);
     EXPECT_EQ(form->BalloonHint1->HideAfter(), 10000);
     EXPECT_EQ(form->windowTitle(), QString::fromUtf8("Gerador de código para indices Paradox - Tavirexo v1.2"));
+    // Centred on the screen, as designed.
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const QPoint screenCentre = QApplication::primaryScreen()->availableGeometry().center();
+    EXPECT_LE((form->frameGeometry().center() - screenCentre).manhattanLength(), 8);  // menu bar polish
 
     // Help: the page beside the program, by the help file's name.
     form->Conteudo1->trigger();
@@ -227,6 +234,11 @@ TEST(MainWindow, MenusAndButtons)
         texts << label->text();
     EXPECT_TRUE(texts.contains("Tavirexo version 1.2"));
     EXPECT_TRUE(texts.contains("Made in Brazil"));
+    // Its OK button is the cancel button too: Escape closes the box with the OK result.
+    about->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(about.get()));
+    QTest::keyClick(about.get(), Qt::Key_Escape);
+    EXPECT_EQ(about->result(), 1);
 
     // Progress: caption with the meter's percentage.
     form->ShowProgress(1, 4, "PEDIDOS.DB");

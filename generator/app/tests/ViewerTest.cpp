@@ -48,3 +48,16 @@ TEST(Viewer, CaptionFollowsTheSelectedLine)
     clickRow(viewer, 1);
     EXPECT_EQ(viewer.windowTitle(), "View the genereted code - /y/Indexar.Pas   L 2");
 }
+
+TEST(Viewer, FirstArrowKeyGoesToTheFirstLine)
+{
+    TFrm_Visualizar viewer;
+    viewer.ShowLines("Visualizando o código gerado - /x/Indexar.Pas", {"Unit Indexar;", "", "{$T-}"});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    viewer.activateWindow();
+    viewer.ListBox1->setFocus();
+    QTest::keyClick(viewer.ListBox1, Qt::Key_Down);
+    EXPECT_EQ(viewer.windowTitle(), QString::fromUtf8("Visualizando o código gerado - /x/Indexar.Pas   L 1"));
+    QTest::keyClick(viewer.ListBox1, Qt::Key_Down);
+    EXPECT_TRUE(viewer.windowTitle().endsWith("   L 2"));
+}

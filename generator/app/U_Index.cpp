@@ -242,6 +242,15 @@ bool TFrm_Indexar::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+void TFrm_Indexar::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && BitBtn_Cancelar->isEnabled()) {
+        BitBtn_Cancelar->click();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
 void TFrm_Indexar::FormCreate()
 {
     reloadAliases();

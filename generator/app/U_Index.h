@@ -127,6 +127,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // BitBtn_Cancelar is the form's cancel button: Escape presses it.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildControls();

@@ -249,4 +249,7 @@ TEST(MainWindow, MenusAndButtons)
     form->BitBtn_Cancelar->click();
     form->Sair1->trigger();
     EXPECT_EQ(env.terminateCalls, 2);
+    // "&Cancelar" is the cancel button: Escape in a list reaches it.
+    QTest::keyClick(form->FileListBox1, Qt::Key_Escape);
+    EXPECT_EQ(env.terminateCalls, 3);
 }

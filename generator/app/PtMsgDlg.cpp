@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -53,6 +54,27 @@ QStyle::StandardPixmap glyphOf(TMsgDlgBtn button)
     }
     return QStyle::SP_DialogOkButton;
 }
+
+// Escape presses the box's cancel button (a Cancel or No button, the first of them); a box
+// without one stays open, as the class library's bitmap buttons behave.
+class TPtMessageForm : public QDialog {
+public:
+    using QDialog::QDialog;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+            for (QPushButton* button : findChildren<QPushButton*>())
+                if (button->property("Cancel").toBool()) {
+                    button->click();
+                    return;
+                }
+            return;
+        }
+        QDialog::keyPressEvent(event);
+    }
+};
 
 QFont boxFont(bool bold)
 {
@@ -143,7 +165,7 @@ TPtMessageLayout PtMessageLayout(const TPtTextMetrics& text, TMsgDlgType DlgType
 QDialog* CreatePtMessageDialog(const QString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx,
                                int X, int Y)
 {
-    auto* box = new QDialog(QApplication::activeWindow(), Qt::Dialog | Qt::WindowTitleHint |
+    auto* box = new TPtMessageForm(QApplication::activeWindow(), Qt::Dialog | Qt::WindowTitleHint |
                                                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     box->setProperty("HelpContext", HelpCtx);
 
@@ -182,6 +204,11 @@ QDialog* CreatePtMessageDialog(const QString& Msg, TMsgDlgType DlgType, TMsgDlgB
         button->setProperty("ModalResult", result);
         if (place.Kind == mbOK || (place.Kind == mbYes && !(Buttons & (1u << mbOK))))
             button->setDefault(true);
+        const bool cancels = place.Kind == mbCancel || place.Kind == mbNo;
+        bool cancelTaken = false;
+        for (QPushButton* other : box->findChildren<QPushButton*>())
+            cancelTaken = cancelTaken || other->property("Cancel").toBool();
+        button->setProperty("Cancel", cancels && !cancelTaken);
         if (place.Kind != mbHelp)
             QObject::connect(button, &QPushButton::clicked, box, [box, result] { box->done(result); });
     }

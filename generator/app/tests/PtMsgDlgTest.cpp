@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace tavirexo;
@@ -125,6 +126,31 @@ TEST(PtMessageDlg, BoxIsBuiltFromTheLayoutAndReturnsTheButtonsResult)
         EXPECT_EQ(caption, QString::fromUtf8("Confirmação"));
         EXPECT_EQ(text, QString::fromUtf8("Confirma a geração?"));
         EXPECT_TRUE(helpDoesNothing);
+    }
+}
+
+TEST(PtMessageDlg, EscapePressesTheCancelOrNoButtonOnly)
+{
+    struct Case {
+        TMsgDlgButtons buttons;
+        bool closes;
+        int result;
+    };
+    const Case cases[] = {
+        {Buttons({mbOK}), false, 0},
+        {Buttons({mbOK, mbHelp}), false, 0},
+        {Buttons({mbYes, mbNo}), true, vcl::mrNo},
+        {Buttons({mbOK, mbCancel}), true, vcl::mrCancel},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.result);
+        std::unique_ptr<QDialog> box(
+            CreatePtMessageDialog("Seu idioma", TMsgDlgType::mtInformation, c.buttons, 0, 5, 5));
+        box->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+        QTest::keyClick(box.get(), Qt::Key_Escape);
+        EXPECT_EQ(box->isVisible(), !c.closes);
+        EXPECT_EQ(box->result(), c.result);
     }
 }
 

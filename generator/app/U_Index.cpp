@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
@@ -77,7 +78,8 @@ TFrm_Indexar::TFrm_Indexar(QWidget* parent) : QMainWindow(parent)
     OnOpenHelp = [](const QString& file) { QDesktopServices::openUrl(QUrl::fromLocalFile(file)); };
     OnTerminate = [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); };
     vcl::Guard([this] { FormCreate(); });
-    // Centred on the screen.
+    // Fixed single border: the window keeps the designed size. Centred on the screen.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
     if (QScreen* screen = QApplication::primaryScreen())
         move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));

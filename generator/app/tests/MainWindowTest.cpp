@@ -213,6 +213,8 @@ TEST(MainWindow, MenusAndButtons)
     EXPECT_EQ(vcl::TBalloonHint::HintPause(), 100);
     EXPECT_EQ(form->BalloonHint1->HideAfter(), 10000);
     EXPECT_EQ(form->windowTitle(), QString::fromUtf8("Gerador de código para indices Paradox - Tavirexo v1.2"));
+    // Fixed single border: the window cannot be resized.
+    EXPECT_EQ(form->minimumSize(), form->maximumSize());
     // Centred on the screen, as designed.
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));

@@ -100,11 +100,11 @@ std::string header(std::uint8_t fileType, const std::vector<FieldSpec>& fields, 
     return b.take();
 }
 
-const FieldSpec& fieldAt(const TableSpec& spec, std::uint16_t position)
+const FieldSpec& fieldAt(const TableSpec& table, std::uint16_t position)
 {
-    if (position < 1 || position > spec.fields.size())
-        throw std::runtime_error(spec.fileName + ": no field " + std::to_string(position));
-    return spec.fields[position - 1u];
+    if (position < 1 || position > table.fields.size())
+        throw std::runtime_error(table.fileName + ": no field " + std::to_string(position));
+    return table.fields[position - 1u];
 }
 
 // A long, short or autoinc value as stored: big-endian with the top bit flipped.
@@ -135,52 +135,52 @@ std::string hex2(unsigned n)
 
 }  // namespace
 
-std::string TableBytes(const TableSpec& spec)
+std::string TableBytes(const TableSpec& table)
 {
-    if (spec.keyCount > spec.fields.size())
-        throw std::runtime_error(spec.fileName + ": more key fields than fields");
-    return header(spec.keyCount > 0 ? 0 : 2, spec.fields, spec.keyCount, recordSize(spec.fields), true,
-                  stem(spec.fileName));
+    if (table.keyCount > table.fields.size())
+        throw std::runtime_error(table.fileName + ": more key fields than fields");
+    return header(table.keyCount > 0 ? 0 : 2, table.fields, table.keyCount, recordSize(table.fields), true,
+                  stem(table.fileName));
 }
 
-std::string PrimaryIndexBytes(const TableSpec& spec)
+std::string PrimaryIndexBytes(const TableSpec& table)
 {
-    std::vector<FieldSpec> key(spec.fields.begin(), spec.fields.begin() + spec.keyCount);
-    return header(1, key, spec.keyCount, recordSize(key), false, stem(spec.fileName));
+    std::vector<FieldSpec> key(table.fields.begin(), table.fields.begin() + table.keyCount);
+    return header(1, key, table.keyCount, recordSize(key), false, stem(table.fileName));
 }
 
-std::string SecondaryIndexBytes(const TableSpec& spec, const SecondaryIndexSpec& index)
+std::string SecondaryIndexBytes(const TableSpec& table, const SecondaryIndexSpec& index)
 {
     // The index's own fields: the indexed one, then the key (or a record locator), then the block number.
-    std::vector<FieldSpec> fields{fieldAt(spec, index.field)};
-    if (spec.keyCount > 0)
-        fields.insert(fields.end(), spec.fields.begin(), spec.fields.begin() + spec.keyCount);
+    std::vector<FieldSpec> fields{fieldAt(table, index.field)};
+    if (table.keyCount > 0)
+        fields.insert(fields.end(), table.fields.begin(), table.fields.begin() + table.keyCount);
     else
         fields.insert(fields.end(), {{"Rec Num", fldLong, 4}, {"Blk Num2", fldShort, 2}});
     fields.push_back({"Blk Num", fldShort, 2});
     const std::uint8_t flags = static_cast<std::uint8_t>((index.caseInsensitive ? 0x01 : 0) |
                                                          (index.descending ? 0x10 : 0) | (index.unique ? 0x20 : 0));
-    return header(5, fields, 1, recordSize(fields), true, stem(spec.fileName),
+    return header(5, fields, 1, recordSize(fields), true, stem(table.fileName),
                   static_cast<std::uint8_t>(index.field), flags);
 }
 
-std::string ValBytes(const TableSpec& spec)
+std::string ValBytes(const TableSpec& table)
 {
     Bytes b;
     b.u8(0, kChangeCount);
     b.u8(1, 0x09);
-    b.u8(2, static_cast<std::uint8_t>(spec.checks.size()));
+    b.u8(2, static_cast<std::uint8_t>(table.checks.size()));
 
     std::size_t at = 0x35;
-    for (const auto& check : spec.checks) {
-        const FieldSpec& field = fieldAt(spec, check.field);
+    for (const auto& check : table.checks) {
+        const FieldSpec& field = fieldAt(table, check.field);
         const std::size_t fixed = at;
         at += 0x1C;
         b.u8(fixed, static_cast<std::uint8_t>(check.field - 1));
         b.u8(fixed + 2, check.required ? 1 : 0);
         if (check.hasMin) {
             if (field.type != fldLong && field.type != fldShort && field.type != fldAutoInc)
-                throw std::runtime_error(spec.fileName + ": minimum on a field that is not an integer");
+                throw std::runtime_error(table.fileName + ": minimum on a field that is not an integer");
             b.u32(fixed + 0x0C, 1);
             const std::string stored = storedInteger(check.minValue, field.size);
             b.grow(at + stored.size());
@@ -190,7 +190,7 @@ std::string ValBytes(const TableSpec& spec)
         }
         if (!check.defaultText.empty()) {
             if (field.type != fldAlpha || check.defaultText.size() > field.size)
-                throw std::runtime_error(spec.fileName + ": default text does not fit its field");
+                throw std::runtime_error(table.fileName + ": default text does not fit its field");
             b.u32(fixed + 0x14, 1);
             b.grow(at + field.size);
             for (std::size_t i = 0; i < check.defaultText.size(); ++i)
@@ -199,7 +199,7 @@ std::string ValBytes(const TableSpec& spec)
         }
         if (!check.picture.empty()) {
             if (check.picture.size() > 174)
-                throw std::runtime_error(spec.fileName + ": picture too long");
+                throw std::runtime_error(table.fileName + ": picture too long");
             b.u8(fixed + 1, static_cast<std::uint8_t>(check.picture.size() + 1));
             b.u32(fixed + 0x18, 1);
             b.text(at, check.picture);
@@ -209,21 +209,21 @@ std::string ValBytes(const TableSpec& spec)
 
     // This table's foreign keys, then no dependents.
     std::size_t rules = 0;
-    if (!spec.rules.empty()) {
+    if (!table.rules.empty()) {
         rules = at;
-        b.u16(at, static_cast<std::uint16_t>(spec.rules.size()));
+        b.u16(at, static_cast<std::uint16_t>(table.rules.size()));
         at += 2;
-        for (const auto& rule : spec.rules) {
+        for (const auto& rule : table.rules) {
             if (rule.thisFields.empty() || rule.thisFields.size() > 16 ||
                 rule.thisFields.size() != rule.otherFields.size())
-                throw std::runtime_error(spec.fileName + ": rule " + rule.name + " needs 1 to 16 field pairs");
+                throw std::runtime_error(table.fileName + ": rule " + rule.name + " needs 1 to 16 field pairs");
             b.text(at, rule.name, 64);
-            b.text(at + 0x40, fieldAt(spec, rule.thisFields[0]).name, 64);
+            b.text(at + 0x40, fieldAt(table, rule.thisFields[0]).name, 64);
             b.text(at + 0xD4, rule.parentTable, 114);
             b.u32(at + 0x19A, rule.cascade ? 1 : 0);
             b.u16(at + 0x19E, static_cast<std::uint16_t>(rule.thisFields.size()));
             for (std::size_t i = 0; i < rule.thisFields.size(); ++i) {
-                fieldAt(spec, rule.thisFields[i]);
+                fieldAt(table, rule.thisFields[i]);
                 b.u16(at + 0x1A0 + 2 * i, rule.thisFields[i]);
                 b.u16(at + 0x1C0 + 2 * i, rule.otherFields[i]);
             }
@@ -235,18 +235,18 @@ std::string ValBytes(const TableSpec& spec)
 
     // Footer: the fields as the checks know them.
     const std::size_t footer = at;
-    b.u16(at, static_cast<std::uint16_t>(spec.fields.size()));
+    b.u16(at, static_cast<std::uint16_t>(table.fields.size()));
     at += 6;
-    for (std::size_t i = 0; i < spec.fields.size(); ++i, at += 2)
+    for (std::size_t i = 0; i < table.fields.size(); ++i, at += 2)
         b.u16(at, static_cast<std::uint16_t>(i + 1));
-    for (const auto& f : spec.fields) {
+    for (const auto& f : table.fields) {
         b.u8(at, f.type);
         b.u8(at + 1, f.size);
         at += 2;
     }
-    b.text(at, stem(spec.fileName), kTableNameWidth);
+    b.text(at, stem(table.fileName), kTableNameWidth);
     at += kTableNameWidth;
-    for (const auto& f : spec.fields) {
+    for (const auto& f : table.fields) {
         b.text(at, f.name);
         at += f.name.size() + 1;
     }
@@ -255,20 +255,20 @@ std::string ValBytes(const TableSpec& spec)
     return b.take();
 }
 
-void WriteTable(const fs::path& folder, const TableSpec& spec)
+void WriteTable(const fs::path& folder, const TableSpec& table)
 {
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec)
         throw std::runtime_error("cannot create " + folder.string() + ": " + ec.message());
-    const std::string base = stem(spec.fileName);
-    writeFile(folder / spec.fileName, TableBytes(spec));
-    if (spec.keyCount > 0)
-        writeFile(folder / (base + ".PX"), PrimaryIndexBytes(spec));
-    for (const auto& index : spec.secondaryIndexes)
-        writeFile(folder / (base + ".X" + hex2(index.field)), SecondaryIndexBytes(spec, index));
-    if (!spec.checks.empty() || !spec.rules.empty())
-        writeFile(folder / (base + ".VAL"), ValBytes(spec));
+    const std::string base = stem(table.fileName);
+    writeFile(folder / table.fileName, TableBytes(table));
+    if (table.keyCount > 0)
+        writeFile(folder / (base + ".PX"), PrimaryIndexBytes(table));
+    for (const auto& index : table.secondaryIndexes)
+        writeFile(folder / (base + ".X" + hex2(index.field)), SecondaryIndexBytes(table, index));
+    if (!table.checks.empty() || !table.rules.empty())
+        writeFile(folder / (base + ".VAL"), ValBytes(table));
 }
 
 std::vector<TableSpec> SampleTables()

@@ -63,14 +63,14 @@ struct TableSpec {
 };
 
 // The bytes of each file (exposed for tests that damage them).
-std::string TableBytes(const TableSpec& spec);
-std::string PrimaryIndexBytes(const TableSpec& spec);
-std::string SecondaryIndexBytes(const TableSpec& spec, const SecondaryIndexSpec& index);
-std::string ValBytes(const TableSpec& spec);
+std::string TableBytes(const TableSpec& table);
+std::string PrimaryIndexBytes(const TableSpec& table);
+std::string SecondaryIndexBytes(const TableSpec& table, const SecondaryIndexSpec& index);
+std::string ValBytes(const TableSpec& table);
 
 // Writes the table and its companions into folder (created when missing). Raises
-// std::runtime_error when a file cannot be written or the spec is inconsistent.
-void WriteTable(const std::filesystem::path& folder, const TableSpec& spec);
+// std::runtime_error when a file cannot be written or the description is inconsistent.
+void WriteTable(const std::filesystem::path& folder, const TableSpec& table);
 
 // The program's sample tables: a small order book with keys, secondary indexes, checks and rules.
 std::vector<TableSpec> SampleTables();

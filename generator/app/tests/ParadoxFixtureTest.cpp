@@ -126,8 +126,8 @@ TEST(ParadoxFixture, ChecksAndRulesReadBackAsWritten)
 TEST(ParadoxFixture, EveryTruncatedTableIsRefusedNotMisread)
 {
     // The builder's bytes are what the reader checks: cut anywhere in the named part, a table is damaged.
-    TableSpec spec = SampleTables()[0];
-    const std::string bytes = TableBytes(spec);
+    TableSpec table = SampleTables()[0];
+    const std::string bytes = TableBytes(table);
     testsupport::TempDir dir;
     for (std::size_t size : {std::size_t{0}, std::size_t{0x20}, std::size_t{0x58}, std::size_t{0x100}}) {
         SCOPED_TRACE(size);

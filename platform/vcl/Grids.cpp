@@ -560,27 +560,38 @@ void TCustomGrid::SetTopRow(int value)
     moveTopLeft(topLeft_.X, value);
 }
 
+namespace {
+// Moves one column's width (or row's height) from one place to another.
+void moveLine(std::vector<int>& sizes, int from, int to)
+{
+    const int size = sizes[std::size_t(from)];
+    sizes.erase(sizes.begin() + from);
+    sizes.insert(sizes.begin() + to, size);
+}
+
+// Where an index lands when the line at `from` moves to `to`.
+void followMovedLine(int& index, int from, int to)
+{
+    if (index == from)
+        index = to;
+    else if (from < to && index > from && index <= to)
+        --index;
+    else if (from > to && index >= to && index < from)
+        ++index;
+}
+}  // namespace
+
 void TCustomGrid::MoveColumn(int FromIndex, int ToIndex)
 {
     if (FromIndex == ToIndex)
         return;
     if (FromIndex < 0 || ToIndex < 0 || FromIndex >= colCount_ || ToIndex >= colCount_)
         throw EInvalidGridOperation(kIndexOutOfRange);
-    int w = colWidths_[std::size_t(FromIndex)];
-    colWidths_.erase(colWidths_.begin() + FromIndex);
-    colWidths_.insert(colWidths_.begin() + ToIndex, w);
-    auto adjust = [&](int& v) {
-        if (v == FromIndex)
-            v = ToIndex;
-        else if (FromIndex < ToIndex && v > FromIndex && v <= ToIndex)
-            --v;
-        else if (FromIndex > ToIndex && v >= ToIndex && v < FromIndex)
-            ++v;
-    };
-    adjust(current_.X);
-    adjust(anchor_.X);
+    moveLine(colWidths_, FromIndex, ToIndex);
+    followMovedLine(current_.X, FromIndex, ToIndex);
+    followMovedLine(anchor_.X, FromIndex, ToIndex);
     if (inplaceCol_ >= 0)
-        adjust(inplaceCol_);
+        followMovedLine(inplaceCol_, FromIndex, ToIndex);
     Invalidate();
     ColumnMoved(FromIndex, ToIndex);
     ColWidthsChanged();
@@ -593,21 +604,11 @@ void TCustomGrid::MoveRow(int FromIndex, int ToIndex)
         return;
     if (FromIndex < 0 || ToIndex < 0 || FromIndex >= rowCount_ || ToIndex >= rowCount_)
         throw EInvalidGridOperation(kIndexOutOfRange);
-    int h = rowHeights_[std::size_t(FromIndex)];
-    rowHeights_.erase(rowHeights_.begin() + FromIndex);
-    rowHeights_.insert(rowHeights_.begin() + ToIndex, h);
-    auto adjust = [&](int& v) {
-        if (v == FromIndex)
-            v = ToIndex;
-        else if (FromIndex < ToIndex && v > FromIndex && v <= ToIndex)
-            --v;
-        else if (FromIndex > ToIndex && v >= ToIndex && v < FromIndex)
-            ++v;
-    };
-    adjust(current_.Y);
-    adjust(anchor_.Y);
+    moveLine(rowHeights_, FromIndex, ToIndex);
+    followMovedLine(current_.Y, FromIndex, ToIndex);
+    followMovedLine(anchor_.Y, FromIndex, ToIndex);
     if (inplaceRow_ >= 0)
-        adjust(inplaceRow_);
+        followMovedLine(inplaceRow_, FromIndex, ToIndex);
     Invalidate();
     RowMoved(FromIndex, ToIndex);
     RowHeightsChanged();

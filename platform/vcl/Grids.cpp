@@ -303,13 +303,7 @@ void TCustomGrid::SetFixedCols(int value)
     if (value >= colCount_)
         throw EInvalidGridOperation("Fixed column count must be less than column count");
     fixedCols_ = value;
-    topLeft_ = {fixedCols_, fixedRows_};
-    current_ = topLeft_;
-    anchor_ = current_;
-    if (options_.Contains(goRowSelect))
-        anchor_.X = colCount_ - 1;
-    updateScrollRange();
-    Invalidate();
+    fixedCountsChanged();
 }
 
 void TCustomGrid::SetFixedRows(int value)
@@ -321,6 +315,12 @@ void TCustomGrid::SetFixedRows(int value)
     if (value >= rowCount_)
         throw EInvalidGridOperation("Fixed row count must be less than row count");
     fixedRows_ = value;
+    fixedCountsChanged();
+}
+
+// A new fixed area puts the cursor and the scrolled origin back on the first scrollable cell.
+void TCustomGrid::fixedCountsChanged()
+{
     topLeft_ = {fixedCols_, fixedRows_};
     current_ = topLeft_;
     anchor_ = current_;

@@ -382,6 +382,7 @@ private:
     void clampInView(TGridCoord cell);
     void selectionMoved(const TGridRect& oldSel);
     void updateScrollRange();
+    void fixedCountsChanged();
     void updateScrollPos();
     void scrollAction(int bar, int action);
     void scrollData(int code, int pos, bool horizontal);

@@ -70,10 +70,9 @@ inline int slotOf(uint32_t id)
 __attribute__((noinline)) void addToFrames(uint32_t open, int64_t value)
 {
     for (; open != 0; open &= open - 1) {
-        const int s = __builtin_ctz(open);
-        ThreadSlot& other = g.slots[s];
-        for (int d = 1, depth = g.depths[s]; d <= depth; ++d)
-            other.frames[d].start += value;
+        ThreadSlot& other = g.slots[__builtin_ctz(open)];
+        for (ProfFrame* f = other.frames + 1; f <= other.top; ++f)
+            f->start += value;
     }
 }
 
@@ -149,7 +148,7 @@ int registerThread(uint32_t id)
         }
     }
     for (int i = 0; i < kSlotCount; ++i) {
-        if (g.depths[i] == 0) {
+        if (depthOf(i) == 0) {
             g.threadIds[i] = id;
             return i;
         }
@@ -160,22 +159,39 @@ int registerThread(uint32_t id)
 void abandonStack(int slot)
 {
     ThreadSlot& s = g.slots[slot];
-    for (int d = g.depths[slot]; d >= 1; --d) {
+    for (int d = depthOf(slot); d >= 1; --d) {
         int n = s.frames[d].number;
         if (validNumber(n) && g.recursion[slot][n] > 0)
             --g.recursion[slot][n];
     }
-    g.depths[slot] = 0;
+    setDepth(slot, 0);
+    s.frames[0].number = -1;  // an exit on the empty stack matches no procedure
     g.openSlots &= ~(1u << slot);
 }
 
 void abandonAllStacks()
 {
-    for (auto& depth : g.depths)
-        depth = 0;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        setDepth(slot, 0);
+        g.slots[slot].frames[0].number = -1;
+    }
     g.openSlots = 0;
     std::memset(g.recursion, 0, sizeof g.recursion);
 }
+
+void recountOpenSlots()
+{
+    uint32_t open = 0;
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        if (depthOf(slot) > 0)
+            open |= 1u << slot;
+    g.openSlots = open;
+}
+
+namespace {
+// Every stack starts empty, also before the first start-up.
+[[maybe_unused]] const bool stacksReady = (abandonAllStacks(), true);
+}  // namespace
 
 namespace {
 
@@ -193,25 +209,26 @@ __attribute__((noinline, cold)) int64_t* refused(bool locked)
     fatal("Tempra 6.4", "Stack overflow (Max. stackdepth is 1200)");
 }
 
-// Pushes a frame on the slot; the caller holds the lock in THREADS mode.
+// Pushes a frame on the slot; the caller holds the lock in THREADS mode. Plain: a procedure
+// number 0..10001 without the register-saving flag (the common case, inlined).
 //
 // Only what a later hook, a report or the post-mortem review reads is written: the root
 // frame and the slot clock are not reset when a stack starts (the clock is only ever read
-// as a difference), and a popped frame keeps its stale own time.
-template <bool Locked>
+// as a difference), and a popped frame keeps its stale own time. The open-slot mask is kept
+// in THREADS mode only.
+template <bool Locked, bool Plain>
 inline __attribute__((always_inline)) int64_t* enterOn(int slot, void* object, ProcedureNumber procedure)
 {
     const int n = static_cast<int16_t>(procedure & 0xFFFF);
-    const bool saved = (procedure >> 16) != 0;
-    if (__builtin_expect(!validNumber(n), 0))
+    const bool saved = !Plain && (procedure >> 16) != 0;
+    if (!Plain && __builtin_expect(!validNumber(n), 0))
         return refused(Locked);
-    // Depths are never negative: read without sign extension, one register for the index.
-    const std::size_t d = static_cast<uint16_t>(g.depths[slot]);
     ThreadSlot& s = g.slots[slot];
-    ProfFrame* caller = &s.frames[d];
+    ProfFrame* caller = s.top;
     int64_t clock = s.clock;
-    if (__builtin_expect(d == 0, 0)) {
-        g.openSlots |= 1u << slot;
+    if (__builtin_expect(caller == s.frames, 0)) {
+        if (Locked)
+            g.openSlots |= 1u << slot;
     } else {
         int64_t slice = g.stopTime - caller->start;
         if (saved)
@@ -222,13 +239,13 @@ inline __attribute__((always_inline)) int64_t* enterOn(int slot, void* object, P
         clock += slice;
         s.clock = clock;
     }
-    if (__builtin_expect(d >= static_cast<std::size_t>(kMaxDepth), 0))
+    if (__builtin_expect(caller >= &s.frames[kMaxDepth], 0))
         stackOverflow();
-    g.depths[slot] = static_cast<int16_t>(d + 1);
+    ProfFrame* frame = caller + 1;
+    s.top = frame;
     ++g.recursion[slot][n];
     ProcedureRecord& record = g.records[n];
     ++record.calls;
-    ProfFrame* frame = caller + 1;
     frame->own = 0;
     frame->clockAtEntry = clock;
     frame->number = static_cast<int16_t>(n);
@@ -246,9 +263,9 @@ __attribute__((noinline)) int64_t* exitGeneral(int slot, uint64_t time, Procedur
 {
     const int n = static_cast<int16_t>(procedure & 0xFFFF);
     const bool saved = (procedure >> 16) != 0;
-    const int d = g.depths[slot];
+    const int d = depthOf(slot);
     ThreadSlot& s = g.slots[slot];
-    ProfFrame* frame = &s.frames[d];
+    ProfFrame* frame = s.top;
     if (!validNumber(n) || d == 0)
         return refused(Locked);
     if (frame->number != n) {
@@ -263,7 +280,7 @@ __attribute__((noinline)) int64_t* exitGeneral(int slot, uint64_t time, Procedur
     if (!deactivated && d > 1) {
         // The top group is the exiting frame's own (0, no group, never matches).
         const int16_t topGroup = frame->group == 0 ? int16_t(-1) : frame->group;
-        merged = (g.options.inherited && below->group == topGroup && below->number != n &&
+        merged = (g.mergeInherited && below->group == topGroup && below->number != n &&
                   below->object == frame->object) ||
                  (recursion > 1 && n != kPauseProcedure);
     }
@@ -287,11 +304,9 @@ __attribute__((noinline)) int64_t* exitGeneral(int slot, uint64_t time, Procedur
         record.children += s.clock - frame->clockAtEntry - total;
         --recursion;
     }
-    g.depths[slot] = static_cast<int16_t>(d - 1);
-    if (d == 1) {
+    s.top = below;
+    if (d == 1)
         g.openSlots &= ~(1u << slot);
-        below->number = -1;
-    }
     if (Locked)
         releaseIfHeld();
     below->start = saved ? g.assKorrStartExit : g.startKorrExit;
@@ -299,28 +314,25 @@ __attribute__((noinline)) int64_t* exitGeneral(int slot, uint64_t time, Procedur
 }
 
 // Pops a frame of the slot; the caller holds the lock in THREADS mode. Inline only the
-// common exit: an active procedure that is neither the pause nor merged into its caller (a
-// recursion, or any exit above the first frame when inherited calls are merged).
+// common exit: a plain, active procedure that is neither the pause nor possibly merged into
+// its caller (a recursion, or any exit when inherited calls are merged); the general exit
+// gives the same result for everything else.
 template <bool Locked>
 inline __attribute__((always_inline)) int64_t* exitOn(int slot, uint64_t time, ProcedureNumber procedure)
 {
-    const int n = static_cast<int16_t>(procedure & 0xFFFF);
-    const int d = g.depths[slot];
+    const int n = static_cast<int>(procedure);
     ThreadSlot& s = g.slots[slot];
-    ProfFrame* frame = &s.frames[d];
+    ProfFrame* frame = s.top;
     // The root frame's number is -1: an empty stack matches no valid number.
-    if (__builtin_expect(!validNumber(n) || frame->number != n, 0))
+    if (__builtin_expect(procedure > static_cast<ProcedureNumber>(kPauseProcedure) || frame->number != n, 0))
         return exitGeneral<Locked>(slot, time, procedure);
     ProcedureRecord& record = g.records[n];
     int16_t& recursion = g.recursion[slot][n];
-    if (__builtin_expect(record.deactivated || n == kPauseProcedure ||
-                             (d > 1 && (recursion > 1 || g.options.inherited)),
-                         0))
+    if (__builtin_expect(record.deactivated | (n == kPauseProcedure) | (recursion > 1) | g.mergeInherited, 0))
         return exitGeneral<Locked>(slot, time, procedure);
     // The time arrives last (the counter read just before the call): everything that does
     // not need it is summed first, so little waits for it.
-    const bool saved = (procedure >> 16) != 0;
-    const int64_t korr = saved ? g.assKorrStop : g.stopKorrExit;
+    const int64_t korr = g.stopKorrExit;
     const int64_t sliceStart = frame->start + korr;
     const int64_t own = frame->own;
     const int64_t clock = s.clock;
@@ -335,16 +347,30 @@ inline __attribute__((always_inline)) int64_t* exitOn(int slot, uint64_t time, P
         slice = 0;
     record.own = recordOwn + slice;
     s.clock = clock + slice;
-    g.depths[slot] = static_cast<int16_t>(d - 1);
     ProfFrame* below = frame - 1;
-    if (__builtin_expect(d == 1, 0)) {
+    s.top = below;
+    if (Locked && __builtin_expect(below == s.frames, 0))
         g.openSlots &= ~(1u << slot);
-        below->number = -1;
-    }
     if (Locked)
         releaseIfHeld();
-    below->start = saved ? g.assKorrStartExit : g.startKorrExit;
+    below->start = g.startKorrExit;
     return &below->start;
+}
+
+// Any procedure number: the plain ones inline, the rest (refused numbers, register-saving
+// procedures) out of line.
+template <bool Locked>
+__attribute__((noinline)) int64_t* enterGeneral(int slot, void* object, ProcedureNumber procedure)
+{
+    return enterOn<Locked, false>(slot, object, procedure);
+}
+
+template <bool Locked>
+inline __attribute__((always_inline)) int64_t* enterAny(int slot, void* object, ProcedureNumber procedure)
+{
+    if (__builtin_expect(procedure <= static_cast<ProcedureNumber>(kPauseProcedure), 1))
+        return enterOn<Locked, true>(slot, object, procedure);
+    return enterGeneral<Locked>(slot, object, procedure);
 }
 
 // THREADS mode: the lock (normally taken by ProfStop), the thread's slot, and the other
@@ -359,7 +385,7 @@ __attribute__((noinline)) int64_t* enterThreads(void* object, ProcedureNumber pr
     if (slot < 0)
         slot = registerThread(id);
     addToOtherSlots(slot, g.threadKorrEnter);
-    return enterOn<true>(slot, object, procedure);
+    return enterAny<true>(slot, object, procedure);
 }
 
 __attribute__((noinline)) int64_t* exitThreads(uint64_t time, ProcedureNumber procedure)
@@ -400,7 +426,7 @@ inline __attribute__((always_inline)) int64_t* enterThreadsFast(void* object, Pr
     int slot;
     if (__builtin_expect(!threadsFastPath(procedure, slot), 0))
         return enterThreads(object, procedure);
-    return enterOn<true>(slot, object, procedure);
+    return enterAny<true>(slot, object, procedure);
 }
 
 inline __attribute__((always_inline)) int64_t* exitThreadsFast(uint64_t time, ProcedureNumber procedure)
@@ -429,7 +455,7 @@ __attribute__((noinline)) int64_t* enterOther(void* object, ProcedureNumber proc
         return enterThreadsFast(object, procedure);
     if (!g.active)
         return refused(true);
-    return enterOn<true>(0, object, procedure);
+    return enterAny<true>(0, object, procedure);
 }
 
 __attribute__((noinline)) int64_t* exitOther(uint64_t time, ProcedureNumber procedure)
@@ -476,15 +502,16 @@ void ProfStop(uint64_t time)
 
 int64_t* ProfEnter(void* object, ProcedureNumber procedure)
 {
-    // Without THREADS nothing but slot 0 is touched: no lock, no thread id.
-    if (__builtin_expect(hookMode() == kActiveAlone && !self.holds, 1))
-        return enterOn<false>(0, object, procedure);
+    // Without THREADS nothing but slot 0 is touched: no lock, no thread id. The lock is not
+    // held then: THREADS mode ends only in ProfGlobalInit1, which releases it.
+    if (__builtin_expect(hookMode() == kActiveAlone, 1))
+        return enterAny<false>(0, object, procedure);
     return enterOther(object, procedure);
 }
 
 int64_t* ProfExit(uint64_t time, ProcedureNumber procedure)
 {
-    if (__builtin_expect(hookMode() == kActiveAlone && !self.holds, 1))
+    if (__builtin_expect(hookMode() == kActiveAlone, 1))
         return exitOn<false>(0, time, procedure);
     return exitOther(time, procedure);
 }

@@ -139,7 +139,7 @@ void writeReview()
         if (g.threadIds[s] == 0)
             continue;
         const ThreadSlot& slot = g.slots[s];
-        const int depth = g.depths[s];
+        const int depth = depthOf(s);
         if (depth > 0 && several) {
             out.put(" Thread no = ");
             out.number(s);
@@ -175,8 +175,8 @@ void review()
     g.postMortemWritten = true;
     restoreHandlers();
     writeReview();
-    for (auto& depth : g.depths)
-        depth = 0;
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        setDepth(slot, 0);
     g.openSlots = 0;
 }
 
@@ -257,13 +257,13 @@ void PomoEnter(int16_t procedure)
         g.threadIds[slot] = id;
     }
     ThreadSlot& s = g.slots[slot];
-    const int depth = g.depths[slot] + 1;
+    const int depth = depthOf(slot) + 1;
     if (depth > kMaxDepth) {
         showMessage("Tempra - ERROR", "Stack overflow (Max. stackdepth is 1200)");
         unlockHooks();
         stopHost();
     }
-    g.depths[slot] = static_cast<int16_t>(depth);
+    setDepth(slot, depth);
     s.frames[depth].number = procedure;
     unlockHooks();
 }
@@ -281,13 +281,10 @@ void PomoExit(int16_t procedure)
             return;  // holds no slot
     }
     ThreadSlot& s = g.slots[slot];
-    int16_t& depth = g.depths[slot];
+    const int depth = depthOf(slot);
     if (depth <= 0)
         return;
-    if (s.frames[depth].number == procedure)
-        --depth;
-    else
-        depth = 0;
+    setDepth(slot, s.frames[depth].number == procedure ? depth - 1 : 0);
 }
 
 void PomoExce(void)

@@ -39,7 +39,10 @@ struct ProcedureRecord {
     bool deactivated;
 };
 
+// A slot's stack is reached through its top frame, frames[depth]: the hooks find the frame
+// they work on with one load instead of an index computation.
 struct ThreadSlot {
+    ProfFrame* top;
     int64_t clock;
     ProfFrame frames[kFrameCount];
 };
@@ -57,16 +60,14 @@ struct ProcedureName {
 };
 
 struct alignas(64) Runtime {
-    // Measurement core. What every hook reads shares the first cache line, the depths the
-    // second.
+    // Measurement core. What every hook reads shares the first cache line.
     bool active;
     bool threads;
-    uint32_t openSlots;  // bit k: slot k's depth is above 0
+    bool mergeInherited;  // the INHERITED option, where the hooks read it
+    uint32_t openSlots;   // THREADS mode only: bit k, slot k's depth is above 0
     int64_t stopTime;
     int64_t startKorrEnter, startKorrExit, stopKorrExit;
     int64_t assKorrStop, assKorrStartEnter, assKorrStartExit;
-    // Depth of each slot's stack, side by side: THREADS-mode hooks scan all of them.
-    int16_t depths[kSlotCount];
     int64_t threadKorrEnter, threadKorrExit;
     uint32_t threadIds[kSlotCount + 1];  // the entry after the last slot stays 0
     uint32_t slotGeneration;  // changes whenever ids are set other than by registration
@@ -123,6 +124,17 @@ uint32_t currentThreadId();
 // ProfEnter never comes (measuring switched off in between) cannot leave it held.
 void lockHooks();
 void unlockHooks();
+
+// Depth of a slot's stack: the number of open calls.
+inline int depthOf(int slot)
+{
+    const ThreadSlot& s = g.slots[slot];
+    return s.top ? static_cast<int>(s.top - s.frames) : 0;
+}
+inline void setDepth(int slot, int depth) { g.slots[slot].top = &g.slots[slot].frames[depth]; }
+
+// THREADS mode keeps the open-slot mask; it is counted anew when that mode starts.
+void recountOpenSlots();
 
 // Register a thread in a slot; stops the host when all 32 slots have open calls.
 int registerThread(uint32_t id);

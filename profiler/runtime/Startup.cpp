@@ -193,6 +193,8 @@ void readOptions()
     o.asciiExport = option("ASCIIEXPORT");
     o.cycles = option("CYCLES");
     g.threads = o.threads;
+    g.mergeInherited = o.inherited;
+    recountOpenSlots();
 }
 }  // namespace
 
@@ -250,11 +252,12 @@ bool ProfGlobalInit1(void)
 {
     g.active = false;
     g.threads = false;
+    // The hooks without THREADS never look at the lock: a ProfStop of THREADS mode whose
+    // ProfEnter comes after this restart must not keep it.
+    unlockHooks();
     g.runCounter = 0;
     g.postMortemWritten = false;
-    for (auto& depth : g.depths)
-        depth = 0;
-    g.openSlots = 0;
+    abandonAllStacks();
     g.highest = 0;
     readOptions();
     for (int k = 0; k < kProcedureCount; ++k)

@@ -91,7 +91,7 @@ TEST_F(Calibrate, EachCorrectionIsTheCostOfItsPathInReadings)
     // With that removed, an empty probe measures no time.
     EXPECT_EQ(p.stopExit, 0);
     EXPECT_FALSE(ProfIstAktiv());
-    EXPECT_EQ(g.depths[0], 0);
+    EXPECT_EQ(tempra::depthOf(0), 0);
     EXPECT_GT(g.records[9].calls, 0);  // the calibration's own procedure, cleared by ProfGlobalInit2
     ProfGlobalInit2();
     EXPECT_EQ(g.records[9].calls, 0);

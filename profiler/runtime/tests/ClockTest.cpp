@@ -100,10 +100,10 @@ TEST_F(Clock, WindowMeasuresInSlotZeroAndLeavesMeasuringOff)
     EXPECT_EQ(g.assKorrStop, 1);     // the others stay
     EXPECT_EQ(g.threadIds[0], tempra::currentThreadId());
     enter(1, 0);
-    EXPECT_EQ(g.depths[0], 1);
+    EXPECT_EQ(tempra::depthOf(0), 1);
     ProfCloseCalcQPCTime();
     EXPECT_FALSE(ProfIstAktiv());
-    EXPECT_EQ(g.depths[0], 0);
+    EXPECT_EQ(tempra::depthOf(0), 0);
     EXPECT_TRUE(g.threads);
 }
 
@@ -115,7 +115,7 @@ TEST_F(Clock, PauseTakesItsTimeOutOfTheCaller)
     enter(1, 0);
     counterValue = 10;
     StopCounting();  // the caller's slice ends 3 cycles before the reading
-    EXPECT_EQ(g.depths[0], 2);
+    EXPECT_EQ(tempra::depthOf(0), 2);
     counterValue = 50;
     ContinueCounting();
     leave(1, 60);
@@ -131,7 +131,7 @@ TEST_F(Clock, PauseDoesNothingWhileMeasuringIsOff)
     StopCounting();
     ContinueCounting();
     EXPECT_EQ(g.records[10001].calls, 0);
-    EXPECT_EQ(g.depths[0], 0);
+    EXPECT_EQ(tempra::depthOf(0), 0);
 }
 
 int handled = 0;
@@ -140,7 +140,7 @@ int depthSeen = 0;
 void handleOne(void* object)
 {
     handled += *static_cast<int*>(object);
-    depthSeen = g.depths[0];
+    depthSeen = tempra::depthOf(0);
 }
 void processAll(void* object) { processed += *static_cast<int*>(object); }
 
@@ -159,7 +159,7 @@ TEST_F(Clock, MessagePumpRunsTheRegisteredMethodsInsideAPause)
     EXPECT_EQ(depthSeen, 2);  // inside the pause pseudo-procedure
     ProcessMessages();
     EXPECT_EQ(processed, 10);
-    EXPECT_EQ(g.depths[0], 1);
+    EXPECT_EQ(tempra::depthOf(0), 1);
     EXPECT_EQ(g.records[10001].calls, 3);
     // A code address below 64 KiB counts as no method.
     RegisterApplication(reinterpret_cast<TempraMethodCode>(0x1234), &one, nullptr, nullptr);

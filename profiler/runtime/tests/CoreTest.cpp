@@ -220,10 +220,10 @@ TEST_F(Core, DepthLimitAllowsTheLastFrame)
 {
     for (int d = 1; d <= 1199; ++d)
         enter(1, d);
-    EXPECT_EQ(g.depths[0], 1199);
+    EXPECT_EQ(tempra::depthOf(0), 1199);
     for (int d = 1199; d >= 1; --d)
         leave(1, 2000 + (1199 - d));
-    EXPECT_EQ(g.depths[0], 0);
+    EXPECT_EQ(tempra::depthOf(0), 0);
     EXPECT_EQ(g.records[1].calls, 1199);
 }
 
@@ -282,7 +282,7 @@ TEST(CoreThreads, ExitOfAThreadWithoutSlotTouchesNoOtherStack)
         std::this_thread::yield();
     std::thread([] { leave(1, 5); }).join();  // this thread never entered: it owns no slot
     for (int s = 0; s < 32; ++s)
-        EXPECT_EQ(g.depths[s], 1) << "slot " << s;
+        EXPECT_EQ(tempra::depthOf(s), 1) << "slot " << s;
     release = true;
     for (auto& t : holders)
         t.join();
@@ -324,6 +324,25 @@ TEST(CoreThreads, LockIsNotKeptWhenMeasuringStopsBetweenStopAndEnter)
         enter(2, 0);
         leave(2, 10);
     }).join();  // would block for ever on a kept lock
+    EXPECT_EQ(g.records[2].calls, 1);
+}
+
+TEST(CoreThreads, LockIsNotKeptWhenThreadsModeEndsBetweenStopAndEnter)
+{
+    Host host({"THREADS=1"}, kList);
+    host.start();
+    ProfStop(0);  // takes the lock; its ProfEnter comes after a restart without THREADS
+    host.dir.write("PROFILE.INI", "[PROFILER]\r\nTHREADS=0\r\n");
+    host.start();
+    enter(1, 0);
+    leave(1, 10);
+    host.dir.write("PROFILE.INI", "[PROFILER]\r\nTHREADS=1\r\n");
+    host.start();
+    std::thread([] {
+        enter(2, 0);
+        leave(2, 10);
+    }).join();  // would block for ever on a kept lock
+    EXPECT_EQ(g.records[1].calls, 0);  // the restart cleared the results
     EXPECT_EQ(g.records[2].calls, 1);
 }
 

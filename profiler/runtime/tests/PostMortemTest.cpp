@@ -45,8 +45,8 @@ TEST(PostMortem, ReviewOfOneThreadThenTheExceptionGoesOn)
               "   Main-C\r\n"
               "\r\n"
               "\r\n");
-    for (auto depth : g.depths)
-        EXPECT_EQ(depth, 0);
+    for (int slot = 0; slot < tempra::kSlotCount; ++slot)
+        EXPECT_EQ(tempra::depthOf(slot), 0);
     // A second failure writes nothing more, yet still goes on as a failure.
     PomoEnter(1);
     EXPECT_THROW(failInside(), std::runtime_error);
@@ -96,11 +96,11 @@ TEST(PostMortem, ExitThatDoesNotMatchEmptiesTheStack)
     PomoEnter(1);
     PomoEnter(2);
     PomoExit(2);
-    EXPECT_EQ(g.depths[0], 1);
+    EXPECT_EQ(tempra::depthOf(0), 1);
     PomoExit(3);
-    EXPECT_EQ(g.depths[0], 0);
+    EXPECT_EQ(tempra::depthOf(0), 0);
     PomoExit(1);  // empty: nothing
-    EXPECT_EQ(g.depths[0], 0);
+    EXPECT_EQ(tempra::depthOf(0), 0);
 }
 
 TEST(PostMortem, HooksDoNothingOutsidePostMortemMode)
@@ -108,12 +108,12 @@ TEST(PostMortem, HooksDoNothingOutsidePostMortemMode)
     Host host({}, kList);
     host.start(false);
     PomoEnter(1);
-    EXPECT_EQ(g.depths[0], 0);
+    EXPECT_EQ(tempra::depthOf(0), 0);
     Host pmr({"PMR=1"}, kList);
     pmr.start(false);
     ProfUnInitTimer();
     PomoEnter(1);
-    EXPECT_EQ(g.depths[0], 0);
+    EXPECT_EQ(tempra::depthOf(0), 0);
 }
 
 TEST(PostMortem, UnwritableReviewStillLetsTheFailureGoOn)

@@ -180,8 +180,8 @@ TEST(Startup, ActivateAndDeactivateAlternate)
     EXPECT_TRUE(ProfIstAktiv());
     ProfDeActivate();
     EXPECT_FALSE(ProfIstAktiv());
-    for (auto depth : g.depths)
-        EXPECT_EQ(depth, 0);
+    for (int slot = 0; slot < tempra::kSlotCount; ++slot)
+        EXPECT_EQ(tempra::depthOf(slot), 0);
     ProfActivate();
     enter(1, 10);
     leave(1, 15);

@@ -4,10 +4,16 @@
 // instrumented procedure measures after the calibration. One line per figure: the smallest
 // round and the median round.
 //
+// Where the stack lies within a 4 KiB page matters: a load of the hooks whose low twelve
+// address bits equal those of a store still in flight (a return address, a saved register)
+// waits for it. Real programs call at every stack depth, so the rounds move the stack in
+// steps through the page and the own time is averaged over such positions.
+//
 // It writes PROFILE.INI and PROFLST.ASC beside itself, as an instrumented program has them.
 #include "profiler/calibration/ProfAdj.h"
 #include "profiler/runtime/tempracore.h"
 
+#include <alloca.h>
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -62,6 +68,15 @@ __attribute__((noinline)) void fourReads()
     sink = a + b + c + d;
 }
 
+// Runs f with the stack moved down by some bytes.
+template <typename F>
+__attribute__((noinline)) void movedStack(int bytes, F&& f)
+{
+    volatile char* pad = static_cast<char*>(alloca(16 + bytes));
+    pad[0] = 0;
+    f();
+}
+
 struct Cost {
     double min, median;
 };
@@ -72,10 +87,12 @@ Cost perCall(F f)
 {
     std::vector<double> rounds;
     for (int r = 0; r < kRounds; ++r) {
-        const uint64_t begin = __rdtsc();
-        for (int i = 0; i < kRoundCalls; ++i)
-            f();
-        rounds.push_back(static_cast<double>(__rdtsc() - begin) / kRoundCalls);
+        movedStack(r % 8 * 512, [&] {
+            const uint64_t begin = __rdtsc();
+            for (int i = 0; i < kRoundCalls; ++i)
+                f();
+            rounds.push_back(static_cast<double>(__rdtsc() - begin) / kRoundCalls);
+        });
     }
     std::sort(rounds.begin(), rounds.end());
     return {rounds.front(), rounds[rounds.size() / 2]};
@@ -113,15 +130,20 @@ Cost nestedPair(Cost plain)
     return pair;
 }
 
-// Own time the runtime records for one empty instrumented call, on average.
+// Own time the runtime records for one empty instrumented call, on average over the stack
+// positions.
 double residual()
 {
     ProfResultatLoeschen();
     ProfStop(__rdtsc());
     int64_t* start = ProfEnter(nullptr, 2);
     *start += static_cast<int64_t>(__rdtsc());
-    for (int i = 0; i < kCalls; ++i)
-        instrumentedEmpty();
+    constexpr int kPositions = 16;
+    for (int p = 0; p < kPositions; ++p)
+        movedStack(p * 4096 / kPositions, [] {
+            for (int i = 0; i < kCalls / kPositions; ++i)
+                instrumentedEmpty();
+        });
     int64_t* resume = ProfExit(__rdtsc(), 2);
     *resume += static_cast<int64_t>(__rdtsc());
     return static_cast<double>(ProfGetSingleRuntime(1)) / kCalls;

@@ -130,23 +130,32 @@ Cost nestedPair(Cost plain)
     return pair;
 }
 
+struct Residual {
+    double mean;        // over all calls
+    double medianRound; // the median of the rounds' means: what a preempted round adds is left out
+};
+
 // Own time the runtime records for one empty instrumented call, on average over the stack
-// positions.
-double residual()
+// positions, in rounds of 10000 calls.
+Residual residual()
 {
     ProfResultatLoeschen();
     ProfStop(__rdtsc());
     int64_t* start = ProfEnter(nullptr, 2);
     *start += static_cast<int64_t>(__rdtsc());
-    constexpr int kPositions = 16;
-    for (int p = 0; p < kPositions; ++p)
-        movedStack(p * 4096 / kPositions, [] {
-            for (int i = 0; i < kCalls / kPositions; ++i)
+    constexpr int kRounds = kCalls / kRoundCalls;
+    std::vector<double> rounds;
+    for (int r = 0; r < kRounds; ++r)
+        movedStack(r % 16 * 256, [&] {
+            const int64_t before = ProfGetSingleRuntime(1);
+            for (int i = 0; i < kRoundCalls; ++i)
                 instrumentedEmpty();
+            rounds.push_back(static_cast<double>(ProfGetSingleRuntime(1) - before) / kRoundCalls);
         });
     int64_t* resume = ProfExit(__rdtsc(), 2);
     *resume += static_cast<int64_t>(__rdtsc());
-    return static_cast<double>(ProfGetSingleRuntime(1)) / kCalls;
+    std::sort(rounds.begin(), rounds.end());
+    return {static_cast<double>(ProfGetSingleRuntime(1)) / kCalls, rounds[rounds.size() / 2]};
 }
 
 void print(const char* what, Cost c, Cost floor)
@@ -166,14 +175,14 @@ int main()
     start(false);
     const Cost pair = perCall(instrumentedEmpty) - plain;
     const Cost nested = nestedPair(plain);
-    const double biasOff = residual();
+    const Residual biasOff = residual();
     std::printf("clock                                     %d MHz\n", GetMHZ());
     ProfUnInitTimer();
 
     start(true);
     const Cost pairThreads = perCall(instrumentedEmpty) - plain;
     const Cost nestedThreads = nestedPair(plain);
-    const double biasOn = residual();
+    const Residual biasOn = residual();
     ProfUnInitTimer();
 
     std::printf("%-42s %7.1f cycles                  median %7.1f\n", "floor: four bare __rdtsc() reads", floor.min,
@@ -184,7 +193,11 @@ int main()
     print("ProfEnter+ProfExit pair, THREADS on", pairThreads, floor);
     print("  the same at depth 2", nestedThreads, floor);
     std::printf("%-42s %7.1f cycles\n", "-finstrument-functions, two reads", gcc.min);
-    std::printf("empty procedure after calibration, THREADS off: mean own %.2f cycles over %d calls\n", biasOff, kCalls);
-    std::printf("empty procedure after calibration, THREADS on:  mean own %.2f cycles over %d calls\n", biasOn, kCalls);
+    std::printf("empty procedure after calibration, THREADS off: mean own %.2f cycles over %d calls"
+                "   median round %.2f\n",
+                biasOff.mean, kCalls, biasOff.medianRound);
+    std::printf("empty procedure after calibration, THREADS on:  mean own %.2f cycles over %d calls"
+                "   median round %.2f\n",
+                biasOn.mean, kCalls, biasOn.medianRound);
     return 0;
 }

@@ -167,6 +167,7 @@ void print(const char* what, Cost c, Cost floor)
 
 int main()
 {
+    perCall(fourReads);  // the first fraction of a second runs slower on this machine
     const Cost plain = perCall(plainEmpty);
     const Cost floor = perCall(fourReads) - plain;
     const Cost gcc = perCall(gccInstrumentedEmpty) - plain;

@@ -3,6 +3,13 @@
 # Our own code builds warning-free.
 function(suite_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-error=deprecated-declarations)
+  # GCC 12 at -O3 (a Release build) reports out-of-bounds, overlapping and uninitialised
+  # accesses inside the standard library's inline code that cannot happen: warnings there,
+  # not errors.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-error=restrict -Wno-error=maybe-uninitialized
+      -Wno-error=array-bounds -Wno-error=stringop-overflow -Wno-error=stringop-overread)
+  endif()
 endfunction()
 
 # Library of standard C++ only (no Qt), or with Qt when QT is given.

@@ -189,8 +189,14 @@ void recountOpenSlots()
 }
 
 namespace {
-// Every stack starts empty, also before the first start-up.
-[[maybe_unused]] const bool stacksReady = (abandonAllStacks(), true);
+// Every stack starts empty, also before the first start-up (the counts are zero already).
+[[maybe_unused]] const bool stacksReady = [] {
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        setDepth(slot, 0);
+        g.slots[slot].frames[0].number = -1;
+    }
+    return true;
+}();
 }  // namespace
 
 namespace {

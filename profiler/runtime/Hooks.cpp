@@ -453,8 +453,8 @@ inline uint16_t hookMode()
     return mode;
 }
 
-// THREADS mode, measuring off, or a lock still held after THREADS was switched off: out of
-// line, so the hooks without THREADS keep to the scratch registers.
+// THREADS mode or measuring off (or the mode changing meanwhile): out of line, so the hooks
+// without THREADS keep to the scratch registers.
 __attribute__((noinline)) int64_t* enterOther(void* object, ProcedureNumber procedure)
 {
     if (__builtin_expect(g.active && g.threads, 1))

@@ -30,6 +30,7 @@ SysCalls RealSysCalls()
     c.fsync = [](int fd) { return ::fsync(fd); };
     c.close = [](int fd) { return ::close(fd); };
     c.fchmod = [](int fd, mode_t mode) { return ::fchmod(fd, mode); };
+    c.ftruncate = [](int fd, off_t length) { return ::ftruncate(fd, length); };
     c.rename = [](const char* from, const char* to) { return std::rename(from, to); };
     c.unlink = [](const char* path) { return ::unlink(path); };
     c.statvfs = [](const char* path, struct statvfs* out) { return ::statvfs(path, out); };
@@ -51,6 +52,7 @@ ScopedSysCalls::ScopedSysCalls(SysCalls calls) : previous_(current), calls_(std:
     if (!calls_.fsync) calls_.fsync = base.fsync;
     if (!calls_.close) calls_.close = base.close;
     if (!calls_.fchmod) calls_.fchmod = base.fchmod;
+    if (!calls_.ftruncate) calls_.ftruncate = base.ftruncate;
     if (!calls_.rename) calls_.rename = base.rename;
     if (!calls_.unlink) calls_.unlink = base.unlink;
     if (!calls_.statvfs) calls_.statvfs = base.statvfs;

@@ -1,7 +1,8 @@
 // The one thin seam between the run-time library and the file system calls that can fail.
 //
-// Every checked write in the suite (open, write, fsync, close, rename, unlink, statvfs) goes
-// through Sys(), so a test can make one of them fail and see what the code does then:
+// Every checked write in the suite (open, write, fsync, close, ftruncate, rename, unlink,
+// statvfs) goes through Sys(), so a test can make one of them fail and see what the code does
+// then:
 //
 //     rtl::SysCalls calls;                 // calls left empty keep the ones in force
 //     calls.write = [](int, const void*, std::size_t) -> long { errno = ENOSPC; return -1; };
@@ -25,6 +26,7 @@ struct SysCalls {
     std::function<int(int fd)> fsync;
     std::function<int(int fd)> close;
     std::function<int(int fd, mode_t mode)> fchmod;
+    std::function<int(int fd, off_t length)> ftruncate;
     std::function<int(const char* from, const char* to)> rename;
     std::function<int(const char* path)> unlink;
     std::function<int(const char* path, struct statvfs* out)> statvfs;

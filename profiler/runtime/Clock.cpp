@@ -20,7 +20,7 @@ constexpr int kClockTable[] = {33,  40,  50,  66,  75,  83,  90,  100, 120, 133,
 struct Method {
     TempraMethodCode code;
     void* object;
-    // The original's test: a code address below 64 KiB is no method.
+    // A code address below 64 KiB is no method.
     bool registered() const { return reinterpret_cast<uintptr_t>(code) >= 0x10000; }
 };
 Method handleOne{nullptr, nullptr};
@@ -68,7 +68,7 @@ void ProfOpenCalcQPCTime(void)
 {
     g.startKorrEnter = g.startKorrExit = g.stopKorrExit = 0;
     g.savedThreads = g.threads;
-    g.threadIds[0] = currentThreadId();
+    assignSlot(0, currentThreadId());
     ++g.slotGeneration;
     g.active = true;
     beginUndisturbed();
@@ -87,19 +87,23 @@ void ProfCloseCalcQPCTime(void)
 
 int32_t GetMHZ(void) { return static_cast<int32_t>(std::lround(g.displayClock)); }
 
+// The hook contract, statement by statement: in "*ProfExit(...) += readCounter()" the
+// resuming reading would come before the exit's, and the caller would be charged the exit.
 void StopCounting(void)
 {
     if (!g.active)
         return;
     ProfStop(readCounter() - 3);
-    *ProfEnter(nullptr, kPauseProcedure) += static_cast<int64_t>(readCounter());
+    int64_t* start = ProfEnter(nullptr, kPauseProcedure);
+    *start += static_cast<int64_t>(readCounter());
 }
 
 void ContinueCounting(void)
 {
     if (!g.active)
         return;
-    *ProfExit(readCounter(), kPauseProcedure) += static_cast<int64_t>(readCounter());
+    int64_t* resume = ProfExit(readCounter(), kPauseProcedure);
+    *resume += static_cast<int64_t>(readCounter());
 }
 
 // Linux has no per-thread message queue: without registered methods there is nothing to

@@ -30,14 +30,15 @@ struct PerThread {
     uint32_t slotGeneration;
     // What a hook returns when it records nothing; per thread so the caller's addition is no race.
     int64_t dummy;
+    const volatile uint32_t* cpuWord;  // what this thread's slots point to (threadCpuWord)
 };
 TEMPRA_TLS PerThread self{};
 #define dummySlot (self.dummy)
 
 inline bool validNumber(int n) { return n >= 0 && n < kProcedureCount; }
 
-// Slot of the calling thread: the scan of the original stops at its own id, a free slot,
-// or the last slot. -1 when the thread owns none.
+// Slot of the calling thread: the scan stops at its own id, a free slot, or the last slot.
+// -1 when the thread owns none.
 inline int findSlot(uint32_t id)
 {
     int i = 0;
@@ -67,10 +68,19 @@ inline int slotOf(uint32_t id)
     return findAndRememberSlot(id);
 }
 
-__attribute__((noinline)) void addToFrames(uint32_t open, int64_t value)
+// A hook's own cost lengthens another thread's open calls only when that thread waits for the
+// processor the hook runs on, that is, when it last ran there; a thread running on another
+// processor at the same time loses nothing. Where either processor is not known, every other
+// thread is taken to share it.
+__attribute__((noinline)) void addToFrames(int slot, uint32_t open, int64_t value)
 {
+    const volatile uint32_t* mine = g.slots[slot].cpu;
+    const uint32_t here = mine ? *mine : 0;
     for (; open != 0; open &= open - 1) {
         ThreadSlot& other = g.slots[__builtin_ctz(open)];
+        const volatile uint32_t* theirs = other.cpu;
+        if (mine && theirs && *theirs != here)
+            continue;
         for (ProfFrame* f = other.frames + 1; f <= other.top; ++f)
             f->start += value;
     }
@@ -80,7 +90,7 @@ inline void addToOtherSlots(int slot, int64_t value)
 {
     const uint32_t open = g.openSlots & ~(1u << slot);
     if (__builtin_expect(open != 0, 0) && value != 0)
-        addToFrames(open, value);
+        addToFrames(slot, open, value);
 }
 
 inline void releaseIfHeld()
@@ -93,9 +103,8 @@ inline void releaseIfHeld()
 
 [[noreturn]] void fatal(const char* caption, const char* text)
 {
-    showMessage(caption, text);
-    releaseIfHeld();
-    stopHost();
+    releaseIfHeld();  // the exit handlers may still run hooks
+    stopHost(caption, text);
 }
 
 __attribute__((noinline)) uint32_t fetchThreadId()
@@ -139,17 +148,46 @@ void lockHooks() { takeLock(); }
 
 void unlockHooks() { leaveLock(); }
 
+namespace {
+// A slot points into its thread's own storage (the processor word); the thread clears that
+// pointer when it ends, so no hook reads the storage of a thread that is gone.
+struct SlotRelease {
+    bool armed = false;
+    ~SlotRelease()
+    {
+        if (!self.cpuWord)
+            return;
+        const bool held = self.holds;
+        takeLock();
+        for (ThreadSlot& slot : g.slots)
+            if (slot.cpu == self.cpuWord)
+                slot.cpu = nullptr;
+        if (!held)
+            leaveLock();
+    }
+};
+thread_local SlotRelease slotRelease;
+}  // namespace
+
+void assignSlot(int slot, uint32_t id)
+{
+    slotRelease.armed = true;
+    self.cpuWord = threadCpuWord();
+    g.threadIds[slot] = id;
+    g.slots[slot].cpu = self.cpuWord;
+}
+
 int registerThread(uint32_t id)
 {
     for (int i = 0; i < kSlotCount; ++i) {
         if (g.threadIds[i] == id || g.threadIds[i] == 0) {
-            g.threadIds[i] = id;
+            assignSlot(i, id);
             return i;
         }
     }
     for (int i = 0; i < kSlotCount; ++i) {
         if (depthOf(i) == 0) {
-            g.threadIds[i] = id;
+            assignSlot(i, id);
             return i;
         }
     }

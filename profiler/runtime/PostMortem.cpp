@@ -34,6 +34,7 @@ std::terminate_handler savedTerminate = nullptr;
 bool handlersInstalled = false;
 
 char pmrPath[4096];
+constexpr const char* kStopCaption = "RoraRevi";
 char stopLine[4352];  // "RoraRevi: Stopping because of EXCEPTION, see <path>\n"
 std::size_t stopLineLength = 0;
 alignas(16) char alternateStack[64 * 1024];
@@ -209,7 +210,7 @@ void prepareTexts()
     std::string path = resultFilePath("PMR");
     std::size_t n = path.copy(pmrPath, sizeof pmrPath - 1);
     pmrPath[n] = 0;
-    std::string line = "RoraRevi: Stopping because of EXCEPTION, see " + path + "\n";
+    std::string line = std::string(kStopCaption) + ": Stopping because of EXCEPTION, see " + path + "\n";
     stopLineLength = line.copy(stopLine, sizeof stopLine - 1);
 }
 
@@ -254,14 +255,14 @@ void PomoEnter(int16_t procedure)
             ++slot;
         if (slot == kSlotCount)
             slot = registerThread(id);
-        g.threadIds[slot] = id;
+        else if (g.threadIds[slot] != id)
+            assignSlot(slot, id);
     }
     ThreadSlot& s = g.slots[slot];
     const int depth = depthOf(slot) + 1;
     if (depth > kMaxDepth) {
-        showMessage("Tempra - ERROR", "Stack overflow (Max. stackdepth is 1200)");
         unlockHooks();
-        stopHost();
+        stopHost("Tempra - ERROR", "Stack overflow (Max. stackdepth is 1200)");
     }
     setDepth(slot, depth);
     s.frames[depth].number = procedure;
@@ -295,8 +296,8 @@ void PomoExce(void)
     // Also after a second failure, or when the file could not be written: the failure goes on.
     if (std::exception_ptr pending = std::current_exception())
         std::rethrow_exception(pending);
-    showStop();
-    stopHost();
+    const std::size_t caption = std::strlen(kStopCaption) + 2;  // "RoraRevi: "
+    stopHost(kStopCaption, std::string(stopLine + caption, stopLineLength - caption - 1));
 }
 
 }  // extern "C"

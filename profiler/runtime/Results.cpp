@@ -34,9 +34,12 @@ int64_t key(const ProcedureRecord& r, SortKey k)
     return 0;
 }
 
-const char* nameOf(const ProcedureRecord& r)
+// The record's name, or null when its procedure has none. A name may hold any byte, NUL too.
+const ProcedureName* nameOf(const ProcedureRecord& r)
 {
-    return r.number >= 0 && r.number < kProcedureCount ? g.names[r.number].text : nullptr;
+    if (r.number < 0 || r.number >= kProcedureCount || !g.names[r.number].text)
+        return nullptr;
+    return &g.names[r.number];
 }
 
 std::string fixed2(double value)
@@ -105,27 +108,28 @@ int compact(Run& run)
     return run.count;
 }
 
+// The deactivation list has no message of its own: when it cannot be written, no procedure
+// is deactivated in this run, so the flags never say more than the file.
 void writeDeactivationList(const Run& run)
 {
     AppendFile file;
-    bool opened = false;
+    std::vector<ProcedureRecord*> listed;
     for (int i = 0; i < run.count; ++i) {
         ProcedureRecord& r = g.records[i];
-        const char* name = nameOf(r);
+        const ProcedureName* name = nameOf(r);
         if (r.calls < 10 || r.deactivated || !name)
             continue;
         if (!(static_cast<double>(r.own) / static_cast<double>(r.calls) < g.displayClock))
             continue;
-        if (!opened) {
-            if (!file.open(resultFilePath("SWO")))
-                return;
-            opened = true;
-        }
-        file.line(name);
+        if (listed.empty() && !file.open(resultFilePath("SWO")))
+            return;
+        file.line(std::string(name->view()));
         r.deactivated = true;
+        listed.push_back(&r);
     }
-    if (opened)
-        file.close();
+    if (!listed.empty() && !file.close())
+        for (ProcedureRecord* r : listed)
+            r->deactivated = false;
 }
 
 void writeRows(const Run& run, const std::string& runText)
@@ -136,7 +140,10 @@ void writeRows(const Run& run, const std::string& runText)
         return;
     }
     tx2.line(runText + std::to_string(GetMHZ()) + ";" + g.comment);
-    tx2.close();
+    if (!tx2.close()) {
+        showError("Writing to result header file");
+        return;
+    }
 
     AppendFile txt;
     if (!txt.open(resultFilePath("TXT"))) {
@@ -145,10 +152,10 @@ void writeRows(const Run& run, const std::string& runText)
     }
     for (int i = 0; i < run.count; ++i) {
         const ProcedureRecord& r = g.records[i];
-        const char* name = nameOf(r);
+        const ProcedureName* name = nameOf(r);
         if (!name)
             continue;
-        std::string rest = name;
+        std::string rest(name->view());
         std::string unit = "No Unit";
         if (auto dash = rest.find('-'); dash != std::string::npos) {
             unit = rest.substr(0, dash);
@@ -167,7 +174,8 @@ void writeRows(const Run& run, const std::string& runText)
                  std::to_string(r.calls) + ";" + whole(own / calls) + ";" + whole(own) + ";" +
                  whole(inclusive / calls) + ";" + whole(inclusive) + ";" + fixed2(run.percent(inclusive)));
     }
-    txt.close();
+    if (!txt.close())
+        showError("Writing to result file");
 }
 
 // ---- ASCII report ---------------------------------------------------------------------
@@ -192,7 +200,8 @@ public:
         if (g.options.summary)
             summary();
         file_.line("****** Total runtime :" + formatTime(run_.total) + " ******");
-        file_.close();
+        if (!file_.close())
+            showError("Writing to result-file");
     }
 
 private:
@@ -231,10 +240,10 @@ private:
         const bool details = g.options.details;
         for (int i = 0; i < run_.count; ++i) {
             const ProcedureRecord& r = g.records[i];
-            const char* name = nameOf(r);
+            const ProcedureName* name = nameOf(r);
             if (r.calls == 0 || !name)
                 continue;
-            std::string w = name;
+            std::string w(name->view());
             if (auto dash = w.find('-'); dash != std::string::npos) {
                 std::string unit = w.substr(0, dash);
                 if (unit != unit_) {
@@ -279,7 +288,7 @@ private:
 
     void hitRow(const ProcedureRecord& r)
     {
-        std::string name = nameOf(r);
+        std::string name(nameOf(r)->view());
         if (textLength(name) <= 40) {
             fullRow(name, r);
             return;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <atomic>
 #include <string>
+#include <string_view>
 
 namespace tempra {
 
@@ -44,6 +45,9 @@ struct ProcedureRecord {
 struct ThreadSlot {
     ProfFrame* top;
     int64_t clock;
+    // Where the processor the slot's thread runs on (or last ran on) can be read; null when
+    // that is not known. The thread clears it when it ends.
+    const volatile uint32_t* cpu;
     ProfFrame frames[kFrameCount];
 };
 
@@ -54,9 +58,11 @@ struct Options {
 // A name of the procedure list: its UTF-8 text and the bytes it has in the result files,
 // kept ready so the post-mortem writer needs no conversion inside a signal handler.
 struct ProcedureName {
-    char* text;
+    char* text;  // null: the procedure has no name
+    std::size_t length;  // a name may hold any byte, NUL too
     char* fileBytes;
     std::size_t fileLength;
+    std::string_view view() const { return {text, length}; }
 };
 
 struct alignas(64) Runtime {
@@ -95,7 +101,7 @@ struct alignas(64) Runtime {
 };
 
 extern Runtime g;
-// The hooks' lock (the original's critical section). Held only for a few instructions at a
+// The hooks' lock (the critical section of THREADS mode). Held only for a few instructions at a
 // time, so it spins briefly and then gives the processor away instead of sleeping in the
 // kernel; unlocking is a plain store, which keeps the THREADS-mode hooks cheap.
 class alignas(64) HookLock {
@@ -136,7 +142,10 @@ inline void setDepth(int slot, int depth) { g.slots[slot].top = &g.slots[slot].f
 // THREADS mode keeps the open-slot mask; it is counted anew when that mode starts.
 void recountOpenSlots();
 
-// Register a thread in a slot; stops the host when all 32 slots have open calls.
+// Gives the slot to the calling thread, whose id is given.
+void assignSlot(int slot, uint32_t id);
+
+// Register the calling thread in a slot; stops the host when all 32 slots have open calls.
 int registerThread(uint32_t id);
 
 // Empties a slot's stack together with the recursion counts of its open frames.

@@ -36,8 +36,7 @@ char* duplicate(const std::string& s)
 
 [[noreturn]] void fatal(const char* caption, const std::string& text)
 {
-    showMessage(caption, text);
-    stopHost();
+    stopHost(caption, text);
 }
 
 // Integer as the class library's Val reads it: leading blanks, a sign, "$" or "0x" for
@@ -86,7 +85,7 @@ void registerName(int n, const std::string& name)
     if (g.names[n].text)
         return;  // the first line wins
     std::string bytes = fileBytes(name);
-    g.names[n] = {duplicate(name), duplicate(bytes), bytes.size()};
+    g.names[n] = {duplicate(name), name.size(), duplicate(bytes), bytes.size()};
     g.records[n] = ProcedureRecord{0, 0, 0, static_cast<int16_t>(n), 0, false};
     for (auto& counts : g.recursion)
         counts[n] = 0;
@@ -99,11 +98,11 @@ void buildInheritedGroups()
     bool* hasMethod = new bool[h + 1];
     for (int k = 0; k <= h; ++k) {
         g.records[k].group = 0;
-        const char* name = g.names[k].text;
-        const char* dot = name ? std::strchr(name, '.') : nullptr;
-        hasMethod[k] = dot != nullptr;
-        if (dot)
-            methods[k] = dot + 1;
+        const std::string_view name = g.names[k].view();
+        const std::size_t dot = name.find('.');
+        hasMethod[k] = dot != std::string_view::npos;
+        if (hasMethod[k])
+            methods[k] = name.substr(dot + 1);
     }
     g.records[kPauseProcedure].group = -2;
     int16_t group = 0;
@@ -170,7 +169,7 @@ void readDeactivationList()
         if (textLength(line) < 2)
             continue;
         for (int k = 0; k <= g.highest; ++k) {
-            if (g.names[k].text && line == g.names[k].text) {
+            if (g.names[k].text && line == g.names[k].view()) {
                 g.records[k].deactivated = true;
                 break;
             }
@@ -218,7 +217,7 @@ void freeNames()
     for (auto& name : g.names) {
         std::free(name.text);
         std::free(name.fileBytes);
-        name = {nullptr, nullptr, 0};
+        name = {nullptr, 0, nullptr, 0};
     }
 }
 
@@ -238,7 +237,9 @@ void resetStatistics(int highest)
     abandonAllStacks();
     for (auto& id : g.threadIds)
         id = 0;
-    g.threadIds[0] = currentThreadId();
+    for (auto& slot : g.slots)
+        slot.cpu = nullptr;
+    assignSlot(0, currentThreadId());
     ++g.slotGeneration;
 }
 

@@ -1,13 +1,17 @@
 // Tempracore's operating-system layer on Linux (see System.h).
 #include "profiler/runtime/System.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstddef>
 #include <cstdlib>
 #include <ctime>
 #include <sched.h>
 #include <sys/resource.h>
+#include <sys/rseq.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <x86intrin.h>
 
@@ -17,6 +21,7 @@ namespace {
 testing::MessageSink messageSink = nullptr;
 testing::Clock tickSource = nullptr;
 testing::Clock counterSource = nullptr;
+testing::CpuWordSource cpuWordSource = nullptr;
 std::string* hostOverride = nullptr;  // leaked on purpose: read during exit
 
 cpu_set_t savedAffinity;
@@ -44,8 +49,18 @@ void showMessage(const char* caption, const std::string& text)
     }
 }
 
-void stopHost()
+void stopHost(const char* caption, const std::string& text)
 {
+    static std::atomic<long> stopping{0};
+    const long self = ::syscall(SYS_gettid);
+    long none = 0;
+    if (!stopping.compare_exchange_strong(none, self)) {
+        if (none == self)
+            ::_exit(kStopExitCode);
+        for (;;)
+            ::pause();
+    }
+    showMessage(caption, text);
     std::fflush(nullptr);
     std::exit(kStopExitCode);
 }
@@ -64,6 +79,16 @@ uint64_t readCounter()
     if (counterSource)
         return counterSource();
     return __rdtsc();
+}
+
+const volatile uint32_t* threadCpuWord()
+{
+    if (cpuWordSource)
+        return cpuWordSource();
+    if (__rseq_size < offsetof(struct rseq, cpu_id) + sizeof(uint32_t))
+        return nullptr;
+    auto* area = reinterpret_cast<const char*>(__builtin_thread_pointer()) + __rseq_offset;
+    return reinterpret_cast<const volatile uint32_t*>(area + offsetof(struct rseq, cpu_id));
 }
 
 std::string hostExecutable()
@@ -107,6 +132,7 @@ namespace testing {
 void setMessageSink(MessageSink sink) { messageSink = sink; }
 void setTickSource(Clock clock) { tickSource = clock; }
 void setCounterSource(Clock clock) { counterSource = clock; }
+void setCpuWordSource(CpuWordSource source) { cpuWordSource = source; }
 void setHostExecutable(const std::string& path)
 {
     if (!hostOverride)

@@ -1,6 +1,6 @@
 // What Tempracore asks of the operating system, in one thin layer tests can redirect.
 //
-// Stands in for the Win32 calls of the original: MessageBox (one line "caption: text" on
+// Stands in for the Win32 calls: MessageBox (one line "caption: text" on
 // standard error: a library loaded into another program has no window), Halt (exit with a
 // non-zero code: a stop is a failure), GetTickCount, RDTSC outside the hooks,
 // GetModuleFileName and the interrupt switch of the calibration window (here: pinning to
@@ -17,12 +17,20 @@ constexpr int kStopExitCode = 70;
 
 // Message box with an OK button.
 void showMessage(const char* caption, const std::string& text);
-// Ends the host program after a message; never returns.
-[[noreturn]] void stopHost();
+// Shows the message and ends the host program, once: a thread that meets a stop while
+// another thread is stopping shows nothing and waits for the end (exit must run once), and a
+// stop met again by the stopping thread, in an exit handler, ends the process at once.
+[[noreturn]] void stopHost(const char* caption, const std::string& text);
 
 // Milliseconds of a monotonic clock (GetTickCount) and the time-stamp counter.
 uint64_t tickCount();
 uint64_t readCounter();
+
+// Where the calling thread's processor number can be read without a system call, also by
+// other threads: the restartable-sequence area the C library registers for each thread, which
+// the kernel keeps current while the thread runs and leaves at the last processor while it
+// waits. Null when the C library registered none.
+const volatile uint32_t* threadCpuWord();
 
 // Folder and full path of the host executable.
 std::string hostExecutable();
@@ -40,6 +48,8 @@ void setMessageSink(MessageSink sink);
 void setTickSource(Clock clock);
 void setCounterSource(Clock clock);
 void setHostExecutable(const std::string& path);  // empty: /proc/self/exe
+using CpuWordSource = const volatile uint32_t* (*)();
+void setCpuWordSource(CpuWordSource source);
 }  // namespace testing
 
 }  // namespace tempra

@@ -14,22 +14,31 @@ std::optional<std::vector<std::string>> readTextLines(const std::string& path);
 // GetPrivateProfileInt: the integer of key in section, or def when missing or not a number.
 int readIniInt(const std::string& path, const std::string& section, const std::string& key, int def);
 
-// A result file opened for appending (it must exist). Lines are collected and written in
-// one go by close(), in the file's 8-bit form with CR LF ends; a failed write leaves the
-// file as it was.
+// A result file opened for appending (it must exist and be writable). Lines are collected and
+// added by close() in one write, in the file's 8-bit form with CR LF ends; the file is never
+// rewritten, so an append costs what it adds. A failed write cuts the file back to its old
+// size: what earlier runs wrote stays.
 class AppendFile {
 public:
-    // False when the file cannot be opened for appending.
+    AppendFile() = default;
+    ~AppendFile();  // without close(): nothing is added
+    AppendFile(const AppendFile&) = delete;
+    AppendFile& operator=(const AppendFile&) = delete;
+
+    // False when the file cannot be opened for writing (missing, not a file, not ours to write).
     bool open(const std::string& path);
     void line(const std::string& text);  // cut to 255 characters
-    bool close();                         // false when writing failed
+    bool close();                         // false when the lines could not all be added
 
 private:
+    bool add(const std::string& bytes);
+    int fd_ = -1;
     std::string path_;
-    std::vector<std::string> lines_;
+    std::string text_;
 };
 
-// Creates the file empty, or empties it; false on failure.
+// Creates the file empty, or empties it in place (a file we may not write stays as it is);
+// false on failure.
 bool createEmpty(const std::string& path);
 
 // Text cut to at most n characters (UTF-8 aware).

@@ -1,8 +1,9 @@
 // Cost of the hook contract: cycles of one instrumented call (ProfStop, ProfEnter, ProfExit
 // and four counter reads) beside the floor of four bare counter reads and beside a
 // -finstrument-functions handler that reads the counter twice; then the own time an empty
-// instrumented procedure measures after the calibration. One line per figure: the smallest
-// round and the median round.
+// instrumented procedure measures after the calibration; what a counting pause adds to the
+// procedure that pauses; and, with THREADS, how far a worker's time strays while other threads
+// call hooks. One line per figure: the smallest round and the median round.
 //
 // Where the stack lies within a 4 KiB page matters: a load of the hooks whose low twelve
 // address bits equal those of a store still in flight (a return address, a saved register)
@@ -15,9 +16,11 @@
 
 #include <alloca.h>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 #include <unistd.h>
 #include <x86intrin.h>
@@ -111,7 +114,7 @@ std::string folder()
 void start(bool threads)
 {
     std::ofstream(folder() + "PROFILE.INI") << "[PROFILER]\r\nTHREADS=" << (threads ? 1 : 0) << "\r\n";
-    std::ofstream(folder() + "PROFLST.ASC") << "1,Bench-Empty\r\n2,Bench-Driver\r\n";
+    std::ofstream(folder() + "PROFLST.ASC") << "1,Bench-Empty\r\n2,Bench-Driver\r\n3,Bench-Worker\r\n";
     ProfGlobalInit1();
     CalcQPCTime();
     ProfGlobalInit2();
@@ -158,6 +161,83 @@ Residual residual()
     return {static_cast<double>(ProfGetSingleRuntime(1)) / kCalls, rounds[rounds.size() / 2]};
 }
 
+// Cycles one pause adds to the own time of the procedure that pauses: rounds of 10000 pauses
+// inside one call of the driver procedure (2), less the same rounds without the pause.
+template <typename F>
+Cost pauseCost(F pause)
+{
+    auto perRound = [](auto body) {
+        std::vector<double> rounds;
+        for (int r = 0; r < kRounds; ++r)
+            movedStack(r % 8 * 512, [&] {
+                ProfResultatLoeschen();
+                ProfStop(__rdtsc());
+                int64_t* start = ProfEnter(nullptr, 2);
+                *start += static_cast<int64_t>(__rdtsc());
+                for (int i = 0; i < kRoundCalls; ++i)
+                    body();
+                int64_t* resume = ProfExit(__rdtsc(), 2);
+                *resume += static_cast<int64_t>(__rdtsc());
+                rounds.push_back(static_cast<double>(ProfGetSingleRuntime(2)) / kRoundCalls);
+            });
+        std::sort(rounds.begin(), rounds.end());
+        return Cost{rounds.front(), rounds[rounds.size() / 2]};
+    };
+    return perRound(pause) - perRound([] { asm volatile(""); });
+}
+
+__attribute__((noinline)) void pauseByHand()
+{
+    ProfStop(__rdtsc() - 3);
+    int64_t* start = ProfEnter(nullptr, 10001);
+    *start += static_cast<int64_t>(__rdtsc());
+    int64_t* resume = ProfExit(__rdtsc(), 10001);
+    *resume += static_cast<int64_t>(__rdtsc());
+}
+
+__attribute__((noinline)) void pauseByWrappers()
+{
+    StopCounting();
+    ContinueCounting();
+}
+
+// THREADS mode: one worker thread keeps a call open (procedure 3, a busy loop without hooks)
+// while the other threads call an instrumented empty procedure 1000000 times each. The
+// recorded own time against the worker's own counter readings: the error in percent.
+double workerError(int threads)
+{
+    std::atomic<bool> workerIn{false}, done{false};
+    int64_t truth = 0;
+    std::thread worker([&] {
+        ProfStop(__rdtsc());
+        int64_t* start = ProfEnter(nullptr, 3);
+        *start += static_cast<int64_t>(__rdtsc());
+        const uint64_t begin = __rdtsc();
+        workerIn = true;
+        while (!done)
+            asm volatile("pause");
+        const uint64_t end = __rdtsc();
+        int64_t* resume = ProfExit(__rdtsc(), 3);
+        *resume += static_cast<int64_t>(__rdtsc());
+        truth = static_cast<int64_t>(end - begin);
+    });
+    while (!workerIn)
+        std::this_thread::yield();
+    std::vector<std::thread> callers;
+    for (int t = 1; t < threads; ++t)
+        callers.emplace_back([&] {
+            for (int i = 0; i < kCalls; ++i)
+                instrumentedEmpty();
+        });
+    for (auto& c : callers)
+        c.join();
+    done = true;
+    worker.join();
+    const double own = static_cast<double>(ProfGetSingleRuntime(3));
+    ProfResultatLoeschen();
+    return (own - static_cast<double>(truth)) * 100.0 / static_cast<double>(truth);
+}
+
 void print(const char* what, Cost c, Cost floor)
 {
     std::printf("%-42s %7.1f cycles  (%.2f x floor)   median %7.1f\n", what, c.min, c.min / floor.min, c.median);
@@ -178,12 +258,18 @@ int main()
     const Cost nested = nestedPair(plain);
     const Residual biasOff = residual();
     std::printf("clock                                     %d MHz\n", GetMHZ());
+
+    const Cost pauseWrapped = pauseCost(pauseByWrappers);
+    const Cost pauseHand = pauseCost(pauseByHand);
     ProfUnInitTimer();
 
     start(true);
     const Cost pairThreads = perCall(instrumentedEmpty) - plain;
     const Cost nestedThreads = nestedPair(plain);
     const Residual biasOn = residual();
+    double errors[3];
+    for (int i = 0; i < 3; ++i)
+        errors[i] = workerError(2 << i);
     ProfUnInitTimer();
 
     std::printf("%-42s %7.1f cycles                  median %7.1f\n", "floor: four bare __rdtsc() reads", floor.min,
@@ -200,5 +286,12 @@ int main()
     std::printf("empty procedure after calibration, THREADS on:  mean own %.2f cycles over %d calls"
                 "   median round %.2f\n",
                 biasOn.mean, kCalls, biasOn.medianRound);
+    std::printf("%-42s %7.1f cycles                  median %7.1f\n",
+                "pause: StopCounting+ContinueCounting adds", pauseWrapped.min, pauseWrapped.median);
+    std::printf("%-42s %7.1f cycles                  median %7.1f\n", "pause: the contract by hand adds",
+                pauseHand.min, pauseHand.median);
+    for (int i = 0; i < 3; ++i)
+        std::printf("THREADS on, worker time error, %d threads (%d calling %d times each): %+.3f%%\n", 2 << i,
+                    (2 << i) - 1, kCalls, errors[i]);
     return 0;
 }

@@ -124,6 +124,27 @@ TEST_F(Clock, PauseTakesItsTimeOutOfTheCaller)
     EXPECT_EQ(g.records[10001].own, 0);
 }
 
+uint64_t steppingCounter()
+{
+    counterValue += 100;
+    return counterValue;
+}
+
+TEST_F(Clock, PauseFollowsTheHookContractInItsOrder)
+{
+    Host host({}, {"1,U-A"});
+    host.start();
+    enter(1, 0);
+    counterValue = 1000;
+    tempra::testing::setCounterSource(steppingCounter);
+    StopCounting();      // reads 1100 (the caller's slice ends 3 before) and 1200
+    ContinueCounting();  // reads 1300 for the exit, then 1400: the caller resumes there
+    tempra::testing::setCounterSource(nullptr);
+    leave(1, 1500);
+    EXPECT_EQ(g.records[1].own, 1097 + 100);
+    EXPECT_EQ(g.records[10001].own, 0);
+}
+
 TEST_F(Clock, PauseDoesNothingWhileMeasuringIsOff)
 {
     Host host({}, {"1,U-A"});

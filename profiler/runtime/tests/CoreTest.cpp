@@ -227,21 +227,55 @@ TEST_F(Core, DepthLimitAllowsTheLastFrame)
     EXPECT_EQ(g.records[1].calls, 1199);
 }
 
-TEST(CoreThreads, OtherThreadsHooksAreTakenOutOfOpenCalls)
+// Processors as each thread reports them: -1, not known.
+thread_local int32_t processor = -1;
+thread_local uint32_t processorWord = 0;
+const volatile uint32_t* fakeCpuWord()
 {
+    processorWord = static_cast<uint32_t>(processor);
+    return processor < 0 ? nullptr : &processorWord;
+}
+
+struct ProcessorCase {
+    const char* name;
+    int32_t mine, other;  // the processors of the thread with the open call and of the other
+    int64_t own;
+};
+
+class OtherThreadsHooks : public ::testing::TestWithParam<ProcessorCase> {};
+
+// Another thread's hook costs an open call something only when both share a processor: on
+// several processors the threads run at the same time.
+TEST_P(OtherThreadsHooks, AreTakenOutOfOpenCallsOnTheSameProcessorOnly)
+{
+    const ProcessorCase& c = GetParam();
+    tempra::testing::setCpuWordSource(fakeCpuWord);
+    processor = c.mine;
     Host host({"THREADS=1"}, kList);
     host.start();
     ProfSetThreadKorr(3, 4);
     enter(1, 0);
-    std::thread([] {
+    std::thread([&] {
+        processor = c.other;
         enter(2, 10);
         leave(2, 20);
     }).join();
     leave(1, 50);
-    EXPECT_EQ(g.records[1].own, 43);  // 50 less one entry (3) and one exit (4) of the other thread
+    tempra::testing::setCpuWordSource(nullptr);
+    processor = -1;
+    EXPECT_EQ(g.records[1].own, c.own);
     EXPECT_EQ(g.records[2].own, 10);
     EXPECT_EQ(g.records[2].calls, 1);
+    for (int s = 1; s < tempra::kSlotCount; ++s)
+        EXPECT_EQ(g.slots[s].cpu, nullptr) << "the ended thread's storage is still pointed to";
 }
+
+INSTANTIATE_TEST_SUITE_P(CoreThreads, OtherThreadsHooks,
+                         ::testing::Values(ProcessorCase{"same", 2, 2, 43},  // less one entry (3) and one exit (4)
+                                           ProcessorCase{"other", 2, 5, 50},
+                                           ProcessorCase{"other_not_known", 2, -1, 43},
+                                           ProcessorCase{"mine_not_known", -1, 5, 43}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CoreThreads, EachThreadHasItsOwnStack)
 {

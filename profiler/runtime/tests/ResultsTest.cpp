@@ -170,6 +170,24 @@ TEST_F(Results, MissingFilesAreReportedAndSkipped)
     EXPECT_EQ(g.records[5].calls, 0);
 }
 
+TEST_F(Results, NamesKeepEveryByteNulIncluded)
+{
+    const std::string name("U\0X-TA.R\0un", 11);
+    Host host({"DEACTIVATE=1"}, {"3," + name});
+    host.start();
+    g.displayClock = 100;
+    for (int i = 0; i < 10; ++i) {
+        enter(3, i * 100);
+        leave(3, i * 100 + 10);
+    }
+    ProfAppendResults();
+    EXPECT_EQ(host.file("TXT"), "1;" + std::string("U\0X;TA;R\0un", 11) + ";100.00;10;10;100;10;100;100.00\r\n");
+    EXPECT_EQ(host.file("SWO"), name + "\r\n");
+    // The next start finds the name on the deactivation list.
+    host.start();
+    EXPECT_TRUE(g.records[3].deactivated);
+}
+
 TEST_F(Results, ShortFrequentProceduresAreDeactivatedOnce)
 {
     Host host({"DEACTIVATE=1"}, {"1,U-Short", "2,U-Rare", "3,U-Long"});

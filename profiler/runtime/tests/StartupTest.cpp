@@ -44,6 +44,27 @@ TEST(Startup, OptionsAreIntegersAndAnyValueButZeroSwitchesOn)
     EXPECT_TRUE(ProfIstAktiv());  // AUTOSTART
 }
 
+struct OptionCase {
+    const char* value;
+    bool on;
+};
+
+class OptionValue : public ::testing::TestWithParam<OptionCase> {};
+
+TEST_P(OptionValue, IsOnForAnyNumberButZero)
+{
+    Host host({std::string("ASCIIEXPORT=") + GetParam().value});
+    ProfGlobalInit1();
+    EXPECT_EQ(g.options.asciiExport, GetParam().on);
+}
+
+INSTANTIATE_TEST_SUITE_P(Startup, OptionValue,
+                         ::testing::Values(OptionCase{"0", false}, OptionCase{"000", false}, OptionCase{"", false},
+                                           OptionCase{"1", true}, OptionCase{"12abc", true},
+                                           OptionCase{"4294967296", true}, OptionCase{"-4294967296", true},
+                                           OptionCase{"8589934592000", true},
+                                           OptionCase{"99999999999999999999999", true}));
+
 TEST(Startup, PostMortemModeReportsFalseAndCreatesTheReviewFile)
 {
     Host host({"PMR=1"}, {"1,U-A"});

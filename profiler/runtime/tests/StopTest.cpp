@@ -8,6 +8,7 @@
 #include <atomic>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 using namespace tempratest;
 using tempra::g;
@@ -48,26 +49,47 @@ TEST_F(Stop, The1200thNestedCallInThreadsModeLeavesTheLock)
         kStopped, "Stack overflow \\(Max\\. stackdepth is 1200\\)\nlock free\n");
 }
 
-TEST_F(Stop, The33rdThreadWhileAllSlotsHaveOpenCalls)
+// Fills all 32 slots with open calls (slot 0: this thread), then lets `late` more threads
+// enter at once. The exit handlers take their time, as real ones may: time enough for other
+// threads to stop too.
+void overTheThreadLimit(int late)
+{
+    std::atexit([] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); });
+    static std::atomic<int> ready{0};
+    static std::atomic<bool> go{false};
+    enter(1, 0);
+    for (int i = 1; i < 32; ++i)
+        std::thread([] {
+            enter(1, 0);
+            ++ready;
+            for (;;)
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+        }).detach();
+    while (ready < 31)
+        std::this_thread::yield();
+    std::vector<std::thread> threads;
+    for (int i = 0; i < late; ++i)
+        threads.emplace_back([] {
+            while (!go)
+                std::this_thread::yield();
+            enter(1, 0);
+        });
+    go = true;
+    for (auto& t : threads)
+        t.join();
+}
+
+class ThreadLimit : public Stop, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ThreadLimit, StopsTheProgramOnceWithItsMessage)
 {
     Host host({"THREADS=1"}, {"1,U-A"});
     host.start();
-    auto fill = [] {
-        static std::atomic<int> ready{0};
-        enter(1, 0);  // slot 0: this thread
-        for (int i = 1; i < 32; ++i)
-            std::thread([] {
-                enter(1, 0);
-                ++ready;
-                for (;;)
-                    std::this_thread::sleep_for(std::chrono::seconds(1));
-            }).detach();
-        while (ready < 31)
-            std::this_thread::yield();
-        std::thread([] { enter(1, 0); }).join();
-    };
-    EXPECT_EXIT(fill(), kStopped, "^Tempra - ERROR: Too many threads \\(Max\\. is 32\\)\n$");
+    EXPECT_EXIT(overTheThreadLimit(GetParam()), kStopped, "^Tempra - ERROR: Too many threads \\(Max\\. is 32\\)\n$");
 }
+
+INSTANTIATE_TEST_SUITE_P(Stop, ThreadLimit, ::testing::Values(1, 8),
+                         [](const auto& info) { return std::to_string(info.param) + "_threads_more"; });
 
 TEST_F(Stop, PostMortemStackDepth)
 {

@@ -267,6 +267,8 @@ int main()
     const Cost pairThreads = perCall(instrumentedEmpty) - plain;
     const Cost nestedThreads = nestedPair(plain);
     const Residual biasOn = residual();
+    const Cost pauseWrappedThreads = pauseCost(pauseByWrappers);
+    const Cost pauseHandThreads = pauseCost(pauseByHand);
     double errors[3];
     for (int i = 0; i < 3; ++i)
         errors[i] = workerError(2 << i);
@@ -287,9 +289,13 @@ int main()
                 "   median round %.2f\n",
                 biasOn.mean, kCalls, biasOn.medianRound);
     std::printf("%-42s %7.1f cycles                  median %7.1f\n",
-                "pause: StopCounting+ContinueCounting adds", pauseWrapped.min, pauseWrapped.median);
-    std::printf("%-42s %7.1f cycles                  median %7.1f\n", "pause: the contract by hand adds",
+                "pause adds, THREADS off: Stop/ContinueCounting", pauseWrapped.min, pauseWrapped.median);
+    std::printf("%-42s %7.1f cycles                  median %7.1f\n", "pause adds, THREADS off: by hand",
                 pauseHand.min, pauseHand.median);
+    std::printf("%-42s %7.1f cycles                  median %7.1f\n",
+                "pause adds, THREADS on: Stop/ContinueCounting", pauseWrappedThreads.min, pauseWrappedThreads.median);
+    std::printf("%-42s %7.1f cycles                  median %7.1f\n", "pause adds, THREADS on: by hand",
+                pauseHandThreads.min, pauseHandThreads.median);
     for (int i = 0; i < 3; ++i)
         std::printf("THREADS on, worker time error, %d threads (%d calling %d times each): %+.3f%%\n", 2 << i,
                     (2 << i) - 1, kCalls, errors[i]);

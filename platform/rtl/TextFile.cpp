@@ -5,9 +5,12 @@
 #include "platform/rtl/SysCalls.h"
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace rtl {
 namespace fs = std::filesystem;
@@ -19,14 +22,49 @@ namespace {
     throw EInOutError(IoErrorText(what, file.string(), error), error);
 }
 
+constexpr char kTempDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t kTempDigitCount = 8;
+
 std::string randomSuffix()
 {
     static std::mt19937_64 generator{std::random_device{}()};
-    static const char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::string s;
-    for (int k = 0; k < 8; ++k)
-        s += digits[generator() % 36];
+    for (std::size_t k = 0; k < kTempDigitCount; ++k)
+        s += kTempDigits[generator() % 36];
     return s;
+}
+
+bool isTempOf(const std::string& entry, const std::string& name)
+{
+    const std::string prefix = name + ".tmp";
+    return entry.size() == prefix.size() + kTempDigitCount && entry.compare(0, prefix.size(), prefix) == 0 &&
+           entry.find_first_not_of(kTempDigits, prefix.size()) == std::string::npos;
+}
+
+// A writer holds a lock on its temporary file until it is renamed or removed, so a temporary
+// file whose lock can be taken was left by a writer that died (killed, power cut): remove it.
+void removeStaleTemps(const fs::path& file)
+{
+    const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    const std::string name = file.filename().string();
+    DIR* d = ::opendir(dir.c_str());
+    if (!d)
+        return;
+    while (const dirent* e = ::readdir(d)) {
+        if (!isTempOf(e->d_name, name))
+            continue;
+        const fs::path temp = dir / e->d_name;
+        struct stat st {};
+        if (::lstat(temp.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        const int fd = ::open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(temp.c_str());
+        ::close(fd);
+    }
+    ::closedir(d);
 }
 
 }  // namespace
@@ -68,6 +106,7 @@ void WriteFileAtomic(const fs::path& target, std::string_view bytes)
         file = target;
     struct stat old {};
     const bool hadOld = ::stat(file.c_str(), &old) == 0;
+    removeStaleTemps(file);
 
     fs::path temp;
     int fd = -1;
@@ -80,6 +119,18 @@ void WriteFileAtomic(const fs::path& target, std::string_view bytes)
     }
     if (fd < 0)
         raise("Cannot create file", target, errno);
+    // The lock lives on a second descriptor until the rename is done, so a writer of the same
+    // file starting meanwhile never takes this temporary file for a dead one.
+    struct LockHolder {
+        int fd;
+        ~LockHolder()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } lock{::dup(fd)};
+    if (lock.fd >= 0)
+        ::flock(lock.fd, LOCK_EX);
 
     auto fail = [&](int error) {
         sys.close(fd);
@@ -95,8 +146,16 @@ void WriteFileAtomic(const fs::path& target, std::string_view bytes)
             fail(n < 0 ? errno : EIO);
         done += std::size_t(n);
     }
-    if (hadOld && sys.fchmod(fd, old.st_mode & 07777) != 0)
-        fail(errno);
+    if (hadOld) {
+        // Keep the owner where we may (root saving a user's file); else at least the group.
+        // Ownership first: changing it clears the set-id bits that the mode then restores.
+        struct stat now {};
+        if (::fstat(fd, &now) == 0 && (now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
+            ::fchown(fd, old.st_uid, old.st_gid) != 0)
+            (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+        if (sys.fchmod(fd, old.st_mode & 07777) != 0)
+            fail(errno);
+    }
     if (sys.fsync(fd) != 0)
         fail(errno);
     if (sys.close(fd) != 0) {

@@ -9,7 +9,9 @@
 //
 // API:
 //   ReadFileBytes(path)                       whole file; EInOutError (ENOENT when missing)
-//   WriteFileAtomic(path, bytes)              temp beside + fsync + rename; keeps the old file's mode
+//   WriteFileAtomic(path, bytes)              temp beside + fsync + rename; follows symbolic links,
+//                                             keeps the old file's mode (and owner where allowed),
+//                                             removes temporary files a killed writer left
 //   SplitLines(text, breaks)                  lines of a text (no empty last line after a final break)
 //   AnsiTextReader r(path [, breaks]);  while (r.ReadLn(line)) ...;  r.Eof(); r.Encoding()
 //   AnsiTextWriter w(path [, mode, policy]);  w.Write(s); w.WriteLn(s); w.Close();

@@ -7,7 +7,10 @@
 
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace rtl;
 using testsupport::readFile;
@@ -176,4 +179,44 @@ TEST(TextFile, ReplaceKeepsTheModeAndFollowsSymbolicLinks)
     struct stat st {};
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST(TextFile, ReplaceKeepsTheOwnerWhereAllowed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give a file to another user";
+    TempDir dir;
+    const auto file = dir.write("theirs.txt", "old");
+    ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+    ::chmod(file.c_str(), 0640);
+    WriteFileAtomic(file, "new");
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(readFile(file), "new");
+}
+
+// A temporary file of a writer that was killed goes with the next write of the same file; one
+// whose writer still holds its lock, or that belongs to another file, stays.
+TEST(TextFile, NextWriteRemovesTemporaryFilesOfAKilledWriter)
+{
+    TempDir dir;
+    const auto file = dir.write("Daten ä.dat", "old");
+    const auto stale = dir.write("Daten ä.dat.tmpab12cd34", std::string(5000, 'x'));
+    const auto busy = dir.write("Daten ä.dat.tmpzz99zz99", "busy");
+    const auto other = dir.write("other.dat.tmpab12cd34", "other");
+    const auto lookalike = dir.write("Daten ä.dat.tmpAB12CD34", "mine");
+    const int held = ::open(busy.c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    WriteFileAtomic(file, "new");
+    ::close(held);
+    EXPECT_EQ(readFile(file), "new");
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(busy));
+    EXPECT_TRUE(std::filesystem::exists(other));
+    EXPECT_TRUE(std::filesystem::exists(lookalike));
 }

@@ -5,7 +5,7 @@
 // this machine is a plain load. The context is process-wide as the routines take no handle.
 #include "streams/QuabStreamRoutines.h"
 
-#include "streams/MemoryStream.h"
+#include "platform/rtl/Streams.h"
 
 #include <algorithm>
 #include <array>
@@ -246,9 +246,10 @@ void AddPadding(TMemoryStream& stream)
 {
     const auto size = static_cast<std::size_t>(stream.Size());
     const std::size_t n = 8 - (size + 1) % 8;
-    auto& bytes = stream.Bytes();
-    bytes.insert(bytes.end(), n, 0x01);
-    bytes.push_back(static_cast<std::uint8_t>(n));
+    std::uint8_t pad[9] = {1, 1, 1, 1, 1, 1, 1, 1, 1};
+    pad[n] = static_cast<std::uint8_t>(n);
+    stream.SetPosition(stream.Size());
+    stream.WriteBuffer(pad, n + 1);
 }
 
 void EncryptStream(TMemoryStream& stream, const std::string& key)

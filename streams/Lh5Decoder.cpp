@@ -1,4 +1,4 @@
-// The -lh5- decoder: table-driven Huffman decoding straight into the output.
+// The -lh5- decoder: table-driven Huffman decoding into chunks handed to a sink.
 //
 // Unlike a plain reference decoder it trusts nothing in the stream: a code table must form a
 // complete prefix code, every count and run stays inside its alphabet, a single-symbol table
@@ -20,7 +20,9 @@ constexpr int NP = 14;
 constexpr int NT = 19;
 constexpr int kCTableBits = 12;
 constexpr int kPtTableBits = 8;
-constexpr std::size_t kSlack = 264;  // a match may be copied 8 bytes at a time past its end
+constexpr std::size_t kHistory = 8192;  // the farthest a match reaches back
+constexpr std::size_t kChunk = 1 << 16;
+constexpr std::size_t kSlack = 264;  // a match may run past the chunk, copied 8 bytes at a time
 
 [[noreturn]] void fail(const char* what)
 {
@@ -181,49 +183,49 @@ class Decoder {
 public:
     Decoder(const std::uint8_t* in, std::size_t size) : bits_(in, size) {}
 
-    void DecodeAll(std::size_t total, std::vector<std::uint8_t>& out)
+    // Steps: decode into the chunk after the history; hand the chunk (only the announced
+    // bytes) to the sink; keep the last 8 KiB as the history of the next chunk.
+    void DecodeAll(std::uint64_t total, const Sink& sink)
     {
-        const std::size_t base = out.size();
-        std::size_t capacity = std::min<std::size_t>(total, 1 << 20);
-        out.resize(base + capacity + kSlack);
-        std::uint8_t* o = out.data() + base;
-        std::size_t r = 0;
-        while (r < total) {
-            if (r >= capacity) {
-                capacity = std::min(total, capacity * 2);
-                out.resize(base + capacity + kSlack);
-                o = out.data() + base;
+        // The history starts as zeros: that is what a match reaching before the output reads.
+        std::vector<std::uint8_t> buffer(kHistory + kChunk + kSlack);
+        std::uint8_t* o = buffer.data();
+        std::size_t r = kHistory;
+        std::uint64_t left = total;
+        while (left > 0) {
+            const std::size_t end = kHistory + static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, left));
+            while (r < end) {
+                bits_.Refill();
+                if (blockCount_ == 0)
+                    ReadBlockHeader();
+                --blockCount_;
+                const int c = cTable_.Decode(bits_);
+                if (c < 256) {
+                    o[r++] = static_cast<std::uint8_t>(c);
+                    continue;
+                }
+                // A match may run past the chunk into the slack; what passes the announced
+                // length is dropped below.
+                const std::size_t length = static_cast<std::size_t>(c - 253);
+                const int j = ptTable_.Decode(bits_);
+                const std::size_t distance = (j == 0 ? 0 : (std::size_t{1} << (j - 1)) + bits_.Get(j - 1)) + 1;
+                Copy(o + r, distance, length);
+                r += length;
             }
-            bits_.Refill();
-            if (blockCount_ == 0)
-                ReadBlockHeader();
-            --blockCount_;
-            const int c = cTable_.Decode(bits_);
-            if (c < 256) {
-                o[r++] = static_cast<std::uint8_t>(c);
-                continue;
-            }
-            const std::size_t length = static_cast<std::size_t>(c - 253);
-            const int j = ptTable_.Decode(bits_);
-            const std::size_t distance = (j == 0 ? 0 : (std::size_t{1} << (j - 1)) + bits_.Get(j - 1)) + 1;
-            Copy(o, r, distance, length);
-            // Only the announced bytes count; the rest of a last match falls in the slack.
-            r = std::min(r + length, total);
+            const std::size_t made = r - kHistory;
+            const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(made, left));
+            bits_.CheckNotPastEnd();
+            sink(o + kHistory, n);
+            left -= n;
+            std::memmove(o, o + r - kHistory, kHistory);
+            r = kHistory;
         }
-        bits_.CheckNotPastEnd();
-        out.resize(base + total);
     }
 
 private:
-    void Copy(std::uint8_t* o, std::size_t r, std::size_t distance, std::size_t length)
+    // The distance is at most the history's size, so the source is always inside the buffer.
+    static void Copy(std::uint8_t* dst, std::size_t distance, std::size_t length)
     {
-        std::uint8_t* dst = o + r;
-        if (distance > r) {
-            // Before the start of the output the window holds zeros.
-            for (std::size_t i = 0; i < length; ++i, ++r)
-                dst[i] = r >= distance ? o[r - distance] : 0;
-            return;
-        }
         const std::uint8_t* src = dst - distance;
         if (distance >= 8) {
             for (std::size_t i = 0; i < length; i += 8)
@@ -325,12 +327,12 @@ private:
 
 }  // namespace
 
-void Decode(const std::uint8_t* in, std::size_t inSize, std::size_t outSize, std::vector<std::uint8_t>& out)
+void Decode(const std::uint8_t* in, std::size_t inSize, std::uint64_t outSize, const Sink& sink)
 {
     if (outSize == 0)
         return;
     auto decoder = std::make_unique<Decoder>(in, inSize);
-    decoder->DecodeAll(outSize, out);
+    decoder->DecodeAll(outSize, sink);
 }
 
 }  // namespace quab::lh5

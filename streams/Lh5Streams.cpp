@@ -3,7 +3,7 @@
 #include "streams/QuabStreamRoutines.h"
 
 #include "streams/Lh5.h"
-#include "streams/MemoryStream.h"
+#include "platform/rtl/Streams.h"
 
 #include <limits>
 
@@ -28,6 +28,11 @@ void CompressStream(TMemoryStream& source, TMemoryStream& dest)
 
 void ExpandStream(TMemoryStream& source, TMemoryStream& dest)
 {
+    ExpandStream(source, dest, [](const TMemoryStream&) { return true; });
+}
+
+void ExpandStream(TMemoryStream& source, TMemoryStream& dest, const std::function<bool(const TMemoryStream& dest)>& goOn)
+{
     const std::int64_t start = std::min(source.Position(), source.Size());
     const std::int64_t available = source.Size() - start;
     if (available < 4)
@@ -38,9 +43,13 @@ void ExpandStream(TMemoryStream& source, TMemoryStream& dest)
     source.SetPosition(source.Size());
     if (length <= 0)
         return;
-    std::vector<std::uint8_t> out;
-    lh5::Decode(p + 4, static_cast<std::size_t>(available - 4), static_cast<std::size_t>(length), out);
-    dest.WriteBuffer(out.data(), out.size());
+    // Straight into Dest: its memory grows with what the stream proves, never ahead of it.
+    lh5::Decode(p + 4, static_cast<std::size_t>(available - 4), static_cast<std::uint64_t>(length),
+                [&](const std::uint8_t* bytes, std::size_t count) {
+                    dest.WriteBuffer(bytes, count);
+                    if (!goOn(dest))
+                        throw ELh5Error("Expanded data refused");
+                });
 }
 
 }  // namespace quab

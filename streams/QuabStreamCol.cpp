@@ -1,19 +1,19 @@
 // TQuabStreams: the collection, its file format and its save and load paths.
 #include "streams/QuabStreamCol.h"
 
-#include "streams/MemoryStream.h"
+#include "platform/rtl/Streams.h"
 #include "streams/QuabStreamRoutines.h"
 
 #include "platform/rtl/TextCodec.h"
 
+#include "platform/rtl/TextFile.h"
+
 #include <algorithm>
-#include <cerrno>
+#include <array>
 #include <cstring>
-#include <fcntl.h>
-#include <filesystem>
 #include <limits>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <optional>
+#include <string_view>
 
 namespace quab {
 namespace {
@@ -23,28 +23,52 @@ constexpr std::uint8_t kCompressedMarker = '&';
 constexpr std::uint8_t kEncryptedMarker = '*';
 constexpr std::uint8_t kBlank = ' ';
 
-// Next code point of UTF-8 text, folded to lower case for ASCII and Latin-1 letters; a byte
-// that does not start valid UTF-8 stands for itself.
-char32_t nextFolded(const std::string& s, std::size_t& i)
-{
-    const auto b = static_cast<unsigned char>(s[i]);
-    char32_t c = b;
-    std::size_t len = 1;
-    if (b >= 0xC2 && b <= 0xDF && i + 1 < s.size() && (static_cast<unsigned char>(s[i + 1]) & 0xC0) == 0x80) {
-        c = (char32_t(b & 0x1F) << 6) | (static_cast<unsigned char>(s[i + 1]) & 0x3F);
-        len = 2;
+// Lower case of a Windows-1252 byte: ASCII, Latin-1 (not the signs × and ÷) and the four
+// pairs Windows-1252 adds in 0x80-0x9F (Š/š, Œ/œ, Ž/ž, Ÿ/ÿ).
+constexpr std::array<std::uint8_t, 256> kFold = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (int b = 0; b < 256; ++b)
+        t[b] = static_cast<std::uint8_t>(b);
+    for (int b = 'A'; b <= 'Z'; ++b)
+        t[b] = static_cast<std::uint8_t>(b + 0x20);
+    for (int b = 0xC0; b <= 0xDE; ++b) {
+        if (b != 0xD7)
+            t[b] = static_cast<std::uint8_t>(b + 0x20);
     }
-    i += len;
-    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
-        c += 0x20;
-    return c;
+    t[0x8A] = 0x9A;
+    t[0x8C] = 0x9C;
+    t[0x8E] = 0x9E;
+    t[0x9F] = 0xFF;
+    return t;
+}();
+
+// Orders Windows-1252 names without regard to letter case.
+int compareFileNames(std::string_view a, std::string_view b)
+{
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint8_t x = kFold[static_cast<unsigned char>(a[i])];
+        const std::uint8_t y = kFold[static_cast<unsigned char>(b[i])];
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
-// Names and keys are 8-bit text in the file: Windows-1252 when every character fits (as the
-// files of the original program hold them), else UTF-8; reading takes valid UTF-8 as UTF-8.
-std::string fileText(const std::string& text)
+// The Windows-1252 bytes of a name given as text; nothing when it has a character that
+// Windows-1252 cannot hold (so no entry can have that name).
+std::optional<std::string> fileName(const std::string& name)
 {
-    return rtl::EncodeAnsiText(text).bytes;
+    if (!rtl::FitsWindows1252(name))
+        return std::nullopt;
+    return rtl::Utf8ToWindows1252(name);
+}
+
+// Keys are 8-bit text too: Windows-1252 when every character fits (as the original program
+// keyed the cipher), else their UTF-8 bytes, so no two different keys become one.
+std::string keyBytes(const std::string& key)
+{
+    return rtl::EncodeAnsiText(key).bytes;
 }
 
 void putLE(TMemoryStream& s, std::uint32_t v, int bytes)
@@ -86,39 +110,33 @@ private:
     const std::uint8_t* end_;
 };
 
+// The entry of a name in Windows-1252 bytes, or where it would go.
 template <class List>
-auto findEntry(List& list, const std::string& name)
+auto findEntry(List& list, std::string_view name)
 {
-    return std::lower_bound(list.begin(), list.end(), name, [](const TQuabStreams::Entry& e, const std::string& n) {
-        return CompareStreamNames(e.name, n) < 0;
+    return std::lower_bound(list.begin(), list.end(), name, [](const TQuabStreams::Entry& e, std::string_view n) {
+        return compareFileNames(e.name, n) < 0;
     });
 }
 
-void fileEntry(TQuabStreams::List& list, const std::string& name, std::vector<std::uint8_t> data)
+void fileEntry(TQuabStreams::List& list, std::string name, std::vector<std::uint8_t> data)
 {
     auto it = findEntry(list, name);
-    if (it != list.end() && CompareStreamNames(it->name, name) == 0)
+    if (it != list.end() && compareFileNames(it->name, name) == 0)
         it->data = std::move(data);
     else
-        list.insert(it, TQuabStreams::Entry{name, std::move(data)});
+        list.insert(it, TQuabStreams::Entry{std::move(name), std::move(data)});
 }
 
 }  // namespace
 
 int CompareStreamNames(const std::string& a, const std::string& b)
 {
-    std::size_t i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        const char32_t x = nextFolded(a, i);
-        const char32_t y = nextFolded(b, j);
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    if (i < a.size())
-        return 1;
-    if (j < b.size())
-        return -1;
-    return 0;
+    const auto x = fileName(a), y = fileName(b);
+    if (x && y)
+        return compareFileNames(*x, *y);
+    // A name outside Windows-1252 never equals one inside it.
+    return x ? -1 : y ? 1 : a.compare(b) < 0 ? -1 : a == b ? 0 : 1;
 }
 
 TQuabStreams::TQuabStreams() = default;
@@ -132,18 +150,23 @@ void TQuabStreams::AddStream(const std::string& name, TMemoryStream* stream)
 {
     if (name.empty() || !stream)
         return;
-    std::vector<std::uint8_t> copy(stream->Bytes());
+    auto bytes = fileName(name);
+    if (!bytes)
+        throw rtl::EConvertError("The stream name \"" + name + "\" has characters that Windows-1252 cannot hold.");
+    std::vector<std::uint8_t> copy = stream->Bytes();
     stream->SetPosition(stream->Size());
-    fileEntry(FStreams, name, std::move(copy));
+    fileEntry(FStreams, std::move(*bytes), std::move(copy));
 }
 
 void TQuabStreams::GetStream(const std::string& name, TMemoryStream& stream) const
 {
     if (name.empty())
         return;
-    auto it = findEntry(FStreams, name);
-    if (it != FStreams.end() && CompareStreamNames(it->name, name) == 0)
-        stream.WriteBuffer(it->data.data(), it->data.size());
+    if (const auto bytes = fileName(name)) {
+        auto it = findEntry(FStreams, *bytes);
+        if (it != FStreams.end() && compareFileNames(it->name, *bytes) == 0)
+            stream.WriteBuffer(it->data.data(), it->data.size());
+    }
     stream.SetPosition(0);
 }
 
@@ -168,10 +191,9 @@ void TQuabStreams::WriteStreamName(const std::string& name, TMemoryStream& body)
 {
     // The length field has 16 bits: a longer name is written cut to what the field says,
     // so the file stays readable.
-    const std::string bytes = fileText(name);
-    const auto length = static_cast<std::uint16_t>(bytes.size());
+    const auto length = static_cast<std::uint16_t>(name.size());
     putLE(body, length, 2);
-    body.WriteBuffer(bytes.data(), length);
+    body.WriteBuffer(name.data(), length);
 }
 
 void TQuabStreams::WriteStreams(TMemoryStream& body) const
@@ -180,7 +202,7 @@ void TQuabStreams::WriteStreams(TMemoryStream& body) const
     putLE(body, static_cast<std::uint32_t>(FStreams.size()), 4);
     for (const Entry& e : FStreams) {
         if (e.data.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
-            throw rtl::EStreamError("Stream \"" + e.name + "\" is too large to store");
+            throw rtl::EStreamError("Stream \"" + rtl::Windows1252ToUtf8(e.name) + "\" is too large to store");
         WriteStreamName(e.name, body);
         putLE(body, static_cast<std::uint32_t>(e.data.size()), 4);
         body.WriteBuffer(e.data.data(), e.data.size());
@@ -203,7 +225,7 @@ bool TQuabStreams::ReadStreams(const TMemoryStream& body, List& into)
             return false;
         if (static_cast<std::int32_t>(dataLength) < 0 || !in.Bytes(dataLength, data))
             return false;
-        fileEntry(into, rtl::DecodeAnsiText(std::string_view(reinterpret_cast<const char*>(name), nameLength)),
+        fileEntry(into, std::string(reinterpret_cast<const char*>(name), nameLength),
                   std::vector<std::uint8_t>(data, data + dataLength));
     }
     return true;
@@ -216,7 +238,7 @@ void TQuabStreams::SaveToStream(TStream& stream) const
         // Saving as plain text when a key is missing would expose what was meant to be enciphered.
         if (FKey.empty())
             throw EKeyRefused("An enciphered file needs a key.");
-        if (!SetCipherKey(fileText(FKey)))
+        if (!SetCipherKey(keyBytes(FKey)))
             throw EKeyRefused("The cipher refuses this key.");
     }
     TMemoryStream body, payload;
@@ -226,65 +248,24 @@ void TQuabStreams::SaveToStream(TStream& stream) const
     if (FCompressed)
         CompressStream(body, payload);
     else
-        payload.Bytes() = std::move(body.Bytes());
+        payload = std::move(body);
     if (FEncrypted)
-        EncryptStream(payload, fileText(FKey));
+        EncryptStream(payload, keyBytes(FKey));
     stream.WriteBuffer(markers, 2);
-    stream.WriteBuffer(payload.Memory(), payload.Bytes().size());
+    stream.WriteBuffer(payload.Memory(), static_cast<std::size_t>(payload.Size()));
 }
 
 void TQuabStreams::SaveToFile(const std::string& fileName) const
 {
     TMemoryStream image;
     SaveToStream(image);
-
-    namespace fs = std::filesystem;
-    const fs::path target(fileName);
-    fs::path dir = target.parent_path();
-    if (dir.empty())
-        dir = ".";
-    std::string temp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = mkstemp(temp.data());
-    if (fd < 0)
-        throw rtl::EFCreateError(rtl::IoErrorText("Cannot create file", fileName, errno));
-    struct stat old {};
-    mode_t mode;
-    if (::stat(fileName.c_str(), &old) == 0) {
-        mode = old.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    const std::uint8_t* p = image.Memory();
-    std::size_t left = image.Bytes().size();
-    int error = 0;
-    while (left > 0 && !error) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            error = n < 0 ? errno : EIO;
-            break;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    if (!error && (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0))
-        error = errno;
-    if (::close(fd) != 0 && !error)
-        error = errno;
-    if (!error && ::rename(temp.c_str(), fileName.c_str()) != 0)
-        error = errno;
-    if (error) {
-        ::unlink(temp.c_str());
-        throw rtl::EWriteError(rtl::IoErrorText("Cannot write file", fileName, error));
-    }
+    rtl::WriteFileAtomic(fileName, std::string_view(reinterpret_cast<const char*>(image.Memory()),
+                                                    static_cast<std::size_t>(image.Size())));
 }
 
 void TQuabStreams::LoadFromFile(const std::string& fileName)
 {
-    TFileStream file(fileName, TFileStream::fmOpenRead);
+    rtl::TFileStream file(fileName, rtl::TFileStream::fmOpenRead);
     LoadFromStream(file);
 }
 
@@ -308,17 +289,26 @@ void TQuabStreams::LoadFromStream(TStream& stream)
     std::string key = FKey;
     if (encrypted && OnAskForKey)
         key = OnAskForKey(this);
+    // The key's length travels as one byte: an empty key, or one of 256, 512, ... bytes, cannot
+    // key the cipher, and a file marked enciphered is then unreadable, not plain.
+    const std::string cipherKey = keyBytes(key);
+    if (encrypted && cipherKey.size() % 256 == 0)
+        DoCorrupt();
 
     List loaded;
     bool ok = false;
     try {
         if (encrypted)
-            DecryptStream(payload, fileText(key));  // a refused key leaves the payload as it is
+            DecryptStream(payload, cipherKey);  // a weak key leaves the payload as it is
         TMemoryStream expanded;
         const TMemoryStream* body = &payload;
         if (compressed) {
+            // The announced length is believed only as far as the data bears it out: a body
+            // that does not start with the signature stops at its first piece.
             payload.SetPosition(0);
-            ExpandStream(payload, expanded);
+            ExpandStream(payload, expanded, [this](const TMemoryStream& sofar) {
+                return sofar.Size() < 8 || CheckSignature(sofar);
+            });
             body = &expanded;
         }
         ok = CheckSignature(*body) && ReadStreams(*body, loaded);

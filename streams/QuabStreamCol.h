@@ -10,10 +10,15 @@
 #include <string>
 #include <vector>
 
-namespace quab {
-
+namespace rtl {
 class TStream;
 class TMemoryStream;
+}  // namespace rtl
+
+namespace quab {
+
+using rtl::TMemoryStream;
+using rtl::TStream;
 class TQuabStreams;
 
 using rtl::Exception;
@@ -48,14 +53,15 @@ public:
 
     // Files a copy of the whole of stream (it is left at its end) under name; an existing entry
     // of that name in any letter case keeps its spelling and gets the new copy. An empty name
-    // or a null stream does nothing.
+    // or a null stream does nothing; a name Windows-1252 cannot hold raises EConvertError.
     void AddStream(const std::string& name, TMemoryStream* stream);
     // Writes the copy filed under name at stream's position, then rewinds stream. An unknown
     // name only rewinds; an empty name does nothing.
     void GetStream(const std::string& name, TMemoryStream& stream) const;
     void ClearStreams();
 
-    // Replaces the file through a temporary file beside it: a failure leaves the old file intact.
+    // Replaces the file (through a symbolic link, the file it points to) by way of a temporary
+    // file beside it: a failure leaves the old file intact and raises EInOutError.
     void SaveToFile(const std::string& fileName) const;
     // Writes the collection at stream's position. Raises EKeyRefused, before writing anything,
     // when Encrypted is set and Key is empty or refused by the cipher.
@@ -69,7 +75,7 @@ public:
     [[noreturn]] void DoCorrupt();
 
     struct Entry {
-        std::string name;
+        std::string name;  // the Windows-1252 bytes, as in the file
         std::vector<std::uint8_t> data;
     };
     using List = std::vector<Entry>;
@@ -86,7 +92,8 @@ private:
     List FStreams;  // sorted by name, letter case ignored
 };
 
-// Orders names without regard to letter case (ASCII and Latin-1 letters); the file's entry order.
+// Orders names by their Windows-1252 bytes without regard to letter case; the file's entry
+// order. A name Windows-1252 cannot hold equals no other.
 int CompareStreamNames(const std::string& a, const std::string& b);
 
 }  // namespace quab

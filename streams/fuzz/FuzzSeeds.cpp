@@ -1,6 +1,6 @@
 // Writes seed inputs for the fuzz targets: compressed streams and collection files of
 // every mode.   quab_fuzz_seeds OUTDIR
-#include "streams/MemoryStream.h"
+#include "platform/rtl/Streams.h"
 #include "streams/QuabStreamCol.h"
 #include "streams/QuabStreamRoutines.h"
 

@@ -1,6 +1,6 @@
 // Fuzz target: TQuabStreams::LoadFromStream on any bytes; every failure must be ECorruptFile
 // and leave the collection as it was.
-#include "streams/MemoryStream.h"
+#include "platform/rtl/Streams.h"
 #include "streams/QuabStreamCol.h"
 
 #include <cstdint>
@@ -9,13 +9,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    // A compressed plain file announcing a huge body only measures memory.
-    if (size >= 6 && data[0] == '&' && data[1] != '*') {
-        std::int32_t length;
-        std::memcpy(&length, data + 2, 4);
-        if (length > (1 << 22))
-            return 0;
-    }
     quab::TQuabStreams q;
     q.SetKey("KLOT");
     quab::TMemoryStream keep;

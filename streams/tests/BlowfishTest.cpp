@@ -2,7 +2,7 @@
 // rounds and the padding of enciphered streams.
 #include "streams/QuabStreamRoutines.h"
 
-#include "streams/MemoryStream.h"
+#include "platform/rtl/Streams.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ TMemoryStream streamOf(const std::string& bytes)
 
 std::string bytesOf(const TMemoryStream& s)
 {
-    return std::string(s.Bytes().begin(), s.Bytes().end());
+    return std::string(reinterpret_cast<const char*>(s.Memory()), static_cast<std::size_t>(s.Size()));
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 
 #include "streams/Lh5.h"
 #include "streams/Lh5MatchFinder.h"
-#include "streams/MemoryStream.h"
+#include "platform/rtl/Streams.h"
+#include "streams/tests/ChildMemory.h"
 #include "streams/tests/TestData.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 
 using namespace quab;
 using Bytes = std::vector<std::uint8_t>;
+using testdata::Bits;
 
 namespace {
 
@@ -45,34 +47,6 @@ std::string hex(const Bytes& b)
     }
     return s;
 }
-
-// Writes bit fields most significant bit first, for hand-made streams.
-class Bits {
-public:
-    Bits& put(int n, std::uint64_t v)
-    {
-        for (int i = n - 1; i >= 0; --i) {
-            if (used_ % 8 == 0)
-                bytes_.push_back(0);
-            if ((v >> i) & 1)
-                bytes_.back() |= static_cast<std::uint8_t>(0x80 >> (used_ % 8));
-            ++used_;
-        }
-        return *this;
-    }
-    // With a length prefix announcing `length` bytes.
-    Bytes stream(std::uint32_t length) const
-    {
-        Bytes out = {std::uint8_t(length), std::uint8_t(length >> 8), std::uint8_t(length >> 16),
-                     std::uint8_t(length >> 24)};
-        out.insert(out.end(), bytes_.begin(), bytes_.end());
-        return out;
-    }
-
-private:
-    Bytes bytes_;
-    int used_ = 0;
-};
 
 }  // namespace
 
@@ -128,7 +102,7 @@ TEST(Lh5, CompressAndExpandWorkFromTheStreamPositions)
     out.WriteBuffer("xyz", 3);
     out.SetPosition(1);
     ExpandStream(dest, out);
-    const std::string got(out.Bytes().begin(), out.Bytes().end());
+    const std::string got(reinterpret_cast<const char*>(out.Memory()), static_cast<std::size_t>(out.Size()));
     EXPECT_EQ(got, "x" + text.substr(8));
 }
 
@@ -242,4 +216,25 @@ TEST(Lh5, LengthOfZeroOrBelowWritesNothing)
 {
     EXPECT_TRUE(expand({0, 0, 0, 0}).empty());
     EXPECT_TRUE(expand({0xFF, 0xFF, 0xFF, 0xFF, 1, 2, 3}).empty());
+}
+
+// The output grows only as the stream produces it and is held once: a stream that announces
+// 192 MiB and really holds them (zero-bit codes) peaks at about the output's size.
+TEST(Lh5, ExpandingHoldsTheOutputOnce)
+{
+    if (testdata::kSanitizedMemory)
+        GTEST_SKIP() << "the sanitizer's allocator makes resident-set figures meaningless";
+    constexpr std::uint32_t length = 192u << 20;
+    const Bytes bomb = testdata::zeroBomb(length);
+    ASSERT_LT(bomb.size(), 100u);
+    const auto growth = testdata::peakGrowth([&] {
+        TMemoryStream source, dest;
+        source.WriteBuffer(bomb.data(), bomb.size());
+        source.SetPosition(0);
+        ExpandStream(source, dest);
+        if (dest.Size() != length || dest.Memory()[length - 1] != 0)
+            throw std::runtime_error("wrong output");
+    });
+    ASSERT_TRUE(growth) << "the child failed";
+    EXPECT_LT(*growth, std::int64_t{length} + length / 8) << "peak growth " << (*growth >> 20) << " MiB";
 }

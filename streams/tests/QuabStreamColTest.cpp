@@ -2,17 +2,24 @@
 // the load and save faults that must leave everything as it was.
 #include "streams/QuabStreamCol.h"
 
-#include "streams/MemoryStream.h"
+#include "platform/rtl/Streams.h"
 #include "streams/QuabStreamRoutines.h"
+#include "streams/tests/ChildMemory.h"
 #include "streams/tests/TestData.h"
 
 #include "platform/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include "platform/rtl/SysCalls.h"
+
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace quab;
 using Bytes = std::vector<std::uint8_t>;
@@ -113,30 +120,91 @@ TEST(QuabStreams, NamesIgnoreLetterCaseAndKeepTheirFirstSpelling)
     EXPECT_GT(CompareStreamNames("memo10", "MEMO1"), 0);
 }
 
-// Names and keys are Windows-1252 in the file when they fit, else UTF-8.
-TEST(QuabStreams, NamesAndKeysAreEightBitTextInTheFile)
+// Names are Windows-1252 in the file, byte for byte: every entry a file holds loads as one of
+// its own and is written back with the bytes it was read with, whatever those bytes would
+// mean in another encoding. A name Windows-1252 cannot hold is refused when it is added.
+TEST(QuabStreams, NamesAreWindows1252BytesThatSurviveALoadAndASave)
+{
+    auto entry = [](const std::string& name, std::uint8_t data) {
+        Bytes e = {std::uint8_t(name.size()), 0};
+        e.insert(e.end(), name.begin(), name.end());
+        e.insert(e.end(), {1, 0, 0, 0, data});
+        return e;
+    };
+    // "Ã¤" (C3 A4, also the UTF-8 bytes of "ä"), "ä" (E4), a leading UTF-8 BOM, and bytes that
+    // are not valid UTF-8, in the collection's order.
+    Bytes image = {0x20, 0x20, 1, 2, 3, 4, 5, 6, 7, 8, 5, 0, 0, 0};
+    for (const auto& [name, data] : std::vector<std::pair<std::string, std::uint8_t>>{
+             {"\x80\x81", 1}, {"\xC3\xA4", 2}, {"\xE4", 3}, {"\xEF\xBB\xBFx", 4}, {"\xFF\x9D", 5}}) {
+        const Bytes e = entry(name, data);
+        image.insert(image.end(), e.begin(), e.end());
+    }
+    TQuabStreams q;
+    TMemoryStream file = streamOf(image);
+    q.LoadFromStream(file);
+    q.SetCompressed(false);
+    EXPECT_EQ(saved(q), image);
+    EXPECT_EQ(get(q, "€\u0081"), Bytes{1});
+    EXPECT_EQ(get(q, "Ã¤"), Bytes{2});
+    EXPECT_EQ(get(q, "Ä"), Bytes{3});
+    EXPECT_EQ(get(q, "ï»¿X"), Bytes{4});
+    EXPECT_EQ(get(q, "Ÿ\u009D"), Bytes{5});
+
+    TQuabStreams added;
+    added.SetCompressed(false);
+    add(added, "Ärger €", {1});
+    const Bytes out = saved(added);
+    EXPECT_NE(std::string(out.begin(), out.end()).find(std::string("\x07\x00\xC4rger \x80", 9)), std::string::npos);
+    for (const char* misfit : {"日本", "Łódź", "x\xC3"}) {
+        SCOPED_TRACE(misfit);
+        try {
+            add(added, misfit, {2});
+            ADD_FAILURE() << "added";
+        } catch (const rtl::EConvertError& e) {
+            EXPECT_NE(e.Message().find("Windows-1252"), std::string::npos) << e.Message();
+        }
+    }
+    EXPECT_EQ(saved(added), out);
+}
+
+// The key enciphers with its Windows-1252 bytes when it has them (as the original did).
+TEST(QuabStreams, KeysAreWindows1252WhenTheyFit)
 {
     TQuabStreams q;
     q.SetCompressed(false);
-    add(q, "Ärger €", {1});
-    add(q, "日本", {2});
-    const Bytes image = saved(q);
-    const std::string text(image.begin(), image.end());
-    EXPECT_NE(text.find(std::string("\x07\x00\xC4rger \x80", 9)), std::string::npos);
-    EXPECT_NE(text.find(std::string("\x06\x00日本", 8)), std::string::npos);
-    TQuabStreams back;
-    TMemoryStream file = streamOf(image);
-    back.LoadFromStream(file);
-    EXPECT_EQ(get(back, "ärger €"), Bytes{1});
-    EXPECT_EQ(get(back, "日本"), Bytes{2});
-
-    // The key "Schlüssel" enciphers with its Windows-1252 bytes.
+    add(q, "MEMO1", {1, 2, 3});
+    const Bytes plain = saved(q);
     q.SetEncrypted(true);
     q.SetKey("Schlüssel");
     const Bytes sealed = saved(q);
     TMemoryStream payload = streamOf(Bytes(sealed.begin() + 2, sealed.end()));
     DecryptStream(payload, "Schl\xFCssel");
-    EXPECT_EQ(payload.Bytes(), Bytes(image.begin() + 2, image.end()));
+    EXPECT_EQ(payload.Bytes(), Bytes(plain.begin() + 2, plain.end()));
+}
+
+// Letter case is ignored over the whole of Windows-1252, including its letters outside Latin-1.
+TEST(QuabStreams, LetterCaseIsIgnoredOverTheWholeCodePage)
+{
+    const std::pair<const char*, const char*> pairs[] = {
+        {"ŠKODA", "škoda"}, {"ŒUVRE", "œuvre"}, {"ŽIŽKA", "žižka"}, {"ŸVES", "ÿves"},
+        {"ÀÉÎÕÜ", "àéîõü"}, {"STRAßE", "straße"}, {"MEMO1", "memo1"},
+    };
+    for (const auto& [upper, lower] : pairs) {
+        SCOPED_TRACE(upper);
+        EXPECT_EQ(CompareStreamNames(upper, lower), 0);
+        TQuabStreams q;
+        add(q, upper, {1});
+        add(q, lower, {2});
+        q.SetCompressed(false);
+        const Bytes image = saved(q);
+        EXPECT_EQ(image[10], 1);
+        EXPECT_EQ(get(q, upper), Bytes{2});
+    }
+    // Letters that only look alike stay apart; × and ÷ are not letters.
+    EXPECT_NE(CompareStreamNames("×", "÷"), 0);
+    EXPECT_NE(CompareStreamNames("ä", "a"), 0);
+    EXPECT_NE(CompareStreamNames("µ", "Μ"), 0);
+    EXPECT_LT(CompareStreamNames("a", "B"), 0);
 }
 
 TEST(QuabStreams, AddAndGetFollowTheirRules)
@@ -166,12 +234,12 @@ TEST(QuabStreams, AddAndGetFollowTheirRules)
     TMemoryStream target = streamOf(std::string("0123456789"));
     target.SetPosition(2);
     q.GetStream("GREETING", target);
-    EXPECT_EQ(std::string(target.Bytes().begin(), target.Bytes().end()), "01hello789");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(target.Memory()), static_cast<std::size_t>(target.Size())), "01hello789");
     EXPECT_EQ(target.Position(), 0);
     // An unknown name only rewinds; an empty name does nothing at all.
     target.SetPosition(4);
     q.GetStream("nothing", target);
-    EXPECT_EQ(std::string(target.Bytes().begin(), target.Bytes().end()), "01hello789");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(target.Memory()), static_cast<std::size_t>(target.Size())), "01hello789");
     EXPECT_EQ(target.Position(), 0);
     target.SetPosition(4);
     q.GetStream("", target);
@@ -269,20 +337,27 @@ TEST(QuabStreams, SaveToFileReplacesTheFileOnlyWhenTheSaveSucceeds)
     EXPECT_EQ(testsupport::readFile(file), first);
 
     q.SetEncrypted(false);
-    EXPECT_THROW(q.SaveToFile((dir / "missing" / "x.dat").string()), rtl::EStreamError);
+    EXPECT_THROW(q.SaveToFile((dir / "missing" / "x.dat").string()), rtl::EInOutError);
 
-    // A write that fails half-way (the file size limit) keeps the old file too.
+    // A write that fails half-way (a full disk) keeps the old file too.
     {
         add(q, "big", testdata::random(200000, 4));
-        rlimit old{};
-        getrlimit(RLIMIT_FSIZE, &old);
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = old;
-        small.rlim_cur = 100000;
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-        EXPECT_THROW(q.SaveToFile(file), rtl::EWriteError);
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
+        rtl::SysCalls calls;
+        int writes = 0;
+        calls.write = [&writes](int fd, const void* buffer, std::size_t count) -> long {
+            if (++writes > 1) {
+                errno = ENOSPC;
+                return -1;
+            }
+            return rtl::RealSysCalls().write(fd, buffer, std::min<std::size_t>(count, 4096));
+        };
+        rtl::ScopedSysCalls inject(calls);
+        try {
+            q.SaveToFile(file);
+            ADD_FAILURE() << "saved";
+        } catch (const rtl::EInOutError& e) {
+            EXPECT_EQ(e.ErrorCode(), ENOSPC);
+        }
         EXPECT_EQ(testsupport::readFile(file), first);
     }
     // No temporary files are left behind.
@@ -292,6 +367,77 @@ TEST(QuabStreams, SaveToFileReplacesTheFileOnlyWhenTheSaveSucceeds)
     back.LoadFromFile(file);
     EXPECT_EQ(get(back, "memo1"), testdata::text(5000));
     EXPECT_THROW(back.LoadFromFile((dir / "none.dat").string()), rtl::EFOpenError);
+    EXPECT_THROW(back.LoadFromFile(dir.path().string()), rtl::EFOpenError);
+}
+
+// A save through a symbolic link replaces the file it points to and keeps the link; the file
+// keeps its owner (where the saver may set it) and its mode.
+TEST(QuabStreams, SaveToFileGoesThroughLinksAndKeepsOwnerAndMode)
+{
+    testsupport::TempDir dir;
+    std::filesystem::create_directory(dir / "real");
+    const auto target = dir.write("real/Sammlung.dat", "old");
+    ::chmod(target.c_str(), 0604);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
+    }
+    const auto link = dir / "link.dat";
+    std::filesystem::create_symlink("real/Sammlung.dat", link);
+
+    TQuabStreams q;
+    add(q, "MEMO1", {1, 2, 3});
+    q.SaveToFile(link.string());
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    TQuabStreams back;
+    back.LoadFromFile(target.string());
+    EXPECT_EQ(get(back, "MEMO1"), (Bytes{1, 2, 3}));
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
+    if (root) {
+        EXPECT_EQ(st.st_uid, 65534u);
+        EXPECT_EQ(st.st_gid, 65534u);
+    }
+}
+
+// A save killed half-way leaves the old file whole, and the next save removes what it left.
+TEST(QuabStreams, NextSaveCleansUpAfterAKilledSave)
+{
+    testsupport::TempDir dir;
+    const std::string file = (dir / "Sammlung.dat").string();
+    TQuabStreams q;
+    q.SetCompressed(false);
+    add(q, "MEMO1", {1});
+    q.SaveToFile(file);
+    const std::string first = testsupport::readFile(file);
+    add(q, "big", testdata::random(300000, 7));
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Killed by the file size limit in the middle of its write.
+        rlimit none{0, 0};
+        ::setrlimit(RLIMIT_CORE, &none);
+        rlimit small{100000, 100000};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        std::signal(SIGXFSZ, SIG_DFL);
+        try {
+            q.SaveToFile(file);
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the save was not killed";
+    EXPECT_EQ(testsupport::readFile(file), first);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2) << "no temporary file left";
+
+    q.SaveToFile(file);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+    TQuabStreams back;
+    back.LoadFromFile(file);
+    EXPECT_EQ(get(back, "big"), testdata::random(300000, 7));
 }
 
 // A '*' file whose payload is plain still loads when the key is one the cipher refuses,
@@ -375,6 +521,62 @@ TEST(QuabStreams, DamagedFilesLeaveEverythingAsItWas)
         EXPECT_EQ(get(w.q, "kept"), Bytes{42});
         EXPECT_EQ(get(w.q, "one"), Bytes{});
     }
+}
+
+// The cipher cannot take an empty key or one whose length is a multiple of 256 (the length
+// travels as one byte): a file marked enciphered is corrupt under such a key, never loaded
+// as if it were plain.
+TEST(QuabStreams, EnciphersMarkedFilesRefuseKeysTheCipherCannotTake)
+{
+    Bytes image = kExample;
+    image[1] = '*';
+    for (const std::string& key : {std::string(), std::string(256, 'k'), std::string(512, 'k')}) {
+        SCOPED_TRACE(key.size());
+        for (bool asked : {true, false}) {
+            Watched w;
+            add(w.q, "kept", {7});
+            if (asked)
+                w.q.OnAskForKey = [&](TQuabStreams*) { return key; };
+            else
+                w.q.SetKey(key);
+            TMemoryStream file = streamOf(image);
+            EXPECT_THROW(w.q.LoadFromStream(file), ECorruptFile);
+            EXPECT_EQ(w.corrupt, 1);
+            EXPECT_FALSE(w.q.Encrypted());
+            EXPECT_EQ(get(w.q, "kept"), Bytes{7});
+        }
+    }
+}
+
+// A compressed file may announce far more than it holds: the load believes only what the data
+// proves, so 838 bytes announcing 2 GiB of zeros (no signature) fail at once, in little memory.
+TEST(QuabStreams, AnnouncedLengthIsNotBelievedBeforeTheDataProvesIt)
+{
+    Bytes image = {'&', ' '};
+    const Bytes bomb = testdata::zeroBomb(0x7FFFFFFF);
+    image.insert(image.end(), bomb.begin(), bomb.end());
+    ASSERT_LT(image.size(), 900u);
+    Watched w;
+    TMemoryStream file = streamOf(image);
+    EXPECT_THROW(w.q.LoadFromStream(file), ECorruptFile);
+    EXPECT_EQ(w.corrupt, 1);
+
+    if (testdata::kSanitizedMemory)
+        GTEST_SKIP() << "the sanitizer's allocator makes resident-set figures meaningless";
+    const auto growth = testdata::peakGrowth([&] {
+        TQuabStreams q;
+        TMemoryStream f = streamOf(image);
+        // A regression fails on this cap instead of taking gigabytes from the machine.
+        const rlim_t cap = static_cast<rlim_t>(testdata::statusKiB("VmSize") * 1024 + (std::int64_t{1} << 30));
+        const rlimit limit{cap, cap};
+        ::setrlimit(RLIMIT_AS, &limit);
+        try {
+            q.LoadFromStream(f);
+        } catch (const ECorruptFile&) {
+        }
+    });
+    ASSERT_TRUE(growth) << "the child failed";
+    EXPECT_LT(*growth, std::int64_t{16} << 20) << "peak growth " << (*growth >> 20) << " MiB";
 }
 
 TEST(QuabStreams, WrongKeyIsACorruptFile)

@@ -67,4 +67,43 @@ inline std::vector<std::uint8_t> mixed(std::size_t size, std::uint32_t seed)
     return out;
 }
 
+// Writes bit fields most significant bit first, for hand-made streams.
+class Bits {
+public:
+    Bits& put(int n, std::uint64_t v)
+    {
+        for (int i = n - 1; i >= 0; --i) {
+            if (used_ % 8 == 0)
+                bytes_.push_back(0);
+            if ((v >> i) & 1)
+                bytes_.back() |= static_cast<std::uint8_t>(0x80 >> (used_ % 8));
+            ++used_;
+        }
+        return *this;
+    }
+    // With a length prefix announcing `length` bytes.
+    std::vector<std::uint8_t> stream(std::uint32_t length) const
+    {
+        std::vector<std::uint8_t> out = {std::uint8_t(length), std::uint8_t(length >> 8), std::uint8_t(length >> 16),
+                     std::uint8_t(length >> 24)};
+        out.insert(out.end(), bytes_.begin(), bytes_.end());
+        return out;
+    }
+
+private:
+    std::vector<std::uint8_t> bytes_;
+    int used_ = 0;
+};
+
+// A valid -lh5- stream announcing `length` zero bytes in about 7 bytes per 16 MiB: every block
+// codes 65535 matches of 256 at distance 1 with single-symbol tables, whose codes take no bits.
+inline std::vector<std::uint8_t> zeroBomb(std::uint32_t length)
+{
+    constexpr std::uint64_t perBlock = 65535 * 256;
+    Bits b;
+    for (std::uint64_t made = 0; made < length; made += perBlock)
+        b.put(16, 65535).put(5, 0).put(5, 0).put(9, 0).put(9, 253 + 256).put(4, 0).put(4, 0);
+    return b.stream(length);
+}
+
 }  // namespace testdata

@@ -1,16 +1,26 @@
 // Byte streams of the class library: the abstract TStream, TMemoryStream and TFileStream.
 //
-// Only what the stream collection and its codec use: read, write, size, position, copy.
-// Failures raise the class library's stream errors from platform/rtl.
+// Replaces the class library's Classes.TStream family. Failures raise its stream errors
+// (EReadError, EWriteError, EFOpenError, EFCreateError). Differences on Linux: opening a
+// folder for reading is an open error (EISDIR), as on Windows, not a later read error; a
+// memory stream grows with realloc, so a large stream grows in place instead of being
+// copied into a buffer twice its size.
+//
+// API:
+//   s.Read(buf, n) -> count read        s.ReadBuffer(buf, n)   exactly n or EReadError
+//   s.Write(buf, n)  overwrite/extend   s.WriteBuffer(buf, n)
+//   s.Size(), s.Position(), s.SetPosition(p)
+//   s.CopyFrom(source, n)               n = 0: the whole source from its start
+//   TMemoryStream: Memory(), SetSize(n) (new bytes zero), Clear(), Bytes() (a copy)
+//   TFileStream(path, fmCreate | fmOpenRead)
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
-namespace quab {
+namespace rtl {
 
 class TStream {
 public:
@@ -33,31 +43,43 @@ public:
 
 class TMemoryStream : public TStream {
 public:
+    TMemoryStream() = default;
+    ~TMemoryStream() override;
+    TMemoryStream(TMemoryStream&& other) noexcept;
+    TMemoryStream& operator=(TMemoryStream&& other) noexcept;
+    TMemoryStream(const TMemoryStream&) = delete;
+    TMemoryStream& operator=(const TMemoryStream&) = delete;
+
     std::size_t Read(void* buffer, std::size_t count) override;
     void Write(const void* buffer, std::size_t count) override;
-    std::int64_t Size() const override { return static_cast<std::int64_t>(data_.size()); }
+    std::int64_t Size() const override { return static_cast<std::int64_t>(size_); }
     std::int64_t Position() const override { return position_; }
     void SetPosition(std::int64_t position) override;
 
     // Resizes (new bytes are zero); the position is kept but not beyond the end.
     void SetSize(std::int64_t size);
+    // Frees the memory; size and position become 0.
     void Clear();
-    std::uint8_t* Memory() { return data_.data(); }
-    const std::uint8_t* Memory() const { return data_.data(); }
-
-    // The bytes as a vector, for callers that hand blocks around without copying.
-    std::vector<std::uint8_t>& Bytes() { return data_; }
-    const std::vector<std::uint8_t>& Bytes() const { return data_; }
+    // The bytes, valid until the stream next grows. Null while nothing was ever stored.
+    std::uint8_t* Memory() { return data_; }
+    const std::uint8_t* Memory() const { return data_; }
+    // A copy of the bytes.
+    std::vector<std::uint8_t> Bytes() const { return {data_, data_ + size_}; }
 
 private:
-    std::vector<std::uint8_t> data_;
+    void Grow(std::size_t needed);
+
+    std::uint8_t* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
     std::int64_t position_ = 0;
 };
 
 class TFileStream : public TStream {
 public:
     enum Mode { fmCreate, fmOpenRead };
-    // fmCreate creates or truncates the file (EFCreateError); fmOpenRead opens it (EFOpenError).
+    // fmCreate creates or truncates the file (EFCreateError); fmOpenRead opens a file, not a
+    // folder, for reading (EFOpenError).
     TFileStream(const std::string& fileName, Mode mode);
     ~TFileStream() override;
     TFileStream(const TFileStream&) = delete;
@@ -71,7 +93,7 @@ public:
 
 private:
     std::string fileName_;
-    std::FILE* file_ = nullptr;
+    int fd_ = -1;
 };
 
-}  // namespace quab
+}  // namespace rtl

@@ -216,7 +216,9 @@ public:
             } else {
                 // MatchOffset was taken at the previous position: distance - 1 from there.
                 QueueCode(m0 + (256 - kThreshold), offset0);
-                for (int i = 1; i < m0; ++i) {
+                for (int i = 1; i < m0 - 1; ++i)
+                    finder.SkipPosition();
+                if (m0 > 1) {
                     finder.AdvancePosition();
                     m = static_cast<int>(std::min<std::int64_t>(finder.MatchLength(), finder.Remaining()));
                 }

@@ -1,66 +1,54 @@
-// The match search of the -lh5- encoder: a suffix tree over a sliding 8 KiB window.
+// The match search of the -lh5- encoder: hash chains over the last 8191 bytes.
 //
-// Every window position of the last 8191 bytes is a leaf of a compressed trie (internal
-// nodes share a prefix of `level` bytes). For each new position the finder walks the trie to
-// the longest earlier match of at most 256 bytes and a recent position where it occurs, and
-// enters the new position as it goes. After a match of 4 or more bytes the next walk starts
-// part way down, below the node of the previous match, so long repeats are not compared again.
-// Node numbers: 0 none; 1..8191 internal nodes; 8192+b the root of strings starting with
-// byte b; 8192..16383 also the leaves (the window position itself). Children hang in chains
-// from hash slots 16384 and up.
+// Every position of the input is entered into the chain of the hash of its first three
+// bytes; a search walks the chain from the most recent position back, at most kMaxChain
+// entries and no further than 8191 bytes, and keeps the longest match (the nearest of equal
+// ones), stopping early at 256 bytes. The input stays where the caller holds it, so nothing
+// slides. Positions inside a match the encoder has taken are only entered, not searched.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <vector>
 
 namespace quab::lh5 {
 
 inline constexpr int kDictionary = 8192;
 inline constexpr int kMaxMatch = 256;
 inline constexpr int kThreshold = 3;
+// Chain entries a search looks at: the longest match is missed only on input with many
+// candidates of almost equal length, for a few bytes of output per megabyte.
+inline constexpr int kMaxChain = 128;
 
 class MatchFinder {
 public:
-    // Takes the input (kept by reference), fills the window and searches the first position.
+    // Takes the input (kept by reference) and searches the first position.
     MatchFinder(const std::uint8_t* input, std::size_t size);
-    ~MatchFinder();
-    MatchFinder(const MatchFinder&) = delete;
-    MatchFinder& operator=(const MatchFinder&) = delete;
 
-    // Moves to the next position: slides the window when needed, drops the position that
-    // leaves it and searches the new one.
+    // Moves to the next position and searches it.
     void AdvancePosition();
+    // Moves to the next position without searching it (MatchLength() is then 0).
+    void SkipPosition();
 
-    // Bytes from the current position to the end of the input (may be 0 or below at the end).
-    std::int64_t Remaining() const { return remaining_; }
-    // Longest match found for the current position (not yet cut to Remaining()); below 3 none.
+    // Bytes from the current position to the end of the input.
+    std::int64_t Remaining() const { return static_cast<std::int64_t>(size_ - pos_); }
+    // Longest match found for the current position (3 to 256, never past the input's end); 0 none.
     int MatchLength() const { return matchLength_; }
     // Distance - 1 of that match (0 to 8190).
-    int MatchOffset() const { return (pos_ - matchPos_ - 1) & (kDictionary - 1); }
-    std::uint8_t CurrentByte() const { return text_[pos_]; }
-    std::uint8_t PreviousByte() const { return text_[pos_ - 1]; }
+    int MatchOffset() const { return static_cast<int>(pos_ - matchPos_ - 1); }
+    std::uint8_t PreviousByte() const { return input_[pos_ - 1]; }
 
 private:
-    void InitMatcher();
-    int FindChild(int q, std::uint8_t c);
-    void LinkChild(int q, std::uint8_t c, int r);
-    void SplitEdge(int old);
-    void InsertPosition();
-    void RemovePosition();
-    void Fill(std::size_t at, std::size_t count);
+    void Insert();
+    void Search();
 
-    struct Tables;
-    std::unique_ptr<Tables> t_;
-    std::uint8_t* text_;
     const std::uint8_t* input_;
-    std::size_t inputSize_;
-    std::size_t inputRead_ = 0;
-    std::int64_t remaining_ = 0;
-    int pos_ = kDictionary;
+    std::size_t size_;
+    std::size_t pos_ = 0;
     int matchLength_ = 0;
-    int matchPos_ = 0;
-    int avail_ = 1;
+    std::size_t matchPos_ = 0;
+    std::vector<std::uint32_t> head_;  // per hash: the latest position + 1 (0: none)
+    std::vector<std::uint32_t> prev_;  // per position mod 8192: the chain's next older position + 1
 };
 
 }  // namespace quab::lh5

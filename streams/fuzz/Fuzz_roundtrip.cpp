@@ -1,6 +1,6 @@
 // Fuzz target: whatever the encoder writes, the decoder reads back to the same bytes.
-// Inputs are stretched past two windows (copies of the input with a few bytes changed), so the
-// match finder's slides, removals and long repeats are reached from short inputs.
+// Inputs are stretched past two windows (copies of the input with a few bytes changed), so
+// matches at the dictionary's edge, long chains and long repeats are reached from short inputs.
 #include "streams/Lh5.h"
 
 #include <cstdint>

@@ -106,17 +106,31 @@ TEST(Lh5, CompressAndExpandWorkFromTheStreamPositions)
     EXPECT_EQ(got, "x" + text.substr(8));
 }
 
-// For every position, the finder's match is as long as the longest earlier match within the
-// last 8191 bytes (up to 256 and the end of the input), and really occurs where it says.
+// At every position the finder's match really occurs where it says, within the last 8191
+// bytes, and is never longer than the longest there (up to 256 and the end of the input). It
+// is the longest unless more than kMaxChain earlier positions share its first three bytes:
+// on repeats always, on text nearly always; data made of runs and copies of a three-letter
+// alphabet (the worst case) only bounds it.
 TEST(Lh5, MatchFinderAgreesWithBruteForce)
 {
-    for (std::uint32_t seed : {1u, 2u}) {
-        const Bytes data = testdata::mixed(12000, seed);
+    const struct {
+        const char* name;
+        Bytes data;
+        double missedAtMost;  // share of the positions whose longest match is missed
+    } cases[] = {
+        {"periodic", testdata::periodic(12000, 300), 0.0},
+        {"text", testdata::text(12000), 0.01},
+        {"mixed 1", testdata::mixed(12000, 1), 1.0},
+        {"mixed 2", testdata::mixed(12000, 2), 1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes& data = c.data;
         lh5::MatchFinder finder(data.data(), data.size());
+        std::size_t missed = 0;
         for (std::size_t i = 0; i < data.size(); ++i) {
-            ASSERT_GT(finder.Remaining(), 0);
-            const std::size_t rest = data.size() - i;
-            const std::size_t limit = std::min<std::size_t>(rest, lh5::kMaxMatch);
+            ASSERT_EQ(finder.Remaining(), static_cast<std::int64_t>(data.size() - i));
+            const std::size_t limit = std::min<std::size_t>(data.size() - i, lh5::kMaxMatch);
             std::size_t best = 0;
             for (std::size_t d = 1; d <= std::min<std::size_t>(i, lh5::kDictionary - 1) && best < limit; ++d) {
                 std::size_t n = 0;
@@ -124,21 +138,40 @@ TEST(Lh5, MatchFinderAgreesWithBruteForce)
                     ++n;
                 best = std::max(best, n);
             }
-            const std::size_t m = std::min<std::size_t>(static_cast<std::size_t>(finder.MatchLength()), rest);
-            if (best >= lh5::kThreshold) {
-                ASSERT_EQ(m, best) << "seed " << seed << " position " << i;
+            const auto m = static_cast<std::size_t>(finder.MatchLength());
+            ASSERT_LE(m, best) << "position " << i;
+            if (m > 0) {
+                ASSERT_GE(m, static_cast<std::size_t>(lh5::kThreshold)) << "position " << i;
                 const std::size_t d = static_cast<std::size_t>(finder.MatchOffset()) + 1;
-                ASSERT_LE(d, i);
+                ASSERT_LE(d, std::min<std::size_t>(i, lh5::kDictionary - 1)) << "position " << i;
                 ASSERT_TRUE(std::equal(data.begin() + static_cast<std::ptrdiff_t>(i - d),
                                        data.begin() + static_cast<std::ptrdiff_t>(i - d + m),
                                        data.begin() + static_cast<std::ptrdiff_t>(i)))
                     << "position " << i;
-            } else {
-                ASSERT_LT(m, static_cast<std::size_t>(lh5::kThreshold)) << "position " << i;
             }
+            if (best >= lh5::kThreshold && m < best)
+                ++missed;
             finder.AdvancePosition();
         }
+        EXPECT_LE(static_cast<double>(missed), c.missedAtMost * static_cast<double>(data.size())) << missed << " missed";
     }
+}
+
+// Positions inside a match are entered without a search: later searches still find them.
+TEST(Lh5, SkippedPositionsAreStillFound)
+{
+    const std::string text = "abcdefgh-abcdefgh-cdefgh";
+    const Bytes data(text.begin(), text.end());
+    lh5::MatchFinder finder(data.data(), data.size());
+    for (int i = 0; i < 9; ++i)
+        finder.AdvancePosition();
+    EXPECT_EQ(finder.MatchLength(), 9);  // "abcdefgh-" at distance 9
+    for (int i = 0; i < 8; ++i)
+        finder.SkipPosition();
+    EXPECT_EQ(finder.MatchLength(), 0);
+    finder.AdvancePosition();
+    EXPECT_EQ(finder.MatchLength(), 6);  // "cdefgh", nearest where it was entered while skipped
+    EXPECT_EQ(finder.MatchOffset(), 6);  // distance 7, not the 16 of its first place
 }
 
 TEST(Lh5, DecoderMatchesAcrossChunksAndAtFullDistance)

@@ -11,7 +11,7 @@ namespace quab::lh5 {
 // Appends the -lh5- bit stream of data (no length prefix) to out.
 void Encode(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& out);
 
-// Receives the decoded bytes in order, a chunk of at most 64 KiB at a time.
+// Receives the decoded bytes in order, a chunk of at most 64 KiB + 256 at a time.
 using Sink = std::function<void(const std::uint8_t* bytes, std::size_t count)>;
 
 // Hands exactly outSize decoded bytes to sink, as they are decoded: memory never depends on

@@ -78,7 +78,7 @@ void CompressStream(TMemoryStream& source, TMemoryStream& dest);
 // many bytes at Dest's position. Raises ELh5Error for a missing prefix, a bad code table, a
 // symbol outside its alphabet, or input that ends before the announced bytes are decoded.
 void ExpandStream(TMemoryStream& source, TMemoryStream& dest);
-// The same, asking `goOn` after each piece written to Dest (at most 64 KiB); when it answers
+// The same, asking `goOn` after each piece written to Dest (about 64 KiB); when it answers
 // false the expansion stops with ELh5Error. Lets a reader refuse a body by its first bytes
 // instead of after the whole announced length.
 void ExpandStream(TMemoryStream& source, TMemoryStream& dest, const std::function<bool(const TMemoryStream& dest)>& goOn);

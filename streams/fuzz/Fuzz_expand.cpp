@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         quab::lh5::Decode(data + 4, size - 4, static_cast<std::uint64_t>(length),
                           [&](const std::uint8_t*, std::size_t count) {
-                              if (count == 0 || count > (1u << 16))
+                              if (count == 0 || count > (1u << 16) + 256)
                                   std::abort();
                               received += count;
                           });

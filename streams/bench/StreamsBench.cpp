@@ -1,7 +1,12 @@
 // Speed of the stream routines beside the real tools, on the same 8 MB inputs in one run:
 // our -lh5- encoder and decoder against `jlha ao5`, `jlha x` and `lhasa x`, and our Blowfish
 // against `openssl speed -evp bf-ecb`. Prints one line per figure; tools that are missing are
-// reported as such. The tools' times are wall times of whole runs (start-up included).
+// reported as such. MB is 10^6 bytes throughout.
+//
+// A tool's run includes its start-up (for jlha a Java virtual machine) and reading and writing
+// the files, which our in-process figures do not. So each tool is also timed on a stored
+// archive of the same file (`jlha az`: no compression; `x` of that archive), and the net
+// figure is the difference: the time the tool spends on the method itself.
 #include "streams/Lh5.h"
 #include "streams/QuabStreamRoutines.h"
 #include "streams/tests/ToolRunner.h"
@@ -9,7 +14,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +22,8 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -25,8 +31,35 @@ using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
-constexpr std::size_t kSize = 8u << 20;
-constexpr double kMB = 1024.0 * 1024.0;
+constexpr std::size_t kSize = 8'000'000;
+constexpr double kMB = 1e6;
+
+// C headers: every *.h below /usr/include in path order, to 8 MB (what the system's users
+// compress: source code).
+Bytes headers()
+{
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator("/usr/include", fs::directory_options::skip_permission_denied, ec);
+         it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (ec)
+            break;
+        if (it->is_regular_file(ec) && it->path().extension() == ".h")
+            files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end());
+    Bytes out;
+    for (const auto& f : files) {
+        std::ifstream in(f, std::ios::binary);
+        out.insert(out.end(), std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (out.size() >= kSize)
+            break;
+    }
+    if (out.size() < kSize)
+        return {};
+    out.resize(kSize);
+    return out;
+}
 
 // Real prose: Debian's licence texts (present on every Debian system) repeated to 8 MB; the
 // repeats lie far beyond the 8 KiB window, so they do not make the text easier to compress.
@@ -135,13 +168,57 @@ double seconds(const std::function<void()>& work, int runs = 3)
 
 void line(const char* what, const std::string& input, double mbPerSecond, const std::string& note = {})
 {
-    std::printf("%-28s %-7s %9.1f MB/s%s\n", what, input.c_str(), mbPerSecond, note.c_str());
+    std::printf("%-28s %-8s %9.1f MB/s%s\n", what, input.c_str(), mbPerSecond, note.c_str());
 }
 
 void writeFile(const fs::path& path, const Bytes& data)
 {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data.data()),
                                                 static_cast<std::streamsize>(data.size()));
+}
+
+// Wall seconds of the best of three runs of a tool, with the CPU seconds of that run.
+struct ToolTime {
+    double wall = 1e30;
+    double cpu = 0;
+};
+
+ToolTime timeTool(const std::vector<std::string>& args, const fs::path& dir, const std::function<void()>& before = {})
+{
+    ToolTime best;
+    for (int i = 0; i < 3; ++i) {
+        if (before)
+            before();
+        rusage r0{}, r1{};
+        ::getrusage(RUSAGE_CHILDREN, &r0);
+        const auto t0 = std::chrono::steady_clock::now();
+        tooltest::run(args, dir);
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        ::getrusage(RUSAGE_CHILDREN, &r1);
+        auto cpu = [](const rusage& r) {
+            return static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
+                   static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+        };
+        if (wall < best.wall)
+            best = {wall, cpu(r1) - cpu(r0)};
+    }
+    return best;
+}
+
+void toolLine(const char* what, const std::string& input, const ToolTime& t)
+{
+    std::printf("%-28s %-8s %9.1f MB/s  (%.3f s wall, %.3f s CPU)\n", what, input.c_str(), kSize / kMB / t.wall, t.wall,
+                t.cpu);
+}
+
+void netLine(const char* what, const std::string& input, double seconds, double ours)
+{
+    if (seconds <= 0.0) {
+        std::printf("%-28s %-8s too fast to tell from its start-up\n", what, input.c_str());
+        return;
+    }
+    std::printf("%-28s %-8s %9.1f MB/s  (%.3f s); ours is %.2fx\n", what, input.c_str(), kSize / kMB / seconds,
+                seconds, ours / (kSize / kMB / seconds));
 }
 
 void codec(const std::string& name, const Bytes& input, const fs::path& work)
@@ -158,10 +235,12 @@ void codec(const std::string& name, const Bytes& input, const fs::path& work)
     });
     if (out != input)
         std::printf("ROUND TRIP FAILED on %s\n", name.c_str());
-    char ratio[64];
-    std::snprintf(ratio, sizeof ratio, "  (%.1f%% of input)", 100.0 * static_cast<double>(packed.size()) / kSize);
-    line("ours encode", name, kSize / kMB / enc, ratio);
-    line("ours decode", name, kSize / kMB / dec);
+    char note[96];
+    std::snprintf(note, sizeof note, "  (%zu bytes, %.2f%% of input)", packed.size(),
+                  100.0 * static_cast<double>(packed.size()) / kSize);
+    const double oursEnc = kSize / kMB / enc, oursDec = kSize / kMB / dec;
+    line("ours encode", name, oursEnc, note);
+    line("ours decode", name, oursDec);
 
     const fs::path dir = work / name;
     fs::create_directories(dir);
@@ -169,26 +248,35 @@ void codec(const std::string& name, const Bytes& input, const fs::path& work)
     const std::string jlha = tooltest::findProgram("jlha");
     const std::string lhasa = tooltest::findProgram("lhasa");
     if (jlha.empty()) {
-        std::printf("%-28s %-7s not installed\n", "jlha", name.c_str());
+        std::printf("%-28s %-8s not installed\n", "jlha", name.c_str());
     } else {
-        const double a = seconds([&] {
-            fs::remove(dir / "a.lzh");
-            tooltest::run({jlha, "ao5q", "a.lzh", "input.dat"}, dir);
-        });
-        const auto packedSize = fs::file_size(dir / "a.lzh");
-        std::snprintf(ratio, sizeof ratio, "  (%.1f%% of input)", 100.0 * static_cast<double>(packedSize) / kSize);
-        line("jlha ao5", name, kSize / kMB / a, ratio);
+        const ToolTime stored = timeTool({jlha, "azq", "z.lzh", "input.dat"}, dir, [&] { fs::remove(dir / "z.lzh"); });
+        const ToolTime packs = timeTool({jlha, "ao5q", "a.lzh", "input.dat"}, dir, [&] { fs::remove(dir / "a.lzh"); });
+        toolLine("jlha az (stored)", name, stored);
+        // The archive's own bytes (header, name) are what the stored archive adds to the input.
+        const auto overhead = static_cast<std::int64_t>(fs::file_size(dir / "z.lzh")) - static_cast<std::int64_t>(kSize);
+        const auto theirs = static_cast<std::int64_t>(fs::file_size(dir / "a.lzh")) - overhead;
+        std::snprintf(note, sizeof note, "  (%lld bytes, %.2f%% of input; ours %+.2f%%)", static_cast<long long>(theirs),
+                      100.0 * static_cast<double>(theirs) / kSize,
+                      100.0 * (static_cast<double>(packed.size()) / static_cast<double>(theirs) - 1.0));
+        toolLine("jlha ao5", name, packs);
+        std::printf("%-28s %-8s %s\n", "", "", note);
+        netLine("jlha ao5 net of az", name, packs.wall - stored.wall, oursEnc);
+
         fs::create_directories(dir / "x");
-        const double x = seconds([&] { tooltest::run({jlha, "xqf", "../a.lzh"}, dir / "x"); });
-        line("jlha x", name, kSize / kMB / x);
+        const ToolTime xs = timeTool({jlha, "xqf", "../z.lzh"}, dir / "x");
+        const ToolTime x5 = timeTool({jlha, "xqf", "../a.lzh"}, dir / "x");
+        toolLine("jlha x (lh5)", name, x5);
+        netLine("jlha x net of stored", name, x5.wall - xs.wall, oursDec);
         if (!lhasa.empty()) {
-            fs::create_directories(dir / "y");
-            const double y = seconds([&] { tooltest::run({lhasa, "xqf", "../a.lzh"}, dir / "y"); });
-            line("lhasa x", name, kSize / kMB / y);
+            const ToolTime ys = timeTool({lhasa, "xqf", "../z.lzh"}, dir / "x");
+            const ToolTime y5 = timeTool({lhasa, "xqf", "../a.lzh"}, dir / "x");
+            toolLine("lhasa x (lh5)", name, y5);
+            netLine("lhasa x net of stored", name, y5.wall - ys.wall, oursDec);
         }
     }
     if (lhasa.empty())
-        std::printf("%-28s %-7s not installed\n", "lhasa", name.c_str());
+        std::printf("%-28s %-8s not installed\n", "lhasa", name.c_str());
 }
 
 void cipher()
@@ -233,8 +321,13 @@ int main()
 {
     const fs::path work = fs::temp_directory_path() / ("quabbench-" + std::to_string(::getpid()));
     fs::create_directories(work);
-    std::printf("input: 8 MB each (text: %s); best of 3 runs; tool times are whole runs\n",
+    std::printf("input: 8 MB each (MB = 10^6 bytes; text: %s); best of 3 runs; ours in-process on one "
+                "thread, tools as whole runs and net of the same run on a stored archive\n",
                 licenceText().empty() ? "generated words" : "Debian's licence texts repeated");
+    if (Bytes h = headers(); !h.empty())
+        codec("headers", h, work);
+    else
+        std::printf("%-28s %-8s fewer than 8 MB of C headers here\n", "", "headers");
     codec("text", makeText(), work);
     codec("binary", makeBinary(), work);
     cipher();

@@ -15,6 +15,8 @@
 #include "profiler/runtime/tempracore.h"
 
 #include <alloca.h>
+#include <pthread.h>
+#include <sched.h>
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -201,14 +203,28 @@ __attribute__((noinline)) void pauseByWrappers()
     ContinueCounting();
 }
 
+// Keeps the calling thread on one processor.
+void pinTo(int cpu)
+{
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu % static_cast<int>(std::thread::hardware_concurrency()), &one);
+    pthread_setaffinity_np(pthread_self(), sizeof one, &one);
+}
+
 // THREADS mode: one worker thread keeps a call open (procedure 3, a busy loop without hooks)
 // while the other threads call an instrumented empty procedure 1000000 times each. The
-// recorded own time against the worker's own counter readings: the error in percent.
-double workerError(int threads)
+// recorded own time against the worker's own counter readings: the error in percent. Pinned,
+// each thread has a processor of its own, so nothing of the others' hooks belongs in the
+// worker's time; free, the scheduler may put a caller on the worker's processor, and on a busy
+// machine the hooks it runs there while the worker waits are taken out (as on one processor).
+double workerError(int threads, bool pinned)
 {
     std::atomic<bool> workerIn{false}, done{false};
     int64_t truth = 0;
     std::thread worker([&] {
+        if (pinned)
+            pinTo(0);
         ProfStop(__rdtsc());
         int64_t* start = ProfEnter(nullptr, 3);
         *start += static_cast<int64_t>(__rdtsc());
@@ -225,7 +241,9 @@ double workerError(int threads)
         std::this_thread::yield();
     std::vector<std::thread> callers;
     for (int t = 1; t < threads; ++t)
-        callers.emplace_back([&] {
+        callers.emplace_back([&, t] {
+            if (pinned)
+                pinTo(t);
             for (int i = 0; i < kCalls; ++i)
                 instrumentedEmpty();
         });
@@ -269,9 +287,10 @@ int main()
     const Residual biasOn = residual();
     const Cost pauseWrappedThreads = pauseCost(pauseByWrappers);
     const Cost pauseHandThreads = pauseCost(pauseByHand);
-    double errors[3];
-    for (int i = 0; i < 3; ++i)
-        errors[i] = workerError(2 << i);
+    double errors[2][3];
+    for (int pinned = 0; pinned < 2; ++pinned)
+        for (int i = 0; i < 3; ++i)
+            errors[pinned][i] = workerError(2 << i, pinned);
     ProfUnInitTimer();
 
     std::printf("%-42s %7.1f cycles                  median %7.1f\n", "floor: four bare __rdtsc() reads", floor.min,
@@ -296,8 +315,9 @@ int main()
                 "pause adds, THREADS on: Stop/ContinueCounting", pauseWrappedThreads.min, pauseWrappedThreads.median);
     std::printf("%-42s %7.1f cycles                  median %7.1f\n", "pause adds, THREADS on: by hand",
                 pauseHandThreads.min, pauseHandThreads.median);
-    for (int i = 0; i < 3; ++i)
-        std::printf("THREADS on, worker time error, %d threads (%d calling %d times each): %+.3f%%\n", 2 << i,
-                    (2 << i) - 1, kCalls, errors[i]);
+    for (int pinned = 1; pinned >= 0; --pinned)
+        for (int i = 0; i < 3; ++i)
+            std::printf("THREADS on, worker time error, %d threads %s (%d calling %d times each): %+.3f%%\n", 2 << i,
+                        pinned ? "one per processor" : "placed freely   ", (2 << i) - 1, kCalls, errors[pinned][i]);
     return 0;
 }

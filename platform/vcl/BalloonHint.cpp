@@ -1,6 +1,8 @@
 // TBalloonHint: an application-wide event filter and a frameless balloon window.
 #include "platform/vcl/BalloonHint.h"
 
+#include "platform/vcl/Forms.h"
+
 #include <QApplication>
 #include <QHelpEvent>
 #include <QPainter>
@@ -17,8 +19,8 @@ public:
         : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint), text_(text), color_(color), border_(border),
           shadow_(shadow)
     {
+        MakeHintWindow(this);
         setAttribute(Qt::WA_TranslucentBackground);
-        setAttribute(Qt::WA_ShowWithoutActivating);
         QRect textRect = fontMetrics().boundingRect(QRect(0, 0, 280, 1000), Qt::TextWordWrap, text_);
         body_ = QRect(0, 0, textRect.width() + 2 * kPadding, textRect.height() + 2 * kPadding);
         resize(body_.width() + shadow_ + 1, body_.height() + kPointer + shadow_ + 1);
@@ -139,6 +141,9 @@ bool TBalloonHint::eventFilter(QObject* watched, QEvent* event)
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget || widget->toolTip().isEmpty())
             return false;
+        // The pointer rests again on the control whose hint shows: keep it where it is.
+        if (window_ && owner_ == widget && window_->text() == widget->toolTip())
+            return true;
         ShowHint(widget->toolTip(), static_cast<QHelpEvent*>(event)->globalPos());
         owner_ = widget;
         return true;  // no Qt tool tip

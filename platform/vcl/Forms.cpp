@@ -3,7 +3,9 @@
 
 #include "platform/vcl/EventGuard.h"
 
+#include <QApplication>
 #include <QFontMetrics>
+#include <QPainter>
 #include <QResizeEvent>
 #include <algorithm>
 
@@ -69,8 +71,41 @@ TForm* OwnerForm(QWidget* widget)
     return nullptr;
 }
 
+TFocusFrame::TFocusFrame(QWidget* window) : QFocusFrame(window), window_(window)
+{
+    hide();
+    connection_ = QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        const bool ours = now && !now->isWindow() && now->window() == window_;
+        setWidget(ours ? now : nullptr);
+        if (ours)
+            show();
+    });
+}
+
+TFocusFrame::~TFocusFrame()
+{
+    QObject::disconnect(connection_);
+}
+
+void TFocusFrame::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+}
+
+void MakeHintWindow(QWidget* window)
+{
+    window->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput |
+                           Qt::WindowDoesNotAcceptFocus);
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
+    window->setAttribute(Qt::WA_TransparentForMouseEvents);
+    window->setFocusPolicy(Qt::NoFocus);
+}
+
 THintWindow::THintWindow(QWidget* owner) : QLabel(owner, Qt::ToolTip | Qt::FramelessWindowHint)
 {
+    MakeHintWindow(this);
     setFrameShape(QFrame::Box);
     setLineWidth(1);
     setMargin(2);

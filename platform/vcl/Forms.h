@@ -11,6 +11,7 @@
 #include "platform/vcl/Colors.h"
 #include "platform/vcl/Types.h"
 
+#include <QFocusFrame>
 #include <QLabel>
 #include <QWidget>
 #include <functional>
@@ -64,6 +65,29 @@ private:
 
 // The form a widget sits on: its nearest TForm ancestor (null when there is none).
 TForm* OwnerForm(QWidget* widget);
+
+// Makes a top-level widget a hint window: shown without activation, never focused, and
+// transparent for the mouse, so a hint that opens under the pointer takes nothing from the
+// control it explains (a hint that took the mouse made its control see the pointer leave and
+// close the hint at once).
+void MakeHintWindow(QWidget* window);
+
+// A frame drawn around whichever control of a window has the keyboard focus. The class
+// library's controls always show their focus; Qt's styles leave it out on some (a list with
+// no current item, a tab bar, a drop-down list), so a keyboard user could lose their place.
+class TFocusFrame : public QFocusFrame {
+    Q_OBJECT
+public:
+    explicit TFocusFrame(QWidget* window);
+    ~TFocusFrame() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QWidget* window_;
+    QMetaObject::Connection connection_;
+};
 
 // A small window of text placed and coloured by its caller.
 class THintWindow : public QLabel {

@@ -2,6 +2,7 @@
 #include "platform/vcl/Forms.h"
 
 #include <QFrame>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace vcl;
@@ -76,6 +77,11 @@ TEST(HintWindow, IsPlacedAndColouredByItsCaller)
     EXPECT_EQ(hint.HintText(), "Row : 81");
     EXPECT_EQ(hint.BoundsRect(), r);
     EXPECT_EQ(hint.palette().color(QPalette::Window), ColorToQColor(clYellow));
+    // A hint never takes the mouse nor the focus from the control it explains.
+    ASSERT_TRUE(hint.windowHandle());
+    EXPECT_TRUE(hint.windowHandle()->flags() & Qt::WindowTransparentForInput);
+    EXPECT_TRUE(hint.windowHandle()->flags() & Qt::WindowDoesNotAcceptFocus);
+    EXPECT_TRUE(hint.testAttribute(Qt::WA_TransparentForMouseEvents));
     hint.ReleaseHandle();
     EXPECT_FALSE(hint.IsHintVisible());
 }

@@ -13,6 +13,10 @@
 #include <QStorageInfo>
 #include <QStyle>
 #include <cerrno>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <unistd.h>
 
 namespace vcl {
 
@@ -20,19 +24,63 @@ namespace {
 
 constexpr int kPathRole = Qt::UserRole + 1;
 
+[[noreturn]] void cannotChangeTo(const QString& directory, int error)
+{
+    throw rtl::EInOutError(rtl::IoErrorText("Cannot change directory", directory.toStdString(), error), error);
+}
+
+// Why a folder cannot be listed: 0 when it can, else the system's error number (a missing
+// folder, a path too long, a file that is no folder, no permission).
+int unusableFolder(const QString& directory)
+{
+    if (directory.isEmpty())
+        return ENOENT;
+    std::error_code ec;
+    const auto status = std::filesystem::status(directory.toStdString(), ec);
+    if (ec)
+        return ec.value();
+    if (!std::filesystem::is_directory(status))
+        return ENOTDIR;
+    if (::access(directory.toStdString().c_str(), R_OK | X_OK) != 0)
+        return errno;
+    return 0;
+}
+
 // The folder as an absolute, clean path; raises when it is not a readable folder.
 QString checkedDirectory(const QString& directory)
 {
-    QFileInfo info(directory);
-    if (directory.isEmpty() || !info.exists() || !info.isDir()) {
-        throw rtl::EInOutError(rtl::IoErrorText("Cannot change directory", directory.toStdString(), ENOENT), ENOENT);
-    }
-    if (!info.isReadable() || !info.isExecutable())
-        throw rtl::EInOutError(rtl::IoErrorText("Cannot change directory", directory.toStdString(), EACCES), EACCES);
-    return QDir::cleanPath(info.absoluteFilePath());
+    if (const int error = unusableFolder(directory))
+        cannotChangeTo(directory, error);
+    return QDir::cleanPath(QFileInfo(directory).absoluteFilePath());
 }
 
 }  // namespace
+
+QString StartDirectory(QString* why)
+{
+    // The current folder through a buffer of the system's path limit: a longer path could be
+    // read, but no file call would take it afterwards.
+    char buffer[PATH_MAX];
+    int error = ::getcwd(buffer, sizeof buffer) ? unusableFolder(QString::fromLocal8Bit(buffer)) : errno;
+    if (why)
+        why->clear();
+    if (error == 0)
+        return QDir::cleanPath(QString::fromLocal8Bit(buffer));
+    QString home = QDir::homePath();
+    if (unusableFolder(home) != 0)
+        home = QStringLiteral("/");
+    if (why) {
+        if (error == ENOENT)
+            *why = QStringLiteral("The current folder no longer exists; starting in %1.").arg(home);
+        else if (error == ERANGE || error == ENAMETOOLONG)
+            *why = QStringLiteral("The path of the current folder is longer than the system allows; starting in %1.")
+                       .arg(home);
+        else
+            *why = QStringLiteral("The current folder cannot be read (%1); starting in %2.")
+                       .arg(QString::fromLocal8Bit(std::strerror(error)), home);
+    }
+    return QDir::cleanPath(home);
+}
 
 bool MatchesMask(const QString& name, const QString& mask)
 {
@@ -54,7 +102,7 @@ TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QListWidget(parent)
 {
     QObject::connect(this, &QListWidget::itemDoubleClicked, this,
                      [this](QListWidgetItem* item) { Guard([&] { OpenItem(row(item)); }); });
-    directory_ = QDir::cleanPath(QDir::currentPath());
+    directory_ = StartDirectory();
     fill();
 }
 
@@ -77,9 +125,30 @@ void TDirectoryListBox::Update()
 
 void TDirectoryListBox::SetDirLabel(QLabel* label)
 {
+    if (dirLabel_)
+        dirLabel_->removeEventFilter(this);
     dirLabel_ = label;
     if (dirLabel_)
-        dirLabel_->setText(directory_);
+        dirLabel_->installEventFilter(this);
+    showInLabel();
+}
+
+void TDirectoryListBox::showInLabel()
+{
+    if (!dirLabel_)
+        return;
+    // As the class library's label does: the path shortened to the label's width, here in the
+    // middle so that both the root and the folder's own name stay readable.
+    const QString shown = dirLabel_->fontMetrics().elidedText(directory_, Qt::ElideMiddle, dirLabel_->width());
+    dirLabel_->setText(shown);
+    dirLabel_->setToolTip(shown == directory_ ? QString() : directory_);
+}
+
+bool TDirectoryListBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == dirLabel_ && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange))
+        showInLabel();
+    return QListWidget::eventFilter(watched, event);
 }
 
 void TDirectoryListBox::SetFileList(TFileListBox* list)
@@ -138,8 +207,7 @@ void TDirectoryListBox::fill()
         it->setData(kPathRole, QDir::cleanPath(sub.absoluteFilePath()));
     }
     setCurrentRow(current);
-    if (dirLabel_)
-        dirLabel_->setText(directory_);
+    showInLabel();
 }
 
 // --- TDriveComboBox ---
@@ -207,7 +275,7 @@ void TDriveComboBox::SetDirList(TDirectoryListBox* list)
 
 TFileListBox::TFileListBox(QWidget* parent) : QListWidget(parent)
 {
-    directory_ = QDir::cleanPath(QDir::currentPath());
+    directory_ = StartDirectory();
     QObject::connect(this, &QListWidget::currentRowChanged, this, [this](int) {
         if (OnChange)
             OnChange(this);

@@ -6,19 +6,31 @@
 //     calls chdir); callers ask the controls for their folder instead;
 //   - the file list matches its mask without regard to case (*.db lists ORDERS.DB and notas.db)
 //     and sorts the names without regard to case.
+//   - the controls start in the process's current folder, or in the home folder when that one
+//     cannot be used (StartDirectory);
+//   - the directory list's label shows a path too long for it elided in the middle, with the
+//     whole path as its hint.
 // A directory that does not exist raises rtl::EInOutError and leaves the control as it was.
 #pragma once
 
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <functional>
 
-class QLabel;
+
 
 namespace vcl {
 
 class TFileListBox;
 class TDirectoryListBox;
+
+// The folder the file controls start in: the process's current folder, or the home folder
+// when the current one cannot be used (it was removed, its path is longer than the system
+// allows, or it cannot be read). `why`, when given, is then set to one sentence saying so,
+// else emptied.
+QString StartDirectory(QString* why = nullptr);
 
 // The folders from the root to the current one (open folders), then the current one's
 // sub-folders (closed folders); double-click or Enter on an entry moves there.
@@ -46,12 +58,14 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fill();
+    void showInLabel();
 
     QString directory_;
-    QLabel* dirLabel_ = nullptr;
+    QPointer<QLabel> dirLabel_;
     TFileListBox* fileList_ = nullptr;
 };
 

@@ -11,9 +11,16 @@
 #include "platform/vcl/SysInfo.h"
 #include "platform/vcl/TabbedNotebook.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/testsupport/CurrentFolder.h"
 #include "platform/testsupport/TempDir.h"
 
+#include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QWindow>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QTest>
@@ -110,6 +117,95 @@ TEST(FileCtrls, DirectoryListMovesItsFileListAndLabel)
     EXPECT_EQ(changes, 2);
 }
 
+TEST(FileCtrls, ErrorsSayWhyAFolderCannotBeEntered)
+{
+    testsupport::TempDir dir;
+    dir.write("Tabelas/A.DB", "");
+    const QString tables = QString::fromStdString((dir / "Tabelas").string());
+    struct Case {
+        QString folder;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {tables + "/sumiu", "No such file or directory"},
+        {tables + "/" + QString(300, 'x'), "File name too long"},
+        {tables + QString("/" + QString(200, 'y')).repeated(25), "File name too long"},
+        {tables + "/A.DB", "Not a directory"},
+    };
+    TDirectoryListBox dirs;
+    TFileListBox files;
+    dirs.SetFileList(&files);
+    dirs.SetDirectory(tables);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        try {
+            dirs.SetDirectory(c.folder);
+            ADD_FAILURE() << "no error";
+        } catch (const rtl::EInOutError& e) {
+            EXPECT_EQ(QString::fromStdString(e.Message()), "Cannot change directory: " + c.folder + ": " + c.reason);
+        }
+        EXPECT_EQ(dirs.Directory(), tables);
+        EXPECT_EQ(files.Items(), QStringList{"A.DB"});
+    }
+}
+
+TEST(FileCtrls, StartInTheHomeFolderWhenTheCurrentOneCannotBeUsed)
+{
+    using Kind = testsupport::ScopedCurrentFolder::Kind;
+    const QString home = QDir::homePath();
+    struct Case {
+        Kind kind;
+        QString why;
+    };
+    const Case cases[] = {
+        {Kind::Removed, "The current folder no longer exists; starting in " + home + "."},
+        {Kind::TooLong, "The path of the current folder is longer than the system allows; starting in " + home + "."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why.toStdString());
+        testsupport::TempDir dir;
+        testsupport::ScopedCurrentFolder current(c.kind, dir.path());
+        QString why;
+        EXPECT_EQ(StartDirectory(&why), home);
+        EXPECT_EQ(why, c.why);
+        TDirectoryListBox dirs;
+        TFileListBox files;
+        QLabel label;
+        dirs.SetFileList(&files);
+        dirs.SetDirLabel(&label);
+        EXPECT_EQ(dirs.Directory(), home);
+        EXPECT_EQ(files.Directory(), home);
+    }
+    // A usable current folder is taken as it is, with nothing to say.
+    QString why = "stale";
+    EXPECT_EQ(StartDirectory(&why), QDir::currentPath());
+    EXPECT_TRUE(why.isEmpty());
+}
+
+TEST(FileCtrls, ALongPathIsElidedInTheMiddleOfTheLabelWithTheWholePathAsItsHint)
+{
+    testsupport::TempDir dir;
+    const std::string deep = "Clientes de São Paulo/Pedidos do primeiro semestre/Tabelas antigas/Última cópia";
+    std::filesystem::create_directories(dir / deep);
+    const QString path = QString::fromStdString((dir / deep).string());
+    TDirectoryListBox dirs;
+    QLabel label;
+    label.resize(200, 16);
+    label.show();
+    dirs.SetDirLabel(&label);
+    dirs.SetDirectory(path);
+    EXPECT_NE(label.text(), path);
+    EXPECT_LE(label.fontMetrics().horizontalAdvance(label.text()), 200);
+    EXPECT_TRUE(label.text().contains(QChar(0x2026)));
+    EXPECT_TRUE(label.text().startsWith(path.left(3)));
+    EXPECT_TRUE(label.text().endsWith(QString::fromUtf8("cópia")));
+    EXPECT_EQ(label.toolTip(), path);
+    // Wide enough again: the whole path and no hint.
+    label.resize(label.fontMetrics().horizontalAdvance(path) + 10, 16);
+    EXPECT_EQ(label.text(), path);
+    EXPECT_TRUE(label.toolTip().isEmpty());
+}
+
 TEST(FileCtrls, DriveBoxListsTheRootFirstAndFollowsItsDirectoryList)
 {
     TDriveComboBox drives;
@@ -153,6 +249,59 @@ TEST(BalloonHint, ShowsHintsInItsColourAndHidesOnMouseDown)
     ASSERT_NE(balloon.Balloon(), nullptr);
     EXPECT_EQ(balloon.Text(), "Encerra o Tavirexo");
     QTest::mousePress(&widget, Qt::LeftButton);
+    EXPECT_EQ(balloon.Balloon(), nullptr);
+}
+
+TEST(BalloonHint, ShowsAfterThePauseOverEveryControlWithAHintAndNeverTakesTheMouse)
+{
+    TBalloonHint::SetHintPause(100);
+    TBalloonHint balloon;
+    QWidget form;
+    auto* layout = new QHBoxLayout(&form);
+    auto* button = new QPushButton("&Gerar");
+    auto* disabled = new QPushButton("&Cancelar");
+    disabled->setEnabled(false);
+    auto* list = new QListWidget;
+    list->addItems({"CLIENTES.DB", "ITENS.DB"});
+    auto* label = new QLabel("/home/ana/tabelas");
+    auto* combo = new QComboBox;
+    combo->addItem("/");
+    auto* none = new QLabel("Path:");
+    const std::pair<QWidget*, QString> controls[] = {
+        {button, "Click aqui para gerar o código "}, {disabled, "Encerra o Tavirexo"},
+        {list, QString::fromUtf8("Todas as tabelas aqui listadas, terão seus códigos gerados.")},
+        {label, "/home/ana/tabelas"}, {combo, "drive"}};
+    for (auto& [control, hint] : controls) {
+        control->setToolTip(hint);
+        layout->addWidget(control);
+    }
+    layout->addWidget(none);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.activateWindow();
+
+    for (auto& [control, hint] : controls) {
+        SCOPED_TRACE(hint.toStdString());
+        QTest::mouseMove(control, control->rect().center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return balloon.Text() == hint; }, 3000));
+        QWidget* window = balloon.Balloon();
+        ASSERT_TRUE(window->windowHandle());
+        // It opens under the pointer, so it must be transparent for the mouse (and never
+        // focused): else the control sees the pointer leave and the hint closes at once.
+        EXPECT_TRUE(window->windowHandle()->flags() & Qt::WindowTransparentForInput);
+        EXPECT_TRUE(window->windowHandle()->flags() & Qt::WindowDoesNotAcceptFocus);
+        EXPECT_TRUE(window->testAttribute(Qt::WA_TransparentForMouseEvents));
+        EXPECT_TRUE(window->geometry().contains(control->mapToGlobal(control->rect().center())));
+        EXPECT_EQ(QApplication::activeWindow(), &form);
+        // Resting there longer keeps the same balloon.
+        QTest::mouseMove(control, control->rect().center() + QPoint(1, 0));
+        QTest::qWait(250);
+        EXPECT_EQ(balloon.Balloon(), window);
+    }
+    // A control without a hint shows none.
+    QTest::mouseMove(none, none->rect().center());
+    QTest::qWait(300);
+    QTest::mouseClick(none, Qt::LeftButton);
     EXPECT_EQ(balloon.Balloon(), nullptr);
 }
 

@@ -12,12 +12,14 @@
 #include "platform/vcl/BalloonHint.h"
 #include "platform/vcl/Banner.h"
 #include "platform/vcl/FileCtrls.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/NeatoMeter.h"
 #include "platform/vcl/OfficeCaption.h"
 #include "platform/vcl/SysInfo.h"
 #include "platform/vcl/TabbedNotebook.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -28,7 +30,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTextBrowser>
 #include <QUrl>
+#include <iterator>
 #include <memory>
 
 namespace tavirexo {
@@ -75,7 +79,7 @@ TFrm_Indexar::TFrm_Indexar(QWidget* parent) : QMainWindow(parent)
     setProperty("HelpContext", 1);
     buildControls();
     buildMenus();
-    OnOpenHelp = [](const QString& file) { QDesktopServices::openUrl(QUrl::fromLocalFile(file)); };
+    OnOpenHelp = [](const QString& file) { return QDesktopServices::openUrl(QUrl::fromLocalFile(file)); };
     OnTerminate = [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); };
     vcl::Guard([this] { FormCreate(); });
     // Fixed single border: the window keeps the designed size. Centred on the screen.
@@ -168,6 +172,18 @@ void TFrm_Indexar::buildControls()
     BitBtn_Cancelar->setObjectName("BitBtn_Cancelar");
     BitBtn_Cancelar->setGeometry(485, kTop + 256, 82, 27);
     BitBtn_Cancelar->setToolTip("Encerra o Tavirexo");
+    // Enter on a focused button presses it, as on the class library's buttons.
+    BitBtn_Gerar->setAutoDefault(true);
+    BitBtn_Cancelar->setAutoDefault(true);
+
+    // The Tab order of the designed form: the notebook and its lists, the drive, the tables,
+    // then the buttons.
+    QWidget* order[] = {TabbedNotebook1->tabBar(), DirectoryListBox1, ListBox1, DriveComboBox1,
+                        FileListBox1, BitBtn_Gerar, BitBtn_Cancelar};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    new vcl::TFocusFrame(this);
 
     SysInfo1 = new vcl::TSysInfo(this);
     BalloonHint1 = new vcl::TBalloonHint(this);
@@ -244,6 +260,13 @@ bool TFrm_Indexar::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+void TFrm_Indexar::closeEvent(QCloseEvent* event)
+{
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted())
+        vcl::Guard([this] { terminate(); });
+}
+
 void TFrm_Indexar::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && BitBtn_Cancelar->isEnabled()) {
@@ -255,6 +278,11 @@ void TFrm_Indexar::keyPressEvent(QKeyEvent* event)
 
 void TFrm_Indexar::FormCreate()
 {
+    // The lists start in the current folder; when it cannot be used they started at home: say why.
+    QString why;
+    vcl::StartDirectory(&why);
+    if (!why.isEmpty())
+        vcl::ShowMessage(why);
     reloadAliases();
     // Hints show after 100 ms and stay 10 s (the balloon hides them).
     vcl::TBalloonHint::SetHintPause(100);
@@ -400,8 +428,33 @@ void TFrm_Indexar::Conteudo1Click()
         vcl::ShowMessage(QStringLiteral("Cannot find the help file %1").arg(html));
         return;
     }
-    if (OnOpenHelp)
-        OnOpenHelp(html);
+    if (OnOpenHelp && OnOpenHelp(html))
+        return;
+    showHelpWindow(html);
+}
+
+void TFrm_Indexar::showHelpWindow(const QString& htmlFile)
+{
+    // No desktop browser took the page: show it in a window of our own, reused while it lives.
+    if (!helpWindow_) {
+        helpWindow_ = new QTextBrowser(this);
+        helpWindow_->setObjectName("HelpWindow");
+        helpWindow_->setWindowFlags(Qt::Window);
+        helpWindow_->setAttribute(Qt::WA_DeleteOnClose);
+        helpWindow_->setOpenExternalLinks(true);
+        helpWindow_->resize(640, 480);
+    }
+    helpWindow_->setSource(QUrl::fromLocalFile(htmlFile));
+    helpWindow_->setWindowTitle(helpWindow_->documentTitle().isEmpty() ? QFileInfo(htmlFile).fileName()
+                                                                      : helpWindow_->documentTitle());
+    helpWindow_->show();
+    helpWindow_->raise();
+    helpWindow_->activateWindow();
+}
+
+QTextBrowser* TFrm_Indexar::HelpWindow() const
+{
+    return helpWindow_.data();
 }
 
 QDialog* TFrm_Indexar::CreateAboutBox()

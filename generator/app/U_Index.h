@@ -7,6 +7,7 @@
 #include "platform/rtl/DateTime.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 
 class QAction;
@@ -14,6 +15,7 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QPushButton;
+class QTextBrowser;
 
 namespace vcl {
 class TBalloonHint;
@@ -85,8 +87,11 @@ public:
     QString HelpFile;
     // The clock of the generated files' date lines.
     std::function<rtl::TDateTime()> Now = rtl::Now;
-    // Opens a help page in the desktop's browser.
-    std::function<void(const QString& htmlFile)> OnOpenHelp;
+    // Opens a help page in the desktop's browser; false when that could not be done (the page
+    // then shows in the program's own help window).
+    std::function<bool(const QString& htmlFile)> OnOpenHelp;
+    // The program's own help window, once it was needed.
+    QTextBrowser* HelpWindow() const;
     // Application.Terminate: the program ends once the current handler returns.
     std::function<void()> OnTerminate;
     bool Terminated() const { return terminated_; }
@@ -129,6 +134,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // BitBtn_Cancelar is the form's cancel button: Escape presses it.
     void keyPressEvent(QKeyEvent* event) override;
+    // The main form: closing it ends the program, whatever other window is open.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildControls();
@@ -136,7 +143,9 @@ private:
     void reloadAliases();
     void enableGerar();
     void terminate();
+    void showHelpWindow(const QString& htmlFile);
     bool terminated_ = false;
+    QPointer<QTextBrowser> helpWindow_;
 };
 
 }  // namespace tavirexo

@@ -2,6 +2,8 @@
 #include "generator/app/U_IndexV.h"
 
 #include <QKeyEvent>
+#include <QFontMetrics>
+#include <algorithm>
 #include <QVBoxLayout>
 
 namespace tavirexo {
@@ -16,10 +18,26 @@ void TViewerListBox::focusInEvent(QFocusEvent* event)
 
 void TViewerListBox::keyPressEvent(QKeyEvent* event)
 {
-    // Entering the list makes its first line current without selecting it; with nothing selected
-    // the first arrow key must select line 1, not move past it.
-    if (!selectionModel()->hasSelection())
-        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    // Entering the list makes its first line current without selecting it. With nothing
+    // selected, an arrow or Home selects line 1; End and the page keys move from line 1 as
+    // they would from any line.
+    if (!selectionModel()->hasSelection() && count() > 0) {
+        switch (event->key()) {
+        case Qt::Key_Down:
+        case Qt::Key_Up:
+        case Qt::Key_Home:
+            setCurrentRow(0);
+            event->accept();
+            return;
+        case Qt::Key_End:
+        case Qt::Key_PageDown:
+        case Qt::Key_PageUp:
+            selectionModel()->setCurrentIndex(model()->index(0, 0), QItemSelectionModel::NoUpdate);
+            break;
+        default:
+            break;
+        }
+    }
     QListWidget::keyPressEvent(event);
 }
 
@@ -46,8 +64,13 @@ TFrm_Visualizar::TFrm_Visualizar(QWidget* parent) : QWidget(parent, Qt::Window)
     font.setPixelSize(13);
     font.setBold(true);
     ListBox1->setFont(font);
+    // Source lines are never cut: a long line scrolls sideways. All items share the widest
+    // line's size (ShowLines), which keeps a long unit quick to lay out.
     ListBox1->setUniformItemSizes(true);
-    ListBox1->setStyleSheet("QListWidget::item { height: 16px; }");
+    ListBox1->setTextElideMode(Qt::ElideNone);
+    ListBox1->setWordWrap(false);
+    ListBox1->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(ListBox1);
@@ -62,9 +85,22 @@ QString TFrm_Visualizar::DesignedCaption()
 void TFrm_Visualizar::ShowLines(const QString& baseCaption, const QStringList& lines)
 {
     ListBox1->clear();
-    ListBox1->addItems(lines);
+    // Every item is as wide as the widest line and of the designed height of 16.
+    const QFontMetrics metrics(ListBox1->font());
+    int widest = 0;
+    for (const QString& line : lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const QSize size(widest + 2 * metrics.averageCharWidth(), 16);
+    for (const QString& line : lines) {
+        auto* item = new QListWidgetItem(line);
+        item->setSizeHint(size);
+        ListBox1->addItem(item);
+    }
     BaseCaption = baseCaption;
     showMaximized();
+    // A second generation finds the viewer open, perhaps behind the main window: bring it up.
+    raise();
+    activateWindow();
     repaint();
 }
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+#include <algorithm>
 
 namespace tavirexo {
 
@@ -121,6 +122,26 @@ void TFrm_Information::FormCreate()
 {
     Label_VersionText->setText(BdeVersionText());
     Label_DateText->setText(BdeDateText());
+    fitTexts();
+}
+
+void TFrm_Information::fitTexts()
+{
+    // The designed labels hold "5.00" but not "4.xx (cannot determine minor version)": widen
+    // them, the group box and the dialog by what the longer text needs; the OK button keeps
+    // its place beside the box.
+    int need = 0;
+    for (QLabel* value : {Label_VersionText, Label_DateText}) {
+        value->ensurePolished();
+        need = std::max(need, value->sizeHint().width() - value->width());
+    }
+    if (need <= 0)
+        return;
+    for (QLabel* value : {Label_VersionText, Label_DateText})
+        value->resize(value->width() + need, value->height());
+    GroupBox1->resize(GroupBox1->width() + need, GroupBox1->height());
+    BitBtn_OK->move(BitBtn_OK->x() + need, BitBtn_OK->y());
+    setFixedSize(width() + need, height());
 }
 
 }  // namespace tavirexo

@@ -34,6 +34,7 @@ public:
 
 private:
     void FormCreate();
+    void fitTexts();
 };
 
 }  // namespace tavirexo

@@ -57,7 +57,10 @@ std::unique_ptr<TFrm_Indexar> AppEnvironment::CreateMainForm()
 {
     auto form = std::make_unique<TFrm_Indexar>();
     form->Viewer = &viewer;
-    form->OnOpenHelp = [this](const QString& file) { openedHelp << file; };
+    form->OnOpenHelp = [this](const QString& file) {
+        openedHelp << file;
+        return desktopOpensHelp;
+    };
     form->OnTerminate = [this] { ++terminateCalls; };
     return form;
 }

@@ -39,6 +39,7 @@ public:
     std::unique_ptr<TFrm_Indexar> CreateMainForm();
     TFrm_Visualizar viewer;
     QStringList openedHelp;
+    bool desktopOpensHelp = true;  // what the desktop's browser answers
     int terminateCalls = 0;
 
 private:

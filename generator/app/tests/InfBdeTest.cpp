@@ -3,7 +3,9 @@
 
 #include "platform/dbengine/FakeEngine.h"
 
+#include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 using namespace tavirexo;
@@ -69,5 +71,40 @@ TEST(BdeInformation, FailingEngineShowsUnknownAndStillEndsTheClient)
         EXPECT_EQ(dialog.Label_DateText->text(), "Unknown");
         EXPECT_EQ(fake->CallCount(FakeCall::Exit), 2);
         EXPECT_EQ(dialog.windowTitle(), "BDE Information");
+    }
+}
+
+TEST(BdeInformation, TheDialogFitsEveryTextItCanShow)
+{
+    struct Case {
+        std::uint16_t version;
+        int year, month, day;
+        bool fails;
+    };
+    const Case cases[] = {
+        {500, 1998, 6, 9, false},     // 5.00, 9/6/1998
+        {400, 1997, 1, 2, false},     // 4.xx (cannot determine minor version)
+        {65535, 1997, 12, 28, false}, // 655.xx (cannot determine minor version), 28/12/1997
+        {500, 1998, 6, 9, true},      // Unknown
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        auto fake = std::make_shared<dbengine::FakeEngine>();
+        fake->SetSysVersion(c.version, c.year, c.month, c.day);
+        if (c.fails)
+            fake->InjectFailure({FakeCall::Init, dbengine::DBIERR_NOTINITIALIZED, "", 1, true});
+        dbengine::ScopedEngine use(fake);
+        TFrm_Information dialog;
+        dialog.show();
+        for (QLabel* label : {dialog.Label_Version, dialog.Label_VersionText, dialog.Label_Date, dialog.Label_DateText}) {
+            SCOPED_TRACE(label->text().toStdString());
+            EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+            EXPECT_TRUE(dialog.GroupBox1->contentsRect().contains(label->geometry()));
+        }
+        EXPECT_LT(dialog.GroupBox1->geometry().right(), dialog.BitBtn_OK->geometry().left());
+        EXPECT_TRUE(dialog.rect().contains(dialog.BitBtn_OK->geometry()));
+        EXPECT_TRUE(dialog.rect().contains(dialog.GroupBox1->geometry()));
+        EXPECT_GE(dialog.width(), 293);
+        EXPECT_EQ(dialog.height(), 84);
     }
 }

@@ -2,6 +2,7 @@
 #include "AppFixture.h"
 
 #include "platform/rtl/TextCodec.h"
+#include "platform/testsupport/CurrentFolder.h"
 #include "platform/vcl/BalloonHint.h"
 #include "platform/vcl/FileCtrls.h"
 #include "platform/vcl/NeatoMeter.h"
@@ -9,6 +10,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QTabBar>
+#include <QTextBrowser>
+#include <QComboBox>
 #include <QScreen>
 #include <QLabel>
 #include <QListWidget>
@@ -254,4 +259,150 @@ TEST(MainWindow, MenusAndButtons)
     // "&Cancelar" is the cancel button: Escape in a list reaches it.
     QTest::keyClick(form->FileListBox1, Qt::Key_Escape);
     EXPECT_EQ(env.terminateCalls, 3);
+}
+
+TEST(MainWindow, StartsAtHomeWhenTheCurrentFolderCannotBeUsedAndSaysWhyOnce)
+{
+    // The reasons' texts are the file controls' (tested there); the window shows one, once.
+    for (auto kind : {testsupport::ScopedCurrentFolder::Kind::Removed, testsupport::ScopedCurrentFolder::Kind::TooLong}) {
+        AppEnvironment env;
+        testsupport::ScopedCurrentFolder current(kind, env.dir.path());
+        auto form = env.CreateMainForm();
+        QString why;
+        vcl::StartDirectory(&why);
+        EXPECT_FALSE(why.isEmpty());
+        EXPECT_EQ(env.services.Messages(), QStringList{why});
+        EXPECT_EQ(form->DirectoryListBox1->Directory(), QDir::homePath());
+        EXPECT_EQ(form->FileListBox1->Directory(), QDir::homePath());
+    }
+}
+
+TEST(MainWindow, ClosingTheMainWindowEndsTheProgramWhileTheViewerIsOpen)
+{
+    AppEnvironment env;
+    auto form = env.CreateMainForm();
+    form->show();
+    form->DirectoryListBox1->SetDirectory(q(env.samples));
+    QTest::mouseClick(form->BitBtn_Gerar, Qt::LeftButton);
+    ASSERT_TRUE(env.viewer.isVisible());
+    EXPECT_EQ(env.terminateCalls, 0);
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(env.terminateCalls, 1);
+}
+
+TEST(MainWindow, ASecondGerarBringsTheViewerToTheFront)
+{
+    AppEnvironment env;
+    auto form = env.CreateMainForm();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->DirectoryListBox1->SetDirectory(q(env.samples));
+    QTest::mouseClick(form->BitBtn_Gerar, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&env.viewer));
+    // The user goes back to the main window and presses "&Gerar" again.
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTest::mouseClick(form->BitBtn_Gerar, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&env.viewer));
+}
+
+TEST(MainWindow, HelpShowsInAWindowOfItsOwnWhenNoBrowserTakesIt)
+{
+    AppEnvironment env;
+    env.dir.write("bin/Tavirexo.html", "<html><head><title>Ajuda do Tavirexo</title></head>"
+                                       "<body><h1>Conteúdo</h1><p>Escolha a pasta das tabelas.</p></body></html>");
+    env.desktopOpensHelp = false;
+    auto form = env.CreateMainForm();
+    form->show();
+    form->Conteudo1->trigger();
+    EXPECT_EQ(env.openedHelp, QStringList{q(env.programFolder / "Tavirexo.html")});
+    QTextBrowser* help = form->HelpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_TRUE(help->isWindow());
+    EXPECT_EQ(help->windowTitle(), "Ajuda do Tavirexo");
+    EXPECT_TRUE(help->toPlainText().contains("Escolha a pasta das tabelas."));
+    EXPECT_TRUE(env.services.Messages().isEmpty());
+    // Asked again, the same window comes back.
+    form->Conteudo1->trigger();
+    EXPECT_EQ(form->HelpWindow(), help);
+
+    // A browser that takes the page: no window of our own.
+    AppEnvironment other;
+    other.dir.write("bin/Tavirexo.html", "<html></html>");
+    auto second = other.CreateMainForm();
+    second->Conteudo1->trigger();
+    EXPECT_EQ(second->HelpWindow(), nullptr);
+}
+
+TEST(MainWindow, KeyboardEnterPressesTheFocusedButtonAndTabFollowsTheDesignedOrder)
+{
+    AppEnvironment env;
+    auto form = env.CreateMainForm();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->DirectoryListBox1->SetDirectory(q(env.samples));
+
+    // Tab from the notebook's tabs through every control, in the designed order.
+    form->TabbedNotebook1->tabBar()->setFocus();
+    QList<QWidget*> visited{QApplication::focusWidget()};
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget();
+    }
+    const QList<QWidget*> expected{form->TabbedNotebook1->tabBar(), form->DirectoryListBox1, form->DriveComboBox1,
+                                   form->FileListBox1, form->BitBtn_Gerar, form->BitBtn_Cancelar};
+    EXPECT_EQ(visited, expected);
+
+    // Enter on the focused "&Gerar" generates; on "&Cancelar" it ends the program.
+    form->BitBtn_Gerar->setFocus();
+    QTest::keyClick(form->BitBtn_Gerar, Qt::Key_Return);
+    EXPECT_TRUE(std::filesystem::exists(env.samples / "Indexar.Pas"));
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->BitBtn_Cancelar->setFocus();
+    QTest::keyClick(form->BitBtn_Cancelar, Qt::Key_Enter);
+    EXPECT_EQ(env.terminateCalls, 1);
+}
+
+TEST(MainWindow, FocusIsVisibleOnEveryControlThatTakesIt)
+{
+    AppEnvironment env;
+    env.WriteAliases("[AMOSTRAS]\r\nPATH=" + env.samples.string() + "\r\n");
+    auto form = env.CreateMainForm();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->DirectoryListBox1->SetDirectory(q(env.samples));
+    QWidget* controls[] = {form->TabbedNotebook1->tabBar(), form->DirectoryListBox1, form->DriveComboBox1,
+                           form->FileListBox1, form->BitBtn_Gerar, form->BitBtn_Cancelar, form->ListBox1};
+    for (QWidget* control : controls) {
+        SCOPED_TRACE(control->objectName().isEmpty() ? "tab bar" : control->objectName().toStdString());
+        if (control == form->ListBox1)
+            form->TabbedNotebook1->SetPageIndex(1);
+        QWidget* elsewhere = control == form->BitBtn_Cancelar ? form->BitBtn_Gerar : form->BitBtn_Cancelar;
+        elsewhere->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_FALSE(control->hasFocus());
+        // What the user sees: the control and a few pixels around it.
+        const QRect area(control->mapTo(form.get(), QPoint(-3, -3)), control->size() + QSize(6, 6));
+        const QImage without = form->grab(area).toImage();
+        control->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(control->hasFocus());
+        const QImage with = form->grab(area).toImage();
+        EXPECT_NE(without, with);
+    }
+}
+
+TEST(MainWindow, AnAliasWhosePathIsTooLongSaysSo)
+{
+    AppEnvironment env;
+    const std::string tooLong = (env.dir / std::string(300, 'x')).string();
+    env.WriteAliases("[LONGO]\r\nPATH=" + tooLong + "\r\n");
+    auto form = env.CreateMainForm();
+    pickAlias(*form, "LONGO");
+    const auto shown = env.services.Of(vcl::RecordingAppServices::Event::ShowMessage);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, QString::fromStdString("Cannot change directory: " + tooLong + ": File name too long"));
+    EXPECT_FALSE(form->BitBtn_Gerar->isEnabled());
 }

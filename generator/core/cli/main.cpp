@@ -11,10 +11,14 @@
 #include "generator/core/Messages.h"
 #include "generator/core/PascalText.h"
 #include "generator/core/TableFiles.h"
+#include "platform/rtl/Exceptions.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -24,6 +28,17 @@ int Usage()
     return 2;
 }
 
+// 0 when the folder can be listed, else the system's error number.
+int UnusableFolder(const std::string& directory)
+{
+    std::error_code ec;
+    const auto status = std::filesystem::status(directory, ec);
+    if (ec)
+        return ec.value();
+    if (!std::filesystem::is_directory(status))
+        return ENOTDIR;
+    return ::access(directory.c_str(), R_OK | X_OK) == 0 ? 0 : errno;
+}
 
 }  // namespace
 
@@ -74,6 +89,11 @@ int main(int argc, char** argv)
         }
         while (input.Directory.size() > 1 && input.Directory.back() == '/')
             input.Directory.pop_back();
+        // A folder that is missing, too long a path or unreadable is not a folder without tables.
+        if (const int error = UnusableFolder(input.Directory)) {
+            std::cerr << rtl::IoErrorText("Cannot open directory", input.Directory, error) << '\n';
+            return 1;
+        }
         for (const auto& name : tavirexo::TableFiles(input.Directory))
             input.Tables.push_back(name);
     } catch (const std::exception& e) {

@@ -234,5 +234,29 @@ TEST_F(DriverOverSamples, AliasMode)
     EXPECT_TRUE(fs::is_empty(out.path()));
 }
 
+// A folder that cannot be listed is reported as what it is, not as a folder without tables.
+TEST(Driver, FolderThatCannotBeListedIsReportedAsSuch)
+{
+    testsupport::TempDir work;
+    work.write("vazio/LEIAME.txt", "");
+    const std::string tooLong = (work / std::string(300, 'x')).string();
+    struct Case {
+        std::string folder;
+        std::string message;
+    };
+    const Case cases[] = {
+        {(work / "sumiu").string(), "Cannot open directory: " + (work / "sumiu").string() + ": No such file or directory\n"},
+        {tooLong, "Cannot open directory: " + tooLong + ": File name too long\n"},
+        {(work / "vazio/LEIAME.txt").string(),
+         "Cannot open directory: " + (work / "vazio/LEIAME.txt").string() + ": Not a directory\n"},
+        {(work / "vazio").string(), "No tables (*.db) in " + (work / "vazio").string() + "\n"},
+    };
+    for (const auto& c : cases) {
+        std::string output;
+        EXPECT_EQ(RunProgram({TAVIREXO_GEN, "--dir", c.folder, "--lang", "en"}, work.path(), output), 1);
+        EXPECT_EQ(output, c.message);
+    }
+}
+
 }  // namespace
 }  // namespace tavirexo::testing

@@ -4,6 +4,7 @@
 #include "platform/vcl/Forms.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -11,6 +12,11 @@
 #include <QScreen>
 
 namespace vcl {
+
+namespace {
+// Pixels between the balloon's shadow and the mouse point.
+constexpr int kClearance = 2;
+}  // namespace
 
 // The balloon: body, pointer at its lower left towards the mouse, shadow offset by the depth.
 class TBalloonHintWindow : public QWidget {
@@ -24,6 +30,12 @@ public:
         QRect textRect = fontMetrics().boundingRect(QRect(0, 0, 280, 1000), Qt::TextWordWrap, text_);
         body_ = QRect(0, 0, textRect.width() + 2 * kPadding, textRect.height() + 2 * kPadding);
         resize(body_.width() + shadow_ + 1, body_.height() + kPointer + shadow_ + 1);
+        // Without a compositing window manager the see-through corners would show black: the
+        // window is cut to the balloon and its shadow.
+        const QPainterPath path = outline();
+        QRegion mask(path.toFillPolygon().toPolygon());
+        mask += mask.translated(shadow_, shadow_);
+        setMask(mask + QRegion(path.boundingRect().toAlignedRect().adjusted(10, 10, -10, -10)));
     }
     const QString& text() const { return text_; }
     // The point the balloon's pointer touches, relative to the window.
@@ -34,14 +46,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(body_, 10, 10);
-        QPolygonF pointer;
-        const int bottom = body_.bottom();
-        pointer << QPointF(kPointer + 4, bottom - 2) << QPointF(kPointer, bottom + kPointer)
-                << QPointF(kPointer + 18, bottom - 2);
-        path.addPolygon(pointer);
-        path = path.simplified();
+        const QPainterPath path = outline();
         p.fillPath(path.translated(shadow_, shadow_), QColor(0, 0, 0, 90));
         p.fillPath(path, color_);
         p.setPen(border_);
@@ -51,6 +56,19 @@ protected:
     }
 
 private:
+    // The rounded body and its pointer.
+    QPainterPath outline() const
+    {
+        QPainterPath path;
+        path.addRoundedRect(body_, 10, 10);
+        QPolygonF pointer;
+        const int bottom = body_.bottom();
+        pointer << QPointF(kPointer + 4, bottom - 2) << QPointF(kPointer, bottom + kPointer)
+                << QPointF(kPointer + 18, bottom - 2);
+        path.addPolygon(pointer);
+        return path.simplified();
+    }
+
     static constexpr int kPadding = 6;
     static constexpr int kPointer = 12;
     QString text_;
@@ -109,9 +127,10 @@ void TBalloonHint::ShowHint(const QString& text, const QPoint& at)
 {
     HideHint();
     window_ = new TBalloonHintWindow(text, ColorToQColor(color_), ColorToQColor(borderColor_), shadowDepth_);
-    // Above and to the right of the point: the pointer's tip touches it.
+    // Above and to the right of the point: the pointer's tip ends just above it, so that the
+    // balloon never covers the mouse, even where a window cannot be made transparent for it.
     QPoint tip = TBalloonHintWindow::tip(window_->height(), shadowDepth_);
-    window_->move(at - tip);
+    window_->move(at - tip - QPoint(0, shadowDepth_ + kClearance));
     window_->show();
     hideTimer_.start(hideAfter_);
 }
@@ -154,7 +173,10 @@ bool TBalloonHint::eventFilter(QObject* watched, QEvent* event)
             HideHint();
         return false;
     case QEvent::Leave:
-        if (window_ && watched == owner_)
+        // Only a pointer that really left the control: not one that crossed into a window
+        // above it while staying over the control.
+        if (window_ && watched == owner_ &&
+            !owner_->rect().contains(owner_->mapFromGlobal(QCursor::pos())))
             HideHint();
         return false;
     default:

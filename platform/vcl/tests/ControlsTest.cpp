@@ -250,6 +250,7 @@ TEST(BalloonHint, ShowsHintsInItsColourAndHidesOnMouseDown)
     EXPECT_EQ(balloon.Text(), "Encerra o Tavirexo");
     QTest::mousePress(&widget, Qt::LeftButton);
     EXPECT_EQ(balloon.Balloon(), nullptr);
+    QTest::mouseRelease(&widget, Qt::LeftButton);  // no button left held for the next test
 }
 
 TEST(BalloonHint, ShowsAfterThePauseOverEveryControlWithAHintAndNeverTakesTheMouse)
@@ -286,12 +287,17 @@ TEST(BalloonHint, ShowsAfterThePauseOverEveryControlWithAHintAndNeverTakesTheMou
         ASSERT_TRUE(QTest::qWaitFor([&] { return balloon.Text() == hint; }, 3000));
         QWidget* window = balloon.Balloon();
         ASSERT_TRUE(window->windowHandle());
-        // It opens under the pointer, so it must be transparent for the mouse (and never
-        // focused): else the control sees the pointer leave and the hint closes at once.
+        // A hint must never take the mouse (nor the focus): else the control sees the pointer
+        // leave and the hint closes at once.
         EXPECT_TRUE(window->windowHandle()->flags() & Qt::WindowTransparentForInput);
         EXPECT_TRUE(window->windowHandle()->flags() & Qt::WindowDoesNotAcceptFocus);
         EXPECT_TRUE(window->testAttribute(Qt::WA_TransparentForMouseEvents));
-        EXPECT_TRUE(window->geometry().contains(control->mapToGlobal(control->rect().center())));
+        // Above and to the right of the pointer, without covering it.
+        const QPoint pointer = control->mapToGlobal(control->rect().center());
+        EXPECT_FALSE(window->geometry().contains(pointer));
+        EXPECT_LT(window->geometry().bottom(), pointer.y());
+        EXPECT_LT(window->geometry().left(), pointer.x());
+        EXPECT_GT(window->geometry().right(), pointer.x());
         EXPECT_EQ(QApplication::activeWindow(), &form);
         // Resting there longer keeps the same balloon.
         QTest::mouseMove(control, control->rect().center() + QPoint(1, 0));

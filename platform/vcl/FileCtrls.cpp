@@ -125,17 +125,18 @@ void TDirectoryListBox::Update()
 
 void TDirectoryListBox::SetDirLabel(QLabel* label)
 {
-    if (dirLabel_)
-        dirLabel_->removeEventFilter(this);
+    if (dirLabelAlive_)
+        dirLabelAlive_->removeEventFilter(this);
     dirLabel_ = label;
-    if (dirLabel_)
-        dirLabel_->installEventFilter(this);
+    dirLabelAlive_ = label;
+    if (label)
+        label->installEventFilter(this);
     showInLabel();
 }
 
 void TDirectoryListBox::showInLabel()
 {
-    if (!dirLabel_)
+    if (!dirLabelAlive_)
         return;
     // As the class library's label does: the path shortened to the label's width, here in the
     // middle so that both the root and the folder's own name stay readable.
@@ -146,7 +147,7 @@ void TDirectoryListBox::showInLabel()
 
 bool TDirectoryListBox::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == dirLabel_ && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange))
+    if (watched == dirLabelAlive_.data() && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange))
         showInLabel();
     return QListWidget::eventFilter(watched, event);
 }

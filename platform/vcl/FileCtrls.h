@@ -44,7 +44,7 @@ public:
     // Re-reads the sub-folders.
     void Update();
 
-    QLabel* DirLabel() const { return dirLabel_; }
+    QLabel* DirLabel() const { return dirLabelAlive_ ? dirLabel_ : nullptr; }
     void SetDirLabel(QLabel* label);
     TFileListBox* FileList() const { return fileList_; }
     void SetFileList(TFileListBox* list);
@@ -65,7 +65,10 @@ private:
     void showInLabel();
 
     QString directory_;
-    QPointer<QLabel> dirLabel_;
+    // The label, and whether it still lives (watched as a QObject: a label being destroyed
+    // is no longer a QLabel).
+    QLabel* dirLabel_ = nullptr;
+    QPointer<QObject> dirLabelAlive_;
     TFileListBox* fileList_ = nullptr;
 };
 

@@ -1,0 +1,136 @@
+// The file dialogs on QFileDialog.
+#include "platform/vcl/Dialogs.h"
+
+#include "platform/vcl/EventGuard.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+
+namespace vcl {
+
+namespace {
+
+// QFileDialog's own name box.
+QLineEdit* nameBox(QFileDialog* dialog)
+{
+    return dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+}
+
+}  // namespace
+
+QStringList NameFiltersOf(const QString& filter)
+{
+    QStringList result;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString& p : patterns)
+            p = p.trimmed();
+        result.append(parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
+    }
+    return result;
+}
+
+TOpenDialog::TOpenDialog(QObject* owner) : QObject(owner) {}
+
+TOpenDialog::~TOpenDialog() = default;
+
+QString TOpenDialog::FileName() const
+{
+    if (!dialog_)
+        return fileName_;
+    QLineEdit* box = nameBox(dialog_);
+    const QString typed = box ? box->text() : QString();
+    if (typed.isEmpty())
+        return {};
+    if (QDir::isAbsolutePath(typed))
+        return typed;
+    return QDir(ShownFolder()).filePath(typed);
+}
+
+QString TOpenDialog::ShownFolder() const
+{
+    return dialog_ ? dialog_->directory().absolutePath() : QString();
+}
+
+void TOpenDialog::SetNameBoxText(const QString& text)
+{
+    if (!dialog_)
+        return;
+    if (QLineEdit* box = nameBox(dialog_))
+        box->setText(text);
+    else
+        dialog_->selectFile(text);
+}
+
+bool TOpenDialog::Execute()
+{
+    return RunDialog(false);
+}
+
+void TOpenDialog::DoTypeChange()
+{
+    if (OnTypeChange)
+        OnTypeChange(this);
+}
+
+bool TOpenDialog::RunDialog(bool save)
+{
+    QWidget* owner = qobject_cast<QWidget*>(parent());
+    QFileDialog dialog(owner ? owner->window() : QApplication::activeWindow(), title_);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (save) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    }
+    dialog.setDefaultSuffix(defaultExt_);
+    const QStringList filters = NameFiltersOf(filter_);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        dialog.selectNameFilter(filters.value(filterIndex_ - 1, filters.first()));
+    }
+    if (!initialDir_.isEmpty())
+        dialog.setDirectory(initialDir_);
+    if (!fileName_.isEmpty())
+        dialog.selectFile(fileName_);
+
+    connect(&dialog, &QFileDialog::filterSelected, this, [this](const QString& f) { typeChanged(f); });
+    dialog_ = &dialog;
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    dialog_ = nullptr;
+    if (!accepted)
+        return false;
+    fileName_ = dialog.selectedFiles().value(0);
+    if (const int chosen = int(filters.indexOf(dialog.selectedNameFilter())); chosen >= 0)
+        filterIndex_ = chosen + 1;
+    return true;
+}
+
+void TOpenDialog::typeChanged(const QString& nameFilter)
+{
+    // The signal carries the type list's text, which is only the description here: the
+    // list's own position tells types with equal descriptions apart.
+    const auto* types = dialog_ ? dialog_->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")) : nullptr;
+    int index = types ? types->currentIndex() : -1;
+    if (index < 0)
+        index = int(NameFiltersOf(filter_).indexOf(nameFilter));
+    if (index >= 0)
+        filterIndex_ = index + 1;
+    GuardEvent([this] { DoTypeChange(); });
+}
+
+TSaveDialog::TSaveDialog(QObject* owner) : TOpenDialog(owner) {}
+
+TSaveDialog::~TSaveDialog() = default;
+
+bool TSaveDialog::Execute()
+{
+    return RunDialog(true);
+}
+
+}  // namespace vcl

@@ -1,0 +1,27 @@
+# Helpers of the component packages: the package libraries and their Qt Designer plugins.
+include_guard(DIRECTORY)
+find_package(Qt6 REQUIRED COMPONENTS UiPlugin Designer)
+
+# A component package: lib<name>.so with the registration entry point and its palette bitmaps.
+#   suite_package(name SOURCES ... [LIBS ...])
+# The static libraries it links stay inside it (none of their symbols is exported), so two
+# packages loaded side by side never bind to each other's copies.
+function(suite_package name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} SHARED ${A_SOURCES})
+  set_target_properties(${name} PROPERTIES AUTORCC ON)
+  target_link_libraries(${name} PUBLIC ide PRIVATE ${A_LIBS})
+  target_link_options(${name} PRIVATE "LINKER:--exclude-libs,ALL")
+  suite_warnings(${name})
+endfunction()
+
+# A Qt Designer plugin module, built into <build>/designer so Designer finds every package's
+# plugin in one folder (QT_PLUGIN_PATH=<build>, or copy them to Qt's plugins/designer).
+#   suite_designer_plugin(name SOURCES ... LIBS ...)
+function(suite_designer_plugin name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} MODULE ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ide Qt6::UiPlugin ${A_LIBS})
+  set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/designer)
+  suite_warnings(${name})
+endfunction()

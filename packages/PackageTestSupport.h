@@ -1,0 +1,77 @@
+// What the package tests share: checking a loaded package's palette entries and its
+// Designer plugin the way the development environment and Qt Designer use them.
+#pragma once
+
+#include "platform/ide/Design.h"
+#include "platform/ide/Package.h"
+
+#include <QDesignerFormEditorInterface>
+#include <QPluginLoader>
+#include <QWidget>
+#include <QtUiPlugin/QDesignerCustomWidgetCollectionInterface>
+#include <gtest/gtest.h>
+
+namespace packagetest {
+
+// Every class of the package is on page, in order, with a 24 x 24 bitmap, and the palette
+// creates it in design state as the class it names.
+inline void expectPaletteClasses(const ide::TPackage& package, const QString& page, const QStringList& classes,
+                                 bool visual)
+{
+    const std::vector<ide::TPaletteEntry> entries = package.Entries();
+    QStringList names;
+    for (const ide::TPaletteEntry& e : entries)
+        names.append(e.Class.ClassName);
+    EXPECT_EQ(names, classes);
+    QWidget form;
+    for (const ide::TPaletteEntry& e : entries) {
+        SCOPED_TRACE(e.Class.ClassName.toStdString());
+        EXPECT_EQ(e.Page, page);
+        EXPECT_EQ(e.Package, package.Name());
+        EXPECT_EQ(e.Class.Visual, visual);
+        const QImage bitmap = e.Bitmap();
+        EXPECT_EQ(bitmap.size(), QSize(24, 24));
+        QObject* component = ide::TPalette::Instance().CreateComponent(e.Class.ClassName, &form);
+        ASSERT_NE(component, nullptr);
+        EXPECT_EQ(QString(component->metaObject()->className()), e.Class.ClassName);
+        EXPECT_EQ(component->isWidgetType(), visual);
+        EXPECT_EQ(component->parent(), &form);
+        EXPECT_TRUE(ide::IsDesigning(component));
+    }
+}
+
+// The plugin lists exactly classes in group page; each creates its widget, in design state
+// only once Designer has initialized the plugin.
+inline void expectDesignerPlugin(const QString& pluginFile, const QString& page, const QStringList& classes,
+                                 const QString& includeFolder)
+{
+    QPluginLoader loader(pluginFile);
+    QObject* instance = loader.instance();
+    ASSERT_NE(instance, nullptr) << loader.errorString().toStdString();
+    auto* collection = qobject_cast<QDesignerCustomWidgetCollectionInterface*>(instance);
+    ASSERT_NE(collection, nullptr);
+    QStringList names;
+    QDesignerFormEditorInterface core;
+    QWidget form;
+    for (QDesignerCustomWidgetInterface* w : collection->customWidgets()) {
+        names.append(w->name());
+        SCOPED_TRACE(w->name().toStdString());
+        EXPECT_EQ(w->group(), page);
+        EXPECT_FALSE(w->icon().isNull());
+        EXPECT_EQ(w->includeFile(), includeFolder + "/" + w->name().mid(1) + ".h");
+        EXPECT_TRUE(w->domXml().contains("class=\"" + w->name() + "\""));
+        QWidget* atRunTime = w->createWidget(&form);
+        ASSERT_NE(atRunTime, nullptr);
+        EXPECT_EQ(QString(atRunTime->metaObject()->className()), w->name());
+        EXPECT_EQ(atRunTime->parentWidget(), &form);
+        EXPECT_FALSE(ide::IsDesigning(atRunTime));
+        w->initialize(&core);
+        EXPECT_TRUE(w->isInitialized());
+        QWidget* designed = w->createWidget(&form);
+        ASSERT_NE(designed, nullptr);
+        EXPECT_TRUE(ide::IsDesigning(designed));
+    }
+    EXPECT_EQ(names, classes);
+}
+
+}  // namespace packagetest

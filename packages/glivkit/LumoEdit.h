@@ -1,0 +1,18 @@
+// Unit LumoEdit: an edit box that reports the mouse pointer entering and leaving it.
+#pragma once
+
+#include "packages/glivkit/LumoHover.h"
+
+#include <QLineEdit>
+
+class TLumoEdit : public TLumoHover<QLineEdit> {
+    Q_OBJECT
+public:
+    explicit TLumoEdit(QWidget* parent = nullptr);
+    ~TLumoEdit() override;
+};
+
+namespace LumoEdit {
+// Puts TLumoEdit on the palette page "Lumo".
+void Register();
+}  // namespace LumoEdit

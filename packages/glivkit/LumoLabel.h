@@ -1,0 +1,18 @@
+// Unit LumoLabel: a label that reports the mouse pointer entering and leaving it.
+#pragma once
+
+#include "packages/glivkit/LumoHover.h"
+
+#include <QLabel>
+
+class TLumoLabel : public TLumoHover<QLabel> {
+    Q_OBJECT
+public:
+    explicit TLumoLabel(QWidget* parent = nullptr);
+    ~TLumoLabel() override;
+};
+
+namespace LumoLabel {
+// Puts TLumoLabel on the palette page "Lumo".
+void Register();
+}  // namespace LumoLabel

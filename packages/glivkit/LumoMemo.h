@@ -1,0 +1,18 @@
+// Unit LumoMemo: a memo that reports the mouse pointer entering and leaving it.
+#pragma once
+
+#include "packages/glivkit/LumoHover.h"
+
+#include <QPlainTextEdit>
+
+class TLumoMemo : public TLumoHover<QPlainTextEdit> {
+    Q_OBJECT
+public:
+    explicit TLumoMemo(QWidget* parent = nullptr);
+    ~TLumoMemo() override;
+};
+
+namespace LumoMemo {
+// Puts TLumoMemo on the palette page "Lumo".
+void Register();
+}  // namespace LumoMemo

@@ -1,0 +1,176 @@
+// The Lumo controls report the pointer entering and leaving them, with real mouse moves.
+#include "packages/glivkit/LumoButton.h"
+#include "packages/glivkit/LumoEdit.h"
+#include "packages/glivkit/LumoLabel.h"
+#include "packages/glivkit/LumoMemo.h"
+#include "packages/glivkit/LumoRichEdit.h"
+
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// What the handlers saw, in order: "over Name" / "out Name".
+struct Recorder {
+    QStringList seen;
+    std::function<void(QObject*)> over()
+    {
+        return [this](QObject* sender) { seen.append("over " + sender->objectName()); };
+    }
+    std::function<void(QObject*)> out()
+    {
+        return [this](QObject* sender) { seen.append("out " + sender->objectName()); };
+    }
+};
+
+// A form with one of each control in a row, shown and exposed, the pointer parked in its
+// top-left corner, away from every control.
+class HoverTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        form.resize(640, 220);
+        button = add(new TLumoButton(&form), "button", 10);
+        richEdit = add(new TLumoRichEdit(&form), "richEdit", 130);
+        label = add(new TLumoLabel(&form), "label", 250);
+        edit = add(new TLumoEdit(&form), "edit", 370);
+        memo = add(new TLumoMemo(&form), "memo", 490);
+        button->setText("Ação");
+        label->setText("Etiqueta");
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        park();
+    }
+
+    template <class T>
+    T* add(T* control, const QString& name, int left)
+    {
+        control->setObjectName(name);
+        control->setGeometry(left, 40, 110, 120);
+        return control;
+    }
+
+    void park() { QTest::mouseMove(&form, QPoint(2, 2)); }
+    void moveOnto(QWidget* w) { QTest::mouseMove(w, w->rect().center()); }
+
+    template <class F>
+    void forEachControl(F f)
+    {
+        f(button, button->OnMouseOver, button->OnMouseOut);
+        f(richEdit, richEdit->OnMouseOver, richEdit->OnMouseOut);
+        f(label, label->OnMouseOver, label->OnMouseOut);
+        f(edit, edit->OnMouseOver, edit->OnMouseOut);
+        f(memo, memo->OnMouseOver, memo->OnMouseOut);
+    }
+
+    QWidget form;
+    TLumoButton* button = nullptr;
+    TLumoRichEdit* richEdit = nullptr;
+    TLumoLabel* label = nullptr;
+    TLumoEdit* edit = nullptr;
+    TLumoMemo* memo = nullptr;
+    Recorder recorder;
+};
+
+TEST_F(HoverTest, EveryControlReportsEnterAndLeaveWithItselfAsSender)
+{
+    forEachControl([&](QWidget*, auto& over, auto& out) {
+        over = recorder.over();
+        out = recorder.out();
+    });
+    forEachControl([&](QWidget* control, auto&, auto&) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        recorder.seen.clear();
+        moveOnto(control);
+        EXPECT_EQ(recorder.seen, QStringList({"over " + control->objectName()}));
+        park();
+        EXPECT_EQ(recorder.seen, QStringList({"over " + control->objectName(), "out " + control->objectName()}));
+    });
+}
+
+TEST_F(HoverTest, OneHandlerServesSeveralControlsAndTellsThemApart)
+{
+    QList<QObject*> senders;
+    const auto shared = [&](QObject* sender) { senders.append(sender); };
+    button->OnMouseOver = shared;
+    memo->OnMouseOver = shared;
+    moveOnto(button);
+    moveOnto(memo);
+    EXPECT_EQ(senders, QList<QObject*>({button, memo}));
+}
+
+TEST_F(HoverTest, WithoutHandlersOnlyTheBaseBehaviourRemains)
+{
+    // Only the label has handlers; the others must not report anything.
+    label->OnMouseOver = recorder.over();
+    label->OnMouseOut = recorder.out();
+    QSignalSpy clicks(button, &QAbstractButton::clicked);
+    forEachControl([&](QWidget* control, auto&, auto&) {
+        moveOnto(control);
+        EXPECT_TRUE(control->underMouse()) << control->objectName().toStdString();
+    });
+    park();
+    EXPECT_EQ(recorder.seen, QStringList({"over label", "out label"}));
+    // The button still is a button.
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(clicks.count(), 1);
+}
+
+// A user's session across the form: pointing, clicking and typing, moving inside a control
+// over its parts, handlers changed on the way.
+TEST_F(HoverTest, ScenarioOfAUserSession)
+{
+    forEachControl([&](QWidget*, auto& over, auto& out) {
+        over = recorder.over();
+        out = recorder.out();
+    });
+    QSignalSpy clicks(button, &QAbstractButton::clicked);
+
+    // Onto the button and click it: no extra enter or leave for the press and release.
+    moveOnto(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(clicks.count(), 1);
+    // Straight from the button onto the edit: the button is left before the edit is entered.
+    moveOnto(edit);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClicks(edit, "Ola");
+    EXPECT_EQ(edit->text(), "Ola");
+    EXPECT_EQ(recorder.seen, QStringList({"over button", "out button", "over edit"}));
+
+    // Inside the memo, from its text area onto its scroll bar: the memo is never left.
+    recorder.seen.clear();
+    for (int i = 0; i < 40; ++i)
+        memo->appendPlainText(QString("linha %1").arg(i));
+    QScrollBar* bar = memo->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible(); }));
+    moveOnto(memo->viewport());
+    QTest::mouseMove(bar, bar->rect().center());
+    moveOnto(memo->viewport());
+    EXPECT_EQ(recorder.seen, QStringList({"out edit", "over memo"}));
+
+    // Handlers cleared on the rich edit, changed on the label.
+    recorder.seen.clear();
+    richEdit->OnMouseOver = nullptr;
+    richEdit->OnMouseOut = nullptr;
+    QStringList labelSeen;
+    label->OnMouseOver = [&](QObject* sender) { labelSeen.append(sender->objectName()); };
+    moveOnto(richEdit);
+    QTest::keyClicks(richEdit, "x");
+    moveOnto(label);
+    park();
+    EXPECT_EQ(recorder.seen, QStringList({"out memo", "out label"}));
+    EXPECT_EQ(labelSeen, QStringList({"label"}));
+
+    // A control hidden under the pointer is left; shown again under it, entered.
+    moveOnto(button);
+    button->hide();
+    QTest::mouseMove(&form, button->geometry().center());
+    button->show();
+    QTest::mouseMove(&form, button->geometry().center() + QPoint(1, 1));
+    EXPECT_EQ(recorder.seen.mid(2), QStringList({"over button", "out button", "over button"}));
+}
+
+}  // namespace

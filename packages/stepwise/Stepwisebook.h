@@ -1,0 +1,70 @@
+// Unit Stepwisebook: a page notebook turned into a step-by-step assistant.
+//
+// The form links a Next button, a Back button and two labels to the notebook and gives one
+// header and one information text per page. At run time the notebook takes the buttons'
+// clicks: Next and Back move between pages and set the labels to the new page's texts, Back
+// hides on the first page, Next reads "&Finish" on the last one. Each click is reported after
+// it is handled; a Next click on the last page does not move and reports FinalState true.
+//
+// The linked controls belong to the form: a linked control that is freed is simply no longer
+// linked. While the notebook is being designed (ide::IsDesigning), linking only stores the
+// control. A notebook without pages does nothing on clicks.
+#pragma once
+
+#include "platform/vcl/Notebook.h"
+
+#include <QLabel>
+#include <QMetaObject>
+#include <QPointer>
+#include <QPushButton>
+#include <QStringList>
+#include <functional>
+
+class TStepwisebook : public vcl::TNotebook {
+    Q_OBJECT
+public:
+    explicit TStepwisebook(QWidget* parent = nullptr);
+    ~TStepwisebook() override;
+
+    QPushButton* btnNext() const { return btnNext_; }
+    void PbtnNext(QPushButton* button);
+    QPushButton* btnBack() const { return btnBack_; }
+    void PbtnBack(QPushButton* button);
+    QLabel* lblHeader() const { return lblHeader_; }
+    void PlblHeader(QLabel* label);
+    QLabel* lblInfo() const { return lblInfo_; }
+    void PlblInfo(QLabel* label);
+    // Line i is the text of page i.
+    const QStringList& HeaderCaption() const { return headerCaption_; }
+    QStringList& HeaderCaption() { return headerCaption_; }
+    void PHeaderCaption(const QStringList& lines) { headerCaption_ = lines; }
+    const QStringList& InfoCaption() const { return infoCaption_; }
+    QStringList& InfoCaption() { return infoCaption_; }
+    void PInfoCaption(const QStringList& lines) { infoCaption_ = lines; }
+
+    // After a Back click: (Sender).
+    std::function<void(QObject* Sender)> OnButtonBackClick;
+    // After a Next click: (Sender, FinalState); FinalState is false whenever the click moved.
+    std::function<void(QObject* Sender, bool FinalState)> OnButtonNextClick;
+
+    // What the linked buttons' clicks run; Sender is the button.
+    void btnNextClick(QObject* Sender);
+    void btnBackClick(QObject* Sender);
+
+private:
+    bool singlePage() const { return PageCount() == 1; }
+    void showTexts();
+    QPointer<QPushButton> btnNext_;
+    QPointer<QPushButton> btnBack_;
+    QPointer<QLabel> lblHeader_;
+    QPointer<QLabel> lblInfo_;
+    QMetaObject::Connection nextConnection_;
+    QMetaObject::Connection backConnection_;
+    QStringList headerCaption_;
+    QStringList infoCaption_;
+};
+
+namespace Stepwisebook {
+// Puts TStepwisebook on the palette page "Custom".
+void Register();
+}  // namespace Stepwisebook

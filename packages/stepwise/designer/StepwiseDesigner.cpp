@@ -1,0 +1,18 @@
+// Stepwise as a Qt Designer plugin: the step-by-step notebook in the widget box's "Custom" group.
+#include "packages/stepwise/StepwiseUnits.h"
+#include "platform/ide/DesignerWidgets.h"
+
+#include <QObject>
+
+class StepwiseDesigner : public QObject, public ide::TDesignerCollection {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID "org.qt-project.Qt.QDesignerCustomWidgetCollectionInterface")
+    Q_INTERFACES(QDesignerCustomWidgetCollectionInterface)
+public:
+    explicit StepwiseDesigner(QObject* parent = nullptr)
+        : QObject(parent), ide::TDesignerCollection(Stepwise::RegisterUnits, QStringLiteral("packages/stepwise"))
+    {
+    }
+};
+
+#include "StepwiseDesigner.moc"

@@ -41,6 +41,16 @@ constexpr std::array<char16_t, 128> kCp850 = {
     0x00DE, 0x00DA, 0x00DB, 0x00D9, 0x00FD, 0x00DD, 0x00AF, 0x00B4, 0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6,
     0x00A7, 0x00F7, 0x00B8, 0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0};
 
+#include "platform/rtl/CodePageTables.inc"
+
+const CodePageTable* generatedTable(int page)
+{
+    for (const auto& table : kCodePageTables)
+        if (table.page == page)
+            return &table;
+    return nullptr;
+}
+
 // Base letter of the accented Latin letters U+00C0..U+017F ('.' where there is none).
 constexpr std::string_view kLatinBase =
     "AAAAAA.CEEEEIIII.NOOOOO..UUUUY..aaaaaa.ceeeeiiii.nooooo..uuuuy.y"
@@ -250,6 +260,34 @@ std::string OemToChar(std::string_view bytes, OemCodePage page)
     for (char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
         AppendUtf8(out, b < 0x80 ? char32_t(b) : char32_t(table[b - 0x80]));
+    }
+    return out;
+}
+
+bool KnowsCodePage(int page)
+{
+    return page == 437 || page == 850 || page == 1252 || generatedTable(page) != nullptr;
+}
+
+std::string CodePageToUtf8(std::string_view bytes, int page)
+{
+    switch (page) {
+    case 437: return OemToChar(bytes, OemCodePage::CP437);
+    case 850: return OemToChar(bytes, OemCodePage::CP850);
+    case 1252: return Windows1252ToUtf8(bytes);
+    default: break;
+    }
+    const CodePageTable* table = generatedTable(page);
+    if (!table)
+        throw EConvertError("Code page " + std::to_string(page) + " is not supported");
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        const char16_t unit = table->units[b];
+        if (unit == 0xFFFF)
+            throw EConvertError("Byte " + std::to_string(b) + " is not defined in code page " + std::to_string(page));
+        AppendUtf8(out, unit);
     }
     return out;
 }

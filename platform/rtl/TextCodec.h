@@ -1,4 +1,5 @@
-// The one text codec of the suite: Windows-1252 and UTF-8 for ANSI text, OEM code pages 437 and 850.
+// The one text codec of the suite: Windows-1252 and UTF-8 for ANSI text, OEM code pages 437 and 850,
+// and the other single-byte code pages that names stored in binary files may use.
 //
 // Text in memory is UTF-8. An "ANSI" file is written in Windows-1252 when every character fits
 // and as UTF-8 (no BOM) only when one does not; a reader takes bytes that are valid UTF-8 as
@@ -18,6 +19,11 @@
 //   DecodeAnsiText(bytes, &encoding)     UTF-8 text by the rule above; a leading UTF-8 BOM is dropped
 //   CharToOem(utf8, page) / OemToChar(bytes, page)   OEM bytes <-> UTF-8
 //   To carry OEM bytes through the ANSI writer unchanged, hold them as Windows1252ToUtf8(oem).
+//   KnowsCodePage(page) / CodePageToUtf8(bytes, page)   single-byte DOS and Windows pages by
+//                                        number (437, 737, 775, 850, 852, 855, 857, 860-866, 869,
+//                                        874, 1250-1258); an unknown page or a byte the page leaves
+//                                        undefined throws EConvertError. Fixed tables, generated
+//                                        once by tools/gen_codepage_tables.py: no iconv at run time.
 #pragma once
 
 #include <string>
@@ -45,6 +51,9 @@ std::string DecodeAnsiText(std::string_view bytes, TextEncoding* detected = null
 
 std::string CharToOem(std::string_view utf8, OemCodePage page = OemCodePage::CP437);
 std::string OemToChar(std::string_view bytes, OemCodePage page = OemCodePage::CP437);
+
+bool KnowsCodePage(int page);
+std::string CodePageToUtf8(std::string_view bytes, int page);
 
 // Code points of UTF-8 text, and back. Invalid sequences read as U+FFFD.
 std::u32string Utf8ToUtf32(std::string_view utf8);

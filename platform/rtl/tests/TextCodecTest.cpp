@@ -112,3 +112,35 @@ TEST(TextCodec, OemPages)
     // Page 437 has no ã or õ: the letter loses its accent; other misfits become '?'.
     EXPECT_EQ(CharToOem("n\u00E3o p\u00F5e \u20AC"), "nao poe ?");
 }
+
+TEST(TextCodec, SingleBytePagesByNumber)
+{
+    struct Case {
+        int page;
+        std::string bytes;
+        std::string utf8;
+    } cases[] = {
+        // A name that ends in a letter the converter could hold back waiting for an accent.
+        {1255, "\xF9\xEC\xE5\xED", "\u05E9\u05DC\u05D5\u05DD"},
+        {1255, "\xE0", "\u05D0"},
+        {1258, "Vi\xEA\xD2t", "Vi\u00EA\u0309t"},
+        {1258, "\xE0", "\u00E0"},
+        {1250, "\x8A\xE8", "\u0160\u010D"},
+        {1251, "\xC8\xEC\xFF", "\u0418\u043C\u044F"},
+        {866, "\x88\xac\xef", "\u0418\u043C\u044F"},
+        {852, "\x9F", "\u010D"},
+        {437, "\x80", "\u00C7"},
+        {850, "\xC6", "\u00E3"},
+        {1252, "\x80\x81", "\u20AC\u0081"},
+        {1253, "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(KnowsCodePage(c.page)) << c.page;
+        EXPECT_EQ(CodePageToUtf8(c.bytes, c.page), c.utf8) << c.page;
+    }
+    // An unknown page, or a byte the page leaves undefined, is an error, never a guess.
+    EXPECT_FALSE(KnowsCodePage(932));
+    EXPECT_THROW(CodePageToUtf8("a", 932), EConvertError);
+    EXPECT_THROW(CodePageToUtf8("\xAA", 1253), EConvertError);
+    EXPECT_THROW(CodePageToUtf8("\xFF", 1255), EConvertError);
+}

@@ -51,6 +51,7 @@ std::string DbiErrorText(DBIResult code)
     case DBIERR_NOTINITIALIZED: return "Engine not initialized.";
     case DBIERR_INVALIDHNDL: return "Invalid handle to the function.";
     case DBIERR_INVALIDPARAM: return "Invalid parameter.";
+    case DBIERR_INVALIDCONFIG: return "Invalid configuration file.";
     case DBIERR_NOSUCHTABLE: return "Table does not exist.";
     case DBIERR_UNKNOWNDB: return "Unknown database.";
     case DBIERR_OUTOFRANGE: return "Number is out of range.";
@@ -58,6 +59,8 @@ std::string DbiErrorText(DBIResult code)
     case DBIERR_FILECORRUPT: return "Corrupt file - other than header.";
     case DBIERR_OLDVERSION: return "Validity check file is out of date.";
     case DBIERR_NOTSUPPORTED: return "File version not supported.";
+    case DBIERR_INDEXOUTOFDATE: return "Index is out of date.";
+    case DBIERR_INVALIDFIELDNAME: return "Invalid field name.";
     case DBIERR_OSACCESS: return "Operating system access denied.";
     case DBIERR_READERR: return "Read failure.";
     case DBIERR_FILEBUSY: return "Table is busy.";

@@ -3,7 +3,8 @@
 
 #include "platform/dbengine/ParadoxFormat.h"
 #include "platform/dbengine/ParadoxTable.h"
-#include "platform/rtl/IniFiles.h"
+#include "platform/dbengine/AliasFile.h"
+#include "platform/rtl/TextCodec.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,8 +13,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <optional>
 #include <mutex>
 #include <utility>
+#include <ctime>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,11 +54,57 @@ private:
     int fd_ = -1;
 };
 
-std::string upper(std::string s)
+// What tells a file or folder changed: a cached reading of it is used while these stay the same.
+struct Stamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    timespec modified{};
+    timespec changed{};
+    bool operator==(const Stamp& o) const
+    {
+        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+               modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec &&
+               changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+Stamp stampOf(const struct stat& st)
 {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return s;
+    return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
 }
+
+// A reading made within a clock tick of the last change may have missed a change in the same
+// tick (file times come from a coarse clock): such a reading is not kept.
+bool settled(const Stamp& stamp)
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const auto ns = [](const timespec& t) { return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec; };
+    const long long margin = 100'000'000LL;
+    return ns(now) - ns(stamp.modified) > margin && ns(now) - ns(stamp.changed) > margin;
+}
+
+// Up to `want` bytes of the file from `offset` on (fewer at its end); false with errno set on failure.
+bool readAt(int fd, std::string& out, std::size_t want, off_t offset)
+{
+    out.assign(want, '\0');
+    std::size_t got = 0;
+    while (got < want) {
+        const ssize_t n = ::pread(fd, out.data() + got, want - got, offset + static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    out.resize(got);
+    return true;
+}
+
+bool hasNul(const std::string& s) { return s.find('\0') != std::string::npos; }
 
 }  // namespace
 
@@ -67,6 +116,11 @@ struct ParadoxEngine::State {
     };
     fs::path aliasFile;
     std::mutex mutex;
+    // The alias file as last read, and the folders of the tables opened, kept while unchanged:
+    // listing aliases or opening every table of a folder reads each once, not once per item.
+    std::optional<Stamp> aliasStamp;
+    std::shared_ptr<const AliasFile> aliases = std::make_shared<AliasFile>();
+    std::map<fs::path, std::pair<Stamp, std::shared_ptr<const paradox::Folder>>> folders;
     std::map<std::uintptr_t, Cursor> cursors;
     std::uintptr_t nextHandle = 1;
     DBIResult lastCode = DBIERR_NONE;
@@ -126,30 +180,84 @@ DBIResult ParadoxEngine::DecodeEngineDate(DBIDATE date, std::uint16_t& month, st
     return DBIERR_NONE;
 }
 
+// The alias file, read again only when it changed. A missing file has no aliases, like an
+// engine with an empty configuration; one too big to be an alias file is refused.
+DBIResult ParadoxEngine::LoadAliases(std::shared_ptr<const AliasFile>& aliases)
+{
+    const std::string shown = "Alias file: " + state_->aliasFile.string();
+    struct stat st {};
+    if (::stat(state_->aliasFile.c_str(), &st) != 0) {
+        state_->aliasStamp.reset();
+        aliases = state_->aliases = std::make_shared<AliasFile>();
+        return DBIERR_NONE;
+    }
+    if (state_->aliasStamp && *state_->aliasStamp == stampOf(st) && settled(*state_->aliasStamp)) {
+        aliases = state_->aliases;
+        return DBIERR_NONE;
+    }
+    if (!S_ISREG(st.st_mode))
+        return state_->fail(DBIERR_INVALIDCONFIG, shown + "\nnot a regular file");
+    if (static_cast<std::uintmax_t>(st.st_size) > AliasFile::kMaxBytes)
+        return state_->fail(DBIERR_INVALIDCONFIG, shown + "\nthe file has " + std::to_string(st.st_size) +
+                                                      " bytes; an alias file has at most " +
+                                                      std::to_string(AliasFile::kMaxBytes));
+    LockedFile file(::open(state_->aliasFile.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.fd() < 0)
+        return state_->fail(DBIERR_OSACCESS, shown + "\n" + std::strerror(errno));
+    // Read in pieces up to the limit: the file may have grown since it was measured.
+    std::string bytes, piece;
+    do {
+        if (!readAt(file.fd(), piece, std::size_t{1} << 16, static_cast<off_t>(bytes.size())))
+            return state_->fail(DBIERR_READERR, shown + "\n" + std::strerror(errno));
+        if (bytes.size() + piece.size() > AliasFile::kMaxBytes)
+            return state_->fail(DBIERR_INVALIDCONFIG, shown + "\nthe file has more than " +
+                                                          std::to_string(AliasFile::kMaxBytes) + " bytes");
+        bytes += piece;
+    } while (!piece.empty());
+    state_->aliases = std::make_shared<AliasFile>(rtl::DecodeAnsiText(bytes));
+    state_->aliasStamp = stampOf(st);
+    aliases = state_->aliases;
+    return DBIERR_NONE;
+}
+
 DBIResult ParadoxEngine::GetAliasNames(std::vector<std::string>& names)
 {
-    // A missing or unreadable file has no aliases, like an engine with an empty configuration.
-    names = rtl::TIniFile(state_->aliasFile.string()).ReadSections();
+    std::lock_guard lock(state_->mutex);
+    std::shared_ptr<const AliasFile> aliases;
+    if (DBIResult result = LoadAliases(aliases); result != DBIERR_NONE)
+        return result;
+    names.clear();
+    for (const auto& alias : aliases->Aliases())
+        names.push_back(alias.name);
     return DBIERR_NONE;
 }
 
 DBIResult ParadoxEngine::GetAliasParams(const std::string& alias, std::vector<std::string>& params)
 {
-    rtl::TIniFile ini(state_->aliasFile.string());
-    if (!ini.SectionExists(alias)) {
-        std::lock_guard lock(state_->mutex);
+    std::lock_guard lock(state_->mutex);
+    std::shared_ptr<const AliasFile> aliases;
+    if (DBIResult result = LoadAliases(aliases); result != DBIERR_NONE)
+        return result;
+    const AliasFile::Alias* found = aliases->Find(alias);
+    if (!found)
         return state_->fail(DBIERR_UNKNOWNDB, "Alias: " + alias);
-    }
+    // A NUL byte would end the value where the file does not: no folder is taken from such a line.
+    if (found->nulLine != 0)
+        return state_->fail(DBIERR_INVALIDCONFIG, "Alias: " + alias + "\nAlias file: " + state_->aliasFile.string() +
+                                                      "\nline " + std::to_string(found->nulLine) + " has a NUL byte");
     // TYPE says what kind of alias it is and is no parameter. A standard alias (no TYPE, or
     // TYPE=STANDARD) lists its PATH first: callers take line one as the directory.
-    const std::vector<std::string> keys = ini.ReadSection(alias);
-    const std::string type = upper(ini.ReadString(alias, "TYPE", "STANDARD"));
+    std::string type = "STANDARD";
+    for (const auto& [key, value] : found->params)
+        if (FoldName(key) == "TYPE")
+            type = FoldName(value);
     std::vector<std::string> lines;
-    for (const auto& key : keys) {
-        if (upper(key) == "TYPE")
+    for (const auto& [key, value] : found->params) {
+        const std::string folded = FoldName(key);
+        if (folded == "TYPE")
             continue;
-        std::string line = key + "=" + ini.ReadString(alias, key, "");
-        if (type == "STANDARD" && upper(key) == "PATH")
+        std::string line = key + "=" + value;
+        if (type == "STANDARD" && folded == "PATH")
             lines.insert(lines.begin(), std::move(line));
         else
             lines.push_back(std::move(line));
@@ -158,13 +266,30 @@ DBIResult ParadoxEngine::GetAliasParams(const std::string& alias, std::vector<st
     return DBIERR_NONE;
 }
 
+// The folder's listing, made again only when the folder changed.
+std::shared_ptr<const paradox::Folder> ParadoxEngine::ListFolder(const fs::path& folder)
+{
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0)
+        return std::make_shared<paradox::Folder>(folder);
+    auto& slot = state_->folders[folder];
+    if (!slot.second || !(slot.first == stampOf(st)) || !settled(slot.first)) {
+        slot.first = stampOf(st);
+        slot.second = std::make_shared<paradox::Folder>(folder);
+    }
+    return slot.second;
+}
+
 DBIResult ParadoxEngine::OpenTable(const std::string& databaseName, const std::string& tableName, bool exclusive,
                                    hDBICur& cursor)
 {
     std::lock_guard lock(state_->mutex);
     const fs::path folder = databaseName.empty() ? fs::path(".") : fs::path(databaseName);
-    const paradox::Folder listing(folder);
-    const fs::path path = listing.Find(tableName);
+    // The system takes a name only up to a NUL byte: "/data\0/T.DB" would open the folder itself.
+    if (hasNul(databaseName) || hasNul(tableName))
+        return state_->fail(DBIERR_INVALIDPARAM, "Table: a name with a NUL byte");
+    const std::shared_ptr<const paradox::Folder> listing = ListFolder(folder);
+    const fs::path path = listing->Find(tableName);
     const std::string shown = "Table: " + (folder / tableName).string();
     if (path.empty())
         return state_->fail(DBIERR_NOSUCHTABLE, shown);
@@ -179,26 +304,22 @@ DBIResult ParadoxEngine::OpenTable(const std::string& databaseName, const std::s
     // The header, read through the locked descriptor: its size is the 16-bit number at offset 2.
     std::string head;
     for (std::size_t want : {std::size_t{0x800}, std::size_t{0x10000}}) {
-        head.assign(want, '\0');
-        std::size_t got = 0;
-        while (got < want) {
-            ssize_t n = ::pread(file.fd(), head.data() + got, want - got, static_cast<off_t>(got));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                return state_->fail(DBIERR_READERR, shown + "\n" + std::strerror(errno));
-            if (n == 0)
-                break;
-            got += static_cast<std::size_t>(n);
-        }
-        head.resize(got);
-        if (got < 0x800 || static_cast<std::uint8_t>(head[2]) + (static_cast<std::uint8_t>(head[3]) << 8) <= 0x800)
+        if (!readAt(file.fd(), head, want, 0))
+            return state_->fail(DBIERR_READERR, shown + "\n" + std::strerror(errno));
+        if (head.size() < 0x800 ||
+            static_cast<std::uint8_t>(head[2]) + (static_cast<std::uint8_t>(head[3]) << 8) <= 0x800)
             break;
     }
 
+    struct stat st {};
+    if (::fstat(file.fd(), &st) != 0)
+        return state_->fail(DBIERR_READERR, shown + "\n" + std::strerror(errno));
+    if (!S_ISREG(st.st_mode))
+        return state_->fail(DBIERR_NOSUCHTABLE, shown + "\nnot a file");
+
     State::Cursor opened;
     try {
-        opened.meta = paradox::LoadTableMeta(listing, path, head);
+        opened.meta = paradox::LoadTableMeta(*listing, path, head, static_cast<std::uint64_t>(st.st_size));
     } catch (const paradox::FormatError& e) {
         return state_->fail(e.Code(), shown + "\n" + e.what());
     } catch (const std::bad_alloc&) {
@@ -226,6 +347,8 @@ DBIResult ParadoxEngine::GetIndexDescs(hDBICur cursor, std::vector<IndexDesc>& i
     const auto* open = state_->cursor(cursor);
     if (!open)
         return state_->fail(DBIERR_INVALIDHNDL, "");
+    if (open->meta.indexError != DBIERR_NONE)
+        return state_->fail(open->meta.indexError, "Table: " + open->path.string() + "\n" + open->meta.indexMessage);
     indexes = open->meta.indexes;
     return DBIERR_NONE;
 }

@@ -15,6 +15,11 @@
 
 namespace dbengine {
 
+class AliasFile;
+namespace paradox {
+class Folder;
+}
+
 class ParadoxEngine : public Engine {
 public:
     ParadoxEngine();                                        // aliases from DefaultAliasFile()
@@ -45,6 +50,9 @@ public:
     std::string ErrorMessage(DBIResult code) const override;
 
 private:
+    DBIResult LoadAliases(std::shared_ptr<const AliasFile>& aliases);
+    std::shared_ptr<const paradox::Folder> ListFolder(const std::filesystem::path& folder);
+
     struct State;
     std::unique_ptr<State> state_;
 };

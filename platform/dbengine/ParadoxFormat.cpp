@@ -1,6 +1,8 @@
 // Bounds-checked parsers of Paradox headers and .VAL files.
 #include "platform/dbengine/ParadoxFormat.h"
 
+#include <algorithm>
+
 namespace dbengine::paradox {
 
 namespace {
@@ -76,7 +78,37 @@ std::size_t recordWidth(const Field& field)
     return field.type == fldBcd ? 17 : field.size;
 }
 
+// The sizes each field type can have; any other type or size is no Paradox field.
+bool validField(const Field& field)
+{
+    switch (field.type) {
+    case fldAlpha:
+    case fldBytes: return field.size >= 1;
+    case fldDate:
+    case fldLong:
+    case fldTime:
+    case fldAutoInc: return field.size == 4;
+    case fldShort: return field.size == 2;
+    case fldMoney:
+    case fldNumber:
+    case fldTimestamp: return field.size == 8;
+    case fldLogical: return field.size == 1;
+    case fldMemo:
+    case fldBlob:
+    case fldFmtMemo:
+    case fldOle:
+    case fldGraphic: return field.size >= 10 && field.size <= 250;
+    case fldBcd: return field.size <= 32;  // the size byte holds the decimals
+    default: return false;
+    }
+}
+
 }  // namespace
+
+bool IsBlobField(std::uint8_t type)
+{
+    return type >= fldMemo && type <= fldGraphic;
+}
 
 Header ParseHeader(std::string_view bytes, FileKind kind)
 {
@@ -86,7 +118,9 @@ Header ParseHeader(std::string_view bytes, FileKind kind)
     h.headerSize = r.u16(0x02);
     h.fileType = r.u8(0x04);
     const std::uint8_t blockSizeK = r.u8(0x05);
+    h.blockSize = blockSizeK * 1024u;
     h.recordCount = r.u32(0x06);
+    h.fileBlocks = r.u16(0x0C);
     const std::uint16_t fieldCount = r.u16(0x21);
     h.keyCount = r.u16(0x23);
     h.version = r.u8(0x39);
@@ -112,6 +146,8 @@ Header ParseHeader(std::string_view bytes, FileKind kind)
         r.fail("field count " + std::to_string(fieldCount));
     if (h.keyCount > fieldCount)
         r.fail("key count " + std::to_string(h.keyCount) + " above field count");
+    if (kind == FileKind::Table && h.keyCount > kMaxKeyFields)
+        r.fail("key of " + std::to_string(h.keyCount) + " fields (at most " + std::to_string(kMaxKeyFields) + ")");
     if (blockSizeK < 1 || blockSizeK > 32)
         r.fail("block size " + std::to_string(blockSizeK));
     if (h.headerSize > bytes.size())
@@ -135,10 +171,16 @@ Header ParseHeader(std::string_view bytes, FileKind kind)
     Reader v(bytes.substr(0, h.headerSize), DBIERR_HEADERCORRUPT);
     std::size_t at = modern ? 0x78 : 0x58;
     h.fields.resize(fieldCount);
-    for (auto& field : h.fields) {
+    for (std::size_t i = 0; i < h.fields.size(); ++i) {
+        Field& field = h.fields[i];
         field.type = v.u8(at);
         field.size = v.u8(at + 1);
         at += 2;
+        if (!validField(field))
+            r.fail("field " + std::to_string(i + 1) + " has type " + std::to_string(field.type) + " and size " +
+                   std::to_string(field.size));
+        if (kind == FileKind::Table && i < h.keyCount && IsBlobField(field.type))
+            r.fail("field " + std::to_string(i + 1) + " of the key is a memo or binary field");
     }
     at += 4;
     if (withNames)
@@ -170,20 +212,48 @@ Header ParseHeader(std::string_view bytes, FileKind kind)
     return h;
 }
 
-ValFile ParseVal(std::string_view bytes)
-{
-    Reader r(bytes, DBIERR_FILECORRUPT);
-    ValFile val;
-    val.changeCount = r.u8(0);
-    val.version = r.u8(1);
-    if (val.version < 0x09 || val.version > 0x0B)
-        throw FormatError(DBIERR_NOTSUPPORTED, "validity checks of file version " + std::to_string(val.version) +
-                                                   " cannot be read");
-    const std::uint8_t checkCount = r.u8(2);
-    const std::uint32_t footer = r.u32(0x09);
-    const std::uint32_t rules = r.u32(0x0D);
+namespace {
 
-    // Footer: the table's fields as the checks know them.
+std::vector<std::uint16_t> positionList(const Reader& r, std::size_t from, std::uint16_t count)
+{
+    std::vector<std::uint16_t> list;
+    for (std::uint16_t i = 0; i < count; ++i)
+        list.push_back(r.u16(from + 2u * i));
+    return list;
+}
+
+std::uint16_t ruleKeyCount(const Reader& r, std::uint16_t count)
+{
+    if (count < 1 || count > 16)
+        r.fail("key field count " + std::to_string(count));
+    return count;
+}
+
+bool blank(const std::string& name)
+{
+    return name.find_first_not_of(' ') == std::string::npos;
+}
+
+// A rule must name itself and the other table, list each field once and have a known update rule.
+void checkRule(const Reader& r, const ValRule& rule, std::uint32_t updateRule)
+{
+    if (blank(rule.name))
+        r.fail("a referential-integrity rule has no name");
+    if (blank(rule.otherTable))
+        r.fail("rule " + rule.name + " names no table");
+    if (updateRule > 1)
+        r.fail("rule " + rule.name + " has the unknown update rule " + std::to_string(updateRule));
+    for (const auto* list : {&rule.thisFields, &rule.otherFields}) {
+        std::vector<std::uint16_t> sorted = *list;
+        std::sort(sorted.begin(), sorted.end());
+        if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
+            r.fail("rule " + rule.name + " lists a field twice in its key");
+    }
+}
+
+// Footer: the table's fields as the checks know them.
+void parseFooter(const Reader& r, std::size_t footer, ValFile& val)
+{
     const std::uint16_t fieldCount = r.u16(footer);
     if (fieldCount == 0 || fieldCount > 255)
         r.fail("field count " + std::to_string(fieldCount));
@@ -202,9 +272,13 @@ ValFile ParseVal(std::string_view bytes)
     at += 79;
     for (auto& field : val.fields)
         field.name = r.cstr(at);
+}
 
-    // Field checks: a fixed part, then only the items present.
-    at = 0x35;
+// Field checks from 0x35: a fixed part, then only the items present.
+void parseChecks(const Reader& r, std::uint8_t checkCount, ValFile& val)
+{
+    std::size_t at = 0x35;
+    std::vector<bool> checked(val.fields.size());
     for (int i = 0; i < checkCount; ++i) {
         ValCheck check;
         check.fieldIndex = r.u8(at);
@@ -216,12 +290,15 @@ ValFile ParseVal(std::string_view bytes)
         check.hasMax = r.u32(at + 0x10) != 0;
         check.hasDefault = r.u32(at + 0x14) != 0;
         const bool picture = r.u32(at + 0x18) != 0;
-        if (check.fieldIndex >= fieldCount)
+        if (check.fieldIndex >= val.fields.size())
             r.fail("check of field " + std::to_string(check.fieldIndex) + " beyond the field list");
+        if (checked[check.fieldIndex])
+            r.fail("two checks of field " + std::to_string(check.fieldIndex + 1));
+        checked[check.fieldIndex] = true;
         at += 0x1C;
         if (lookup) {
             check.lookupTable = r.fixed(at, 26);
-            if (check.lookupTable.empty())
+            if (blank(check.lookupTable))
                 r.fail("table lookup without a table name");
             at += 26 + 54;
         }
@@ -244,23 +321,11 @@ ValFile ParseVal(std::string_view bytes)
         }
         val.checks.push_back(std::move(check));
     }
+}
 
-    if (rules == 0)
-        return val;
-    auto positions = [&](std::size_t from, std::uint16_t count) {
-        std::vector<std::uint16_t> list;
-        for (std::uint16_t i = 0; i < count; ++i)
-            list.push_back(r.u16(from + 2u * i));
-        return list;
-    };
-    auto keyCount = [&](std::uint16_t count) {
-        if (count < 1 || count > 16)
-            r.fail("key field count " + std::to_string(count));
-        return count;
-    };
-
-    // This table's foreign keys.
-    at = rules;
+// This table's foreign keys (entries of 0x1E0 bytes); returns the offset after them.
+std::size_t parseChildRules(const Reader& r, std::size_t at, ValFile& val)
+{
     const std::uint16_t childCount = r.u16(at);
     at += 2;
     for (std::uint16_t i = 0; i < childCount; ++i, at += 0x1E0) {
@@ -269,24 +334,29 @@ ValFile ParseVal(std::string_view bytes)
         rule.name = r.fixed(at, 64);
         rule.index = r.fixed(at + 0x40, 64);
         rule.otherTable = r.fixed(at + 0xD4, 114);
-        rule.cascade = (r.u32(at + 0x19A) & 0xFF) == 1;
-        const std::uint16_t count = keyCount(r.u16(at + 0x19E));
-        rule.thisFields = positions(at + 0x1A0, count);
-        rule.otherFields = positions(at + 0x1C0, count);
+        const std::uint32_t update = r.u32(at + 0x19A);
+        rule.cascade = update == 1;
+        const std::uint16_t count = ruleKeyCount(r, r.u16(at + 0x19E));
+        rule.thisFields = positionList(r, at + 0x1A0, count);
+        rule.otherFields = positionList(r, at + 0x1C0, count);
+        checkRule(r, rule, update);
         val.rules.push_back(std::move(rule));
     }
+    return at;
+}
 
-    // The tables whose foreign keys point at this one.
-    const std::size_t d = at;
+// The tables whose foreign keys point at this one, after the has-dependents word at d.
+void parseParentRules(const Reader& r, std::size_t d, ValFile& val)
+{
     const std::uint16_t hasDependents = r.u16(d);
     if (hasDependents == 0)
-        return val;
+        return;
     if (hasDependents != 1)
         r.fail("dependents marker " + std::to_string(hasDependents));
-    const std::uint16_t count = keyCount(r.u16(d + 0x96));
-    const std::vector<std::uint16_t> key = positions(d + 0x98, count);
+    const std::uint16_t count = ruleKeyCount(r, r.u16(d + 0x96));
+    const std::vector<std::uint16_t> key = positionList(r, d + 0x98, count);
     const std::uint16_t dependents = r.u16(d + 0xB8);
-    at = d + 0xBA;
+    std::size_t at = d + 0xBA;
     for (std::uint16_t i = 0; i < dependents; ++i, at += 0x12A) {
         r.need(at, 0x12A);
         ValRule rule;
@@ -294,11 +364,33 @@ ValFile ParseVal(std::string_view bytes)
         rule.name = r.fixed(at, 64);
         rule.otherTable = r.fixed(at + 0x40, 82);
         rule.index = r.fixed(at + 0x92, 114);
-        rule.cascade = r.u8(at + 0x106) == 1;
+        const std::uint8_t update = r.u8(at + 0x106);
+        rule.cascade = update == 1;
         rule.thisFields = key;
-        rule.otherFields = positions(at + 0x10A, count);
+        rule.otherFields = positionList(r, at + 0x10A, count);
+        checkRule(r, rule, update);
         val.rules.push_back(std::move(rule));
     }
+}
+
+}  // namespace
+
+ValFile ParseVal(std::string_view bytes)
+{
+    Reader r(bytes, DBIERR_FILECORRUPT);
+    ValFile val;
+    val.changeCount = r.u8(0);
+    val.version = r.u8(1);
+    if (val.version < 0x09 || val.version > 0x0B)
+        throw FormatError(DBIERR_NOTSUPPORTED, "validity checks of file version " + std::to_string(val.version) +
+                                                   " cannot be read");
+    const std::uint8_t checkCount = r.u8(2);
+    const std::uint32_t footer = r.u32(0x09);
+    const std::uint32_t rules = r.u32(0x0D);
+    parseFooter(r, footer, val);
+    parseChecks(r, checkCount, val);
+    if (rules != 0)
+        parseParentRules(r, parseChildRules(r, rules, val), val);
     return val;
 }
 

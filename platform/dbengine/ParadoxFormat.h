@@ -56,7 +56,9 @@ struct Header {
     std::uint16_t recordSize = 0;
     std::uint16_t headerSize = 0;
     std::uint8_t fileType = 0;
+    std::uint32_t blockSize = 0;      // bytes
     std::uint32_t recordCount = 0;
+    std::uint16_t fileBlocks = 0;     // data blocks the file holds
     std::uint16_t keyCount = 0;       // .DB: the first keyCount fields form the primary key
     std::uint8_t version = 0;         // 3 = 3.0, 4 = 3.5, 5..9 = 4.x, 10/11 = 5.x, 12 = 7
     std::uint8_t changeCount = 0;     // must equal byte 0 of the table's .VAL
@@ -72,7 +74,15 @@ struct Header {
 
 enum class FileKind { Table, PrimaryIndex, SecondaryIndex };
 
-// Parses a header; raises FormatError (DBIERR_HEADERCORRUPT) when the bytes are not one of kind.
+// Fields an index (the primary key too) can hold.
+inline constexpr std::size_t kMaxKeyFields = 16;
+
+// Memo, binary, formatted memo, OLE and graphic fields: never part of an index.
+bool IsBlobField(std::uint8_t type);
+
+// Parses a header; raises FormatError (DBIERR_HEADERCORRUPT) when the bytes are not one of kind,
+// or name a field type or size that does not exist, or key a table on more than kMaxKeyFields
+// fields or on a memo or binary field.
 Header ParseHeader(std::string_view bytes, FileKind kind);
 
 // One validity check of a .VAL file, values still in the file's record encoding.
@@ -107,7 +117,9 @@ struct ValFile {
 };
 
 // Parses a .VAL of versions 0x09..0x0B (field types and sizes come from its own footer).
-// Raises FormatError: DBIERR_FILECORRUPT for damage, DBIERR_NOTSUPPORTED for another version.
+// Raises FormatError: DBIERR_FILECORRUPT for damage (also two checks of one field, a rule without
+// a name or a table, a key listing a field twice, an update rule other than cascade or restrict),
+// DBIERR_NOTSUPPORTED for another version.
 ValFile ParseVal(std::string_view bytes);
 
 }  // namespace dbengine::paradox

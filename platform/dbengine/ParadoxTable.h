@@ -1,15 +1,20 @@
 // What the engine knows of one Paradox table: read from its .DB header and its companion files.
 //
 // Loading a table reads the .DB header and every companion (.PX, .Xnn, .XGn, .VAL), found in the
-// table's folder without regard to case, and turns them into the engine's descriptors. Any damage,
-// a stale .VAL or an encrypted table raises paradox::FormatError with the code the engine reports.
+// table's folder without regard to case, and turns them into the engine's descriptors. Damage to
+// the table or its .VAL, a stale .VAL or an encrypted table raises paradox::FormatError with the
+// code the engine reports. An index file that is damaged or does not belong to the table (another
+// table's, or older than the table) is kept as the table's index error: the table still opens, and
+// reading its index definitions fails with that error, as the engine does.
 #pragma once
 
 #include "platform/dbengine/DbiTypes.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace dbengine::paradox {
@@ -17,6 +22,8 @@ namespace dbengine::paradox {
 struct TableMeta {
     std::vector<std::string> fieldNames;  // UTF-8
     std::vector<IndexDesc> indexes;       // primary first, then .Xnn by number, then .XGn by slot
+    DBIResult indexError = DBIERR_NONE;   // why the index definitions cannot be read
+    std::string indexMessage;             // names the index file
     std::vector<RINTDesc> refInts;        // child-side rules first, then parent-side ones
     std::vector<VCHKDesc> valChecks;      // in the .VAL's order
 };
@@ -35,12 +42,18 @@ public:
 private:
     std::filesystem::path path_;
     std::vector<std::string> names_;  // sorted
+    std::unordered_map<std::string, std::size_t> byUpperName_;           // first in byte order
+    std::unordered_map<std::string, std::vector<std::size_t>> byUpperStem_;
 };
 
-// Loads the table whose .DB file is dbFile in folder (its header bytes given, at least the header).
-TableMeta LoadTableMeta(const Folder& folder, const std::filesystem::path& dbFile, std::string_view dbBytes);
+// Loads the table whose .DB file is dbFile in folder: dbBytes holds at least its header,
+// fileSize is the whole file's size (checked against the blocks the header counts).
+TableMeta LoadTableMeta(const Folder& folder, const std::filesystem::path& dbFile, std::string_view dbBytes,
+                        std::uint64_t fileSize);
 
-// A name from the files, in the table's DOS code page, as UTF-8 (code page 0: 437).
+// A name from the files, in the table's DOS code page, as UTF-8 (code page 0: 437). Raises
+// FormatError when the page is unknown and the name is not plain ASCII, or when a byte is not
+// defined in the page.
 std::string DecodeName(std::string_view bytes, std::uint16_t codePage);
 
 }  // namespace dbengine::paradox

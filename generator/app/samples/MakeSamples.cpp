@@ -1,6 +1,6 @@
 // Build step: writes Tavirexo's sample tables into the folder given.
 //   tavirexo-samples FOLDER
-#include "generator/app/samples/ParadoxFixture.h"
+#include "platform/dbengine/ParadoxFixture.h"
 
 #include <cstdio>
 #include <exception>

@@ -2,7 +2,7 @@
 #include "AppFixture.h"
 
 #include "generator/app/PtMsgDlg.h"
-#include "generator/app/samples/ParadoxFixture.h"
+#include "platform/dbengine/ParadoxFixture.h"
 #include "platform/dbengine/ParadoxEngine.h"
 #include "platform/vcl/OfficeCaption.h"
 #include "platform/vcl/TabbedNotebook.h"

@@ -1,4 +1,5 @@
 // Aliases of the Paradox engine: read from the INI file named by $TAVIREXO_ALIASES or in ~/.config.
+#include "platform/dbengine/AliasFile.h"
 #include "platform/dbengine/DbEngine.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/testsupport/TempDir.h"
@@ -100,4 +101,88 @@ TEST(Aliases, FileFromTheEnvironmentElseTheUsersConfiguration)
     Lines names;
     engine.GetAliasNames(names);
     EXPECT_EQ(names, Lines{"ENVALIAS"});
+}
+
+TEST(Aliases, FirstOfDuplicatesCountsAndCommentsAreSkipped)
+{
+    testsupport::TempDir dir;
+    auto file = dir.write("aliases.ini",
+                          "PATH=/before/any/section\n"
+                          "[A]\nPATH=/a\n;PATH=/comment\npath=/second\n"
+                          "[b]\nPATH=/b\n"
+                          "[a]\nPATH=/duplicate\n"
+                          "[B ]\nX=1\n");
+    ParadoxEngine engine(file);
+    Lines names, params;
+    ASSERT_EQ(engine.GetAliasNames(names), DBIERR_NONE);
+    EXPECT_EQ(names, (Lines{"A", "b"}));
+    ASSERT_EQ(engine.GetAliasParams("a", params), DBIERR_NONE);
+    EXPECT_EQ(params, Lines{"PATH=/a"});
+    ASSERT_EQ(engine.GetAliasParams("B", params), DBIERR_NONE);
+    EXPECT_EQ(params, Lines{"PATH=/b"});
+}
+
+TEST(Aliases, AFileRewrittenAtOnceIsReadAgain)
+{
+    // Read once per change: a rewrite of the same size within the same clock tick still counts.
+    testsupport::TempDir dir;
+    auto file = dir.write("aliases.ini", "[ONE]\nPATH=/1\n");
+    ParadoxEngine engine(file);
+    Lines names, params;
+    for (const char* name : {"TWO", "SIX", "TEN"}) {
+        dir.write("aliases.ini", std::string("[") + name + "]\nPATH=/1\n");
+        ASSERT_EQ(engine.GetAliasNames(names), DBIERR_NONE);
+        EXPECT_EQ(names, Lines{name});
+        ASSERT_EQ(engine.GetAliasParams(name, params), DBIERR_NONE);
+    }
+    std::filesystem::remove(file);
+    ASSERT_EQ(engine.GetAliasNames(names), DBIERR_NONE);
+    EXPECT_TRUE(names.empty());
+}
+
+TEST(Aliases, FilesThatCannotBeAliasFilesAreRefused)
+{
+    testsupport::TempDir dir;
+    // A NUL byte would end the path where the file does not; the alias's other lines, and the
+    // other aliases, are still read.
+    auto nul = dir.write("nul.ini", std::string("[BAD]\nPATH=/data\0/x\n[GOOD]\nPATH=/good\n", 38));
+    ParadoxEngine engine(nul);
+    Lines names, params;
+    ASSERT_EQ(engine.GetAliasNames(names), DBIERR_NONE);
+    EXPECT_EQ(names, (Lines{"BAD", "GOOD"}));
+    EXPECT_EQ(engine.GetAliasParams("BAD", params), DBIERR_INVALIDCONFIG);
+    EXPECT_EQ(engine.ErrorMessage(DBIERR_INVALIDCONFIG),
+              "Invalid configuration file.\nAlias: BAD\nAlias file: " + nul.string() + "\nline 2 has a NUL byte");
+    ASSERT_EQ(engine.GetAliasParams("GOOD", params), DBIERR_NONE);
+    EXPECT_EQ(params, Lines{"PATH=/good"});
+
+    // Far bigger than any alias file: refused before it is read.
+    auto huge = dir / "huge.ini";
+    {
+        std::FILE* f = std::fopen(huge.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        const std::string block(1 << 20, ';');
+        for (std::size_t written = 0; written <= AliasFile::kMaxBytes; written += block.size())
+            std::fwrite(block.data(), 1, block.size(), f);
+        std::fclose(f);
+    }
+    ParadoxEngine big(huge);
+    EXPECT_EQ(big.GetAliasNames(names), DBIERR_INVALIDCONFIG);
+    EXPECT_NE(big.ErrorMessage(DBIERR_INVALIDCONFIG).find("Alias file: " + huge.string()), std::string::npos);
+    ParadoxEngine folder(dir.path());
+    EXPECT_EQ(folder.GetAliasNames(names), DBIERR_INVALIDCONFIG);
+}
+
+TEST(Aliases, ANameWithANulByteOpensNothing)
+{
+    // "/folder\0/T.DB" is the folder itself to the system: the engine must not open it.
+    testsupport::TempDir dir;
+    dir.write("T.DB", "");
+    ParadoxEngine engine(dir / "none.ini");
+    for (const auto& [database, table] : {std::pair{dir.path().string() + std::string(1, '\0'), std::string("T.DB")},
+                                          std::pair{dir.path().string(), std::string("T.DB\0x", 6)}}) {
+        hDBICur cursor = hDBICur::Null;
+        EXPECT_EQ(engine.OpenTable(database, table, false, cursor), DBIERR_INVALIDPARAM);
+        EXPECT_EQ(cursor, hDBICur::Null);
+    }
 }

@@ -345,6 +345,22 @@ DBIResult openResult(ParadoxEngine& engine, const fs::path& folder, const std::s
     }
 }
 
+// Opens the table and reads its index definitions: the error of whichever fails.
+DBIResult indexResult(ParadoxEngine& engine, const fs::path& folder, const std::string& table, std::string* message)
+{
+    TTable t(&engine);
+    t.SetDatabaseName(folder.string());
+    t.SetTableName(table);
+    try {
+        t.Open();
+        t.IndexDefs().Update();
+        return DBIERR_NONE;
+    } catch (const rtl::EDatabaseError& e) {
+        *message = e.Message();
+        return static_cast<DBIResult>(e.ErrorCode());
+    }
+}
+
 }  // namespace
 
 TEST_F(ParadoxReader, EverySampleTableOpensOrSaysWhyNot)
@@ -354,7 +370,7 @@ TEST_F(ParadoxReader, EverySampleTableOpensOrSaysWhyNot)
         {"encrypt/encrypted.db", DBIERR_NOTSUFFTABLERIGHTS},
         {"encrypt/encrypted35.db", DBIERR_NOTSUFFTABLERIGHTS},
         {"encrypt/encryptedmemo.db", DBIERR_NOTSUFFTABLERIGHTS},
-        // Paradox 3 validity checks (file version 1) are not documented: refused, not dropped.
+        // Paradox 3 validity checks (file version 1) have a layout we do not know: refused, not dropped.
         {"mtdemo/CUSTOMER.DB", DBIERR_NOTSUPPORTED}, {"mtdemo/EMPLOYEE.DB", DBIERR_NOTSUPPORTED},
         {"mtdemo/FILMS.DB", DBIERR_NOTSUPPORTED},    {"mtdemo/KRENTAL.DB", DBIERR_NOTSUPPORTED},
         {"mtdemo/PAYMENT.DB", DBIERR_NOTSUPPORTED},  {"mtdemo/RENTAL.DB", DBIERR_NOTSUPPORTED},
@@ -426,26 +442,41 @@ TEST_F(ParadoxReader, FieldNamesDecodedFromTheTablesCodePage)
     struct Case {
         const char* table;    // copied with its .X02
         const char* xfile;
-        std::string from, to;  // a field name's bytes, changed in the .DB header
-        std::string expected;  // the index definitions then
+        std::string from, to;    // a field name's bytes, changed in the .DB header
+        std::string xfrom, xto;  // and in the index's copy of it
+        std::uint16_t codePage;  // set in the .DB header; 0: the table's own
+        std::string expected;    // the index definitions then
     } cases[] = {
         {"joins/fk1.db", "joins/fk1.x02", std::string("\0FK\0", 4), std::string("\0N\xa7\0", 4),  // code page 850
-         "[|ID|3][Nº|Nº|0]"},
+         std::string("\0FK\0", 4), std::string("\0N\xa7\0", 4), 0, "[|ID|3][Nº|Nº|0]"},
         {"joins/C.DB", "joins/C.X02", std::string("\0A\0B\0", 5), std::string("\0\xc9\0B\0", 5),  // code page 1252
-         "[|C|3][É|É|0]"},
+         std::string("\0A\0C\0", 5), std::string("\0\xc9\0C\0", 5), 0, "[|C|3][É|É|0]"},
+        // One-letter names in pages whose letters a converter may hold back for an accent.
+        {"joins/C.DB", "joins/C.X02", std::string("\0A\0B\0", 5), std::string("\0\xe0\0B\0", 5),
+         std::string("\0A\0C\0", 5), std::string("\0\xe0\0C\0", 5), 1255, "[|C|3][א|א|0]"},
+        {"joins/C.DB", "joins/C.X02", std::string("\0A\0B\0", 5), std::string("\0\xe0\0B\0", 5),
+         std::string("\0A\0C\0", 5), std::string("\0\xe0\0C\0", 5), 1258, "[|C|3][à|à|0]"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.table);
+        SCOPED_TRACE(c.expected);
         testsupport::TempDir dir;
         const std::string name = fs::path(c.table).filename().string();
         copyAs(dir, {{c.table, name.c_str()}});
         const std::string xname = fs::path(c.xfile).filename().string();
         copyAs(dir, {{c.xfile, xname.c_str()}});
         patch(dir / name, c.from, c.to);
+        patch(dir / xname, c.xfrom, c.xto);
+        if (c.codePage != 0) {
+            std::string bytes = testsupport::readFile(dir / name);
+            bytes[0x6A] = static_cast<char>(c.codePage & 0xFF);
+            bytes[0x6B] = static_cast<char>(c.codePage >> 8);
+            std::ofstream(dir / name, std::ios::binary | std::ios::trunc) << bytes;
+        }
         EXPECT_EQ(describe(indexesOf(engine, dir.path(), name)), c.expected);
     }
 }
 
+// A damaged or stale .VAL refuses the table; a damaged index file only its index definitions.
 TEST_F(ParadoxReader, StaleOrDamagedCompanionsAreErrors)
 {
     struct Case {
@@ -468,7 +499,7 @@ TEST_F(ParadoxReader, StaleOrDamagedCompanionsAreErrors)
                      {"joins/fk1.val", "fk1.val"}});
         patch(dir / c.file, c.from, c.to);
         std::string message;
-        EXPECT_EQ(openResult(engine, dir.path(), "fk1.db", &message), c.code);
+        EXPECT_EQ(indexResult(engine, dir.path(), "fk1.db", &message), c.code);
         EXPECT_NE(message.find(c.says), std::string::npos) << message;
         EXPECT_NE(message.find("Table: "), std::string::npos) << message;
     }

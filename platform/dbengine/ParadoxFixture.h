@@ -20,14 +20,14 @@ enum FieldType : std::uint8_t {
     fldLogical = 0x09, fldAutoInc = 0x16,
 };
 
-struct FieldSpec {
+struct FieldDef {
     std::string name;  // bytes of code page 437
     std::uint8_t type = fldAlpha;
     std::uint8_t size = 10;  // bytes in a record (fixed by the type except for alpha fields)
 };
 
 // A single-field secondary index (file .Xnn, nn the field's position in hex).
-struct SecondaryIndexSpec {
+struct SecondaryIndexDef {
     std::uint16_t field = 0;  // 1-based position
     bool caseInsensitive = false;
     bool descending = false;
@@ -35,7 +35,7 @@ struct SecondaryIndexSpec {
 };
 
 // A validity check; values are given as the field's logical value.
-struct CheckSpec {
+struct CheckDef {
     std::uint16_t field = 0;  // 1-based position
     bool required = false;
     bool hasMin = false;
@@ -45,7 +45,7 @@ struct CheckSpec {
 };
 
 // A referential-integrity rule of which this table is the child (dependent) side.
-struct RuleSpec {
+struct RuleDef {
     std::string name;
     std::string parentTable;  // file name, e.g. "CLIENTES.DB"
     bool cascade = false;     // update rule: cascade, else restrict
@@ -53,27 +53,37 @@ struct RuleSpec {
     std::vector<std::uint16_t> otherFields;  // 1-based positions in the parent
 };
 
-struct TableSpec {
+// A composite (or case-insensitive) secondary index (file .XGn, n its place in the list). Files
+// of this version keep no index name.
+struct CompositeIndexDef {
+    std::vector<std::uint16_t> fields;  // 1-based positions
+    bool caseInsensitive = false;
+    bool unique = false;
+};
+
+struct TableDef {
     std::string fileName;  // e.g. "CLIENTES.DB"
-    std::vector<FieldSpec> fields;
+    std::vector<FieldDef> fields;
     std::uint16_t keyCount = 0;  // the first keyCount fields are the primary key; 0: unkeyed
-    std::vector<SecondaryIndexSpec> secondaryIndexes{};
-    std::vector<CheckSpec> checks{};
-    std::vector<RuleSpec> rules{};
+    std::vector<SecondaryIndexDef> secondaryIndexes{};
+    std::vector<CompositeIndexDef> compositeIndexes{};
+    std::vector<CheckDef> checks{};
+    std::vector<RuleDef> rules{};
 };
 
 // The bytes of each file (exposed for tests that damage them).
-std::string TableBytes(const TableSpec& table);
-std::string PrimaryIndexBytes(const TableSpec& table);
-std::string SecondaryIndexBytes(const TableSpec& table, const SecondaryIndexSpec& index);
-std::string ValBytes(const TableSpec& table);
+std::string TableBytes(const TableDef& table);
+std::string PrimaryIndexBytes(const TableDef& table);
+std::string SecondaryIndexBytes(const TableDef& table, const SecondaryIndexDef& index);
+std::string CompositeIndexBytes(const TableDef& table, const CompositeIndexDef& index);
+std::string ValBytes(const TableDef& table);
 
 // Writes the table and its companions into folder (created when missing). Raises
 // std::runtime_error when a file cannot be written or the description is inconsistent.
-void WriteTable(const std::filesystem::path& folder, const TableSpec& table);
+void WriteTable(const std::filesystem::path& folder, const TableDef& table);
 
 // The program's sample tables: a small order book with keys, secondary indexes, checks and rules.
-std::vector<TableSpec> SampleTables();
+std::vector<TableDef> SampleTables();
 void WriteSamples(const std::filesystem::path& folder);
 
 }  // namespace paradoxfixture

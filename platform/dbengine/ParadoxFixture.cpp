@@ -1,5 +1,5 @@
 // Writes Paradox 3.5 table, index and validity files carrying only metadata.
-#include "generator/app/samples/ParadoxFixture.h"
+#include "platform/dbengine/ParadoxFixture.h"
 
 #include <cstdio>
 #include <fstream>
@@ -45,7 +45,7 @@ private:
     std::string bytes_;
 };
 
-std::uint16_t recordSize(const std::vector<FieldSpec>& fields)
+std::uint16_t recordSize(const std::vector<FieldDef>& fields)
 {
     std::uint16_t size = 0;
     for (const auto& f : fields)
@@ -59,7 +59,7 @@ std::string stem(const std::string& fileName)
 }
 
 // The common header: sizes, type, counts, version; then field types and, with names, the names.
-std::string header(std::uint8_t fileType, const std::vector<FieldSpec>& fields, std::uint16_t keyCount,
+std::string header(std::uint8_t fileType, const std::vector<FieldDef>& fields, std::uint16_t keyCount,
                    std::uint16_t recordBytes, bool withNames, const std::string& tableName,
                    std::uint8_t firstIndexField = 0, std::uint8_t indexFlags = 0)
 {
@@ -100,7 +100,7 @@ std::string header(std::uint8_t fileType, const std::vector<FieldSpec>& fields, 
     return b.take();
 }
 
-const FieldSpec& fieldAt(const TableSpec& table, std::uint16_t position)
+const FieldDef& fieldAt(const TableDef& table, std::uint16_t position)
 {
     if (position < 1 || position > table.fields.size())
         throw std::runtime_error(table.fileName + ": no field " + std::to_string(position));
@@ -135,7 +135,7 @@ std::string hex2(unsigned n)
 
 }  // namespace
 
-std::string TableBytes(const TableSpec& table)
+std::string TableBytes(const TableDef& table)
 {
     if (table.keyCount > table.fields.size())
         throw std::runtime_error(table.fileName + ": more key fields than fields");
@@ -143,28 +143,49 @@ std::string TableBytes(const TableSpec& table)
                   stem(table.fileName));
 }
 
-std::string PrimaryIndexBytes(const TableSpec& table)
+std::string PrimaryIndexBytes(const TableDef& table)
 {
-    std::vector<FieldSpec> key(table.fields.begin(), table.fields.begin() + table.keyCount);
+    std::vector<FieldDef> key(table.fields.begin(), table.fields.begin() + table.keyCount);
     return header(1, key, table.keyCount, recordSize(key), false, stem(table.fileName));
 }
 
-std::string SecondaryIndexBytes(const TableSpec& table, const SecondaryIndexSpec& index)
+namespace {
+
+// An index file's own fields: the indexed ones, then the key (or the record locators), then the block number.
+std::string indexBytes(const TableDef& table, std::uint8_t fileType, const std::vector<std::uint16_t>& positions,
+                       std::uint8_t flags)
 {
-    // The index's own fields: the indexed one, then the key (or a record locator), then the block number.
-    std::vector<FieldSpec> fields{fieldAt(table, index.field)};
-    if (table.keyCount > 0)
+    std::vector<FieldDef> fields;
+    for (std::uint16_t position : positions)
+        fields.push_back(fieldAt(table, position));
+    if (table.keyCount > 0) {
         fields.insert(fields.end(), table.fields.begin(), table.fields.begin() + table.keyCount);
-    else
-        fields.insert(fields.end(), {{"Rec Num", fldLong, 4}, {"Blk Num2", fldShort, 2}});
-    fields.push_back({"Blk Num", fldShort, 2});
-    const std::uint8_t flags = static_cast<std::uint8_t>((index.caseInsensitive ? 0x01 : 0) |
-                                                         (index.descending ? 0x10 : 0) | (index.unique ? 0x20 : 0));
-    return header(5, fields, 1, recordSize(fields), true, stem(table.fileName),
-                  static_cast<std::uint8_t>(index.field), flags);
+        fields.push_back({"Blk Num", fldShort, 2});
+    } else {
+        fields.insert(fields.end(), {{"Tup No", fldLong, 4}, {"Blk Num", fldShort, 2}, {"Tup Offset", fldShort, 2}});
+    }
+    return header(fileType, fields, static_cast<std::uint16_t>(fields.size() - 1), recordSize(fields), true,
+                  stem(table.fileName), static_cast<std::uint8_t>(positions.empty() ? 0 : positions[0]), flags);
 }
 
-std::string ValBytes(const TableSpec& table)
+}  // namespace
+
+std::string SecondaryIndexBytes(const TableDef& table, const SecondaryIndexDef& index)
+{
+    const std::uint8_t flags = static_cast<std::uint8_t>((index.caseInsensitive ? 0x01 : 0) |
+                                                         (index.descending ? 0x10 : 0) | (index.unique ? 0x20 : 0));
+    return indexBytes(table, 5, {index.field}, flags);
+}
+
+std::string CompositeIndexBytes(const TableDef& table, const CompositeIndexDef& index)
+{
+    if (index.fields.empty())
+        throw std::runtime_error(table.fileName + ": a composite index without fields");
+    const std::uint8_t flags = static_cast<std::uint8_t>((index.caseInsensitive ? 0x01 : 0) | (index.unique ? 0x20 : 0));
+    return indexBytes(table, 8, index.fields, flags);
+}
+
+std::string ValBytes(const TableDef& table)
 {
     Bytes b;
     b.u8(0, kChangeCount);
@@ -173,7 +194,7 @@ std::string ValBytes(const TableSpec& table)
 
     std::size_t at = 0x35;
     for (const auto& check : table.checks) {
-        const FieldSpec& field = fieldAt(table, check.field);
+        const FieldDef& field = fieldAt(table, check.field);
         const std::size_t fixed = at;
         at += 0x1C;
         b.u8(fixed, static_cast<std::uint8_t>(check.field - 1));
@@ -198,7 +219,8 @@ std::string ValBytes(const TableSpec& table)
             at += field.size;
         }
         if (!check.picture.empty()) {
-            if (check.picture.size() > 174)
+            // The length byte counts the closing zero.
+            if (check.picture.size() > 254)
                 throw std::runtime_error(table.fileName + ": picture too long");
             b.u8(fixed + 1, static_cast<std::uint8_t>(check.picture.size() + 1));
             b.u32(fixed + 0x18, 1);
@@ -255,7 +277,7 @@ std::string ValBytes(const TableSpec& table)
     return b.take();
 }
 
-void WriteTable(const fs::path& folder, const TableSpec& table)
+void WriteTable(const fs::path& folder, const TableDef& table)
 {
     std::error_code ec;
     fs::create_directories(folder, ec);
@@ -267,31 +289,33 @@ void WriteTable(const fs::path& folder, const TableSpec& table)
         writeFile(folder / (base + ".PX"), PrimaryIndexBytes(table));
     for (const auto& index : table.secondaryIndexes)
         writeFile(folder / (base + ".X" + hex2(index.field)), SecondaryIndexBytes(table, index));
+    for (std::size_t slot = 0; slot < table.compositeIndexes.size(); ++slot)
+        writeFile(folder / (base + ".XG" + std::to_string(slot)), CompositeIndexBytes(table, table.compositeIndexes[slot]));
     if (!table.checks.empty() || !table.rules.empty())
         writeFile(folder / (base + ".VAL"), ValBytes(table));
 }
 
-std::vector<TableSpec> SampleTables()
+std::vector<TableDef> SampleTables()
 {
-    TableSpec clientes{"CLIENTES.DB",
+    TableDef clientes{"CLIENTES.DB",
                        {{"CODIGO", fldLong, 4}, {"NOME", fldAlpha, 40}, {"CIDADE", fldAlpha, 30}, {"UF", fldAlpha, 2}},
                        1};
     clientes.secondaryIndexes = {{2, true, false, false}, {3}};
     clientes.checks = {{2, true, false, 0, "", ""}, {4, false, false, 0, "SP", "&&"}};
 
-    TableSpec produtos{"PRODUTOS.DB",
+    TableDef produtos{"PRODUTOS.DB",
                        {{"CODIGO", fldAlpha, 10}, {"DESCRICAO", fldAlpha, 40}, {"PRECO", fldMoney, 8}},
                        1};
     produtos.secondaryIndexes = {{2, true}};
 
-    TableSpec pedidos{"PEDIDOS.DB",
+    TableDef pedidos{"PEDIDOS.DB",
                       {{"NUMERO", fldLong, 4}, {"CLIENTE", fldLong, 4}, {"DATA", fldDate, 4}, {"TOTAL", fldMoney, 8}},
                       1};
     pedidos.secondaryIndexes = {{2}, {3, false, true, false}};
     pedidos.checks = {{2, true, true, 1, "", ""}};
     pedidos.rules = {{"PedidoCliente", "CLIENTES.DB", true, {2}, {1}}};
 
-    TableSpec itens{"ITENS.DB",
+    TableDef itens{"ITENS.DB",
                     {{"PEDIDO", fldLong, 4}, {"ITEM", fldShort, 2}, {"PRODUTO", fldAlpha, 10}, {"QUANTIDADE", fldShort, 2}},
                     2};
     itens.secondaryIndexes = {{3}};
@@ -299,7 +323,7 @@ std::vector<TableSpec> SampleTables()
     itens.rules = {{"ItemPedido", "PEDIDOS.DB", true, {1}, {1}}, {"ItemProduto", "PRODUTOS.DB", false, {3}, {1}}};
 
     // Unkeyed, without indexes: its block has "open;" directly followed by "close;".
-    TableSpec notas{"notas.db", {{"DATA", fldDate, 4}, {"TEXTO", fldAlpha, 60}}, 0};
+    TableDef notas{"notas.db", {{"DATA", fldDate, 4}, {"TEXTO", fldAlpha, 60}}, 0};
 
     return {clientes, produtos, pedidos, itens, notas};
 }

@@ -1,5 +1,5 @@
 // The fixture builder's tables read back through the database engine's Paradox reader.
-#include "generator/app/samples/ParadoxFixture.h"
+#include "platform/dbengine/ParadoxFixture.h"
 
 #include "platform/dbengine/DbEngine.h"
 #include "platform/rtl/Exceptions.h"
@@ -126,7 +126,7 @@ TEST(ParadoxFixture, ChecksAndRulesReadBackAsWritten)
 TEST(ParadoxFixture, EveryTruncatedTableIsRefusedNotMisread)
 {
     // The builder's bytes are what the reader checks: cut anywhere in the named part, a table is damaged.
-    TableSpec table = SampleTables()[0];
+    TableDef table = SampleTables()[0];
     const std::string bytes = TableBytes(table);
     testsupport::TempDir dir;
     for (std::size_t size : {std::size_t{0}, std::size_t{0x20}, std::size_t{0x58}, std::size_t{0x100}}) {
@@ -139,14 +139,14 @@ TEST(ParadoxFixture, EveryTruncatedTableIsRefusedNotMisread)
     }
 }
 
-TEST(ParadoxFixture, InconsistentSpecsAreRefused)
+TEST(ParadoxFixture, InconsistentDefinitionsAreRefused)
 {
-    TableSpec tooManyKeys{"X.DB", {{"A", fldLong, 4}}, 2};
+    TableDef tooManyKeys{"X.DB", {{"A", fldLong, 4}}, 2};
     EXPECT_THROW(TableBytes(tooManyKeys), std::runtime_error);
-    TableSpec badRule{"Y.DB", {{"A", fldLong, 4}}, 1};
+    TableDef badRule{"Y.DB", {{"A", fldLong, 4}}, 1};
     badRule.rules = {{"r", "Z.DB", false, {1, 1}, {1}}};
     EXPECT_THROW(ValBytes(badRule), std::runtime_error);
-    TableSpec badCheck{"W.DB", {{"A", fldAlpha, 2}}, 0};
+    TableDef badCheck{"W.DB", {{"A", fldAlpha, 2}}, 0};
     badCheck.checks = {{1, false, false, 0, "TOO LONG", ""}};
     EXPECT_THROW(ValBytes(badCheck), std::runtime_error);
 }

@@ -1,0 +1,322 @@
+// Tables whose files cannot be what they claim: each is refused with the engine's error naming
+// the file, never read into wrong index definitions, rules or checks. The cases are copies of
+// the shared sample tables with one thing changed, and tables our fixture writer makes.
+//
+// An index file that does not fit its table fails only the index definitions (the table opens,
+// so its rules and checks are still read); anything else fails the opening.
+#include "platform/dbengine/DbEngine.h"
+#include "platform/dbengine/ParadoxFixture.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/testsupport/TempDir.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace dbengine;
+namespace fs = std::filesystem;
+namespace px = paradoxfixture;
+
+namespace {
+
+fs::path samples() { return testsupport::privateSamples(); }
+
+void copy(const fs::path& dir, const std::string& from, const std::string& to)
+{
+    fs::copy_file(samples() / from, dir / to);
+}
+
+std::string bytesOf(const fs::path& file) { return testsupport::readFile(file); }
+
+void rewrite(const fs::path& file, const std::string& bytes)
+{
+    fs::remove(file);
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+    std::fclose(f);
+}
+
+// Replaces the first occurrence of `from` (after `start`) by `to` of the same length.
+void patch(const fs::path& file, const std::string& from, const std::string& to, std::size_t start = 0)
+{
+    std::string bytes = bytesOf(file);
+    const std::size_t at = bytes.find(from, start);
+    ASSERT_NE(at, std::string::npos) << file << ": " << from;
+    ASSERT_EQ(from.size(), to.size());
+    bytes.replace(at, from.size(), to);
+    rewrite(file, bytes);
+}
+
+void poke(const fs::path& file, std::size_t at, std::initializer_list<std::uint8_t> values)
+{
+    std::string bytes = bytesOf(file);
+    for (std::uint8_t v : values)
+        bytes.at(at++) = static_cast<char>(v);
+    rewrite(file, bytes);
+}
+
+std::string s(const char* bytes, std::size_t n) { return std::string(bytes, n); }
+
+px::TableDef fixtureTable()
+{
+    return {"T.DB", {{"CODE", px::fldLong, 4}, {"NAME", px::fldAlpha, 20}, {"CITY", px::fldAlpha, 20}}, 1};
+}
+
+enum class Fails { Open, Indexes };
+
+struct Case {
+    const char* what;
+    bool sample;  // needs the shared samples
+    std::function<void(const fs::path&)> make;
+    const char* table;
+    Fails fails;
+    DBIResult code;
+    const char* says;  // part of the message after the file's name
+};
+
+// The error of the first step that fails: opening, or reading the index definitions.
+std::pair<DBIResult, std::string> outcome(const fs::path& dir, const std::string& table, Fails& where)
+{
+    ParadoxEngine engine{fs::path("/nonexistent/aliases.ini")};
+    TTable t(&engine);
+    t.SetDatabaseName(dir.string());
+    t.SetTableName(table);
+    where = Fails::Open;
+    try {
+        t.Open();
+        where = Fails::Indexes;
+        t.IndexDefs().Update();
+    } catch (const rtl::EDatabaseError& e) {
+        return {static_cast<DBIResult>(e.ErrorCode()), e.Message()};
+    }
+    return {DBIERR_NONE, ""};
+}
+
+const std::vector<Case>& cases()
+{
+    static const std::vector<Case> list = {
+        // Index files that do not belong to their table.
+        {"an .X02 of another table, on a field of the same type", true,
+         [](const fs::path& d) {
+             copy(d, "joins/fk1.db", "fk1.db");
+             copy(d, "joins/C.X02", "fk1.x02");
+         },
+         "fk1.db", Fails::Indexes, DBIERR_INDEXOUTOFDATE, "fk1.x02: field 1 of the index is 'A'"},
+        {"an .X02 older than a renamed field", true,
+         [](const fs::path& d) {
+             copy(d, "joins/fk1.db", "fk1.db");
+             copy(d, "joins/fk1.x02", "fk1.x02");
+             patch(d / "fk1.db", s("\0FK\0", 4), s("\0FL\0", 4));
+         },
+         "fk1.db", Fails::Indexes, DBIERR_INDEXOUTOFDATE, "fk1.x02: field 1 of the index is 'FK'"},
+        {"an .XG0 of another table whose fields have the same types", true,
+         [](const fs::path& d) {
+             copy(d, "joins/multiple.db", "multiple.db");
+             copy(d, "joins/fk4.XG0", "multiple.XG0");
+         },
+         "multiple.db", Fails::Indexes, DBIERR_INDEXOUTOFDATE, "multiple.XG0: field 1 of the index is 'FK1'"},
+        {"a .PX of another table with another key type", true,
+         [](const fs::path& d) {
+             copy(d, "joins/fk1.db", "fk1.db");
+             copy(d, "db/ORDERS.PX", "fk1.px");
+         },
+         "fk1.db", Fails::Indexes, DBIERR_INDEXOUTOFDATE, "fk1.px: field 1 of the primary index has type 6"},
+        {"a .DB cut short after its header", true,
+         [](const fs::path& d) {
+             copy(d, "db/ORDERS.DB", "ORDERS.DB");
+             fs::resize_file(d / "ORDERS.DB", 2048);
+         },
+         "ORDERS.DB", Fails::Open, DBIERR_FILECORRUPT, "the file ends at 2048 bytes"},
+        {"a .DB cut short in its data blocks", true,
+         [](const fs::path& d) {
+             copy(d, "areas/ZIPCODES.DB", "ZIPCODES.DB");
+             fs::resize_file(d / "ZIPCODES.DB", 2048 + 600 * 2048);
+         },
+         "ZIPCODES.DB", Fails::Open, DBIERR_FILECORRUPT, "its header counts 686 blocks"},
+
+        // Index names.
+        {"an .XG0 with a blank name", true,
+         [](const fs::path& d) {
+             copy(d, "db/AREACODES.DB", "AREACODES.DB");
+             copy(d, "db/AREACODES.XG0", "AREACODES.XG0");
+             patch(d / "AREACODES.XG0", s("\0ste\0", 5), s("\0   \0", 5));
+         },
+         "AREACODES.DB", Fails::Indexes, DBIERR_HEADERCORRUPT, "AREACODES.XG0: the index has no name"},
+        {"two indexes of one name", true,
+         [](const fs::path& d) {
+             copy(d, "db/AREACODES.DB", "AREACODES.DB");
+             copy(d, "db/AREACODES.XG0", "AREACODES.XG0");
+             copy(d, "db/AREACODES.XG0", "AREACODES.XG1");
+         },
+         "AREACODES.DB", Fails::Indexes, DBIERR_HEADERCORRUPT, "AREACODES.XG1: the index name 'ste' is also"},
+        {"an index listing a field twice", true,
+         [](const fs::path& d) {
+             copy(d, "joins/fk4.db", "fk4.db");
+             copy(d, "joins/fk4.XG0", "fk4.XG0");
+             patch(d / "fk4.XG0", s("\x02\0\x04\0\x03\0\x04\0", 8), s("\x02\0\x02\0\x03\0\x04\0", 8));
+         },
+         "fk4.db", Fails::Indexes, DBIERR_HEADERCORRUPT, "fk4.XG0: the index lists field 2 twice"},
+
+        // Field names.
+        {"two field names differing only in case", true,
+         [](const fs::path& d) {
+             copy(d, "joins/C.DB", "C.DB");
+             patch(d / "C.DB", s("\0A\0B\0", 5), s("\0A\0a\0", 5));
+         },
+         "C.DB", Fails::Open, DBIERR_INVALIDFIELDNAME, "two fields are named 'a'"},
+        {"an indexed field whose name has a ';'", true,
+         [](const fs::path& d) {
+             copy(d, "joins/C.DB", "C.DB");
+             copy(d, "joins/C.X03", "C.X03");
+             patch(d / "C.DB", s("\0A\0B\0", 5), s("\0A\0;\0", 5));
+             patch(d / "C.X03", s("\0B\0C\0", 5), s("\0;\0C\0", 5));
+         },
+         "C.DB", Fails::Indexes, DBIERR_INVALIDFIELDNAME, "C.X03: the indexed field ';' has a ';'"},
+        {"a blank field name", false,
+         [](const fs::path& d) {
+             auto t = fixtureTable();
+             t.fields[1].name = "  ";
+             px::WriteTable(d, t);
+         },
+         "T.DB", Fails::Open, DBIERR_INVALIDFIELDNAME, "field 2 has no name"},
+
+        // Field types and sizes that do not exist.
+        {"field type 0x00", true, [](const fs::path& d) { copy(d, "joins/C.DB", "C.DB"), poke(d / "C.DB", 0x7A, {0x00}); },
+         "C.DB", Fails::Open, DBIERR_HEADERCORRUPT, "field 2 has type 0 and size 4"},
+        {"field type 0x07", true, [](const fs::path& d) { copy(d, "joins/C.DB", "C.DB"), poke(d / "C.DB", 0x7A, {0x07}); },
+         "C.DB", Fails::Open, DBIERR_HEADERCORRUPT, "field 2 has type 7"},
+        {"field type 0xFF", true, [](const fs::path& d) { copy(d, "joins/C.DB", "C.DB"), poke(d / "C.DB", 0x7A, {0xFF}); },
+         "C.DB", Fails::Open, DBIERR_HEADERCORRUPT, "field 2 has type 255"},
+        {"a short of size 200", true,
+         [](const fs::path& d) { copy(d, "joins/joina.db", "joina.db"), poke(d / "joina.db", 0x78, {0x03, 200}); },
+         "joina.db", Fails::Open, DBIERR_HEADERCORRUPT, "field 1 has type 3 and size 200"},
+        {"an alpha of size 0", true,
+         [](const fs::path& d) { copy(d, "joins/fk4.db", "fk4.db"), poke(d / "fk4.db", 0x7D, {0}); },
+         "fk4.db", Fails::Open, DBIERR_HEADERCORRUPT, "field 3 has type 1 and size 0"},
+        {"a BCD with 255 decimals", true,
+         [](const fs::path& d) { copy(d, "fields/bcd.db", "bcd.db"), poke(d / "bcd.db", 0x7D, {255}); },
+         "bcd.db", Fails::Open, DBIERR_HEADERCORRUPT, "field 3 has type 23 and size 255"},
+        {"a memo in the key", true,
+         [](const fs::path& d) { copy(d, "fields/memo.db", "memo.db"), poke(d / "memo.db", 0x23, {2}); },
+         "memo.db", Fails::Open, DBIERR_HEADERCORRUPT, "field 2 of the key is a memo or binary field"},
+        {"a key of 17 fields", false,
+         [](const fs::path& d) {
+             px::TableDef t{"WIDE.DB", {}, 17};
+             for (int i = 1; i <= 18; ++i)
+                 t.fields.push_back({"F" + std::to_string(i), px::fldShort, 2});
+             px::WriteTable(d, t);
+         },
+         "WIDE.DB", Fails::Open, DBIERR_HEADERCORRUPT, "key of 17 fields (at most 16)"},
+
+        // Validity checks and referential integrity.
+        {"a rule without a name", true,
+         [](const fs::path& d) {
+             copy(d, "joins/fk1.db", "fk1.db");
+             copy(d, "joins/fk1.val", "fk1.val");
+             patch(d / "fk1.val", "reference", s("\0eference", 9));
+         },
+         "fk1.db", Fails::Open, DBIERR_FILECORRUPT, "fk1.val: a referential-integrity rule has no name"},
+        {"a rule without a table", true,
+         [](const fs::path& d) {
+             copy(d, "joins/fk1.db", "fk1.db");
+             copy(d, "joins/fk1.val", "fk1.val");
+             patch(d / "fk1.val", "primary.db", s("\0rimary.db", 10));
+         },
+         "fk1.db", Fails::Open, DBIERR_FILECORRUPT, "fk1.val: rule reference names no table"},
+        {"an unknown update rule", true,
+         [](const fs::path& d) {
+             copy(d, "joins/fk1.db", "fk1.db");
+             copy(d, "joins/fk1.val", "fk1.val");
+             poke(d / "fk1.val", 53 + 2 + 0x19A, {7});
+         },
+         "fk1.db", Fails::Open, DBIERR_FILECORRUPT, "fk1.val: rule reference has the unknown update rule 7"},
+        {"a key listing a field twice", false,
+         [](const fs::path& d) {
+             auto parent = fixtureTable();
+             parent.fileName = "P.DB";
+             parent.keyCount = 2;
+             px::WriteTable(d, parent);
+             auto t = fixtureTable();
+             t.rules = {{"Twice", "P.DB", false, {1, 1}, {1, 2}}};
+             px::WriteTable(d, t);
+         },
+         "T.DB", Fails::Open, DBIERR_FILECORRUPT, "T.VAL: rule Twice lists a field twice in its key"},
+        {"two checks of one field", false,
+         [](const fs::path& d) {
+             auto t = fixtureTable();
+             t.checks = {{2, true, false, 0, "", ""}, {2, false, false, 0, "", "&&"}};
+             px::WriteTable(d, t);
+         },
+         "T.DB", Fails::Open, DBIERR_FILECORRUPT, "T.VAL: two checks of field 2"},
+        {"a picture of 176 characters", false,
+         [](const fs::path& d) {
+             auto t = fixtureTable();
+             t.checks = {{2, false, false, 0, "", std::string(176, '&')}};
+             px::WriteTable(d, t);
+         },
+         "T.DB", Fails::Open, DBIERR_FILECORRUPT, "T.VAL: the picture of field 2 is longer than 175 bytes"},
+        {"a rule name of 32 characters", false,
+         [](const fs::path& d) {
+             px::WriteTable(d, {"P.DB", {{"CODE", px::fldLong, 4}}, 1});
+             auto t = fixtureTable();
+             t.rules = {{std::string(32, 'R'), "P.DB", false, {1}, {1}}};
+             px::WriteTable(d, t);
+         },
+         "T.DB", Fails::Open, DBIERR_FILECORRUPT, "is longer than 31 bytes"},
+    };
+    return list;
+}
+
+}  // namespace
+
+TEST(OddFiles, EachIsRefusedNamingTheFile)
+{
+    for (const auto& c : cases()) {
+        SCOPED_TRACE(c.what);
+        if (c.sample && samples().empty()) {
+            ADD_FAILURE() << "sample tables not found at " << testsupport::sharedSamples();
+            continue;
+        }
+        testsupport::TempDir dir;
+        c.make(dir.path());
+        Fails where;
+        const auto [code, message] = outcome(dir.path(), c.table, where);
+        EXPECT_EQ(code, c.code) << message;
+        EXPECT_EQ(where, c.fails) << message;
+        EXPECT_NE(message.find(c.says), std::string::npos) << message;
+        EXPECT_NE(message.find("Table: " + (dir / c.table).string()), std::string::npos) << message;
+    }
+}
+
+// What the file format allows is read right rather than refused.
+TEST(OddFiles, WhatTheFormatAllowsIsReadRight)
+{
+    // A composite index of a 3.x table keeps no name: its file's extension stands in for it, so
+    // the generated code does not make it a second primary key.
+    testsupport::TempDir dir;
+    auto t = fixtureTable();
+    t.compositeIndexes = {{{3, 2}, true, false}, {{2}, false, true}};
+    px::WriteTable(dir.path(), t);
+    ParadoxEngine engine{fs::path("/nonexistent/aliases.ini")};
+    TTable table(&engine);
+    table.SetDatabaseName(dir.path().string());
+    table.SetTableName("T.DB");
+    table.Open();
+    table.IndexDefs().Update();
+    ASSERT_EQ(table.IndexDefs().Count(), 3);
+    EXPECT_EQ(table.IndexDefs()[1].Name(), "XG0");
+    EXPECT_EQ(table.IndexDefs()[1].Fields(), "CITY;NAME");
+    EXPECT_EQ(table.IndexDefs()[1].Options(), unsigned{ixCaseInsensitive});
+    EXPECT_EQ(table.IndexDefs()[2].Name(), "XG1");
+    EXPECT_EQ(table.IndexDefs()[2].Options(), unsigned{ixUnique});
+
+    // A field named like an index's record locator is no problem, nor a ';' in a field no index holds.
+    testsupport::TempDir other;
+    px::WriteTable(other.path(), {"U.DB", {{"Blk Num", px::fldShort, 2}, {"A;B", px::fldAlpha, 5}}, 1, {}, {}});
+    TTable u(&engine);
+    u.SetDatabaseName(other.path().string());
+    u.SetTableName("U.DB");
+    u.Open();
+    u.IndexDefs().Update();
+    EXPECT_EQ(u.IndexDefs()[0].Fields(), "Blk Num");
+}

@@ -21,15 +21,18 @@ std::string TGeneratedText::Bytes() const
     return bytes;
 }
 
-void TGeneratedText::SaveToFile(const std::filesystem::path& file) const
+std::string TGeneratedText::FileBytes(const std::filesystem::path& file) const
 {
-    std::string bytes;
     try {
-        bytes = Bytes();
+        return Bytes();
     } catch (const rtl::EConvertError& e) {
         throw rtl::EConvertError("Cannot write " + file.string() + ": " + e.Message());
     }
-    rtl::WriteFileAtomic(file, bytes);
+}
+
+void TGeneratedText::SaveToFile(const std::filesystem::path& file) const
+{
+    rtl::WriteFileAtomic(file, FileBytes(file));
 }
 
 }  // namespace tavirexo

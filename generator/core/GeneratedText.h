@@ -23,6 +23,8 @@ public:
     // The file's bytes: Windows-1252, CR LF after every line. Raises rtl::EConvertError
     // naming the character when one cannot be written in Windows-1252.
     std::string Bytes() const;
+    // The same, the error naming the file the bytes are for.
+    std::string FileBytes(const std::filesystem::path& file) const;
 
     // Writes the file through a temporary file beside it, renamed into place: the previous
     // file survives any failure. Raises rtl::EConvertError or rtl::EInOutError.

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "generator/core/GeneratedText.h"
+#include "generator/core/OutputFiles.h"
 #include "generator/core/Services.h"
 
 #include <filesystem>
@@ -50,8 +51,9 @@ public:
     // Writes u_index.Pas, IndexAll.DPR and u_index.dfm beside Indexar.Pas. Raises like above.
     void GenerateProjectFiles();
 
-    // The two steps of "&Gerar": the project files only when Indexar.Pas was written. A failure
-    // is shown through ShowError; returns whether everything was written.
+    // The two steps of "&Gerar", the four files written together: all of them, or on a failure
+    // none and the previous four as they were. A failure is shown through ShowError; returns
+    // whether everything was written.
     bool Generate();
 
     // Writers of Indexar.Pas, in the order the unit holds their texts.
@@ -82,6 +84,11 @@ private:
     std::string DataBaseNameBody() const;
     std::string DateText() const;
     void Progress(std::size_t index, const std::string& table);
+
+    // Indexar.Pas's bytes ("" when there are no tables); ShowIndexarUnit shows the written file.
+    std::string BuildIndexarUnit();
+    void ShowIndexarUnit();
+    std::vector<TOutputFile> ProjectFiles() const;
 
     void CheckAlias() const;
     void PreScan();

@@ -7,12 +7,14 @@
 //      referential-integrity rule and whether any has validity checks
 //   4. build the unit in memory: header box, interface, Idx (reading each table's index
 //      definitions), support routines, CreateRI/CreateVC when needed, fcGetAliasPath in alias mode
-//   5. write the file (temporary file renamed into place), let the file list re-read its folder
+//   5. write the file (with the project files when "&Gerar" asks for all four: Generate),
+//      let the file list re-read its folder
 //   6. read the file back into the viewer
 #include "generator/core/Generator.h"
 
 #include "generator/core/Descriptors.h"
 #include "generator/core/Messages.h"
+#include "generator/core/OutputFiles.h"
 #include "generator/core/PascalText.h"
 #include "platform/dbengine/DBTables.h"
 #include "platform/rtl/Exceptions.h"
@@ -67,10 +69,19 @@ std::string AliasPath(const std::string& alias)
 
 void TIndexarGenerator::GenerateIndexarUnit()
 {
+    std::string bytes = BuildIndexarUnit();
+    if (bytes.empty())
+        return;
+    WriteAllOrNone({{IndexarFile(), std::move(bytes)}});
+    ShowIndexarUnit();
+}
+
+std::string TIndexarGenerator::BuildIndexarUnit()
+{
     TBusyCursor busy(services_);
     TProgressGuard progress(services_);
     if (Tables().empty())
-        return;
+        return {};
     CheckAlias();
     PreScan();
 
@@ -90,9 +101,12 @@ void TIndexarGenerator::GenerateIndexarUnit()
         WriteFcGetAliasPath();
     text_.Empty();
     text_.Line("end. { Fim da unit / End of the Unit}");
+    return text_.FileBytes(IndexarFile());
+}
 
+void TIndexarGenerator::ShowIndexarUnit()
+{
     const auto file = IndexarFile();
-    text_.SaveToFile(file);
     if (services_.RefreshFileList)
         services_.RefreshFileList();
 

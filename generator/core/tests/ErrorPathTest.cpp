@@ -249,6 +249,45 @@ TEST(Output, FailedWriteKeepsThePreviousFiles)
                     Contains(entry.path().filename().string()));
 }
 
+// The four files go together: when any of them cannot be put in place, the previous four stay
+// as they were (never three new ones beside an old fourth), and nothing else is left behind.
+TEST(Output, AnyFileFailingKeepsAllFourPreviousFiles)
+{
+    ScopedEngine use(SalesEngine());
+    TFixture f;
+    ASSERT_TRUE(f.Generate(f.Input()));
+    const std::vector<std::string> names = {"Indexar.Pas", "u_index.Pas", "IndexAll.DPR", "u_index.dfm"};
+    std::vector<std::string> before;
+    for (const auto& name : names)
+        before.push_back(testsupport::readFile(f.out / name));
+    for (const auto& failing : names) {
+        SCOPED_TRACE(failing);
+        TRecorder second;
+        {
+            rtl::SysCalls calls;
+            calls.rename = [&failing](const char* from, const char* to) {
+                if (fs::path(to).filename() == failing) {
+                    errno = EIO;
+                    return -1;
+                }
+                return ::rename(from, to);
+            };
+            rtl::ScopedSysCalls inject(calls);
+            EXPECT_FALSE(TIndexarGenerator(f.Input(0, 0), second.Services()).Generate());
+        }
+        ASSERT_EQ(second.Messages.size(), 1u);
+        EXPECT_THAT(second.Messages[0].Text, HasSubstr(failing));
+        EXPECT_FALSE(second.ViewerShown);
+        for (std::size_t i = 0; i < names.size(); ++i)
+            EXPECT_EQ(testsupport::readFile(f.out / names[i]), before[i]) << names[i];
+        for (const auto& entry : fs::directory_iterator(f.out.path()))
+            EXPECT_THAT(names, Contains(entry.path().filename().string()));
+    }
+    // Without a failure all four are replaced.
+    ASSERT_TRUE(TIndexarGenerator(f.Input(0, 0), f.recorder.Services()).Generate());
+    EXPECT_NE(testsupport::readFile(f.out / "Indexar.Pas"), before[0]);
+}
+
 TEST(Generate, EmptyTableListChangesNothing)
 {
     ScopedEngine use(SalesEngine());

@@ -9,6 +9,7 @@
 #include "platform/rtl/Exceptions.h"
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,9 +21,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-double seconds(std::chrono::steady_clock::time_point since)
+// Elapsed and processor seconds since a start: a loaded machine stretches only the first.
+struct Start {
+    std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
+    std::clock_t cpu = std::clock();
+};
+
+std::string seconds(const Start& since)
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+    char text[80];
+    std::snprintf(text, sizeof text, "%.3f s (%.3f s of processor time)",
+                  std::chrono::duration<double>(std::chrono::steady_clock::now() - since.wall).count(),
+                  static_cast<double>(std::clock() - since.cpu) / CLOCKS_PER_SEC);
+    return text;
 }
 
 void aliases(const fs::path& dir, int count)
@@ -34,7 +45,7 @@ void aliases(const fs::path& dir, int count)
             out << "[ALIAS" << i << "]\r\nTYPE=STANDARD\r\nPATH=/data/alias/" << i << "\r\n";
     }
     ParadoxEngine engine(file);
-    const auto start = std::chrono::steady_clock::now();
+    const Start start;
     std::vector<std::string> names, params;
     Check(engine.GetAliasNames(names));
     std::size_t lines = 0;
@@ -42,8 +53,8 @@ void aliases(const fs::path& dir, int count)
         Check(engine.GetAliasParams(name, params));
         lines += params.size();
     }
-    std::printf("aliases: %zu names and %zu parameter lines in %.3f s (%.1f MB file)\n", names.size(), lines,
-                seconds(start), static_cast<double>(fs::file_size(file)) / 1e6);
+    std::printf("aliases: %zu names and %zu parameter lines in %s (%.1f MB file)\n", names.size(), lines,
+                seconds(start).c_str(), static_cast<double>(fs::file_size(file)) / 1e6);
 }
 
 void tables(const fs::path& dir, int count)
@@ -57,7 +68,7 @@ void tables(const fs::path& dir, int count)
         paradoxfixture::WriteTable(folder, t);
     }
     ParadoxEngine engine(dir / "none.ini");
-    const auto start = std::chrono::steady_clock::now();
+    const Start start;
     std::size_t indexes = 0;
     for (int i = 0; i < count; ++i) {
         TTable table(&engine);
@@ -68,7 +79,7 @@ void tables(const fs::path& dir, int count)
         table.IndexDefs().Update();
         indexes += static_cast<std::size_t>(table.IndexDefs().Count());
     }
-    std::printf("tables: %d opened with %zu index definitions in %.3f s\n", count, indexes, seconds(start));
+    std::printf("tables: %d opened with %zu index definitions in %s\n", count, indexes, seconds(start).c_str());
 }
 
 void oversized(const fs::path& dir)
@@ -81,11 +92,11 @@ void oversized(const fs::path& dir)
             out << line;
     }
     ParadoxEngine engine(file);
-    const auto start = std::chrono::steady_clock::now();
+    const Start start;
     std::vector<std::string> names;
     const DBIResult result = engine.GetAliasNames(names);
-    std::printf("oversized alias file: %.1f MB refused in %.3f s: %s\n", static_cast<double>(fs::file_size(file)) / 1e6,
-                seconds(start), result == DBIERR_NONE ? "NOT REFUSED" : engine.ErrorMessage(result).c_str());
+    std::printf("oversized alias file: %.1f MB refused in %s: %s\n", static_cast<double>(fs::file_size(file)) / 1e6,
+                seconds(start).c_str(), result == DBIERR_NONE ? "NOT REFUSED" : engine.ErrorMessage(result).c_str());
 }
 
 }  // namespace

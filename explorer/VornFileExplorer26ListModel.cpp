@@ -73,13 +73,25 @@ bool TVornFileListView26::Model::setData(const QModelIndex& index, const QVarian
 void TVornFileListView26::Model::beginRefill()
 {
     beginResetModel();
+    refilling_ = true;
     rows.clear();
 }
 
-void TVornFileListView26::Model::endRefill() { endResetModel(); }
+void TVornFileListView26::Model::endRefill()
+{
+    refilling_ = false;
+    endResetModel();
+}
 
+// Outside a refill the views' persistent indexes (selection, focus mark, an open editor) move
+// with their rows. During one they still carry the old rows' numbers, which may lie beyond the
+// new rows: they are dropped by the reset's end and must not be mapped.
 void TVornFileListView26::Model::sortRows(const std::function<bool(const TVornListItem&, const TVornListItem&)>& less)
 {
+    if (refilling_) {
+        std::stable_sort(rows.begin(), rows.end(), less);
+        return;
+    }
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     std::vector<int> order(size_t(rows.size()));
     std::iota(order.begin(), order.end(), 0);
@@ -95,9 +107,24 @@ void TVornFileListView26::Model::sortRows(const std::function<bool(const TVornLi
     QModelIndexList from = persistentIndexList();
     QModelIndexList to;
     for (const QModelIndex& old : from)
-        to.append(index(newRowOf[size_t(old.row())], old.column()));
+        to.append(old.row() < int(newRowOf.size()) ? index(newRowOf[size_t(old.row())], old.column()) : QModelIndex());
     changePersistentIndexList(from, to);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+bool TVornFileListView26::Model::checkConsistency() const
+{
+    if (refilling_ || alignments.size() != captions.size())
+        return false;
+    for (const QModelIndex& kept : persistentIndexList()) {
+        if (kept.isValid() && (kept.model() != this || kept.row() >= rows.size() || kept.column() >= captions.size()))
+            return false;
+    }
+    for (const TVornListItem& item : rows) {
+        if (item.SubItems.size() != 6)
+            return false;
+    }
+    return true;
 }
 
 void TVornFileListView26::Model::setCaption(int row, const QString& caption)

@@ -27,11 +27,16 @@ public:
     // A refill: every row goes, the columns may change; views keep nothing of the old rows.
     void beginRefill();
     void endRefill();
+    bool refilling() const { return refilling_; }
     // Orders the rows by `less`, stable, keeping the selection and the focus mark on their rows.
+    // Inside a refill the views hold no row yet, so nothing is carried over.
     void sortRows(const std::function<bool(const TVornListItem&, const TVornListItem&)>& less);
+    // Every index a view keeps names an existing row and column (tests call it after each step).
+    bool checkConsistency() const;
     // Caption of a row changed in place.
     void setCaption(int row, const QString& caption);
 
 private:
     TVornFileListView26& owner_;
+    bool refilling_ = false;
 };

@@ -357,6 +357,14 @@ QList<int> TVornFileListView26::ColumnWidths() const
     return widths;
 }
 
+bool TVornFileListView26::CheckConsistency() const
+{
+    if (!FModel->checkConsistency() || ItemFocused() >= ItemCount())
+        return false;
+    QList<int> selected = SelectedRows();
+    return selected.isEmpty() || (selected.first() >= 0 && selected.last() < ItemCount());
+}
+
 bool TVornFileListView26::IsDriveView() const { return FDirectory.compare("DRIVES", Qt::CaseInsensitive) == 0; }
 
 QAbstractItemView* TVornFileListView26::View() const

@@ -92,6 +92,9 @@ public:
     QStringList ColumnCaptions() const;
     QList<int> ColumnWidths() const;
     bool IsDriveView() const;
+    // Every row is whole and every index the views keep names an existing row (tests call it
+    // after each step).
+    bool CheckConsistency() const;
 
     // Refill and sorting.
     void UpdateFileList();

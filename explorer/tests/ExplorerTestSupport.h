@@ -3,15 +3,19 @@
 #pragma once
 
 #include "explorer/VornFileExplorer26Links.h"
+#include "explorer/VornFileExplorer26ListView.h"
 #include "platform/shell/ShellLauncher.h"
 #include "platform/shell/ShellVolumes.h"
 #include "platform/testsupport/TempDir.h"
 #include "platform/vcl/AppServices.h"
 
 #include <QFile>
+#include <QTest>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
@@ -23,6 +27,23 @@ inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << tex
 namespace explorertest {
 
 inline QString q(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
+
+// The rows' captions in row order, and the row of a caption (-1 when none).
+inline QStringList captions(const TVornFileListView26& list)
+{
+    QStringList result;
+    for (int i = 0; i < list.ItemCount(); ++i)
+        result << list.Item(i).Caption;
+    return result;
+}
+
+inline int rowOf(const TVornFileListView26& list, const QString& caption)
+{
+    for (int i = 0; i < list.ItemCount(); ++i)
+        if (list.Item(i).Caption == caption)
+            return i;
+    return -1;
+}
 
 inline QByteArray bytesOf(const QString& path)
 {
@@ -128,6 +149,24 @@ struct ExplorerEnvironment {
                 list << e.text;
         }
         return list;
+    }
+};
+
+// A list over a fresh temporary folder `t` ("/"-terminated), with boxes, launches and volumes
+// recorded. Members are public so that tables of cases can act on the fixture.
+class ListFixture : public ::testing::Test {
+public:
+    ExplorerEnvironment env;
+    testsupport::TempDir dir{"list"};
+    QString t = q(dir.path()) + "/";
+    TVornFileListView26 list;
+
+    // Shows the list in a window, as a user meets it.
+    void showList()
+    {
+        list.resize(600, 300);
+        list.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
     }
 };
 

@@ -24,28 +24,8 @@ using Event = vcl::RecordingAppServices::Event;
 
 namespace {
 
-QStringList captions(const TVornFileListView26& list)
-{
-    QStringList result;
-    for (int i = 0; i < list.ItemCount(); ++i)
-        result << list.Item(i).Caption;
-    return result;
-}
-
-int rowOf(const TVornFileListView26& list, const QString& caption)
-{
-    for (int i = 0; i < list.ItemCount(); ++i)
-        if (list.Item(i).Caption == caption)
-            return i;
-    return -1;
-}
-
-class ListOperations : public ::testing::Test {
+class ListOperations : public ListFixture {
 protected:
-    ExplorerEnvironment env;
-    testsupport::TempDir dir{"ops"};
-    QString t = q(dir.path()) + "/";
-    TVornFileListView26 list;
     FakeLink tree{"tree"};
     FakeLink picker{"picker"};
 
@@ -227,9 +207,7 @@ TEST_F(ListOperations, RenameOfAFolderReloadsTheLinkedTree)
 
 TEST_F(ListOperations, RenameThroughTheCaptionEditor)
 {
-    list.resize(600, 300);
-    list.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    showList();
     select({"b.txt"});
     list.RenameSelected();
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -415,9 +393,7 @@ TEST_F(ListOperations, AttributesDialogWritesOnlyChanges)
 
 TEST_F(ListOperations, KeysRunTheirOperations)
 {
-    list.resize(600, 300);
-    list.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    showList();
     QStringList events;
     list.OnKeyDown = [&](TVornFileListView26&, int& key, Qt::KeyboardModifiers) { events << QString("key %1").arg(key); };
     list.OnClick = [&](TVornFileListView26& l) { events << "click on " + (l.Selected() < 0 ? QString("-") : l.Item(l.Selected()).Caption); };

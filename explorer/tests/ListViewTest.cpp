@@ -17,26 +17,14 @@ using namespace explorertest;
 
 namespace {
 
-QStringList captions(const TVornFileListView26& list)
-{
-    QStringList result;
-    for (int i = 0; i < list.ItemCount(); ++i)
-        result << list.Item(i).Caption;
-    return result;
-}
-
 void setModified(const QString& path, const QDateTime& time)
 {
     struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(time.toSecsSinceEpoch()), 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
 }
 
-class ListView : public ::testing::Test {
+class ListView : public ListFixture {
 protected:
-    ExplorerEnvironment env;
-    testsupport::TempDir dir{"list"};
-    QString t = q(dir.path()) + "/";
-    TVornFileListView26 list;
 
     void SetUp() override
     {
@@ -137,12 +125,8 @@ TEST_F(ListView, RowsCarryTheirTextsFullPathAndKind)
     EXPECT_EQ(row("Ünï.txt").SubItems[4], t + "Ünï.txt");
 }
 
-class Sorting : public ::testing::Test {
+class Sorting : public ListFixture {
 protected:
-    ExplorerEnvironment env;
-    testsupport::TempDir dir{"sort"};
-    QString t = q(dir.path()) + "/";
-    TVornFileListView26 list;
 
     void SetUp() override
     {

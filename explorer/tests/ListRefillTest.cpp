@@ -1,0 +1,134 @@
+// Refills that end with fewer rows than the selected or focused row number, each way a user gets there.
+#include "explorer/VornFileExplorer26ListView.h"
+
+#include "ExplorerTestSupport.h"
+
+#include <QAbstractItemView>
+#include <QDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace explorertest;
+
+namespace {
+
+class Refill : public ListFixture {
+public:
+
+    void SetUp() override
+    {
+        build();
+        env.volumes->list = {volume("/", "", shell::dtFixed, 1 << 30, 1 << 29)};
+        showList();
+    }
+    // big/ (eight files and an empty folder), empty/, one/ (one file), small/many/ (eight files).
+    void build()
+    {
+        for (int i = 1; i <= 8; ++i)
+            dir.write("big/f" + std::to_string(i) + ".txt", "x");
+        dir.write("big/zz empty/.keep", "");
+        QFile::remove(t + "big/zz empty/.keep");
+        dir.write("empty/.keep", "");
+        QFile::remove(t + "empty/.keep");
+        dir.write("one/only.txt", "1");
+        for (int i = 1; i <= 8; ++i)
+            dir.write("small/many/m" + std::to_string(i) + ".txt", "x");
+    }
+    // The last row selected and focused, as after a click on it.
+    void focusLast()
+    {
+        ASSERT_GT(list.ItemCount(), 0);
+        list.ClearSelection();
+        list.SetItemSelected(list.ItemCount() - 1, true);
+        ASSERT_EQ(list.ItemFocused(), list.ItemCount() - 1);
+    }
+    void select(const QString& caption)
+    {
+        list.ClearSelection();
+        int row = rowOf(list, caption);
+        ASSERT_GE(row, 0) << caption.toStdString();
+        list.SetItemSelected(row, true);
+    }
+    QPoint rowCentre(const QString& caption)
+    {
+        auto* view = list.View();
+        return view->visualRect(view->model()->index(rowOf(list, caption), 0)).center();
+    }
+};
+
+TEST_F(Refill, EndingWithFewerRowsThanTheFocusedRowKeepsEveryIndexValid)
+{
+    struct Case {
+        const char* name;
+        const char* start;  // folder listed first
+        std::function<void(Refill&)> act;
+        int rowsAfter;
+    } cases[] = {
+        {"Directory set to an empty folder", "big", [](Refill& f) { f.list.SetDirectory(f.t + "empty"); }, 0},
+        {"Enter on an empty folder", "big",
+         [](Refill& f) {
+             f.select("zz empty");
+             QTest::keyClick(f.list.View(), Qt::Key_Return);
+         },
+         0},
+        {"double-click on an empty folder", "big",
+         [](Refill& f) {
+             QPoint at = f.rowCentre("zz empty");
+             QTest::mouseClick(f.list.View()->viewport(), Qt::LeftButton, {}, at);
+             QTest::mouseDClick(f.list.View()->viewport(), Qt::LeftButton, {}, at);
+         },
+         0},
+        {"a mask that matches nothing", "big", [](Refill& f) { f.list.SetMask("*.none"); }, 1},
+        {"select all and Delete", "big",
+         [](Refill& f) {
+             f.list.SelectAll();
+             QTest::keyClick(f.list.View(), Qt::Key_Delete);
+         },
+         0},
+        {"deleting the last file", "one",
+         [](Refill& f) {
+             f.select("only.txt");
+             f.list.DeleteSelected();
+         },
+         0},
+        {"F5 after the folder was removed", "big",
+         [](Refill& f) {
+             QDir(f.t + "big").removeRecursively();
+             QTest::keyClick(f.list.View(), Qt::Key_F5);
+         },
+         0},
+        {"F5 after most files vanished", "big",
+         [](Refill& f) {
+             for (int i = 2; i <= 8; ++i)
+                 QFile::remove(f.t + QString("big/f%1.txt").arg(i));
+             QTest::keyClick(f.list.View(), Qt::Key_F5);
+         },
+         2},
+        {"Backspace into a smaller parent", "small/many",
+         [](Refill& f) { QTest::keyClick(f.list.View(), Qt::Key_Backspace); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        build();
+        list.SetDirectory("Drives");
+        list.SetMask("*.*");
+        list.SetDirectory(t + c.start);
+        focusLast();
+        for (int i = 0; i < 12; ++i)  // enough answers for every delete question
+            env.boxes.dialogAnswers.push_back(vcl::mrYes);
+        c.act(*this);
+        env.boxes.dialogAnswers.clear();
+        EXPECT_EQ(list.ItemCount(), c.rowsAfter);
+        EXPECT_TRUE(list.CheckConsistency());
+        EXPECT_EQ(list.SelCount(), 0);
+        // The list still answers the keys and the mouse afterwards.
+        QTest::keyClick(list.View(), Qt::Key_Down);
+        QTest::keyClick(list.View(), Qt::Key_F5);
+        EXPECT_TRUE(list.CheckConsistency());
+    }
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include "platform/shell/ShellFileInfo.h"
 #include "platform/shell/ShellFileOperation.h"
 #include "platform/shell/ShellLauncher.h"
+#include "platform/shell/ShellNames.h"
 #include "platform/shell/ShellVolumes.h"
 #include "platform/vcl/AppServices.h"
 
@@ -39,8 +40,8 @@ int launch(const QString& operation, const QString& fileName, const QStringList&
     // A relative document name is taken in the default folder, never in the process's current
     // folder; a relative program name may also be found on the search path.
     bool document = verb == "open" && parameters.isEmpty();
-    if (!file.isEmpty() && !file.startsWith(u'/') && !defaultDir.isEmpty() && QFileInfo(file).isRelative() &&
-        (document || QFileInfo::exists(JoinPath(defaultDir, file))))
+    if (!file.isEmpty() && !file.startsWith(u'/') && !defaultDir.isEmpty() &&
+        (document || shell::FileAttributes(JoinPath(defaultDir, file)) >= 0))
         file = JoinPath(defaultDir, file);
     if (verb == "open") {
         if (parameters.isEmpty())
@@ -75,7 +76,7 @@ int ExecuteFile(const QString& operation, const QString& fileName, const QString
 {
     int result = launch(operation, fileName, parameters, defaultDir);
     if (result <= 32)
-        vcl::MessageDlg("ERROR - Can't " + operation + " file  " + fileName, vcl::mtError, {vcl::mbOK});
+        vcl::MessageDlg("ERROR - Can't " + operation + " file  " + shell::DisplayName(fileName), vcl::mtError, {vcl::mbOK});
     return result;
 }
 
@@ -202,7 +203,7 @@ bool TargetExists(const QString& path)
         return false;
     QString name = RemoveBackslash(clean);
     name = name.mid(name.lastIndexOf(u'/') + 1);
-    vcl::ShowMessage("ERROR - \"" + name + "\" already exists !");
+    vcl::ShowMessage("ERROR - \"" + shell::DisplayName(name) + "\" already exists !");
     return true;
 }
 
@@ -213,7 +214,8 @@ int GetSmallIconIndex(const QString& path)
         if (v.root == QDir::cleanPath(clean))
             return shell::VolumeIconIndex(v.driveType);
     }
-    return shell::IconIndex(QFileInfo(clean));
+    int attributes = shell::FileAttributes(clean);
+    return shell::IconIndex(clean.mid(clean.lastIndexOf(u'/') + 1), attributes >= 0 && (attributes & faDirectory));
 }
 
 int GetOpenIconIndex(const QString& path)
@@ -223,7 +225,8 @@ int GetOpenIconIndex(const QString& path)
         if (v.root == QDir::cleanPath(clean))
             return shell::VolumeIconIndex(v.driveType);
     }
-    return shell::IconIndex(QFileInfo(clean), true);
+    int attributes = shell::FileAttributes(clean);
+    return shell::IconIndex(clean.mid(clean.lastIndexOf(u'/') + 1), attributes >= 0 && (attributes & faDirectory), true);
 }
 
 QString AttrText(int attributes)

@@ -4,14 +4,20 @@
 #include "explorer/VornFileExplorer26ListModel.h"
 #include "platform/shell/ShellAttributes.h"
 #include "platform/shell/ShellFileInfo.h"
+#include "platform/shell/ShellFolder.h"
 #include "platform/shell/ShellMasks.h"
+#include "platform/shell/ShellNames.h"
 #include "platform/shell/ShellVolumes.h"
 #include "platform/vcl/AppServices.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <QEventLoop>
 #include <QHeaderView>
+#include <QPointer>
 #include <QTreeView>
+
+#include <cstring>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -20,8 +26,13 @@ const char* const kDriveCaptions[5] = {"Name", "Type", "Disk Size", "Free Space"
 
 int sign(qint64 v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
 
-// Locale upper case, compared by character code.
-int compareUpper(const QString& a, const QString& b) { return sign(QString::compare(a.toUpper(), b.toUpper(), Qt::CaseSensitive)); }
+// Locale upper case, compared by character code; the upper-case form is made once per row.
+int compareKeys(const TVornListItem& a, const TVornListItem& b)
+{
+    if (a.NameKey.isEmpty() != a.Caption.isEmpty() || b.NameKey.isEmpty() != b.Caption.isEmpty())
+        return sign(QString::compare(a.Caption.toUpper(), b.Caption.toUpper(), Qt::CaseSensitive));
+    return sign(QString::compare(a.NameKey, b.NameKey, Qt::CaseSensitive));
+}
 
 int compareText(const QString& a, const QString& b) { return sign(QString::compare(a, b, Qt::CaseInsensitive)); }
 
@@ -87,14 +98,42 @@ void TVornFileListView26::ApplyColumns()
     }
 }
 
-// Steps: 1. one update bracket (a model reset) with the hourglass; 2. drives view, or the folder's
-// folders (one pass) and then its files (one pass per mask piece); 3. sort by name, folders
-// first; 4. end the bracket and put the focus mark on the first row. Pending events are not
-// processed here: a refill may run inside a delete or paste, and must not re-enter them.
+// Steps: 1. read the folder once, on a worker thread, while the window goes on painting (the
+// rows shown so far stay as they are); 2. one update bracket (a model reset) with the hourglass;
+// 3. drives view, or the folder's folders (one pass) and then its files (one pass per mask
+// piece) from what was read; 4. sort by name, folders first; 5. end the bracket, size the
+// columns and put the focus mark on the first row; 6. a folder that could not be read is
+// reported. A refill asked for while one reads runs again once it is done.
 void TVornFileListView26::UpdateFileList()
 {
+    if (FReading) {
+        FRefillAgain = true;
+        return;
+    }
     vcl::TWaitCursor wait(vcl::TWaitCursor::Restore::Previous);
+    std::vector<shell::FolderEntry> entries;
+    int error = 0;
+    bool read = true;
+    QString folder;
+    do {
+        FRefillAgain = false;
+        entries.clear();
+        if (!IsDriveView()) {
+            folder = AddBackslash(FDirectory);
+            QPointer<TVornFileListView26> alive(this);
+            read = ReadListedFolder(folder, entries, error);
+            if (!alive)
+                return;
+        }
+    } while (FRefillAgain);
     FModel->beginRefill();
+    auto finish = [this] {
+        FSortColumn = 0;
+        FSortDescending = false;
+        SortItems();
+        FModel->endRefill();
+        ApplyColumns();
+    };
     try {
         if (IsDriveView()) {
             CreateDriveColumns();
@@ -102,65 +141,93 @@ void TVornFileListView26::UpdateFileList()
         } else {
             CreateFileColumns();
             int mask = FileTypeMask(FFileType);
-            QString folder = AddBackslash(FDirectory);
             if (FShowFolders)
-                AddFiles(folder, QStringLiteral("*.*"), mask | faDirectory);
+                AddFiles(folder, entries, QStringLiteral("*.*"), mask | faDirectory);
             for (const QString& piece : shell::SplitMask(FMask))
-                AddFiles(folder, piece, mask);
+                AddFiles(folder, entries, piece, mask);
         }
     } catch (...) {
-        FSortColumn = 0;
-        FSortDescending = false;
-        SortItems();
-        FModel->endRefill();
-        ApplyColumns();
+        finish();
         throw;
     }
-    FSortColumn = 0;
-    FSortDescending = false;
-    SortItems();
-    FModel->endRefill();
-    ApplyColumns();
+    finish();
     if (ItemCount() > 0 && SelCount() == 0)
         FReportView->selectionModel()->setCurrentIndex(FModel->index(0, 0), QItemSelectionModel::NoUpdate);
+    if (!read)
+        vcl::MessageDlg("ERROR - Can't read folder  " + shell::DisplayName(folder) + "\n" +
+                            QString::fromLocal8Bit(std::strerror(error)),
+                        vcl::mtError, {vcl::mbOK});
 }
 
-// One pass over the folder. An entry is taken when its folder bit equals the mask's and it has
-// none of the read-only, hidden and system bits that the mask lacks; archive and normal never
-// exclude. Folders and files alike must match the piece.
-void TVornFileListView26::AddFiles(const QString& folder, const QString& pattern, int mask)
+// The folder is read on a worker thread; this thread waits in an event loop that paints and
+// runs timers but holds back the user's input, which comes once the rows are there.
+bool TVornFileListView26::ReadListedFolder(const QString& folder, std::vector<shell::FolderEntry>& entries, int& error)
+{
+    struct Result {
+        std::vector<shell::FolderEntry> entries;
+        int error = 0;
+        bool read = false;
+    };
+    auto result = std::make_shared<Result>();
+    FReading = true;
+    QEventLoop loop;
+    std::thread worker([result, folder, &loop] {
+        result->read = shell::ReadFolder(folder, result->entries, result->error);
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker.join();
+    FReading = false;
+    entries = std::move(result->entries);
+    error = result->error;
+    return result->read;
+}
+
+// One pass over the entries read. An entry is taken when its folder bit equals the mask's and
+// it has none of the read-only, hidden and system bits that the mask lacks; archive and normal
+// never exclude. Folders and files alike must match the piece. Type name, icon and date text
+// wait until the row is shown or read (CompleteItem).
+void TVornFileListView26::AddFiles(const QString& folder, const std::vector<shell::FolderEntry>& entries,
+                                   const QString& pattern, int mask)
 {
     if (pattern.isEmpty())
         return;
-    QDir dir(folder);
-    const QStringList names = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
-    for (const QString& name : names) {
-        if (!shell::MatchesMask(name, pattern))
+    const QString fileKind = QStringLiteral("file"), dirKind = QStringLiteral("dir");
+    const int excluding = (faReadOnly | faHidden | faSystem) & ~mask;
+    for (const shell::FolderEntry& entry : entries) {
+        int attributes = entry.attributes;
+        if ((attributes & faDirectory) != (mask & faDirectory) || (attributes & excluding))
             continue;
-        QString path = folder + name;
-        int attributes = shell::FileAttributes(path);
-        if (attributes < 0)
+        if (!shell::MatchesMask(entry.name, pattern))
             continue;
-        if ((attributes & faDirectory) != (mask & faDirectory))
-            continue;
-        bool excluded = false;
-        for (int bit : {faReadOnly, faHidden, faSystem}) {
-            if ((attributes & bit) && !(mask & bit))
-                excluded = true;
-        }
-        if (excluded)
-            continue;
-        QFileInfo info(path);
         bool isFolder = attributes & faDirectory;
         TVornListItem item;
-        item.Caption = name;
-        item.ImageIndex = shell::IconIndex(info);
-        item.Size = isFolder ? 0 : info.size();
-        item.Modified = info.lastModified();
-        item.SubItems = {QString::number(item.Size), shell::TypeName(info), FileTimeToText(item.Modified, FDateTextFormat),
-                         AttrText(attributes), path, isFolder ? QStringLiteral("dir") : QStringLiteral("file")};
-        FModel->rows.append(item);
+        item.Caption = entry.name;
+        item.NameKey = entry.name.toUpper();
+        item.Folder = isFolder;
+        item.Size = isFolder ? 0 : entry.size;
+        item.Modified = QDateTime::fromMSecsSinceEpoch(entry.modifiedMs, Qt::UTC);
+        item.SubItems = {QString::number(item.Size), QString(), QString(), AttrText(attributes), folder + entry.name,
+                         isFolder ? dirKind : fileKind};
+        item.Completed = false;
+        FModel->rows.append(std::move(item));
     }
+}
+
+void TVornFileListView26::CompleteItem(TVornListItem& item) const
+{
+    if (item.Completed)
+        return;
+    item.Completed = true;
+    item.SubItems[1] = shell::TypeName(item.Caption, item.Folder);
+    item.SubItems[2] = FileTimeToText(item.Modified, FDateTextFormat);
+    item.ImageIndex = shell::IconIndex(item.Caption, item.Folder);
+}
+
+void TVornFileListView26::CompleteAllItems()
+{
+    for (TVornListItem& item : FModel->rows)
+        CompleteItem(item);
 }
 
 // One row per volume; removable and optical volumes are not read (their sizes show "0 Mb").
@@ -202,8 +269,8 @@ void TVornFileListView26::SortByColumn(int column)
 // times as numbers, never read back from their texts); negated when descending.
 int TVornFileListView26::CompareItems(const TVornListItem& item1, const TVornListItem& item2) const
 {
-    bool dir1 = subItem(item1, 5) == "dir";
-    bool dir2 = subItem(item2, 5) == "dir";
+    bool dir1 = item1.Folder;
+    bool dir2 = item2.Folder;
     int result = 0;
     if (dir1 && !dir2) {
         result = -1;
@@ -211,14 +278,14 @@ int TVornFileListView26::CompareItems(const TVornListItem& item1, const TVornLis
         result = 1;
     } else if (FModel->driveView) {
         switch (FSortColumn) {
-        case 0: result = compareUpper(item1.Caption, item2.Caption); break;
+        case 0: result = compareKeys(item1, item2); break;
         case 2: result = sign(item1.Size - item2.Size); break;
         case 3: result = sign(item1.Free - item2.Free); break;
         default: result = compareText(subItem(item1, FSortColumn - 1), subItem(item2, FSortColumn - 1)); break;
         }
     } else {
         switch (FSortColumn) {
-        case 0: result = compareUpper(item1.Caption, item2.Caption); break;
+        case 0: result = compareKeys(item1, item2); break;
         case 1: result = sign(item1.Size - item2.Size); break;
         case 3: result = compareTimes(item1.Modified, item2.Modified); break;
         default: result = compareText(subItem(item1, FSortColumn - 1), subItem(item2, FSortColumn - 1)); break;
@@ -232,6 +299,10 @@ void TVornFileListView26::SortItems()
 {
     if (!OnCompare)
         return;
+    // Only names, kinds, sizes and times are there before completion; a type sort and a form's
+    // own compare may read any text.
+    if ((FSortColumn == 2 && !FModel->driveView) || !OnCompare.target<OwnCompare>())
+        CompleteAllItems();
     FModel->sortRows([this](const TVornListItem& a, const TVornListItem& b) {
         int compare = 0;
         OnCompare(*this, a, b, 0, compare);

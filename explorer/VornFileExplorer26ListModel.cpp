@@ -2,6 +2,7 @@
 #include "explorer/VornFileExplorer26ListModel.h"
 
 #include "platform/shell/ShellFileInfo.h"
+#include "platform/shell/ShellNames.h"
 
 #include <algorithm>
 #include <numeric>
@@ -16,22 +17,34 @@ int TVornFileListView26::Model::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : int(captions.size());
 }
 
+// Rows are completed here, when a view first asks for one: views ask only for the rows they show.
+const TVornListItem& TVornFileListView26::Model::completed(int row) const
+{
+    // The completion fills in texts that were left for later; the row stays the same row.
+    auto& item = const_cast<TVornListItem&>(rows[row]);
+    owner_.CompleteItem(item);
+    return item;
+}
+
 QVariant TVornFileListView26::Model::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rows.size())
         return {};
-    const TVornListItem& item = rows[index.row()];
     int column = index.column();
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole:
+    case Qt::EditRole: {
+        const TVornListItem& item = completed(index.row());
         if (column == 0)
-            return item.Caption;
+            return shell::DisplayName(item.Caption);
         return column - 1 < item.SubItems.size() ? item.SubItems[column - 1] : QString();
-    case Qt::DecorationRole:
-        if (column == 0 && item.ImageIndex >= 0)
-            return shell::IconAt(item.ImageIndex);
-        return {};
+    }
+    case Qt::DecorationRole: {
+        if (column != 0)
+            return {};
+        const TVornListItem& item = completed(index.row());
+        return item.ImageIndex >= 0 ? QVariant(shell::IconAt(item.ImageIndex)) : QVariant();
+    }
     case Qt::TextAlignmentRole:
         if (column < alignments.size())
             return int(alignments[column] | Qt::AlignVCenter);
@@ -132,5 +145,6 @@ void TVornFileListView26::Model::setCaption(int row, const QString& caption)
     if (row < 0 || row >= rows.size())
         return;
     rows[row].Caption = caption;
+    rows[row].NameKey = caption.toUpper();
     emit dataChanged(index(row, 0), index(row, 0));
 }

@@ -8,6 +8,15 @@
 
 #include <functional>
 
+// The list's own compare handler; a form's handler of another type may read any text, so the
+// rows are completed before a sort through it.
+struct TVornFileListView26::OwnCompare {
+    void operator()(TVornFileListView26& sender, const TVornListItem& a, const TVornListItem& b, int, int& compare) const
+    {
+        compare = sender.CompareItems(a, b);
+    }
+};
+
 class TVornFileListView26::Model : public QAbstractTableModel {
 public:
     explicit Model(TVornFileListView26& owner) : owner_(owner) {}
@@ -33,6 +42,8 @@ public:
     void sortRows(const std::function<bool(const TVornListItem&, const TVornListItem&)>& less);
     // Every index a view keeps names an existing row and column (tests call it after each step).
     bool checkConsistency() const;
+    // The row with its type name, icon and date text filled in.
+    const TVornListItem& completed(int row) const;
     // Caption of a row changed in place.
     void setCaption(int row, const QString& caption);
 

@@ -7,13 +7,12 @@
 
 #include "explorer/VornFileExplorer26ListModel.h"
 #include "platform/shell/ShellAttributes.h"
+#include "platform/shell/ShellNames.h"
 #include "platform/shell/ShellVolumes.h"
 #include "platform/vcl/AppServices.h"
 
 #include <QCheckBox>
 #include <QDialog>
-#include <QDir>
-#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QGuiApplication>
@@ -21,6 +20,8 @@
 #include <QScreen>
 #include <QTreeView>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace {
@@ -37,7 +38,7 @@ QString folderOf(const QString& path)
 bool sameEntry(const QString& a, const QString& b)
 {
     struct stat sa {}, sb {};
-    return ::lstat(QFile::encodeName(a).constData(), &sa) == 0 && ::lstat(QFile::encodeName(b).constData(), &sb) == 0 &&
+    return ::lstat(shell::EncodeName(a).constData(), &sa) == 0 && ::lstat(shell::EncodeName(b).constData(), &sb) == 0 &&
            sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
@@ -45,7 +46,11 @@ void reportError(const QString& text) { vcl::MessageDlg(text, vcl::mtError, {vcl
 
 }  // namespace
 
-bool TVornFileListView26::ListedFolderExists() const { return !IsDriveView() && QFileInfo(FDirectory).isDir(); }
+bool TVornFileListView26::ListedFolderExists() const
+{
+    struct stat st {};
+    return !IsDriveView() && ::stat(shell::EncodeName(FDirectory).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
 
 // ReloadTree and OpenPath on the linked picker, else on the linked tree.
 void TVornFileListView26::ReloadLinked(const QString& path, bool pickerFirst)
@@ -111,14 +116,14 @@ void TVornFileListView26::NewFolder()
     QString path;
     if (!name.isEmpty()) {
         if (!IsSinglePathComponent(name)) {
-            reportError("ERROR - \"" + name + "\" is not a valid folder name");
+            reportError("ERROR - \"" + shell::DisplayName(name) + "\" is not a valid folder name");
             return;
         }
         path = JoinPath(FDirectory, name);
         if (TargetExists(path))
             return;
-        if (!QDir().mkdir(path))
-            reportError("ERROR - Can't create folder  " + path);
+        if (::mkdir(shell::EncodeName(path).constData(), 0777) != 0)
+            reportError("ERROR - Can't create folder  " + shell::DisplayName(path) + "\n" + QString::fromLocal8Bit(std::strerror(errno)));
     }
     UpdateFileList();
     ReloadLinked(path.isEmpty() ? FDirectory : AddBackslash(path), true);
@@ -142,7 +147,11 @@ void TVornFileListView26::StartEdit(int index)
     QModelIndex cell = FModel->index(index, 0);
     View()->setCurrentIndex(cell);
     View()->edit(cell);
+    FCaptionEditor = View()->indexWidget(cell);
 }
+
+// A closed editor is hidden at once and deleted later.
+bool TVornFileListView26::IsEditing() const { return FCaptionEditor && !FCaptionEditor->isHidden(); }
 
 // The editor commits inside the view's own event handling; the rename (which refills the rows the
 // editor belongs to) runs once that handling is over.
@@ -160,7 +169,9 @@ void TVornFileListView26::Edit(int index, const QString& text)
 {
     if (index < 0 || index >= ItemCount() || FOldPath.isEmpty())
         return;
-    QString caption = text;
+    // The editor shows the readable form of the name; left as it was, it names the old entry.
+    QString oldName = fileNameOf(FOldPath);
+    QString caption = text == shell::DisplayName(oldName) ? oldName : text;
     if (OnEdited)
         OnEdited(*this, index, caption);
     FModel->setCaption(index, caption);
@@ -172,7 +183,7 @@ void TVornFileListView26::Edit(int index, const QString& text)
     if (newPath == oldPath)
         return;
     if (!IsSinglePathComponent(caption)) {
-        reportError("ERROR - \"" + caption + "\" is not a valid file name");
+        reportError("ERROR - \"" + shell::DisplayName(caption) + "\" is not a valid file name");
     } else if ((newPath.compare(oldPath, Qt::CaseInsensitive) == 0 && sameEntry(oldPath, newPath)) ||
                !TargetExists(newPath)) {
         DoFileOperation(this, FO_RENAME, oldPath, newPath);
@@ -323,7 +334,7 @@ void TVornFileListView26::ShowAttributesDialog()
     dialog.setObjectName("AttributesDialog");
     dialog.setWindowTitle("Set Attributes");
     dialog.setFixedSize(266, 172);
-    auto* label = new QLabel(fileNameOf(path), &dialog);
+    auto* label = new QLabel(shell::DisplayName(fileNameOf(path)), &dialog);
     QFont font = label->font();
     font.setPointSize(10);
     label->setFont(font);
@@ -361,7 +372,7 @@ void TVornFileListView26::ShowAttributesDialog()
     for (int i = 0; i < 4; ++i)
         updated = checks[i]->isChecked() ? (updated | boxes[i].bit) : (updated & ~boxes[i].bit);
     if ((updated & 0xFFFF) != (old & 0xFFFF) && !shell::SetFileAttributes(path, updated))
-        reportError("ERROR - Can't set attributes of file  " + fileNameOf(path));
+        reportError("ERROR - Can't set attributes of file  " + shell::DisplayName(fileNameOf(path)));
     UpdateFileList();
 }
 

@@ -2,11 +2,11 @@
 #include "explorer/VornFileExplorer26ListView.h"
 
 #include "explorer/VornFileExplorer26ListModel.h"
+#include "platform/shell/ShellNames.h"
 #include "platform/shell/ShellVolumes.h"
 #include "platform/vcl/AppServices.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QListView>
@@ -14,6 +14,8 @@
 #include <QStackedWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <sys/stat.h>
 
 // Construction in the documented order; unlike the original it sets no process-wide date or time
 // format: each list formats its dates with its own DateFormat.
@@ -76,9 +78,7 @@ TVornFileListView26::TVornFileListView26(QWidget* parent) : QWidget(parent), FMo
     FMask = QStringLiteral("*.*");
     FSortDescending = true;
     FSortColumn = 0;
-    OnCompare = [](TVornFileListView26& sender, const TVornListItem& a, const TVornListItem& b, int, int& compare) {
-        compare = sender.CompareItems(a, b);
-    };
+    OnCompare = OwnCompare{};
     OnColumnClick = [](TVornFileListView26& sender, int column) { sender.SortByColumn(column); };
     SetShowColumnHeaders(true);
     FShowFolders = true;
@@ -126,10 +126,11 @@ void TVornFileListView26::SetDirectory(const QString& value)
     }
     if (value.isEmpty() || value.contains(QChar(0)))
         return;
-    QFileInfo info(value);
-    if (!info.isDir())
+    QString absolute = value.startsWith(u'/') ? value : QDir::currentPath() + u'/' + value;
+    struct stat st {};
+    if (::stat(shell::EncodeName(absolute).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
         return;
-    QString folder = AddBackslash(QDir::cleanPath(info.absoluteFilePath()));
+    QString folder = AddBackslash(QDir::cleanPath(absolute));
     if (folder == FDirectory)
         return;
     FDirectory = folder;
@@ -216,9 +217,9 @@ qint64 TVornFileListView26::SelectedSize() const
 {
     qint64 sum = 0;
     for (int row : SelectedRows()) {
-        QFileInfo info(RowPath(row));
-        if (info.exists() && !info.isDir())
-            sum += info.size();
+        struct stat st {};
+        if (::stat(shell::EncodeName(RowPath(row)).constData(), &st) == 0 && !S_ISDIR(st.st_mode))
+            sum += st.st_size;
     }
     return sum;
 }
@@ -297,7 +298,7 @@ void TVornFileListView26::SetViewStyle(TViewStyle value)
 
 int TVornFileListView26::ItemCount() const { return int(FModel->rows.size()); }
 
-const TVornListItem& TVornFileListView26::Item(int index) const { return FModel->rows.at(index); }
+const TVornListItem& TVornFileListView26::Item(int index) const { return FModel->completed(index); }
 
 bool TVornFileListView26::ItemSelected(int index) const
 {
@@ -411,7 +412,9 @@ bool TVornFileListView26::eventFilter(QObject* watched, QEvent* event)
 {
     bool isView = watched == FReportView || watched == FIconView;
     bool isViewport = watched == FReportView->viewport() || watched == FIconView->viewport();
-    if (isView && event->type() == QEvent::KeyPress) {
+    // Keys that the caption editor leaves (Enter, Ctrl+O, ...) reach the view too: they end the
+    // edit there and must not act on the rows as well.
+    if (isView && event->type() == QEvent::KeyPress && !IsEditing()) {
         auto* keyEvent = static_cast<QKeyEvent*>(event);
         int key = keyEvent->key();
         bool inherited = true;

@@ -16,6 +16,11 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
+
+namespace shell {
+struct FolderEntry;
+}
 
 class QAbstractItemView;
 class QMenu;
@@ -23,6 +28,10 @@ class QMenu;
 enum TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
 
 // One row, as the class library's list item showed it.
+//
+// Caption and path hold a name by its bytes (platform/shell/ShellNames.h); the views show its
+// readable form. A file row's type name, icon and date text are filled in when the row is
+// first shown or read (Item), so a huge folder appears as soon as its names are read.
 struct TVornListItem {
     QString Caption;
     int ImageIndex = -1;
@@ -31,6 +40,9 @@ struct TVornListItem {
     qint64 Size = 0;        // file size in bytes; drive view: total bytes
     qint64 Free = 0;        // drive view: free bytes
     QDateTime Modified;     // file view: last write time (invalid when unknown)
+    bool Folder = false;    // kind "dir"
+    QString NameKey;        // the caption in upper case
+    bool Completed = true;  // false until the type name, icon and date text are filled in
 };
 
 class TVornFileListView26 : public QWidget {
@@ -95,6 +107,8 @@ public:
     // Every row is whole and every index the views keep names an existing row (tests call it
     // after each step).
     bool CheckConsistency() const;
+    // True while a caption is being edited in place.
+    bool IsEditing() const;
 
     // Refill and sorting.
     void UpdateFileList();
@@ -149,11 +163,15 @@ protected:
 
 private:
     class Model;
+    struct OwnCompare;
 
     void CreateFileColumns();
     void CreateDriveColumns();
     void ApplyColumns();
-    void AddFiles(const QString& folder, const QString& pattern, int mask);
+    void AddFiles(const QString& folder, const std::vector<shell::FolderEntry>& entries, const QString& pattern, int mask);
+    bool ReadListedFolder(const QString& folder, std::vector<shell::FolderEntry>& entries, int& error);
+    void CompleteItem(TVornListItem& item) const;
+    void CompleteAllItems();
     void AddDrives();
     void SortItems();
     void StartEdit(int index);
@@ -198,4 +216,9 @@ private:
     QStringList FPathList;
     int FPasteKind = -1;
     QString FOldPath;
+    // A refill reads the folder while events go on; one asked for meanwhile runs after it.
+    bool FReading = false;
+    bool FRefillAgain = false;
+    // The open caption editor; keys belong to it, not to the list, while it is shown.
+    QPointer<QWidget> FCaptionEditor;
 };

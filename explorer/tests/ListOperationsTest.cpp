@@ -215,7 +215,7 @@ TEST_F(ListOperations, RenameThroughTheCaptionEditor)
     editor->selectAll();
     QTest::keyClicks(editor, "bee.txt");
     QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_VERIFY(QFileInfo::exists(t + "bee.txt"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(t + "bee.txt"); }));
     EXPECT_EQ(bytesOf(t + "bee.txt"), "bravo");
     EXPECT_GE(rowOf(list, "bee.txt"), 0);
 }
@@ -457,7 +457,7 @@ TEST_F(ListOperations, KeysRunTheirOperations)
 
     QApplication::setActiveWindow(&list);
     list.View()->setFocus();
-    QTRY_VERIFY(list.View()->hasFocus());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list.View()->hasFocus(); }));
     QTest::keyClick(list.View(), Qt::Key_F3);
     EXPECT_EQ(env.launcher->calls.last(), "find " + t);
     list.SetDirectory("Drives");
@@ -481,6 +481,52 @@ TEST_F(ListOperations, DoubleClickOpensOnlyWhenEnabled)
     list.DblClick();
     EXPECT_EQ(doubleClicks, 1);
     EXPECT_EQ(list.Directory(), t + "sub/");
+}
+
+// Enter, or a Ctrl key the editor does not use, ends or passes through the caption edit without
+// acting on the rows: the folder is renamed and not entered, the file renamed and not opened.
+TEST_F(ListOperations, KeysDuringACaptionEditBelongToTheEdit)
+{
+    showList();
+    struct Case {
+        const char* row;
+        const char* typed;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* renamedTo;
+    } cases[] = {
+        {"sub", "folder renamed", Qt::Key_Return, Qt::NoModifier, "folder renamed"},
+        {"a.txt", "file renamed.txt", Qt::Key_Enter, Qt::KeypadModifier, "file renamed.txt"},
+        {"b.txt", "b2.txt", Qt::Key_O, Qt::ControlModifier, nullptr},
+        {"b.txt", "b3.txt", Qt::Key_N, Qt::ControlModifier, nullptr},
+        {"b.txt", "b4.txt", Qt::Key_Backspace, Qt::NoModifier, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        select({c.row});
+        QTest::keyClick(list.View(), Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_TRUE(list.IsEditing());
+        editor->selectAll();
+        QTest::keyClicks(editor, c.typed);
+        QTest::keyClick(editor, c.key, c.modifiers);
+        if (c.renamedTo) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(t + c.renamedTo); }));
+            EXPECT_FALSE(list.IsEditing());
+        } else {
+            EXPECT_TRUE(list.IsEditing());
+            QTest::keyClick(editor, Qt::Key_Escape);
+        }
+        QTest::qWait(20);
+        EXPECT_EQ(list.Directory(), t);
+        EXPECT_TRUE(env.launcher->calls.isEmpty());
+        EXPECT_TRUE(env.boxes.Of(Event::InputQuery).empty());
+        EXPECT_TRUE(list.CheckConsistency());
+    }
+    EXPECT_TRUE(QFileInfo(t + "folder renamed/inner.txt").isFile());
+    EXPECT_EQ(bytesOf(t + "file renamed.txt"), "alpha");
+    EXPECT_EQ(bytesOf(t + "b.txt"), "bravo");
 }
 
 }  // namespace

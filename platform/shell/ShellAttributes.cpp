@@ -1,7 +1,8 @@
 // Windows file attributes on Linux mode bits and names.
 #include "platform/shell/ShellAttributes.h"
 
-#include <QFile>
+#include "platform/shell/ShellNames.h"
+
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -20,9 +21,23 @@ QString baseName(const QString& path)
 
 }  // namespace
 
+int AttributesFromStatus(unsigned mode, bool dangling, bool dotName)
+{
+    int attributes = 0;
+    if (!dangling && S_ISDIR(mode))
+        attributes |= faDirectory;
+    else if (dangling || !S_ISREG(mode))
+        attributes |= faSystem;
+    if (!(mode & S_IWUSR))
+        attributes |= faReadOnly;
+    if (dotName)
+        attributes |= faHidden;
+    return attributes;
+}
+
 int FileAttributes(const QString& path)
 {
-    QByteArray native = QFile::encodeName(path);
+    QByteArray native = EncodeName(path);
     struct stat st {};
     bool dangling = false;
     if (::stat(native.constData(), &st) != 0) {
@@ -30,17 +45,8 @@ int FileAttributes(const QString& path)
             return -1;
         dangling = true;
     }
-    int attributes = 0;
-    if (!dangling && S_ISDIR(st.st_mode))
-        attributes |= faDirectory;
-    else if (dangling || !S_ISREG(st.st_mode))
-        attributes |= faSystem;
-    if (!(st.st_mode & S_IWUSR))
-        attributes |= faReadOnly;
     QString name = baseName(path);
-    if (name.startsWith(u'.') && name != "." && name != "..")
-        attributes |= faHidden;
-    return attributes;
+    return AttributesFromStatus(st.st_mode, dangling, name.startsWith(u'.') && name != "." && name != "..");
 }
 
 bool CanWriteAttribute(unsigned bit) { return bit == faReadOnly; }
@@ -59,7 +65,7 @@ bool SetFileAttributes(const QString& path, int attributes, int* error)
     const int fixed = faHidden | faSystem | faArchive;
     if ((old & fixed) != (attributes & fixed))
         return fail(ENOTSUP);
-    QByteArray native = QFile::encodeName(path);
+    QByteArray native = EncodeName(path);
     struct stat st {};
     if (::stat(native.constData(), &st) != 0)
         return fail(errno);

@@ -22,6 +22,10 @@ enum FileAttribute : unsigned {
 // The attribute word of a path; -1 when nothing is there (not even a dangling link).
 int FileAttributes(const QString& path);
 
+// The attribute word of an entry from its stat mode (of the link's target, or of the link
+// itself when `dangling`) and whether its name starts with ".".
+int AttributesFromStatus(unsigned mode, bool dangling, bool dotName);
+
 // Capability query: which bits SetFileAttributes can really change.
 bool CanWriteAttribute(unsigned bit);
 

@@ -4,7 +4,6 @@
 #include "platform/shell/ShellVolumes.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QHash>
 #include <QMimeDatabase>
 #include <QStyle>
@@ -64,33 +63,47 @@ int indexFor(const QString& themeName, const QString& genericName, QStyle::Stand
     return index;
 }
 
-QMimeType mimeByName(const QFileInfo& info)
+QMimeType mimeByName(const QString& fileName)
 {
     static QMimeDatabase database;
-    return database.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+    return database.mimeTypeForFile(fileName, QMimeDatabase::MatchExtension);
+}
+
+// The last extension, without its dot; empty for none (a leading dot starts no extension).
+QString suffixOf(const QString& fileName)
+{
+    qsizetype dot = fileName.lastIndexOf(u'.');
+    return dot <= 0 ? QString() : fileName.mid(dot + 1);
 }
 
 }  // namespace
 
-QString TypeName(const QFileInfo& info)
+QString TypeName(const QString& fileName, bool folder)
 {
-    if (info.isDir())
+    if (folder)
         return QStringLiteral("Folder");
-    QMimeType mime = mimeByName(info);
-    if (mime.isValid() && !mime.isDefault() && !mime.comment().isEmpty())
-        return mime.comment().left(80);
-    QString suffix = info.suffix();
+    QMimeType mime = mimeByName(fileName);
+    if (mime.isValid() && !mime.isDefault()) {
+        // Descriptions are looked up once per type.
+        static QHash<QString, QString> comments;
+        auto found = comments.constFind(mime.name());
+        if (found == comments.constEnd())
+            found = comments.insert(mime.name(), mime.comment().left(80));
+        if (!found->isEmpty())
+            return *found;
+    }
+    QString suffix = suffixOf(fileName);
     if (suffix.isEmpty())
         return QStringLiteral("File");
     return (suffix.toUpper() + " File").left(80);
 }
 
-int IconIndex(const QFileInfo& info, bool open)
+int IconIndex(const QString& fileName, bool folder, bool open)
 {
-    if (info.isDir())
+    if (folder)
         return open ? indexFor(QStringLiteral("folder-open"), QStringLiteral("folder"), QStyle::SP_DirOpenIcon)
                     : indexFor(QStringLiteral("folder"), QString(), QStyle::SP_DirIcon);
-    QMimeType mime = mimeByName(info);
+    QMimeType mime = mimeByName(fileName);
     if (!mime.isValid() || mime.isDefault())
         return indexFor(QStringLiteral("text-x-generic"), QString(), QStyle::SP_FileIcon);
     return indexFor(mime.iconName(), mime.genericIconName(), QStyle::SP_FileIcon);

@@ -9,15 +9,14 @@
 #include <QIcon>
 #include <QString>
 
-class QFileInfo;
-
 namespace shell {
 
-// "Folder" for folders, else the MIME type's description by extension, else "<EXT> File" or "File".
-QString TypeName(const QFileInfo& info);
+// "Folder" for folders, else the MIME type's description by the name's extension, else
+// "<EXT> File" or "File". Only the name is read, so it costs no file-system call.
+QString TypeName(const QString& fileName, bool folder);
 
-// Index of the icon of a file or folder (open: the open-folder icon for folders).
-int IconIndex(const QFileInfo& info, bool open = false);
+// Index of the icon of a file or folder by its name (open: the open-folder icon for folders).
+int IconIndex(const QString& fileName, bool folder, bool open = false);
 
 // Index of the icon of a volume of the given drive type, and of the computer (the drives view).
 int VolumeIconIndex(int driveType);

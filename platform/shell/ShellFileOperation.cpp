@@ -1,15 +1,16 @@
 // File operations on POSIX calls: copy, move, rename and delete to the trash.
 #include "platform/shell/ShellFileOperation.h"
 
+#include "platform/shell/ShellNames.h"
 #include "platform/shell/ShellSystemCalls.h"
 #include "platform/shell/ShellTrash.h"
 #include "platform/shell/ShellVolumes.h"
 
 #include <QDir>
-#include <QFile>
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -23,7 +24,7 @@ namespace {
 
 enum class Failure { Missing, SameFile, IntoItself, VolumeRoot, TargetExists, TypeClash, SpecialFile, System, NoTrash, Verify, BadRequest };
 
-QByteArray native(const QString& path) { return QFile::encodeName(path); }
+QByteArray native(const QString& path) { return EncodeName(path); }
 
 QString nameOf(const QString& path) { return path.mid(path.lastIndexOf(u'/') + 1); }
 
@@ -45,8 +46,10 @@ QString verbOf(int code)
 }
 
 // The one place where a failure becomes user text.
-QString failureText(int code, Failure failure, const QString& path, const QString& other, int error)
+QString failureText(int code, Failure failure, const QString& givenPath, const QString& givenOther, int error)
 {
+    QString path = DisplayName(givenPath);
+    QString other = DisplayName(givenOther);
     QString head = "ERROR - Can't " + verbOf(code) + " \"" + nameOf(path) + "\"";
     QString reason = QString::fromLocal8Bit(std::strerror(error));
     switch (failure) {
@@ -59,7 +62,8 @@ QString failureText(int code, Failure failure, const QString& path, const QStrin
     case Failure::SpecialFile: return head + ": \"" + other + "\" is not a file, a folder or a link";
     case Failure::System: return head + ": " + reason;
     case Failure::NoTrash:
-        return "ERROR - Can't move \"" + nameOf(path) + "\" to the Trash: " + reason + ". Nothing was deleted.";
+        return "ERROR - Can't move \"" + nameOf(path) + "\" to the Trash: " +
+               (other.isEmpty() ? reason : "can't use \"" + other + "\": " + reason) + ". Nothing was deleted.";
     case Failure::Verify: return head + ": the copy differs from the original, which was kept";
     case Failure::BadRequest: return head + ": no valid target";
     }
@@ -88,7 +92,7 @@ bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b
 // Canonical form of a path whose last component may not exist yet.
 QString canonicalTarget(const QString& path)
 {
-    QString parent = QFileInfo(parentOf(path)).canonicalFilePath();
+    QString parent = CanonicalPath(parentOf(path));
     if (parent.isEmpty())
         return {};
     return parent == "/" ? "/" + nameOf(path) : parent + u'/' + nameOf(path);
@@ -96,7 +100,7 @@ QString canonicalTarget(const QString& path)
 
 bool insideFolder(const QString& folder, const QString& path)
 {
-    QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
+    QString canonicalFolder = CanonicalPath(folder);
     QString canonicalPath = canonicalTarget(path);
     if (canonicalFolder.isEmpty() || canonicalPath.isEmpty())
         return false;
@@ -114,11 +118,20 @@ std::vector<QString> entriesOf(const QString& folder, int& error)
     while (dirent* entry = ::readdir(dir)) {
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
             continue;
-        names.push_back(QFile::decodeName(entry->d_name));
+        names.push_back(DecodeName(entry->d_name, qsizetype(std::strlen(entry->d_name))));
     }
     ::closedir(dir);
     error = 0;
     return names;
+}
+
+// "." + the target's name + `suffix`, beside the target, as bytes; the name is cut short (at a
+// whole UTF-8 character) where the whole would not fit in one file name.
+QByteArray tempPathBeside(const QString& target, const QByteArray& suffix)
+{
+    QByteArray name = ShortenedName(native(nameOf(target)), NAME_MAX - 1 - suffix.size());
+    QByteArray folder = native(parentOf(target));
+    return (folder == "/" ? QByteArray() : folder) + "/." + name + suffix;
 }
 
 // Writes `source`'s bytes to a temporary file beside `target`, then renames it into place, so a
@@ -130,7 +143,7 @@ bool copyRegularFile(const QString& source, const QString& target, const struct 
         error = errno;
         return false;
     }
-    QByteArray temp = native(parentOf(target) + "/." + nameOf(target) + ".XXXXXX");
+    QByteArray temp = tempPathBeside(target, ".XXXXXX");
     int out = ::mkstemp(temp.data());
     if (out < 0) {
         error = errno;
@@ -198,8 +211,7 @@ bool copyLink(const QString& source, const QString& target, int& error)
     // Made under a fresh temporary name and renamed, so it can replace an old entry in one step.
     // symlink() never replaces anything, so an entry that happens to carry the name is left alone.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        QByteArray temp = native(parentOf(target) + "/." + nameOf(target) + "." +
-                                 QString::number(QRandomGenerator::global()->generate(), 36) + ".link");
+        QByteArray temp = tempPathBeside(target, "." + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".link");
         if (::symlink(link.c_str(), temp.constData()) != 0) {
             if (errno == EEXIST)
                 continue;
@@ -277,16 +289,42 @@ QByteArray linkText(const QString& path)
     return n < 0 ? QByteArray() : QByteArray(buffer.data(), qsizetype(n));
 }
 
+// Up to `count` bytes, fewer only at the end of the file; -1 on a read error.
+ssize_t readUpTo(int fd, char* buffer, size_t count)
+{
+    size_t done = 0;
+    while (done < count) {
+        ssize_t n = ::read(fd, buffer + done, count - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        done += size_t(n);
+    }
+    return ssize_t(done);
+}
+
+// Both files opened by their bytes and read side by side.
 bool sameBytes(const QString& a, const QString& b)
 {
-    QFile fa(a), fb(b);
-    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
-        return false;
-    while (!fa.atEnd()) {
-        if (fa.read(1 << 16) != fb.read(1 << 16))
-            return false;
+    int fa = ::open(native(a).constData(), O_RDONLY | O_CLOEXEC);
+    int fb = ::open(native(b).constData(), O_RDONLY | O_CLOEXEC);
+    bool same = fa >= 0 && fb >= 0;
+    std::vector<char> left(1 << 16), right(1 << 16);
+    while (same) {
+        ssize_t n = readUpTo(fa, left.data(), left.size());
+        ssize_t m = readUpTo(fb, right.data(), right.size());
+        same = n >= 0 && n == m && std::memcmp(left.data(), right.data(), size_t(std::max<ssize_t>(n, 0))) == 0;
+        if (n <= 0)
+            break;
     }
-    return true;
+    if (fa >= 0)
+        ::close(fa);
+    if (fb >= 0)
+        ::close(fb);
+    return same;
 }
 
 // True when `copy` holds the same entries, links and bytes as `original`.
@@ -367,10 +405,11 @@ bool checkTarget(const Context& c, const struct stat& src, bool& merge)
         if (c.code == FO_MOVE)
             return c.fail(Failure::TargetExists, nameOf(c.target));
         merge = true;
-        return c.ask("The folder \"" + nameOf(c.target) + "\" already exists in \"" + targetFolder +
+        return c.ask("The folder \"" + DisplayName(nameOf(c.target)) + "\" already exists in \"" + DisplayName(targetFolder) +
                      "\".\n\nCopy into it, replacing files of the same name?");
     }
-    return c.ask("The file \"" + nameOf(c.target) + "\" already exists in \"" + targetFolder + "\".\n\nReplace it?");
+    return c.ask("The file \"" + DisplayName(nameOf(c.target)) + "\" already exists in \"" + DisplayName(targetFolder) +
+                 "\".\n\nReplace it?");
 }
 
 // Copy steps: 1. the source exists; 2. checkTarget (same, inside itself, replace question);
@@ -463,11 +502,11 @@ bool doDelete(const Context& c)
         return c.fail(Failure::Missing, c.source);
     if (IsVolumeRoot(c.source))
         return c.fail(Failure::VolumeRoot);
-    if (!c.ask("Are you sure you want to move \"" + nameOf(c.source) + "\" to the Trash?"))
+    if (!c.ask("Are you sure you want to move \"" + DisplayName(nameOf(c.source)) + "\" to the Trash?"))
         return false;
     TrashOutcome outcome;
     if (!MoveToTrash(c.source, &outcome))
-        return c.fail(Failure::NoTrash, QString(), outcome.error);
+        return c.fail(Failure::NoTrash, outcome.failedPath, outcome.error);
     return true;
 }
 

@@ -2,11 +2,14 @@
 // through QFileDialog.
 #include "platform/shell/ShellLauncher.h"
 
+#include "platform/shell/ShellNames.h"
+
 #include <QDesktopServices>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
+
+#include <sys/stat.h>
 
 namespace shell {
 
@@ -28,11 +31,27 @@ std::shared_ptr<FolderBrowser>& installedBrowser()
 
 Launcher::~Launcher() = default;
 
+namespace {
+
+// A file URL built from the path's bytes, so a name that is not UTF-8 reaches the desktop intact.
+QUrl fileUrl(const QString& path)
+{
+    return QUrl::fromEncoded("file://" + EncodeName(path).toPercentEncoding("/"), QUrl::StrictMode);
+}
+
+bool statPath(const QString& path, bool folderOnly)
+{
+    struct stat st {};
+    return ::stat(EncodeName(path).constData(), &st) == 0 && (!folderOnly || S_ISDIR(st.st_mode));
+}
+
+}  // namespace
+
 bool Launcher::OpenDocument(const QString& path)
 {
-    if (!QFileInfo::exists(path))
+    if (!statPath(path, false))
         return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return QDesktopServices::openUrl(fileUrl(path));
 }
 
 bool Launcher::StartProgram(const QString& program, const QStringList& arguments, const QString& folder)
@@ -42,9 +61,9 @@ bool Launcher::StartProgram(const QString& program, const QStringList& arguments
 
 bool Launcher::FindIn(const QString& folder)
 {
-    if (!QFileInfo(folder).isDir())
+    if (!statPath(folder, true))
         return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    return QDesktopServices::openUrl(fileUrl(folder));
 }
 
 FolderBrowser::~FolderBrowser() = default;

@@ -1,14 +1,14 @@
 // The freedesktop.org trash: .trashinfo first, then a rename onto the same device.
 #include "platform/shell/ShellTrash.h"
 
+#include "platform/shell/ShellNames.h"
 #include "platform/shell/ShellSystemCalls.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,7 +18,7 @@ namespace shell {
 
 namespace {
 
-QByteArray native(const QString& path) { return QFile::encodeName(path); }
+QByteArray native(const QString& path) { return EncodeName(path); }
 
 bool lstatPath(const QString& path, struct stat& st) { return ::lstat(native(path).constData(), &st) == 0; }
 
@@ -59,8 +59,10 @@ QString topDirOf(const QString& path, dev_t device)
 }
 
 // A folder of ours: exists as a real folder (no link) owned by us, or is created with mode 0700.
-bool ensurePrivateDir(const QString& dir, int& error)
+// On failure `failed` names it.
+bool ensurePrivateDir(const QString& dir, int& error, QString& failed)
 {
+    failed = dir;
     if (::mkdir(native(dir).constData(), 0700) == 0)
         return true;
     if (errno != EEXIST) {
@@ -72,29 +74,59 @@ bool ensurePrivateDir(const QString& dir, int& error)
         error = ENOTDIR;
         return false;
     }
+    failed.clear();
     return true;
 }
 
-bool ensureTrashDirs(const QString& trash, int& error)
+bool ensureTrashDirs(const QString& trash, int& error, QString& failed)
 {
-    return ensurePrivateDir(trash, error) && ensurePrivateDir(trash + "/files", error) &&
-           ensurePrivateDir(trash + "/info", error);
+    return ensurePrivateDir(trash, error, failed) && ensurePrivateDir(trash + "/files", error, failed) &&
+           ensurePrivateDir(trash + "/info", error, failed);
+}
+
+// The folders above the home trash that a fresh home lacks ($XDG_DATA_HOME, ~/.local/share),
+// made 0700 from the top down as the base directory specification asks.
+bool ensureParents(const QString& trash, int& error, QString& failed)
+{
+    QStringList missing;
+    struct stat st {};
+    for (QString up = parentOf(trash); up != "/" && !lstatPath(up, st); up = parentOf(up))
+        missing.prepend(up);
+    for (const QString& folder : missing) {
+        if (::mkdir(native(folder).constData(), 0700) != 0 && errno != EEXIST) {
+            error = errno;
+            failed = folder;
+            return false;
+        }
+    }
+    return true;
+}
+
+// The name of the entry in files/ (its info file adds ".trashinfo"): the item's own name, with
+// ".2", ".3", ... for the second try on, cut short where name, number and ".trashinfo" would
+// not fit in one file name. The cut keeps whole UTF-8 characters; the info file keeps the
+// original path.
+QString trashEntryName(const QString& base, int attempt)
+{
+    QByteArray suffix = attempt == 1 ? QByteArray() : "." + QByteArray::number(attempt);
+    qsizetype room = NAME_MAX - qsizetype(sizeof ".trashinfo" - 1) - suffix.size();
+    return DecodeName(ShortenedName(native(base), room) + suffix);
 }
 
 // The trash of a volume other than the home's: $topdir/.Trash/$uid when the administrator made a
 // sticky, real .Trash folder, else $topdir/.Trash-$uid.
-QString volumeTrash(const QString& topDir, int& error)
+QString volumeTrash(const QString& topDir, int& error, QString& failed)
 {
     QString base = topDir == "/" ? QString() : topDir;
     QString uid = QString::number(::getuid());
     struct stat st {};
     if (lstatPath(base + "/.Trash", st) && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX)) {
         QString trash = base + "/.Trash/" + uid;
-        if (ensureTrashDirs(trash, error))
+        if (ensureTrashDirs(trash, error, failed))
             return trash;
     }
     QString trash = base + "/.Trash-" + uid;
-    if (ensureTrashDirs(trash, error))
+    if (ensureTrashDirs(trash, error, failed))
         return trash;
     return {};
 }
@@ -139,8 +171,8 @@ QString HomeTrashDir()
 }
 
 // Steps: 1. the item must exist; 2. pick the trash of its device (home trash when the home trash
-// lives there, else the volume's); 3. create info/<name>.trashinfo exclusively, choosing the first
-// free name; 4. rename the item to files/<name> without replacing anything; 5. on failure remove
+// lives there, else the volume's), creating it and what a fresh home lacks above it; 3. create
+// info/<name>.trashinfo exclusively, choosing the first free name that fits; 4. rename the item to files/<name> without replacing anything; 5. on failure remove
 // the .trashinfo again, so the trash holds no orphan entry.
 bool MoveToTrash(const QString& givenPath, TrashOutcome* outcome)
 {
@@ -173,17 +205,17 @@ bool MoveToTrash(const QString& givenPath, TrashOutcome* outcome)
     QString realPath = path;
     if (inHomeTrash) {
         trash = home;
-        if (!ensureTrashDirs(trash, error))
+        if (!ensureParents(trash, error, out.failedPath) || !ensureTrashDirs(trash, error, out.failedPath))
             return fail(error);
     } else {
         // The volume's top folder is found on the real path: a link in the item's folder path
         // must not make a trash of some folder inside the volume.
-        QString realParent = QFileInfo(parentOf(path)).canonicalFilePath();
+        QString realParent = CanonicalPath(parentOf(path));
         if (realParent.isEmpty())
             return fail(ENOENT);
         realPath = (realParent == "/" ? QString() : realParent) + u'/' + path.mid(path.lastIndexOf(u'/') + 1);
         topDir = topDirOf(realPath, device);
-        trash = volumeTrash(topDir, error);
+        trash = volumeTrash(topDir, error, out.failedPath);
         if (trash.isEmpty())
             return fail(error);
     }
@@ -201,7 +233,7 @@ bool MoveToTrash(const QString& givenPath, TrashOutcome* outcome)
 
     QString base = path.mid(path.lastIndexOf(u'/') + 1);
     for (int attempt = 1; attempt < 10000; ++attempt) {
-        QString name = attempt == 1 ? base : base + u'.' + QString::number(attempt);
+        QString name = trashEntryName(base, attempt);
         QString infoFile = trash + "/info/" + name + ".trashinfo";
         int fd = ::open(native(infoFile).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0) {

@@ -3,8 +3,7 @@
 
 #include "ShellTestSupport.h"
 #include "platform/shell/ShellAttributes.h"
-
-#include <QFileInfo>
+#include "platform/shell/ShellNames.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,31 +12,33 @@ using namespace shelltest;
 
 namespace {
 
-TEST(ShellFileInfo, TypeNamesComeFromTheNameNotTheContent)
+TEST(ShellFileInfo, TypeNamesComeFromTheNameAlone)
 {
-    testsupport::TempDir dir("info");
-    QString t = q(dir.path());
-    dir.write("sub/.keep", "");
-    dir.write("fake.txt", "%PDF-1.4 looks like a PDF inside");
-    dir.write("data.zzq", "");
-    dir.write("noextension", "");
-    EXPECT_EQ(shell::TypeName(QFileInfo(t + "/sub")), "Folder");
-    EXPECT_EQ(shell::TypeName(QFileInfo(t + "/fake.txt")), "plain text document");
-    EXPECT_EQ(shell::TypeName(QFileInfo(t + "/data.zzq")), "ZZQ File");
-    EXPECT_EQ(shell::TypeName(QFileInfo(t + "/noextension")), "File");
-    EXPECT_FALSE(shell::TypeName(QFileInfo(t + "/x.pas")).isEmpty());
+    struct Case {
+        const char* name;
+        bool folder;
+        const char* type;
+    } cases[] = {
+        {"sub", true, "Folder"},
+        {"fake.txt", false, "plain text document"},
+        {"FAKE.TXT", false, "plain text document"},
+        {"data.zzq", false, "ZZQ File"},
+        {"noextension", false, "File"},
+        {".zzq", false, "File"},
+        {"archive.tar.gz", false, "Tar archive (gzip-compressed)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(shell::TypeName(QString::fromUtf8(c.name), c.folder), QString::fromUtf8(c.type)) << c.name;
+    EXPECT_FALSE(shell::TypeName("x.pas", false).isEmpty());
+    // A name holding bytes that are not UTF-8 is typed by its extension all the same.
+    EXPECT_EQ(shell::TypeName(shell::DecodeName(QByteArray("caf\xe9.txt")), false), "plain text document");
 }
 
 TEST(ShellFileInfo, IconsAreSharedByIndex)
 {
-    testsupport::TempDir dir("info");
-    QString t = q(dir.path());
-    dir.write("a.txt", "");
-    dir.write("b.txt", "");
-    dir.write("d/.keep", "");
-    int a = shell::IconIndex(QFileInfo(t + "/a.txt"));
-    EXPECT_EQ(a, shell::IconIndex(QFileInfo(t + "/b.txt")));
-    EXPECT_NE(shell::IconIndex(QFileInfo(t + "/d")), shell::IconIndex(QFileInfo(t + "/d"), true));
+    int a = shell::IconIndex("a.txt", false);
+    EXPECT_EQ(a, shell::IconIndex("b.txt", false));
+    EXPECT_NE(shell::IconIndex("d", true), shell::IconIndex("d", true, true));
     EXPECT_FALSE(shell::IconAt(a).isNull());
     EXPECT_FALSE(shell::IconAt(shell::VolumeIconIndex(shell::dtFixed)).isNull());
     EXPECT_TRUE(shell::IconAt(-1).isNull());

@@ -2,6 +2,8 @@
 #include "platform/shell/ShellFileOperation.h"
 
 #include "ShellTestSupport.h"
+#include "platform/shell/ShellFolder.h"
+#include "platform/shell/ShellNames.h"
 #include "platform/shell/ShellSystemCalls.h"
 #include "platform/shell/ShellTrash.h"
 
@@ -9,7 +11,11 @@
 #include <QFileInfo>
 #include <QMap>
 
+#include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
+#include <iterator>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -201,8 +207,81 @@ TEST_F(ShellFileOperation, RefusesADeleteThatCannotReachATrash)
     EXPECT_FALSE(done);
     EXPECT_EQ(bytesOf(at("src/a.txt")), "alpha");
     ASSERT_EQ(prompts.errors.size(), 1);
-    EXPECT_TRUE(prompts.errors[0].startsWith("ERROR - Can't move \"a.txt\" to the Trash: ")) << prompts.errors[0].toStdString();
-    EXPECT_TRUE(prompts.errors[0].endsWith("Nothing was deleted."));
+    // The message names the folder that could not be made.
+    EXPECT_EQ(prompts.errors[0], "ERROR - Can't move \"a.txt\" to the Trash: can't use \"" + at("not-a-folder/Trash") +
+                                     "\": Not a directory. Nothing was deleted.");
+}
+
+// A fresh home has no ~/.local/share: the trash and the folders above it are made, private.
+TEST_F(ShellFileOperation, DeletesOnAFreshHomeByMakingTheTrash)
+{
+    QByteArray saved = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(at("fresh home/.local/share")));
+    bool done = FileOperation(shell::FO_DELETE, at("src/a.txt"), QString(), prompts.prompts());
+    qputenv("XDG_DATA_HOME", saved);
+    EXPECT_TRUE(done) << prompts.errors.join("; ").toStdString();
+    EXPECT_EQ(bytesOf(at("fresh home/.local/share/Trash/files/a.txt")), "alpha");
+    for (const char* folder : {"fresh home", "fresh home/.local", "fresh home/.local/share", "fresh home/.local/share/Trash"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(at(folder)).constData(), &st), 0) << folder;
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << folder;
+    }
+}
+
+// Names are handled by their bytes, and names near the 255-byte limit get temporary and trash
+// names that fit; messages name the entry readably.
+TEST_F(ShellFileOperation, CopiesRenamesAndDeletesAnyNameByItsBytes)
+{
+    const QByteArray cases[] = {
+        "caf\xe9.txt",                  // Latin-1, not UTF-8
+        "two\nlines",
+        QByteArray(248, 'n'),
+        QByteArray(255, 'm'),
+        QByteArray(244, 'u') + QByteArray("\xc3\xbc") + QByteArray(9, 'u'),  // a two-byte letter at the trash's cut
+    };
+    QByteArray rootBytes = QFile::encodeName(root);
+    ASSERT_EQ(::mkdir(rootBytes + "/copies", 0755), 0);
+    for (const QByteArray& name : cases) {
+        SCOPED_TRACE(name.left(20).toStdString());
+        QByteArray file = rootBytes + "/src/" + name;
+        int fd = ::open(file.constData(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_GE(fd, 0) << errno;
+        ASSERT_EQ(::write(fd, "bytes", 5), 5);
+        ::close(fd);
+        QString path = shell::DecodeName(file);
+        QString copy = shell::DecodeName(rootBytes + "/copies/" + name);
+        EXPECT_TRUE(FileOperation(shell::FO_COPY, path, copy, prompts.prompts())) << prompts.errors.join("; ").toStdString();
+        struct stat st {};
+        EXPECT_EQ(::stat((rootBytes + "/copies/" + name).constData(), &st), 0);
+        EXPECT_EQ(st.st_size, 5);
+        QString renamed = shell::DecodeName(file.left(file.size() - 1) + "Z");
+        EXPECT_TRUE(FileOperation(shell::FO_RENAME, path, renamed, prompts.prompts())) << prompts.errors.join("; ").toStdString();
+        EXPECT_TRUE(FileOperation(shell::FO_DELETE, renamed, QString(), prompts.prompts())) << prompts.errors.join("; ").toStdString();
+        EXPECT_NE(::lstat(shell::EncodeName(renamed).constData(), &st), 0);
+        EXPECT_EQ(prompts.errors, QStringList());
+    }
+    // Every copy is whole, and no temporary file is left beside them.
+    std::vector<shell::FolderEntry> entries;
+    int error = 0;
+    ASSERT_TRUE(shell::ReadFolder(at("copies"), entries, error));
+    QList<QByteArray> names;
+    for (const shell::FolderEntry& entry : entries)
+        names << shell::EncodeName(entry.name);
+    std::sort(names.begin(), names.end());
+    QList<QByteArray> expected(std::begin(cases), std::end(cases));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+    // The trash entry of the 255-byte name is shorter, its info file keeps the whole name.
+    QString trash = shell::HomeTrashDir();
+    QByteArray longName = QByteArray(254, 'm') + "Z";
+    QByteArray info = bytesOf(trash + "/info/" + QString::fromLatin1(QByteArray(245, 'm')) + ".trashinfo");
+    EXPECT_TRUE(info.contains("Path=" + rootBytes.toPercentEncoding("/") + "/src/" + longName + "\n")) << info.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(trash + "/files/" + QString::fromLatin1(QByteArray(244, 'u'))));
+    // A failure names the entry in its readable form.
+    prompts.errors.clear();
+    EXPECT_FALSE(FileOperation(shell::FO_RENAME, shell::DecodeName(rootBytes + "/copies/caf\xe9.txt"),
+                               shell::DecodeName(rootBytes + "/copies/two\nlines"), prompts.prompts()));
+    EXPECT_EQ(prompts.errors, QStringList({QString::fromUtf8("ERROR - Can't rename \"caf\uFFFD.txt\": \"two\u240Alines\" already exists")}));
 }
 
 // Links and other spellings must never make an operation touch an entry it was not asked about.

@@ -1,0 +1,160 @@
+// Names the file system holds that are not plain text: bytes that are not UTF-8, control
+// characters, 255-byte names; and folders that cannot be read.
+#include "explorer/VornFileExplorer26ListView.h"
+
+#include "ExplorerTestSupport.h"
+#include "platform/rtl/SysCalls.h"
+#include "platform/shell/ShellNames.h"
+
+#include <QAbstractItemView>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace explorertest;
+
+namespace {
+
+class ListNames : public ListFixture {
+protected:
+    QByteArray root = QFile::encodeName(t);
+
+    void make(const QByteArray& name, const QByteArray& bytes)
+    {
+        int fd = ::open((root + name).constData(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0) << errno;
+        ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+        ::close(fd);
+    }
+    QByteArray read(const QByteArray& name)
+    {
+        int fd = ::open((root + name).constData(), O_RDONLY);
+        if (fd < 0)
+            return "<missing>";
+        char buffer[256];
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        ::close(fd);
+        return QByteArray(buffer, n < 0 ? 0 : int(n));
+    }
+    int rowOfBytes(const QByteArray& name)
+    {
+        for (int i = 0; i < list.ItemCount(); ++i)
+            if (shell::EncodeName(list.Item(i).Caption) == name)
+                return i;
+        return -1;
+    }
+    QString shown(int row) { return list.View()->model()->index(row, 0).data().toString(); }
+};
+
+TEST_F(ListNames, EveryNameIsListedShownReadablyAndHandledByItsBytes)
+{
+    struct Case {
+        QByteArray name;
+        QString shown;
+    } cases[] = {
+        {"caf\xe9.txt", QString::fromUtf8("caf\uFFFD.txt")},
+        {"two\nlines.txt", QString::fromUtf8("two\u240Alines.txt")},
+        {QByteArray(251, 'L') + ".txt", QString(251, u'L') + ".txt"},
+    };
+    dir.write("target/.keep", "");
+    for (const Case& c : cases)
+        make(c.name, "content of " + c.name.left(4));
+    list.SetDirectory(t);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.left(8).toStdString());
+        env.boxes.events.clear();
+        int row = rowOfBytes(c.name);
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(shown(row), c.shown);
+        EXPECT_EQ(list.Item(row).SubItems[1], "plain text document");
+        EXPECT_EQ(list.Item(row).SubItems[0], QString::number(11 + std::min<int>(4, c.name.size())));
+
+        // Open: the desktop gets the real bytes.
+        list.ClearSelection();
+        list.SetItemSelected(row, true);
+        list.OpenSelected();
+        ASSERT_FALSE(env.launcher->calls.isEmpty());
+        EXPECT_EQ(shell::EncodeName(env.launcher->calls.last().mid(5)), root + c.name);
+
+        // Copy into target/ and back under the same bytes.
+        list.CutCopy(0);
+        list.SetDirectory(t + "target");
+        list.PasteFiles();
+        EXPECT_EQ(read("target/" + c.name), "content of " + c.name.left(4));
+        list.SetDirectory(t);
+
+        // Rename with the editor's text left as it was: nothing changes.
+        row = rowOfBytes(c.name);
+        list.ClearSelection();
+        list.SetItemSelected(row, true);
+        list.RenameSelected();
+        list.Edit(row, c.shown);
+        EXPECT_EQ(read(c.name), "content of " + c.name.left(4));
+        EXPECT_TRUE(env.messages().isEmpty()) << env.messages().join("; ").toStdString();
+
+        // Delete: to the trash by its bytes.
+        row = rowOfBytes(c.name);
+        list.ClearSelection();
+        list.SetItemSelected(row, true);
+        env.boxes.dialogAnswers = {vcl::mrYes};
+        list.DeleteSelected();
+        EXPECT_EQ(read(c.name), "<missing>");
+        EXPECT_EQ(rowOfBytes(c.name), -1);
+        EXPECT_EQ(env.questions(), QStringList({"Are you sure you want to move \"" + c.shown + "\" to the Trash?"}));
+    }
+    // A rename onto an existing name reports both readably, by the entry it concerns.
+    list.SetDirectory(t + "target");
+    int row = rowOfBytes("caf\xe9.txt");
+    ASSERT_GE(row, 0);
+    list.SetItemSelected(row, true);
+    list.RenameSelected();
+    list.Edit(row, "renamed.txt");
+    EXPECT_EQ(read("target/renamed.txt"), "content of caf\xe9");
+    env.boxes.events.clear();
+    row = rowOfBytes("two\nlines.txt");
+    list.ClearSelection();
+    list.SetItemSelected(row, true);
+    list.RenameSelected();
+    list.Edit(row, "renamed.txt");
+    EXPECT_EQ(env.messages(), QStringList({"ERROR - \"renamed.txt\" already exists !"}));
+}
+
+TEST_F(ListNames, AnUnreadableFolderIsReportedAndListsNothing)
+{
+    dir.write("locked/inner.txt", "x");
+    dir.write("open/a.txt", "x");
+    rtl::SysCalls calls;
+    QByteArray locked = root + "locked/";
+    calls.open = [locked](const char* path, int flags, mode_t mode) {
+        if (QByteArray(path) == locked) {
+            errno = EACCES;
+            return -1;
+        }
+        return rtl::RealSysCalls().open(path, flags, mode);
+    };
+    rtl::ScopedSysCalls inject(calls);
+    list.SetDirectory(t + "open");
+    list.SetItemSelected(0, true);
+    list.SetDirectory(t + "locked");
+    EXPECT_EQ(list.Directory(), t + "locked/");
+    EXPECT_EQ(list.ItemCount(), 0);
+    EXPECT_TRUE(list.CheckConsistency());
+    EXPECT_EQ(env.messages(), QStringList({"ERROR - Can't read folder  " + t + "locked/\nPermission denied"}));
+}
+
+TEST_F(ListNames, ATimeOfExactlyZeroIsADate)
+{
+    make("epoch.txt", "");
+    struct timespec epoch[2] = {{0, 0}, {0, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (root + "epoch.txt").constData(), epoch, 0), 0);
+    list.SetDirectory(t);
+    ASSERT_EQ(list.ItemCount(), 1);
+    QDateTime local = QDateTime::fromSecsSinceEpoch(0).toLocalTime();
+    EXPECT_EQ(list.Item(0).SubItems[2], local.toString("MM/dd/yyyy HH:mm"));
+}
+
+}  // namespace

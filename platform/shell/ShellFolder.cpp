@@ -1,0 +1,59 @@
+// Folder reading on openat/fdopendir/fstatat.
+#include "platform/shell/ShellFolder.h"
+
+#include "platform/rtl/SysCalls.h"
+#include "platform/shell/ShellAttributes.h"
+#include "platform/shell/ShellNames.h"
+
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace shell {
+
+bool ReadFolder(const QString& folder, std::vector<FolderEntry>& entries, int& error)
+{
+    error = 0;
+    int fd = rtl::Sys().open(EncodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (fd < 0) {
+        error = errno;
+        return false;
+    }
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        error = errno;
+        ::close(fd);
+        return false;
+    }
+    for (;;) {
+        errno = 0;
+        dirent* entry = ::readdir(dir);
+        if (!entry) {
+            error = errno;
+            break;
+        }
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+            continue;
+        struct stat st {};
+        bool dangling = false;
+        if (::fstatat(fd, name, &st, 0) != 0) {
+            if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            dangling = true;
+        }
+        FolderEntry e;
+        e.name = DecodeName(name, qsizetype(std::strlen(name)));
+        e.attributes = AttributesFromStatus(st.st_mode, dangling, name[0] == '.');
+        e.size = S_ISDIR(st.st_mode) && !dangling ? 0 : qint64(st.st_size);
+        e.modifiedMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+        entries.push_back(std::move(e));
+    }
+    ::closedir(dir);
+    return error == 0;
+}
+
+}  // namespace shell

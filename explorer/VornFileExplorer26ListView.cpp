@@ -99,7 +99,11 @@ TVornFileListView26::~TVornFileListView26()
         FDirTree->SetFileList(nullptr);
     if (FDirTreeCombo && FDirTreeComboObject)
         FDirTreeCombo->SetFileList(nullptr);
-    // The views go before the model they show.
+    // The views go before the model they show, and send no more events here while they go.
+    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(FReportView), static_cast<QAbstractItemView*>(FIconView)}) {
+        view->removeEventFilter(this);
+        view->viewport()->removeEventFilter(this);
+    }
     delete FStack;
     FStack = nullptr;
 }

@@ -6,62 +6,46 @@
 // application services; the routines return success flags and raise nothing.
 #pragma once
 
+#include "platform/shell/ShellAttributes.h"
+#include "platform/shell/ShellFileOperation.h"
+#include "platform/vcl/Types.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 
-#include <cstdint>
-#include <initializer_list>
-
 class QWidget;
 
-// A set of a small enumeration, held in one byte as the original's Pascal sets were.
-template <class E>
-class TSmallSet {
-public:
-    constexpr TSmallSet() = default;
-    constexpr TSmallSet(std::initializer_list<E> members)
-    {
-        for (E m : members)
-            bits_ |= std::uint8_t(1u << m);
-    }
-    constexpr bool Contains(E m) const { return bits_ & (1u << m); }
-    constexpr bool Empty() const { return bits_ == 0; }
-    constexpr std::uint8_t Bits() const { return bits_; }
-    constexpr bool operator==(const TSmallSet&) const = default;
-
-private:
-    std::uint8_t bits_ = 0;
-};
-
 enum TFileAttr { ftReadOnly, ftHidden, ftSystem, ftArchive, ftNormal };
-using TFileType = TSmallSet<TFileAttr>;
+using TFileType = vcl::TSet<TFileAttr>;
 
 enum TDTFormat { dfMDY, dfDMY, dfYMD };
-using TDateFormat = TSmallSet<TDTFormat>;
+using TDateFormat = vcl::TSet<TDTFormat>;
 
-// The attribute bits of the file search (platform/shell maps them onto Linux).
-enum : int {
-    faReadOnly = 0x01,
-    faHidden = 0x02,
-    faSystem = 0x04,
-    faDirectory = 0x10,
-    faArchive = 0x20,
-    faNormal = 0x80,
-};
+// The attribute bits of the file search and the shell's operation codes, as platform/shell
+// defines them.
+using shell::faArchive;
+using shell::faDirectory;
+using shell::faHidden;
+using shell::faNormal;
+using shell::faReadOnly;
+using shell::faSystem;
+using shell::FO_COPY;
+using shell::FO_DELETE;
+using shell::FO_MOVE;
+using shell::FO_RENAME;
 
 // The attribute word a file-type filter selects (ftReadOnly 0x01, ftHidden 0x02, ftSystem 0x04,
 // ftArchive 0x20, ftNormal 0x80).
 int FileTypeMask(TFileType fileType);
 
-// The shell's operation codes, and the table of them by operation kind (0 copy, 1 delete, 2 move, 3 rename).
-enum : int { FO_MOVE = 1, FO_COPY = 2, FO_DELETE = 3, FO_RENAME = 4 };
+// The shell's operation codes by operation kind (0 copy, 1 delete, 2 move, 3 rename).
 extern const int FileOpCodes[4];
 
 // Show commands of ExecuteFile (kept for the callers; Linux programs choose their own window state).
 enum : int { SW_SHOWNORMAL = 1, SW_SHOW = 5 };
 
-// The 14 characters the folder tree refuses in folder names, in their documented order.
+// The 14 characters the folder tree refuses in folder names, in this order.
 extern const QString InvalidFolderNameChars;
 
 // Starts `operation` on a file: "Open" with no parameters opens a document with the desktop's

@@ -12,9 +12,11 @@
 
 #include <QEventLoop>
 #include <QHeaderView>
+#include <QStyle>
 #include <QPointer>
 #include <QTreeView>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -85,17 +87,49 @@ void TVornFileListView26::CreateDriveColumns()
     FModel->driveView = true;
 }
 
-// The drive columns take the file columns' widths except "Type" (100), as documented.
+// The default widths, widened where a header with its sort mark, or a text of fixed shape (dates,
+// sizes, attribute letters, and every text of the few volume rows), would not fit at the list's
+// font. Texts of free shape (names, types) keep the default widths.
 void TVornFileListView26::ApplyColumns()
 {
     static const int driveWidths[5] = {160, 100, 90, 90, 40};
     QHeaderView* header = FReportView->header();
+    QStyle* style = FReportView->style();
+    QFontMetrics headerText(header->font());
+    QFontMetrics cellText(FReportView->font());
+    int headerRoom = 4 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) +
+                     style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
+    int cellRoom = 2 * style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, FReportView) + 8;
+    QStringList samples(5);
+    if (FModel->driveView) {
+        for (const TVornListItem& item : FModel->rows) {
+            for (int i = 1; i < 5; ++i) {
+                if (cellText.horizontalAdvance(item.SubItems[i - 1]) > cellText.horizontalAdvance(samples[i]))
+                    samples[i] = item.SubItems[i - 1];
+            }
+        }
+    } else {
+        qint64 largest = 0;
+        for (const TVornListItem& item : FModel->rows)
+            largest = std::max(largest, item.Size);
+        samples[1] = QString(QString::number(largest).size(), u'0');
+        samples[3] = FileTimeToText(QDateTime(QDate(2000, 10, 20), QTime(20, 0)), FDateTextFormat);
+        samples[4] = QStringLiteral("ARHS");
+    }
     for (int i = 0; i < FModel->captions.size() && i < 5; ++i) {
-        int width = FColumnWidths[i];
-        if (FModel->driveView)
-            width = driveWidths[i];
+        int width = FModel->driveView ? driveWidths[i] : FColumnWidths[i];
+        width = std::max(width, headerText.horizontalAdvance(FModel->captions[i]) + headerRoom);
+        if (!samples[i].isEmpty())
+            width = std::max(width, cellText.horizontalAdvance(samples[i]) + cellRoom);
         header->resizeSection(i, width);
     }
+    ShowSortIndicator();
+}
+
+void TVornFileListView26::ShowSortIndicator()
+{
+    FReportView->header()->setSortIndicatorShown(true);
+    FReportView->header()->setSortIndicator(FSortColumn, FSortDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 // Steps: 1. read the folder once, on a worker thread, while the window goes on painting (the
@@ -126,6 +160,10 @@ void TVornFileListView26::UpdateFileList()
                 return;
         }
     } while (FRefillAgain);
+    if (OnDeletion) {
+        for (int row = 0; row < ItemCount(); ++row)
+            OnDeletion(*this, row);
+    }
     FModel->beginRefill();
     auto finish = [this] {
         FSortColumn = 0;
@@ -151,6 +189,10 @@ void TVornFileListView26::UpdateFileList()
         throw;
     }
     finish();
+    if (OnInsert) {
+        for (int row = 0; row < ItemCount(); ++row)
+            OnInsert(*this, row);
+    }
     if (ItemCount() > 0 && SelCount() == 0)
         FReportView->selectionModel()->setCurrentIndex(FModel->index(0, 0), QItemSelectionModel::NoUpdate);
     if (!read)
@@ -308,4 +350,5 @@ void TVornFileListView26::SortItems()
         OnCompare(*this, a, b, 0, compare);
         return compare < 0;
     });
+    ShowSortIndicator();
 }

@@ -138,6 +138,11 @@ void TVornFileListView26::RenameSelected()
         vcl::ShowMessage("It's ReadOnly");
         return;
     }
+    bool allowEdit = true;
+    if (OnEditing)
+        OnEditing(*this, row, allowEdit);
+    if (!allowEdit)
+        return;
     FOldPath = RowPath(row);
     StartEdit(row);
 }

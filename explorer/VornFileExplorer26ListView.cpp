@@ -8,20 +8,43 @@
 
 #include <QDir>
 #include <QHeaderView>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 #include <sys/stat.h>
 
-// Construction in the documented order; unlike the original it sets no process-wide date or time
+namespace {
+
+// Without RowSelect only the name of a selected row is shown selected, as in the class
+// library's report view.
+class NameSelectionDelegate : public QStyledItemDelegate {
+public:
+    NameSelectionDelegate(const bool& rowSelect, QObject* parent) : QStyledItemDelegate(parent), rowSelect_(rowSelect) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem shown(option);
+        if (!rowSelect_ && index.column() > 0)
+            shown.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+        QStyledItemDelegate::paint(painter, shown, index);
+    }
+
+private:
+    const bool& rowSelect_;
+};
+
+}  // namespace
+
+// Construction in the order of the class library's list; unlike the original it sets no process-wide date or time
 // format: each list formats its dates with its own DateFormat.
 TVornFileListView26::TVornFileListView26(QWidget* parent) : QWidget(parent), FModel(std::make_unique<Model>(*this))
 {
-    // The documented 8-point font, in the desktop's family (the column widths are made for it).
+    // An 8-point font, in the desktop's family, as the class library's list had.
     QFont small = font();
     small.setPointSize(8);
     setFont(small);
@@ -35,7 +58,8 @@ TVornFileListView26::TVornFileListView26(QWidget* parent) : QWidget(parent), FMo
     FReportView->setRootIsDecorated(false);
     FReportView->setItemsExpandable(false);
     FReportView->setUniformRowHeights(true);
-    FReportView->setAllColumnsShowFocus(true);
+    FReportView->setAllColumnsShowFocus(false);
+    FReportView->setItemDelegate(new NameSelectionDelegate(FRowSelect, FReportView));
     FReportView->setSortingEnabled(false);
     FReportView->setModel(FModel.get());
     FReportView->header()->setSectionsClickable(true);
@@ -54,6 +78,7 @@ TVornFileListView26::TVornFileListView26(QWidget* parent) : QWidget(parent), FMo
         view->setContextMenuPolicy(Qt::CustomContextMenu);
         view->installEventFilter(this);
         view->viewport()->installEventFilter(this);
+        view->viewport()->setMouseTracking(true);
         connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint& pos) {
             if (FPopupMenu)
                 FPopupMenu->popup(view->viewport()->mapToGlobal(pos) + QPoint(10, 10));
@@ -280,18 +305,19 @@ void TVornFileListView26::SetViewStyle(TViewStyle value)
     }
     FIconView->setUniformItemSizes(false);
     FIconView->setWrapping(true);
-    FIconView->setResizeMode(QListView::Adjust);
+    FIconView->setResizeMode(FIconOptions.AutoArrange || value == vsList ? QListView::Adjust : QListView::Fixed);
+    QListView::Flow iconFlow = FIconOptions.Arrangement == iaTop ? QListView::LeftToRight : QListView::TopToBottom;
     FIconView->setMovement(QListView::Static);
     if (value == vsIcon) {
         FIconView->setViewMode(QListView::IconMode);
-        FIconView->setFlow(QListView::LeftToRight);
+        FIconView->setFlow(iconFlow);
         FIconView->setIconSize(QSize(32, 32));
         FIconView->setGridSize(QSize(96, 72));
-        FIconView->setWordWrap(true);
+        FIconView->setWordWrap(FIconOptions.WrapText);
         FIconView->setSpacing(0);
     } else {
         FIconView->setViewMode(QListView::ListMode);
-        FIconView->setFlow(value == vsSmallIcon ? QListView::LeftToRight : QListView::TopToBottom);
+        FIconView->setFlow(value == vsSmallIcon ? iconFlow : QListView::TopToBottom);
         FIconView->setIconSize(QSize(16, 16));
         FIconView->setGridSize(QSize(value == vsSmallIcon ? 150 : 180, 20));
         FIconView->setWordWrap(false);
@@ -410,30 +436,116 @@ void TVornFileListView26::DblClick()
 
 bool TVornFileListView26::CanEdit(int index) const { return !FReadOnly && index >= 0 && index < ItemCount(); }
 
-// Key presses reach the list through the views; mouse clicks and double-clicks through their
-// viewports. Nothing here may let an exception out of the event loop.
+// Key presses and focus changes reach the list through the views; mouse clicks and moves through
+// their viewports. Nothing here may let an exception out of the event loop.
 bool TVornFileListView26::eventFilter(QObject* watched, QEvent* event)
 {
     bool isView = watched == FReportView || watched == FIconView;
     bool isViewport = watched == FReportView->viewport() || watched == FIconView->viewport();
+    QEvent::Type type = event->type();
+    if (isView && (type == QEvent::FocusIn || type == QEvent::FocusOut))
+        vcl::Guard([&] { FocusEvent(event); });
     // Keys that the caption editor leaves (Enter, Ctrl+O, ...) reach the view too: they end the
     // edit there and must not act on the rows as well.
-    if (isView && event->type() == QEvent::KeyPress && !IsEditing()) {
-        auto* keyEvent = static_cast<QKeyEvent*>(event);
-        int key = keyEvent->key();
-        bool inherited = true;
-        vcl::Guard([&] { inherited = KeyDown(key, keyEvent->modifiers()); });
-        return !inherited || key == 0;
+    if (isView && (type == QEvent::KeyPress || type == QEvent::KeyRelease) && !IsEditing()) {
+        bool swallowed = false;
+        vcl::Guard([&] { swallowed = KeyEvent(static_cast<QKeyEvent*>(event)); });
+        return swallowed;
     }
-    if (isViewport && event->type() == QEvent::MouseButtonDblClick) {
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            vcl::Guard([this] { DblClick(); });
-            return true;
-        }
+    if (isViewport && type == QEvent::MouseButtonDblClick && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        vcl::Guard([this] { DblClick(); });
+        return true;
     }
-    if (isViewport && event->type() == QEvent::MouseButtonRelease) {
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-            vcl::Guard([this] { Click(); });
-    }
+    if (isViewport && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove))
+        vcl::Guard([&] { MouseEvent(static_cast<QWidget*>(watched), static_cast<QMouseEvent*>(event)); });
     return QWidget::eventFilter(watched, event);
+}
+
+// A press runs KeyDown (the key table, then OnKeyDown) and OnKeyPress for the character it
+// types; a release runs OnKeyUp. True when the view must not see the key.
+bool TVornFileListView26::KeyEvent(QKeyEvent* event)
+{
+    int key = event->key();
+    if (event->type() == QEvent::KeyRelease) {
+        if (OnKeyUp && !event->isAutoRepeat())
+            OnKeyUp(*this, key, event->modifiers());
+        return key == 0;
+    }
+    if (!KeyDown(key, event->modifiers()) || key == 0)
+        return true;
+    if (OnKeyPress && !event->text().isEmpty() && event->text().front().isPrint()) {
+        QChar typed = event->text().front();
+        OnKeyPress(*this, typed);
+        return typed.isNull();
+    }
+    return false;
+}
+
+// Positions are the list's own; a left button's release is a click before it is a mouse-up.
+void TVornFileListView26::MouseEvent(QWidget* viewport, QMouseEvent* event)
+{
+    QPoint at = viewport->mapTo(this, event->position().toPoint());
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (OnMouseDown)
+            OnMouseDown(*this, event->button(), event->modifiers(), at.x(), at.y());
+        break;
+    case QEvent::MouseButtonRelease:
+        if (event->button() == Qt::LeftButton)
+            Click();
+        if (OnMouseUp)
+            OnMouseUp(*this, event->button(), event->modifiers(), at.x(), at.y());
+        break;
+    case QEvent::MouseMove:
+        if (OnMouseMove)
+            OnMouseMove(*this, event->modifiers(), at.x(), at.y());
+        break;
+    default:
+        break;
+    }
+}
+
+// Focus that moves between the views or into the caption editor stays inside the list; a
+// window that is left and taken up again is no exit and no entry.
+void TVornFileListView26::FocusEvent(QEvent* event)
+{
+    auto reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        return;
+    if (event->type() == QEvent::FocusIn) {
+        if (!FFocusInside) {
+            FFocusInside = true;
+            if (OnEnter)
+                OnEnter(*this);
+        }
+        return;
+    }
+    QWidget* now = QApplication::focusWidget();
+    if (FFocusInside && !(now && isAncestorOf(now))) {
+        FFocusInside = false;
+        if (OnExit)
+            OnExit(*this);
+    }
+}
+
+void TVornFileListView26::SetHotTrack(bool value)
+{
+    FHotTrack = value;
+    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(FReportView), static_cast<QAbstractItemView*>(FIconView)})
+        view->viewport()->setAttribute(Qt::WA_Hover, value);
+    update();
+}
+
+void TVornFileListView26::SetRowSelect(bool value)
+{
+    FRowSelect = value;
+    FReportView->setAllColumnsShowFocus(value);
+    FReportView->viewport()->update();
+}
+
+void TVornFileListView26::SetIconOptions(const TIconOptions& value)
+{
+    FIconOptions = value;
+    if (FViewStyle != vsReport)
+        SetViewStyle(FViewStyle);
 }

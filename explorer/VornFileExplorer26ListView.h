@@ -23,9 +23,21 @@ struct FolderEntry;
 }
 
 class QAbstractItemView;
+class QKeyEvent;
+class QMouseEvent;
 class QMenu;
 
 enum TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
+
+// How the icon styles lay their items out: in rows from the top (iaTop) or in columns from the
+// left (iaLeft), rearranged when the list is resized (AutoArrange), captions wrapped (WrapText).
+enum TIconArrangement { iaTop, iaLeft };
+struct TIconOptions {
+    TIconArrangement Arrangement = iaTop;
+    bool AutoArrange = false;
+    bool WrapText = true;
+    friend bool operator==(const TIconOptions&, const TIconOptions&) = default;
+};
 
 // One row, as the class library's list item showed it.
 //
@@ -88,6 +100,14 @@ public:
     void SetViewStyle(TViewStyle value);
     QMenu* PopupMenu() const { return FPopupMenu; }
     void SetPopupMenu(QMenu* menu) { FPopupMenu = menu; }
+    // The row under the mouse is highlighted.
+    bool HotTrack() const { return FHotTrack; }
+    void SetHotTrack(bool value);
+    // The report view's selection covers the whole row, not only the name.
+    bool RowSelect() const { return FRowSelect; }
+    void SetRowSelect(bool value);
+    TIconOptions IconOptions() const { return FIconOptions; }
+    void SetIconOptions(const TIconOptions& value);
 
     // Rows and selection.
     int ItemCount() const;
@@ -131,7 +151,7 @@ public:
     // The remembered paths of the last cut or copy and their operation kind (0 copy, 2 move, -1 none).
     const QStringList& PathList() const { return FPathList; }
     int PasteKind() const { return FPasteKind; }
-    // The extensions ViewSelected opens (upper case, with the dot), in their documented order.
+    // The extensions ViewSelected opens (upper case, with the dot), in the order of its table.
     static const QStringList& ViewExtensions();
 
     // Dynamic operations of the class library's list view.
@@ -151,6 +171,23 @@ public:
     std::function<void(TVornFileListView26& sender)> OnClick;
     std::function<void(TVornFileListView26& sender)> OnDblClick;
     std::function<void(TVornFileListView26& sender, int& key, Qt::KeyboardModifiers shift)> OnKeyDown;
+    std::function<void(TVornFileListView26& sender, int& key, Qt::KeyboardModifiers shift)> OnKeyUp;
+    // The character a key press types; set to nothing (QChar()) to swallow it.
+    std::function<void(TVornFileListView26& sender, QChar& key)> OnKeyPress;
+    // Mouse events in the list's own coordinates.
+    std::function<void(TVornFileListView26& sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)>
+        OnMouseDown;
+    std::function<void(TVornFileListView26& sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)>
+        OnMouseUp;
+    std::function<void(TVornFileListView26& sender, Qt::KeyboardModifiers shift, int x, int y)> OnMouseMove;
+    // The keyboard focus comes into the list from elsewhere, or leaves it.
+    std::function<void(TVornFileListView26& sender)> OnEnter;
+    std::function<void(TVornFileListView26& sender)> OnExit;
+    // Before a caption edit starts; allowEdit starts true.
+    std::function<void(TVornFileListView26& sender, int index, bool& allowEdit)> OnEditing;
+    // A row added by a refill, and a row about to go with the rows of a refill.
+    std::function<void(TVornFileListView26& sender, int index)> OnInsert;
+    std::function<void(TVornFileListView26& sender, int index)> OnDeletion;
     std::function<void(TVornFileListView26& sender, int column)> OnColumnClick;
     std::function<void(TVornFileListView26& sender, const TVornListItem& item1, const TVornListItem& item2, int data,
                        int& compare)>
@@ -162,12 +199,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool KeyEvent(QKeyEvent* event);
+    void MouseEvent(QWidget* viewport, QMouseEvent* event);
+    void FocusEvent(QEvent* event);
+
+private:
     class Model;
     struct OwnCompare;
 
     void CreateFileColumns();
     void CreateDriveColumns();
     void ApplyColumns();
+    void ShowSortIndicator();
     void AddFiles(const QString& folder, const std::vector<shell::FolderEntry>& entries, const QString& pattern, int mask);
     bool ReadListedFolder(const QString& folder, std::vector<shell::FolderEntry>& entries, int& error);
     void CompleteItem(TVornListItem& item) const;
@@ -205,6 +248,10 @@ private:
     bool FReadOnly = false;
     bool FShowColumnHeaders = true;
     TViewStyle FViewStyle = vsReport;
+    bool FHotTrack = false;
+    bool FRowSelect = false;
+    TIconOptions FIconOptions;
+    bool FFocusInside = false;
     // The list's own context menu comes with the context-menu component; until one is installed
     // (SetPopupMenu) a right click shows nothing.
     QMenu* FOwnPopupMenu = nullptr;

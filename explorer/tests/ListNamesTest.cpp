@@ -3,7 +3,8 @@
 #include "explorer/VornFileExplorer26ListView.h"
 
 #include "ExplorerTestSupport.h"
-#include "platform/rtl/SysCalls.h"
+#include "platform/shell/ShellNames.h"
+#include "platform/testsupport/FailingOpen.h"
 #include "platform/shell/ShellNames.h"
 
 #include <QAbstractItemView>
@@ -127,16 +128,7 @@ TEST_F(ListNames, AnUnreadableFolderIsReportedAndListsNothing)
 {
     dir.write("locked/inner.txt", "x");
     dir.write("open/a.txt", "x");
-    rtl::SysCalls calls;
-    QByteArray locked = root + "locked/";
-    calls.open = [locked](const char* path, int flags, mode_t mode) {
-        if (QByteArray(path) == locked) {
-            errno = EACCES;
-            return -1;
-        }
-        return rtl::RealSysCalls().open(path, flags, mode);
-    };
-    rtl::ScopedSysCalls inject(calls);
+    rtl::ScopedSysCalls inject(testsupport::FailingOpen((root + "locked/").toStdString()));
     list.SetDirectory(t + "open");
     list.SetItemSelected(0, true);
     list.SetDirectory(t + "locked");

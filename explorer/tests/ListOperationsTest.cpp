@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -527,6 +528,101 @@ TEST_F(ListOperations, KeysDuringACaptionEditBelongToTheEdit)
     EXPECT_TRUE(QFileInfo(t + "folder renamed/inner.txt").isFile());
     EXPECT_EQ(bytesOf(t + "file renamed.txt"), "alpha");
     EXPECT_EQ(bytesOf(t + "b.txt"), "bravo");
+}
+
+// The published events the demos bind, and the list-view properties they set.
+TEST_F(ListOperations, PublishedEventsAndProperties)
+{
+    showList();
+    QStringList events;
+    list.OnKeyUp = [&](TVornFileListView26&, int& key, Qt::KeyboardModifiers) { events << QString("up %1").arg(key); };
+    list.OnKeyPress = [&](TVornFileListView26&, QChar& key) { events << QString("press ") + key; };
+    list.OnMouseDown = [&](TVornFileListView26&, Qt::MouseButton b, Qt::KeyboardModifiers, int x, int y) {
+        events << QString("down %1 %2,%3").arg(int(b)).arg(x).arg(y);
+    };
+    list.OnMouseUp = [&](TVornFileListView26&, Qt::MouseButton b, Qt::KeyboardModifiers, int x, int y) {
+        events << QString("mouse up %1 %2,%3").arg(int(b)).arg(x).arg(y);
+    };
+    list.OnMouseMove = [&](TVornFileListView26&, Qt::KeyboardModifiers, int, int) {
+        if (!events.contains("move"))
+            events << "move";
+    };
+    list.OnClick = [&](TVornFileListView26&) { events << "click"; };
+    list.OnEnter = [&](TVornFileListView26&) { events << "enter"; };
+    list.OnExit = [&](TVornFileListView26&) { events << "exit"; };
+
+    QWidget* viewport = list.View()->viewport();
+    QPoint at = list.View()->visualRect(list.View()->model()->index(1, 0)).center();
+    QPoint inList = viewport->mapTo(&list, at);
+    QTest::mouseMove(viewport, at);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+    QString where = QString("%1,%2").arg(inList.x()).arg(inList.y());
+    EXPECT_EQ(events, QStringList({"move", "down 1 " + where, "click", "mouse up 1 " + where})) << events.join(", ").toStdString();
+
+    events.clear();
+    QTest::keyClick(list.View(), Qt::Key_X);
+    QTest::keyClick(list.View(), Qt::Key_F5);
+    EXPECT_EQ(events, QStringList({"press x", QString("up %1").arg(int(Qt::Key_X)), QString("up %1").arg(int(Qt::Key_F5))}));
+
+    // OnEditing can refuse an edit; OnInsert and OnDeletion see every row of a refill.
+    list.OnEditing = [&](TVornFileListView26&, int, bool& allowEdit) { allowEdit = false; };
+    select({"b.txt"});
+    list.RenameSelected();
+    EXPECT_FALSE(list.IsEditing());
+    int inserted = 0, deleted = 0;
+    list.OnInsert = [&](TVornFileListView26&, int) { ++inserted; };
+    list.OnDeletion = [&](TVornFileListView26&, int) { ++deleted; };
+    int before = list.ItemCount();
+    list.UpdateFileList();
+    EXPECT_EQ(deleted, before);
+    EXPECT_EQ(inserted, list.ItemCount());
+
+    // Properties.
+    EXPECT_FALSE(list.HotTrack());
+    list.SetHotTrack(true);
+    EXPECT_TRUE(list.View()->viewport()->testAttribute(Qt::WA_Hover));
+    EXPECT_FALSE(list.RowSelect());
+    list.SetRowSelect(true);
+    EXPECT_TRUE(list.RowSelect());
+    list.SetViewStyle(vsIcon);
+    auto* icons = qobject_cast<QListView*>(list.View());
+    ASSERT_NE(icons, nullptr);
+    EXPECT_EQ(icons->flow(), QListView::LeftToRight);
+    EXPECT_TRUE(icons->wordWrap());
+    list.SetIconOptions({iaLeft, true, false});
+    EXPECT_EQ(icons->flow(), QListView::TopToBottom);
+    EXPECT_FALSE(icons->wordWrap());
+    EXPECT_EQ(icons->resizeMode(), QListView::Adjust);
+    EXPECT_EQ(list.IconOptions(), (TIconOptions{iaLeft, true, false}));
+}
+
+// OnEnter and OnExit: the focus comes into the list from another control and leaves it again;
+// the caption editor and the views are inside the list.
+TEST_F(ListOperations, EnterAndExitFollowTheFocusAcrossControls)
+{
+    QWidget window;
+    auto* other = new QLineEdit(&window);
+    other->setGeometry(0, 0, 100, 20);
+    list.setParent(&window);
+    list.setGeometry(0, 30, 600, 300);
+    window.resize(600, 340);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    other->setFocus(Qt::OtherFocusReason);
+    QStringList events;
+    list.OnEnter = [&](TVornFileListView26&) { events << "enter"; };
+    list.OnExit = [&](TVornFileListView26&) { events << "exit"; };
+    QTest::keyClick(other, Qt::Key_Tab);
+    EXPECT_TRUE(list.View()->hasFocus());
+    select({"a.txt"});
+    list.RenameSelected();
+    ASSERT_TRUE(list.IsEditing());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(list.View()->hasFocus());
+    other->setFocus(Qt::MouseFocusReason);
+    list.setParent(nullptr);  // the fixture owns the list
+    EXPECT_EQ(events, QStringList({"enter", "exit"})) << events.join(", ").toStdString();
 }
 
 }  // namespace

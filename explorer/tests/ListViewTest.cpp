@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QListView>
 #include <QTreeView>
 
@@ -21,6 +22,29 @@ void setModified(const QString& path, const QDateTime& time)
 {
     struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(time.toSecsSinceEpoch()), 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+// Each column at least its default width, and wide enough for its header and for every text of
+// fixed shape it shows (dates, sizes, attribute letters, the volume rows' texts).
+void expectFitting(const TVornFileListView26& list, const QList<int>& defaults)
+{
+    auto* view = qobject_cast<QTreeView*>(list.findChild<QTreeView*>());
+    ASSERT_NE(view, nullptr);
+    QFontMetrics headerText(view->header()->font());
+    QFontMetrics cellText(view->font());
+    QList<int> widths = list.ColumnWidths();
+    ASSERT_EQ(widths.size(), defaults.size());
+    for (int i = 0; i < widths.size(); ++i) {
+        EXPECT_GE(widths[i], defaults[i]) << i;
+        EXPECT_GT(widths[i], headerText.horizontalAdvance(list.ColumnCaptions()[i])) << i;
+        for (int row = 0; row < list.ItemCount(); ++row) {
+            if (i > 0 && (i != 2 || list.IsDriveView())) {
+                EXPECT_GT(widths[i], cellText.horizontalAdvance(list.Item(row).SubItems[i - 1])) << i << " row " << row;
+            }
+        }
+    }
+    EXPECT_EQ(view->header()->sortIndicatorSection(), list.SortColumn());
+    EXPECT_TRUE(view->header()->isSortIndicatorShown());
 }
 
 class ListView : public ListFixture {
@@ -43,7 +67,7 @@ protected:
     }
 };
 
-TEST_F(ListView, StartsInTheDrivesViewWithoutRowsAndTheDocumentedDefaults)
+TEST_F(ListView, StartsInTheDrivesViewWithoutRowsAndWithItsDefaults)
 {
     EXPECT_EQ(list.Directory(), "Drives");
     EXPECT_EQ(list.ItemCount(), 0);
@@ -61,7 +85,7 @@ TEST_F(ListView, StartsInTheDrivesViewWithoutRowsAndTheDocumentedDefaults)
     EXPECT_EQ(list.SortColumn(), 0);
     EXPECT_TRUE(list.SortDescending());
     EXPECT_EQ(list.ColumnCaptions(), QStringList({"Name", "Size(Bytes)", "Type", "Modified", "Attributes"}));
-    EXPECT_EQ(list.ColumnWidths(), QList<int>({160, 90, 90, 100, 40}));
+    expectFitting(list, {160, 90, 90, 100, 40});
 }
 
 TEST_F(ListView, ListsByMaskAttributeFilterAndShowFolders)
@@ -123,6 +147,7 @@ TEST_F(ListView, RowsCarryTheirTextsFullPathAndKind)
     EXPECT_EQ(row(".hdir").SubItems[3], "H");
     EXPECT_EQ(row("pipe").SubItems[3], "S");
     EXPECT_EQ(row("Ünï.txt").SubItems[4], t + "Ünï.txt");
+    expectFitting(list, {160, 90, 90, 100, 40});
 }
 
 class Sorting : public ListFixture {
@@ -248,7 +273,7 @@ TEST_F(ListView, DrivesViewListsTheVolumeSource)
     EXPECT_EQ(list.ItemCount(), 0);
     list.UpdateFileList();
     EXPECT_EQ(list.ColumnCaptions(), QStringList({"Name", "Type", "Disk Size", "Free Space", "Attributes"}));
-    EXPECT_EQ(list.ColumnWidths(), QList<int>({160, 100, 90, 90, 40}));
+    expectFitting(list, {160, 100, 90, 90, 40});
     ASSERT_EQ(list.ItemCount(), 3);
     // Sorted by caption: " (/)", " (<t>tiny)", " (<t>usb)".
     const TVornListItem& root = list.Item(0);
@@ -270,7 +295,7 @@ TEST_F(ListView, DrivesViewListsTheVolumeSource)
     EXPECT_EQ(list.DriveFreeSpace(), 0);
     list.SetDirectory(t);
     EXPECT_EQ(list.DriveFreeSpace(), qint64(40) << 20);
-    EXPECT_EQ(list.ColumnWidths(), QList<int>({160, 90, 90, 100, 40}));
+    expectFitting(list, {160, 90, 90, 100, 40});
 }
 
 TEST_F(ListView, DateFormatIsPerList)

@@ -69,9 +69,11 @@ bool SetFileAttributes(const QString& path, int attributes, int* error)
     struct stat st {};
     if (::stat(native.constData(), &st) != 0)
         return fail(errno);
+    // ReadOnly is the owner's write bit alone, so turning it on and off again gives the mode
+    // back as it was (0664 stays 0664).
     mode_t mode = st.st_mode & 07777;
     if (attributes & faReadOnly)
-        mode &= ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH);
+        mode &= ~mode_t(S_IWUSR);
     else
         mode |= S_IWUSR;
     if (mode != (st.st_mode & 07777) && ::chmod(native.constData(), mode) != 0)

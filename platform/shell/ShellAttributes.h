@@ -29,8 +29,8 @@ int AttributesFromStatus(unsigned mode, bool dangling, bool dotName);
 // Capability query: which bits SetFileAttributes can really change.
 bool CanWriteAttribute(unsigned bit);
 
-// Applies the writable bits of `attributes` (ReadOnly: owner, group and other write bits cleared;
-// ReadOnly off: the owner write bit set). False with errno-style `error` when the change fails or
+// Applies the writable bits of `attributes` (ReadOnly on clears the owner's write bit, off sets
+// it; the group's and others' bits stay as they are). False with errno-style `error` when the change fails or
 // asks for a bit that cannot be written.
 bool SetFileAttributes(const QString& path, int attributes, int* error = nullptr);
 

@@ -1,6 +1,7 @@
 // File operations on POSIX calls: copy, move, rename and delete to the trash.
 #include "platform/shell/ShellFileOperation.h"
 
+#include "platform/shell/ShellFolder.h"
 #include "platform/shell/ShellNames.h"
 #include "platform/shell/ShellSystemCalls.h"
 #include "platform/shell/ShellTrash.h"
@@ -60,7 +61,7 @@ QString failureText(int code, Failure failure, const QString& givenPath, const Q
     case Failure::TargetExists: return head + ": \"" + other + "\" already exists";
     case Failure::TypeClash: return head + ": a file can't replace a folder, nor a folder a file";
     case Failure::SpecialFile: return head + ": \"" + other + "\" is not a file, a folder or a link";
-    case Failure::System: return head + ": " + reason;
+    case Failure::System: return head + (other.isEmpty() ? QString() : ": \"" + other + "\"") + ": " + reason;
     case Failure::NoTrash:
         return "ERROR - Can't move \"" + nameOf(path) + "\" to the Trash: " +
                (other.isEmpty() ? reason : "can't use \"" + other + "\": " + reason) + ". Nothing was deleted.";
@@ -107,21 +108,16 @@ bool insideFolder(const QString& folder, const QString& path)
     return canonicalPath == canonicalFolder || canonicalPath.startsWith(canonicalFolder + u'/');
 }
 
+// The names in a folder, by their bytes; opened through the run-time library's seam.
 std::vector<QString> entriesOf(const QString& folder, int& error)
 {
+    std::vector<FolderEntry> entries;
     std::vector<QString> names;
-    DIR* dir = ::opendir(native(folder).constData());
-    if (!dir) {
-        error = errno;
+    ReadFolder(folder, entries, error);
+    if (error)
         return names;
-    }
-    while (dirent* entry = ::readdir(dir)) {
-        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
-            continue;
-        names.push_back(DecodeName(entry->d_name, qsizetype(std::strlen(entry->d_name))));
-    }
-    ::closedir(dir);
-    error = 0;
+    for (FolderEntry& entry : entries)
+        names.push_back(std::move(entry.name));
     return names;
 }
 
@@ -412,6 +408,24 @@ bool checkTarget(const Context& c, const struct stat& src, bool& merge)
                  "\".\n\nReplace it?");
 }
 
+// Copies the source tree onto the target. A new copy that could not be made whole goes again,
+// and the message names the entry that failed; an entry that was there before stays.
+bool copyWhole(const Context& c)
+{
+    int error = 0;
+    QString failedEntry;
+    bool special = false;
+    struct stat before {};
+    bool targetExisted = lstatOf(c.target, before);
+    if (copyTree(c, c.source, c.target, error, failedEntry, special))
+        return true;
+    if (!targetExisted) {
+        int ignored = 0;
+        removeTree(c.target, ignored);
+    }
+    return special ? c.fail(Failure::SpecialFile, failedEntry) : c.fail(Failure::System, failedEntry, error);
+}
+
 // Copy steps: 1. the source exists; 2. checkTarget (same, inside itself, replace question);
 // 3. copy the tree, each file through a temporary file renamed into place.
 bool doCopy(const Context& c)
@@ -422,12 +436,7 @@ bool doCopy(const Context& c)
     bool merge = false;
     if (!checkTarget(c, src, merge))
         return false;
-    int error = 0;
-    QString failedEntry;
-    bool special = false;
-    if (!copyTree(c, c.source, c.target, error, failedEntry, special))
-        return special ? c.fail(Failure::SpecialFile, failedEntry) : c.fail(Failure::System, failedEntry, error);
-    return true;
+    return copyWhole(c);
 }
 
 // Move steps: 1. the source exists and is no volume root; 2. checkTarget; 3. rename; 4. across
@@ -446,18 +455,9 @@ bool doMove(const Context& c)
         return true;
     if (errno != EXDEV)
         return c.fail(Failure::System, c.target, errno);
+    if (!copyWhole(c))
+        return false;
     int error = 0;
-    QString failedEntry;
-    bool special = false;
-    struct stat before {};
-    bool targetExisted = lstatOf(c.target, before);
-    if (!copyTree(c, c.source, c.target, error, failedEntry, special)) {
-        if (!targetExisted) {
-            int ignored = 0;
-            removeTree(c.target, ignored);
-        }
-        return special ? c.fail(Failure::SpecialFile, failedEntry) : c.fail(Failure::System, failedEntry, error);
-    }
     if (!sameTree(c.source, c.target))
         return c.fail(Failure::Verify);
     if (!removeTree(c.source, error))

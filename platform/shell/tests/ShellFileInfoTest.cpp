@@ -61,10 +61,18 @@ TEST(ShellFileInfo, AttributesMapOntoModeBitsAndNames)
     EXPECT_EQ(shell::FileAttributes(t + "/dangling"), shell::faSystem);
     EXPECT_EQ(shell::FileAttributes(t + "/missing"), -1);
 
-    EXPECT_TRUE(shell::SetFileAttributes(t + "/plain.txt", shell::faReadOnly));
-    EXPECT_EQ(shell::FileAttributes(t + "/plain.txt"), shell::faReadOnly);
-    EXPECT_TRUE(shell::SetFileAttributes(t + "/plain.txt", 0));
-    EXPECT_EQ(shell::FileAttributes(t + "/plain.txt"), 0);
+    // ReadOnly on and off again gives every mode back as it was.
+    for (mode_t mode : {0664, 0644, 0666, 0600, 0640}) {
+        QByteArray native = QFile::encodeName(t + "/plain.txt");
+        ASSERT_EQ(::chmod(native.constData(), mode), 0);
+        EXPECT_TRUE(shell::SetFileAttributes(t + "/plain.txt", shell::faReadOnly));
+        EXPECT_EQ(shell::FileAttributes(t + "/plain.txt"), shell::faReadOnly);
+        EXPECT_TRUE(shell::SetFileAttributes(t + "/plain.txt", 0));
+        EXPECT_EQ(shell::FileAttributes(t + "/plain.txt"), 0);
+        struct stat st {};
+        ASSERT_EQ(::stat(native.constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode) << std::oct << mode;
+    }
     int error = 0;
     EXPECT_FALSE(shell::SetFileAttributes(t + "/plain.txt", shell::faArchive, &error));
     EXPECT_FALSE(shell::SetFileAttributes(t + "/missing", 0, &error));

@@ -2,6 +2,7 @@
 #include "platform/shell/ShellFileOperation.h"
 
 #include "ShellTestSupport.h"
+#include "platform/testsupport/FailingOpen.h"
 #include "platform/shell/ShellFolder.h"
 #include "platform/shell/ShellNames.h"
 #include "platform/shell/ShellSystemCalls.h"
@@ -210,6 +211,17 @@ TEST_F(ShellFileOperation, RefusesADeleteThatCannotReachATrash)
     // The message names the folder that could not be made.
     EXPECT_EQ(prompts.errors[0], "ERROR - Can't move \"a.txt\" to the Trash: can't use \"" + at("not-a-folder/Trash") +
                                      "\": Not a directory. Nothing was deleted.");
+}
+
+// A folder copy that meets an unreadable subfolder leaves no half copy and names the subfolder.
+TEST_F(ShellFileOperation, AFailedFolderCopyLeavesNothingAndNamesTheEntry)
+{
+    write("target/keep.txt", "kept");
+    rtl::ScopedSysCalls inject(testsupport::FailingOpen(QFile::encodeName(at("src/sub")).toStdString()));
+    const auto before = snapshot(at("target"));
+    EXPECT_FALSE(FileOperation(shell::FO_COPY, at("src"), at("target/src"), prompts.prompts()));
+    EXPECT_EQ(prompts.errors, QStringList({"ERROR - Can't copy \"src\": \"" + at("src/sub") + "\": Permission denied"}));
+    EXPECT_EQ(snapshot(at("target")), before);
 }
 
 // A fresh home has no ~/.local/share: the trash and the folders above it are made, private.

@@ -2,7 +2,7 @@
 #include "platform/shell/ShellNames.h"
 
 #include "ShellTestSupport.h"
-#include "platform/rtl/SysCalls.h"
+#include "platform/testsupport/FailingOpen.h"
 #include "platform/shell/ShellAttributes.h"
 #include "platform/shell/ShellFolder.h"
 
@@ -98,15 +98,7 @@ TEST_F(Folder, ListsEveryEntryByItsBytesWithItsStatus)
 TEST_F(Folder, AFolderThatCannotBeOpenedGivesItsError)
 {
     dir.write("locked/inner.txt", "");
-    rtl::SysCalls calls;
-    calls.open = [this](const char* path, int flags, mode_t mode) {
-        if (QString::fromUtf8(path) == t + "/locked") {
-            errno = EACCES;
-            return -1;
-        }
-        return rtl::RealSysCalls().open(path, flags, mode);
-    };
-    rtl::ScopedSysCalls inject(calls);
+    rtl::ScopedSysCalls inject(testsupport::FailingOpen(QFile::encodeName(t + "/locked").toStdString()));
     std::vector<shell::FolderEntry> entries;
     int error = 0;
     EXPECT_FALSE(shell::ReadFolder(t + "/locked", entries, error));

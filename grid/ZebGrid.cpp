@@ -61,8 +61,13 @@ void RegisterGridCursors()
 QStringList TGridItem::Items() const
 {
     QStringList items;
-    for (const vcl::TStringGridCell& cell : cells_) items << cell.Text;
+    for (int c = 0; c < cells_.Count(); ++c) items << cells_.Text(c);
     return items;
+}
+
+vcl::TObject* TGridItem::Objects(int RealCol) const
+{
+    return cells_.Object(RealCol);
 }
 
 TZebStringGrid::TZebStringGrid(QWidget* AOwner, bool designing)
@@ -181,6 +186,7 @@ void TZebStringGrid::ColWidthsChanged()
 
 void TZebStringGrid::SizeChanged(int OldColCount, int OldRowCount)
 {
+    if (ownCounts_ == 0) countsSetByApplication(OldColCount, OldRowCount);
     vcl::TStringGrid::SizeChanged(OldColCount, OldRowCount);
     if (stretchAllowed_ && ColumnSize_->Stretch()) StretchColumns();
 }
@@ -235,11 +241,17 @@ void TColumnSize::SetStretch(bool value)
 
 // ---- Update counting
 
-void TZebStringGrid::BeginUpdate() { ++updateCount_; }
+void TZebStringGrid::BeginUpdate()
+{
+    ++updateCount_;
+    HoldInvalidation();
+}
 
 void TZebStringGrid::EndUpdate()
 {
-    if (updateCount_ > 0) --updateCount_;
+    if (updateCount_ == 0) return;
+    --updateCount_;
+    ReleaseInvalidation();
     if (updateCount_ == 0) Invalidate();
 }
 
@@ -350,7 +362,7 @@ void TZebStringGrid::SetOleDropRTF(bool v)
 
 void TZebStringGrid::SetBackGround(const TBackGround& v) { BackGround_->Assign(v); }
 
-// ---- Seams the later parts of the grid fill
+// ---- Not built yet (see the header)
 
 QString TZebStringGrid::CellDisplayText(int ACol, int ARow) { return cellText(ACol, ARow); }
 QString TZebStringGrid::CellPlainText(int ACol, int ARow) { return cellText(ACol, ARow); }
@@ -379,16 +391,26 @@ void TZebStringGrid::checkConsistency() const
     for (int real : hiddenCols_.Reals())
         if (real >= RealColCount()) fail("hidden column " + std::to_string(real) + " beyond the real columns");
     if (int(hiddenRows_.size()) != hiddenRowIndex_.Count()) fail("parked rows and their index differ in number");
-    for (const auto& item : hiddenRows_) {
-        if (!hiddenRowIndex_.Contains(item->Idx_)) fail("parked row " + std::to_string(item->Idx_) + " not indexed");
-    }
+    const std::vector<int> parked = hiddenRowIndex_.Reals();
+    for (std::size_t i = 0; i < hiddenRows_.size(); ++i)
+        if (hiddenRows_[i]->Idx_ != parked[i]) fail("parked row " + std::to_string(hiddenRows_[i]->Idx_) + " not indexed");
     for (int real : hiddenRowIndex_.Reals())
         if (real >= RealRowCount()) fail("parked row " + std::to_string(real) + " beyond the real rows");
-    for (int r = 0; r < RowCount(); ++r) {
-        for (int c = 0; c < RealColCount(); ++c) {
-            const TCellGraphic* graphic = anyCellGraphic(c, r);
-            if (graphic && graphic->Kind == cellgraphic::ImageList && !graphic->ImageList)
-                fail("image-list cell without its list");
-        }
-    }
+    // Every cell lives at a real row and column: nothing stored beyond the real columns, and
+    // an image list names its own cell.
+    const auto checkRow = [&](const vcl::TStringGridRow& row, int real) {
+        if (!row.Consistent()) fail("the slots of row " + std::to_string(real));
+        for (int c = RealColCount(); c < row.Count(); ++c)
+            if (!row.TextEmpty(c)) fail("a text beyond the real columns in row " + std::to_string(real));
+        row.ForEachObject([&](int col, vcl::TObject* object, bool owned) {
+            if (col >= RealColCount()) fail("an object beyond the real columns in row " + std::to_string(real));
+            const auto* graphic = owned ? dynamic_cast<const TCellGraphic*>(object) : nullptr;
+            if (!graphic || graphic->Kind != cellgraphic::ImageList) return;
+            if (!graphic->ImageList) fail("image-list cell without its list");
+            else if (graphic->ImageList->Col() != col || graphic->ImageList->Row() != real)
+                fail("image list of cell " + std::to_string(col) + "," + std::to_string(real) + " names another cell");
+        });
+    };
+    for (int d = 0; d < RowCount(); ++d) checkRow(StoredRow(d), RowToReal(d));
+    for (const auto& item : hiddenRows_) checkRow(item->cells_, item->Idx_);
 }

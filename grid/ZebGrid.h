@@ -37,12 +37,18 @@ public:
     void SetIdx(int value) { Idx_ = value; }
     // The row's cell texts in real-column order.
     QStringList Items() const;
+    // The object slot of a real column, the row's height and its disjunct-selection mark.
+    vcl::TObject* Objects(int RealCol) const;
+    int Height() const { return height_; }
+    bool Selected() const { return selected_; }
 
 private:
     friend class TZebStringGrid;
     int Idx_ = 0;
+    long long seq_ = 0;          // hiding order
     vcl::TStringGridRow cells_;  // texts and object slots of every real column
     int height_ = 0;
+    bool selected_ = false;
 };
 
 // A header list: the lines and a change handler called after every change, as the class
@@ -85,7 +91,7 @@ class TZebStringGrid : public vcl::TStringGrid {
     Q_OBJECT
 public:
 
-    // Events (sender first, then the Part's parameters; var parameters are references).
+    // Events (sender first, then the event's own parameters; var parameters are references).
     using TGridColorEvent = std::function<void(QObject* Sender, int ARow, int ACol, vcl::TGridDrawState AState,
                                                vcl::TBrush& ABrush, vcl::TFont& AFont)>;
     using TGridBorderEvent =
@@ -184,7 +190,7 @@ public:
     bool IsRowHidden(int RealRow) const;
     int HiddenRowCount() const { return int(hiddenRows_.size()); }
     // Parked rows in the order they were hidden.
-    const TGridItem& HiddenRowItem(int Index) const { return *hiddenRows_.at(std::size_t(Index)); }
+    const TGridItem& HiddenRowItem(int Index) const;
 
     void AddNodeRow(int RealRow, int Span);
     bool IsNodeRow(int DisplayRow) const;
@@ -223,7 +229,8 @@ public:
     void SetPrintColOffset(int ACol, int Offset);
 
     // ---- Repainting
-    // The change handler of an image-list cell's list: writes the cell's text back to it.
+    // The change handler of an image-list cell's list: writes the cell's text back to it. The
+    // list names its cell by real column and real row (a parked row is not repainted).
     void RepaintCell(TIntList* Sender, int ACol, int ARow);
     void RepaintRow(int ARow);
     void RepaintCellRange(const vcl::TGridRect& Rect);
@@ -263,12 +270,18 @@ public:
     void ClearRows(int Index, int Count);
     void ClearCols(int Index, int Count);
 
-    // ---- Seams filled by later parts of the grid
+    // ---- Not built yet: these answer with the plain cell or do nothing
+    // The text drawn and printed for a cell: for now the cell text itself (no formulas).
     virtual QString CellDisplayText(int ACol, int ARow);
+    // The plain text of an HTML cell: for now the cell text, tags included.
     QString CellPlainText(int ACol, int ARow);
+    // The row whose sorted column starts with the typed text: not built yet, always -1.
     virtual int LookupRow(const QString& AText);
+    // Moving on after Enter: not built yet, does nothing.
     virtual void AdvanceCell(int ACol, int ARow, bool Force, bool ShowEditor, bool Forward);
+    // Esc puts the text back the editor started with: not built yet, does nothing.
     virtual void RestoreEditCellText();
+    // Sizing the columns to their texts: not built yet, does nothing (AutoSize too).
     virtual void AutoSizeColumns(bool DoFixedCols, int Padding);
 
     // Verifies the invariants of the store, the hidden-column map and the parked rows; throws
@@ -470,8 +483,9 @@ protected:
     // Every graphic the grid makes comes from here (tests count them).
     virtual std::unique_ptr<TCellGraphic> NewCellGraphic();
 
-    // Seams filled by later parts of the grid: the extent of an HTML cell, the text editor's
-    // word wrap, the drop-target registration and the hover timer's work.
+    // Not built yet, each does nothing: measuring an HTML cell (answers 0 x 0, so AutoSize
+    // and text sizes ignore HTML cells), the text editor's word wrap, the drop-target
+    // registration and the hover timer's work.
     virtual void MeasureHTMLCell(const QString& text, int& Width, int& Height);
     virtual void EditorWordWrapChanged();
     virtual void DropTargetChanged(bool registered);
@@ -487,6 +501,11 @@ protected:
     void KeyPress(QChar& Key) override;
     void ColWidthsChanged() override;
     void SizeChanged(int OldColCount, int OldRowCount) override;
+    // Moved columns and rows take their real cells, hidden columns and parked rows along.
+    void ColumnMoved(int FromIndex, int ToIndex) override;
+    void RowMoved(int FromIndex, int ToIndex) override;
+    void StoreLinesDeleted(bool columns, const vcl::TLineRuns& runs) override;
+    void StoreLinesInserted(bool columns, const vcl::TLineRuns& runs) override;
     void WMSize() override;
     void WMTimer(int TimerId) override;
 
@@ -521,17 +540,16 @@ private:
         TZebStringGrid& grid_;
         bool saved_;
     };
-    // Rows move between the store and the parked list: parked indexes stay as they are.
-    class ParkingScope {
+    // The grid changes its own counts: SizeChanged is not an application's count change.
+    class OwnCounts {
     public:
-        explicit ParkingScope(TZebStringGrid& grid) : grid_(grid), saved_(grid.parking_) { grid_.parking_ = true; }
-        ~ParkingScope() { grid_.parking_ = saved_; }
-        ParkingScope(const ParkingScope&) = delete;
-        ParkingScope& operator=(const ParkingScope&) = delete;
+        explicit OwnCounts(TZebStringGrid& grid) : grid_(grid) { ++grid_.ownCounts_; }
+        ~OwnCounts() { --grid_.ownCounts_; }
+        OwnCounts(const OwnCounts&) = delete;
+        OwnCounts& operator=(const OwnCounts&) = delete;
 
     private:
         TZebStringGrid& grid_;
-        bool saved_;
     };
 
 
@@ -546,8 +564,21 @@ private:
     TCellGraphic* replaceGraphic(int realCol, int row);
     TCellGraphic* anyCellGraphic(int realCol, int row) const;
 
-    // Parked rows at or after fromReal move by delta (shown rows were inserted or deleted).
-    void shiftParkedRows(int fromReal, int delta);
+    // Rows in and out of the parked list (real indexes, sorted): one pass each.
+    void parkRows(std::vector<int> reals);
+    void unparkRows(const std::vector<int>& reals);
+    // The shown rows of FromRow..ToRow are parked (the grid keeps one row).
+    void parkRange(int FromRow, int ToRow);
+    // The parked items take their real indexes from the sorted index again.
+    void syncParkedIdx();
+    // The application changed ColCount or RowCount: cut columns and rows go from the real ones.
+    void countsSetByApplication(int oldColCount, int oldRowCount);
+    // Image lists name their cell by real column and row again, after cells moved.
+    void relinkImageLists();
+    // The graphic in column 0 of a real row, shown or parked (null without one).
+    TCellGraphic* nodeGraphic(int realRow) const;
+    // The last real row a node covers: its span, or up to the next shown node row.
+    int nodeLastRow(int realRow, int span) const;
     // Puts back a fixed-row count that parking rows had to lower.
     void restoreFixedRows();
     void installFormResize();
@@ -559,11 +590,12 @@ private:
     int updateCount_ = 0;
     int nodeRowCount_ = 0;
     bool stretchAllowed_ = true;
-    bool parking_ = false;  // rows move in or out of the parked list: hidden indexes stay
+    int ownCounts_ = 0;  // inside the grid's own count changes
+    long long hideSeq_ = 0;
     int verticalTextFlag_ = 0;
     zebgrid::HiddenLines hiddenCols_;
-    std::vector<std::unique_ptr<TGridItem>> hiddenRows_;  // in hiding order
-    zebgrid::HiddenLines hiddenRowIndex_;                 // the same rows, sorted
+    std::vector<std::unique_ptr<TGridItem>> hiddenRows_;  // sorted by real row
+    zebgrid::HiddenLines hiddenRowIndex_;                 // their real rows, in the same order
     int keptFixedRows_ = 0;
     bool editTextRightAligned_ = false;
     vcl::TCursor defaultCursor_ = vcl::crDefault;

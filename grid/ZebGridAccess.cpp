@@ -117,8 +117,9 @@ void TZebStringGrid::SetPrintColOffset(int ACol, int Offset)
 
 void TZebStringGrid::RepaintCell(TIntList*, int ACol, int ARow)
 {
-    if (ACol < 0 || ARow < 0 || ARow >= RowCount()) return;
-    setCellText(ACol, ARow, cellText(ACol, ARow));
+    if (ACol < 0 || ARow < 0 || IsRowHidden(ARow)) return;
+    const int row = RowToDisplay(ARow);
+    if (row < RowCount()) setCellText(ACol, row, cellText(ACol, row));
 }
 
 void TZebStringGrid::RepaintRow(int ARow) { InvalidateRow(ARow); }
@@ -267,14 +268,13 @@ bool TZebStringGrid::RowMatchesFilter(int ARow) const
 
 void TZebStringGrid::ApplyFilter()
 {
-    // Only the data rows between the fixed rows and the footers are filtered.
-    UpdateGuard update(*this);
-    int r = FixedRows();
-    while (r < RowCount() - FixedFooters_) {
-        const int rows = RowCount();
-        if (!RowMatchesFilter(r)) HideRow(RowToReal(r));
-        if (RowCount() == rows) ++r;  // kept (it matched, or it is the grid's last row)
-    }
+    // Only the data rows between the fixed rows and the footers are filtered; the rows that
+    // do not match are parked together.
+    std::vector<int> reals;
+    const std::vector<int> shown = hiddenRowIndex_.ToReals(0, RowCount());
+    for (int r = FixedRows(); r < RowCount() - FixedFooters_; ++r)
+        if (!RowMatchesFilter(r)) reals.push_back(shown[std::size_t(r)]);
+    parkRows(std::move(reals));
 }
 
 void TZebStringGrid::SetFilterActive(bool v)

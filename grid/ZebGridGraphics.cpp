@@ -97,7 +97,7 @@ void TZebStringGrid::AddCellImageList(int ACol, int ARow, int Orientation, std::
     graphic->State = Orientation == 0;
     graphic->HAlign = HAlign;
     graphic->VAlign = VAlign;
-    graphic->ImageList = std::make_unique<TIntList>(ACol, ARow);
+    graphic->ImageList = std::make_unique<TIntList>(ACol, RowToReal(ARow));
     graphic->ImageList->OnChange = [this](TIntList* Sender, int col, int row) { RepaintCell(Sender, col, row); };
 }
 

@@ -2,8 +2,9 @@
 // (where the data lives, hidden columns and parked rows included).
 //
 // HiddenLines keeps the real indexes of the hidden columns, or of the parked rows, sorted,
-// so that mapping costs one pass over the hidden ones rather than over every column. There
-// is no upper limit on the index: real indexes past the last hidden one are simply shown.
+// so that mapping costs a binary search over the hidden ones. There is no upper limit on the
+// index: real indexes past the last hidden one are simply shown. Block changes (a filter
+// parking thousands of rows) go through the operations on several lines, one pass each.
 #pragma once
 
 #include <vector>
@@ -25,11 +26,22 @@ public:
     int Remove(int real);
     int Value(int real) const;
 
+    // Several lines at once (sorted, increasing): marked hidden with value 0, or shown again.
+    void AddAll(const std::vector<int>& reals);
+    void RemoveAll(const std::vector<int>& reals);
+
     // Shown lines inserted or removed: the hidden lines behind them move along.
     // count shown lines now stand at real .. real + count - 1.
     void InsertShown(int real, int count);
     // The shown line at real is gone.
     void RemoveShown(int real);
+    // The shown lines at reals (sorted, increasing) are gone.
+    void RemoveShownLines(const std::vector<int>& reals);
+    // The shown line at from moves to to (those between close up); the hidden ones between
+    // keep their order with the lines around them.
+    void MoveShown(int from, int to);
+    // The real indexes of count display indexes from display on (one pass).
+    std::vector<int> ToReals(int display, int count) const;
 
     // Real indexes in increasing order.
     std::vector<int> Reals() const;

@@ -39,9 +39,9 @@ void TZebStringGrid::ClearCols(int Index, int Count)
 
 void TZebStringGrid::DeleteRows(int Index, int Count)
 {
-    // Steps: remember the cursor and the top row; delete the rows one by one (the rows below
-    // move up with every real column, their objects and heights; the deleted row's graphics go
-    // with it); keep parked rows in place relative to the shown ones; put the cursor back.
+    // Steps: remember the cursor and the top row; the rows go in one block (the rows below
+    // move up with every real column, their objects, heights and marks; the deleted rows'
+    // graphics go with them); parked rows behind them close up; put the cursor back.
     if (Index < 0 || Index >= RowCount() || Count <= 0) return;
     Count = std::min(Count, RowCount() - Index);
     // A grid keeps one row: asked to delete them all, the last one is emptied instead.
@@ -50,11 +50,18 @@ void TZebStringGrid::DeleteRows(int Index, int Count)
     UpdateGuard update(*this);
     const int topRow = TopRow();
     const int cursorRow = Row();
-    for (int k = 0; k < Count; ++k) {
-        const int real = RowToReal(Index);
-        DeleteRow(Index);
-        if (std::size_t(Index) < rowSelection_.size()) rowSelection_.erase(rowSelection_.begin() + Index);
-        if (!parking_) shiftParkedRows(real + 1, -1);
+    if (Count > 0) {
+        const std::vector<int> reals = hiddenRowIndex_.ToReals(Index, Count);
+        if (std::size_t(Index) < rowSelection_.size())
+            rowSelection_.erase(rowSelection_.begin() + Index,
+                                rowSelection_.begin() + std::min<std::size_t>(rowSelection_.size(), std::size_t(Index + Count)));
+        {
+            OwnCounts own(*this);
+            DeleteRowRuns({{Index, Count}});
+        }
+        hiddenRowIndex_.RemoveShownLines(reals);
+        syncParkedIdx();
+        relinkImageLists();
     }
     if (emptyLast) ClearRows(Index, 1);
     if (cursorRow < RowCount() && cursorRow >= FixedRows()) {
@@ -66,59 +73,55 @@ void TZebStringGrid::DeleteRows(int Index, int Count)
 void TZebStringGrid::InsertRows(int Index, int Count)
 {
     if (Index < 0 || Index > RowCount() || Count <= 0) return;
+    UpdateGuard update(*this);
     const int real = RowToReal(Index);
-    const int oldCount = RowCount();
-    SetRowCount(oldCount + Count);
-    // The new rows start empty at the end and are exchanged up to Index.
-    for (int r = oldCount + Count - 1; r >= Index + Count; --r) {
-        ExchangeRows(r, r - Count);
-        SetRowHeights(r, RowHeights(r - Count));
+    {
+        OwnCounts own(*this);
+        InsertRowRuns({{Index, Count}});
     }
-    for (int r = Index; r < Index + Count; ++r) SetRowHeights(r, DefaultRowHeight());
-    ClearRows(Index, Count);
     if (std::size_t(Index) < rowSelection_.size())
         rowSelection_.insert(rowSelection_.begin() + Index, std::size_t(Count), false);
-    if (!parking_) shiftParkedRows(real, Count);
+    hiddenRowIndex_.InsertShown(real, Count);
+    syncParkedIdx();
+    relinkImageLists();
 }
 
-// ---- Columns (display indexes; the store moves in real columns, hidden ones included)
+// ---- Columns (display indexes; the store moves in real columns, hidden ones and parked
+// rows included: see StoreLinesDeleted and StoreLinesInserted)
 
 void TZebStringGrid::DeleteCols(int Index, int Count)
 {
     if (Index < 0 || Index >= ColCount() || Count <= 0) return;
     Count = std::min(Count, ColCount() - Index);
+    UpdateGuard update(*this);
     StretchHold hold(*this);
     for (int d = Index; d < Index + Count; ++d) ClearCols(ColToReal(d), 1);
-    // A grid keeps one column: asked to delete them all, the last one stays, emptied.
+    // A grid keeps one column: asked to delete them all, the last one stays, emptied (parked
+    // rows' cells too).
     if (Count == ColCount()) {
         --Count;
-        for (int r = 0; r < RowCount(); ++r) SetObjects(ColToReal(Index + Count), r, nullptr);
-    }
-    for (int k = 0; k < Count; ++k) {
-        const int real = ColToReal(Index);
-        const int columns = RealColCount();
-        for (int r = 0; r < RowCount(); ++r) {
-            for (int c = real; c < columns - 1; ++c) ExchangeCells(c, r, c + 1, r);
-            // The deleted cell, now last, goes whatever EnableGraphics says.
-            setCellText(columns - 1, r, QString());
-            SetObjects(columns - 1, r, nullptr);
+        const int kept = ColToReal(Index + Count);
+        for (int r = 0; r < RowCount(); ++r) SetObjects(kept, r, nullptr);
+        for (auto& item : hiddenRows_) {
+            item->cells_.SetText(kept, QString());
+            item->cells_.SetForeign(kept, nullptr);
         }
-        for (int d = Index; d < ColCount() - 1; ++d) SetColWidths(d, ColWidths(d + 1));
-        hiddenCols_.RemoveShown(real);
-        SetColCount(ColCount() - 1);
     }
+    if (Count > 0) {
+        OwnCounts own(*this);
+        DeleteColRuns({{Index, Count}});
+    }
+    relinkImageLists();
 }
 
 void TZebStringGrid::InsertCols(int Index, int Count)
 {
     if (Index < 0 || Index > ColCount() || Count <= 0) return;
-    const int real = Index < ColCount() ? ColToReal(Index) : RealColCount();
-    const int columns = RealColCount();
+    UpdateGuard update(*this);
     StretchHold hold(*this);
-    SetColCount(ColCount() + Count);
-    for (int r = 0; r < RowCount(); ++r)
-        for (int c = columns - 1; c >= real; --c) ExchangeCells(c, r, c + Count, r);
-    hiddenCols_.InsertShown(real, Count);
-    for (int d = ColCount() - 1; d >= Index + Count; --d) SetColWidths(d, ColWidths(d - Count));
-    for (int d = Index; d < Index + Count; ++d) SetColWidths(d, DefaultColWidth());
+    {
+        OwnCounts own(*this);
+        InsertColRuns({{Index, Count}});
+    }
+    relinkImageLists();
 }

@@ -48,6 +48,8 @@ public:
     using TZebStringGrid::GetEditText;
     using TZebStringGrid::KeyPress;
     using TZebStringGrid::Loaded;
+    using TZebStringGrid::MoveColumn;
+    using TZebStringGrid::MoveRow;
     using TZebStringGrid::SetEditText;
     using TZebStringGrid::TimerActive;
 

@@ -14,16 +14,6 @@ namespace vcl {
 namespace {
 const char* const kIndexOutOfRange = "Grid index out of range";
 
-int mulDiv(int a, int b, int c)
-{
-    if (c == 0)
-        return -1;
-    long long p = (long long)a * b;
-    long long q = p / c, r = p % c;
-    if (2 * (r < 0 ? -r : r) >= (c < 0 ? -(long long)c : c))
-        q += ((p < 0) != (c < 0)) ? -1 : 1;
-    return int(q);
-}
 }  // namespace
 
 TCustomGrid::TCustomGrid(QWidget* parent) : QAbstractScrollArea(parent)
@@ -47,7 +37,7 @@ TCustomGrid::TCustomGrid(QWidget* parent) : QAbstractScrollArea(parent)
     };
     for (int bar : {SB_HORZ, SB_VERT}) {
         QScrollBar* sb = bar == SB_HORZ ? horizontalScrollBar() : verticalScrollBar();
-        sb->setRange(0, 127);
+        sb->setRange(0, 0);
         sb->setSingleStep(1);
         connect(sb, &QAbstractSlider::actionTriggered, this, [this, bar](int action) {
             GuardEvent([&] { scrollAction(bar, action); });
@@ -241,13 +231,8 @@ TGridCoord TCustomGrid::MouseCoord(int X, int Y) const
 
 void TCustomGrid::storeCountsChanged(int, int) {}
 
-void TCustomGrid::changeSize(int newColCount, int newRowCount)
+void TCustomGrid::clampCursor()
 {
-    int oldCols = colCount_, oldRows = rowCount_;
-    colCount_ = newColCount;
-    rowCount_ = newRowCount;
-    colWidths_.resize(std::size_t(colCount_), defaultColWidth_);
-    rowHeights_.resize(std::size_t(rowCount_), defaultRowHeight_);
     if (fixedCols_ >= colCount_)
         fixedCols_ = colCount_ - 1;
     if (fixedRows_ >= rowCount_)
@@ -264,8 +249,23 @@ void TCustomGrid::changeSize(int newColCount, int newRowCount)
         inplaceCol_ = -1;
         inplaceRow_ = -1;
     }
+}
+
+void TCustomGrid::changeSize(int newColCount, int newRowCount)
+{
+    int oldCols = colCount_, oldRows = rowCount_;
+    colCount_ = newColCount;
+    rowCount_ = newRowCount;
+    colWidths_.resize(std::size_t(colCount_), defaultColWidth_);
+    rowHeights_.resize(std::size_t(rowCount_), defaultRowHeight_);
+    clampCursor();
     storeCountsChanged(oldCols, oldRows);
-    SizeChanged(oldCols, oldRows);
+    countsChanged(oldCols, oldRows);
+}
+
+void TCustomGrid::countsChanged(int oldColCount, int oldRowCount)
+{
+    SizeChanged(oldColCount, oldRowCount);
     topLeft_.X = std::clamp(topLeft_.X, fixedCols_, std::max(fixedCols_, maxTopLeft(true)));
     topLeft_.Y = std::clamp(topLeft_.Y, fixedRows_, std::max(fixedRows_, maxTopLeft(false)));
     updateScrollRange();
@@ -273,6 +273,107 @@ void TCustomGrid::changeSize(int newColCount, int newRowCount)
     if (editorMode_)
         UpdateEdit();
 }
+
+// --- ranged operations ---------------------------------------------------------------------
+
+namespace {
+// Where a line lands when the runs' lines go: a deleted one lands on the line after its run.
+int followDeleted(int index, const TLineRuns& runs)
+{
+    int removed = 0;
+    for (const TLineRun& run : runs) {
+        if (index < run.Index)
+            break;
+        if (index < run.Index + run.Count)
+            return run.Index - removed;
+        removed += run.Count;
+    }
+    return index - removed;
+}
+
+// Where a line lands when lines open before the runs' indexes.
+int followInserted(int index, const TLineRuns& runs)
+{
+    int added = 0;
+    for (const TLineRun& run : runs) {
+        if (index < run.Index)
+            break;
+        added += run.Count;
+    }
+    return index + added;
+}
+
+// Sorted, disjoint and inside 0..count (count itself only for insertion); the total count.
+int checkRuns(const TLineRuns& runs, int count, bool inserting)
+{
+    int total = 0, next = 0;
+    for (const TLineRun& run : runs) {
+        const int last = inserting ? count : count - run.Count;
+        if (run.Count <= 0 || run.Index < next || run.Index > last)
+            throw EInvalidGridOperation(kIndexOutOfRange);
+        next = inserting ? run.Index + 1 : run.Index + run.Count;
+        total += run.Count;
+    }
+    if (!inserting && total >= count)
+        throw EInvalidGridOperation(kIndexOutOfRange);
+    return total;
+}
+}  // namespace
+
+void TCustomGrid::runsChanged(bool columns, const TLineRuns& runs, bool inserted, const std::vector<int>* newSizes)
+{
+    int& count = columns ? colCount_ : rowCount_;
+    const int total = checkRuns(runs, count, inserted);
+    if (total == 0)
+        return;
+    if (newSizes && int(newSizes->size()) != total)
+        throw EInvalidGridOperation(kIndexOutOfRange);
+    std::size_t nextSize = 0;
+    const int oldCols = colCount_, oldRows = rowCount_;
+    std::vector<int>& sizes = columns ? colWidths_ : rowHeights_;
+    const int defaultSize = columns ? defaultColWidth_ : defaultRowHeight_;
+    std::vector<int> moved;
+    moved.reserve(std::size_t(count + (inserted ? total : -total)));
+    std::size_t in = 0;
+    for (const TLineRun& run : runs) {
+        for (; in < std::size_t(run.Index); ++in)
+            moved.push_back(sizes[in]);
+        if (inserted && newSizes)
+            for (int k = 0; k < run.Count; ++k)
+                moved.push_back(std::max(0, (*newSizes)[nextSize++]));
+        else if (inserted)
+            moved.insert(moved.end(), std::size_t(run.Count), defaultSize);
+        else
+            in += std::size_t(run.Count);
+    }
+    for (; in < sizes.size(); ++in)
+        moved.push_back(sizes[in]);
+    sizes = std::move(moved);
+    count = int(sizes.size());
+    const auto follow = [&](int& index) {
+        if (index >= 0)
+            index = inserted ? followInserted(index, runs) : followDeleted(index, runs);
+    };
+    for (TGridCoord* c : {&current_, &anchor_})
+        follow(columns ? c->X : c->Y);
+    follow(columns ? inplaceCol_ : inplaceRow_);
+    clampCursor();
+    if (inserted)
+        StoreLinesInserted(columns, runs);
+    else
+        StoreLinesDeleted(columns, runs);
+    countsChanged(oldCols, oldRows);
+}
+
+void TCustomGrid::DeleteRowRuns(const TLineRuns& runs) { runsChanged(false, runs, false); }
+void TCustomGrid::InsertRowRuns(const TLineRuns& runs, const std::vector<int>* heights)
+{
+    runsChanged(false, runs, true, heights);
+}
+void TCustomGrid::DeleteColRuns(const TLineRuns& runs) { runsChanged(true, runs, false); }
+void TCustomGrid::InsertColRuns(const TLineRuns& runs) { runsChanged(true, runs, true); }
+void TCustomGrid::StoreLinesDeleted(bool, const TLineRuns&) {}
+void TCustomGrid::StoreLinesInserted(bool, const TLineRuns&) {}
 
 void TCustomGrid::SetColCount(int value)
 {
@@ -649,31 +750,49 @@ void TCustomGrid::SetScrollInfo(int bar, const TScrollInfo& info)
 
 void TCustomGrid::updateScrollRange()
 {
-    // Showing one bar can make the other necessary: settle in two rounds.
-    for (int round = 0; round < 2; ++round) {
-        bool wantH = (scrollBars_ == ssHorizontal || scrollBars_ == ssBoth) && maxTopLeft(true) > fixedCols_;
-        bool wantV = (scrollBars_ == ssVertical || scrollBars_ == ssBoth) && maxTopLeft(false) > fixedRows_;
-        setHorizontalScrollBarPolicy(wantH ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-        setVerticalScrollBarPolicy(wantV ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    }
+    // Both bars are decided at once (a bar takes room from the other axis), and a policy is
+    // set only when it changes: each change lays the children out and resizes the viewport.
+    const bool allowH = scrollBars_ == ssHorizontal || scrollBars_ == ssBoth;
+    const bool allowV = scrollBars_ == ssVertical || scrollBars_ == ssBoth;
+    const QRect area = contentsRect();
+    const int barWidth = verticalScrollBar()->sizeHint().width();
+    const int barHeight = horizontalScrollBar()->sizeHint().height();
+    const auto scrolls = [this](bool horizontal, int extent) {
+        Axis a;
+        calcAxis(a, horizontal, extent);
+        return GridMaxCell(a, a.GridCellCount - 1) > (horizontal ? fixedCols_ : fixedRows_);
+    };
+    bool wantV = allowV && scrolls(false, area.height());
+    const bool wantH = allowH && scrolls(true, area.width() - (wantV ? barWidth : 0));
+    if (wantH && !wantV)
+        wantV = allowV && scrolls(false, area.height() - barHeight);
+    const Qt::ScrollBarPolicy h = wantH ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    const Qt::ScrollBarPolicy v = wantV ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    if (horizontalScrollBarPolicy() != h)
+        setHorizontalScrollBarPolicy(h);
+    if (verticalScrollBarPolicy() != v)
+        setVerticalScrollBarPolicy(v);
     updateScrollPos();
 }
 
 void TCustomGrid::updateScrollPos()
 {
+    // One position per top-left cell, FixedCols (FixedRows) at 0: the thumb reaches every
+    // column and row however many there are. A page a descendant set stays.
     if (scrollBars_ == ssNone)
         return;
-    int maxX = maxTopLeft(true), maxY = maxTopLeft(false);
-    if (scrollBars_ == ssHorizontal || scrollBars_ == ssBoth) {
-        TScrollInfo info = GetScrollInfo(SB_HORZ);
-        info.Pos = maxX > fixedCols_ ? mulDiv(topLeft_.X - fixedCols_, 127, maxX - fixedCols_) : 0;
-        SetScrollInfo(SB_HORZ, info);
-    }
-    if (scrollBars_ == ssVertical || scrollBars_ == ssBoth) {
-        TScrollInfo info = GetScrollInfo(SB_VERT);
-        info.Pos = maxY > fixedRows_ ? mulDiv(topLeft_.Y - fixedRows_, 127, maxY - fixedRows_) : 0;
-        SetScrollInfo(SB_VERT, info);
-    }
+    const auto place = [this](int bar, int first, int fixed, int maxFirst) {
+        TScrollInfo info = GetScrollInfo(bar);
+        const int range = std::max(0, maxFirst - fixed);
+        info.Min = 0;
+        info.Max = range + std::max(info.Page - 1, 0);
+        info.Pos = std::clamp(first - fixed, 0, range);
+        SetScrollInfo(bar, info);
+    };
+    if (scrollBars_ == ssHorizontal || scrollBars_ == ssBoth)
+        place(SB_HORZ, topLeft_.X, fixedCols_, maxTopLeft(true));
+    if (scrollBars_ == ssVertical || scrollBars_ == ssBoth)
+        place(SB_VERT, topLeft_.Y, fixedRows_, maxTopLeft(false));
 }
 
 void TCustomGrid::scrollAction(int bar, int action)
@@ -725,7 +844,7 @@ void TCustomGrid::scrollData(int code, int pos, bool horizontal)
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK:
         if (options_.Contains(goThumbTracking) || code == SB_THUMBPOSITION)
-            next = fixed + mulDiv(pos, maxTL - fixed, 127);
+            next = fixed + pos;
         break;
     case SB_BOTTOM: next = maxTL; break;
     case SB_TOP: next = fixed; break;
@@ -748,26 +867,63 @@ void TCustomGrid::scrollContentsBy(int, int)
 
 // --- invalidation ------------------------------------------------------------------------
 
-void TCustomGrid::Invalidate() { viewport()->update(); }
+bool TCustomGrid::invalidationWanted()
+{
+    if (invalidationHold_ > 0) {
+        invalidationNoted_ = true;
+        return false;
+    }
+    // A hidden grid is painted whole when it is shown: no region to work out.
+    return viewport()->isVisible();
+}
+
+void TCustomGrid::ReleaseInvalidation()
+{
+    if (invalidationHold_ > 0 && --invalidationHold_ == 0 && invalidationNoted_) {
+        invalidationNoted_ = false;
+        Invalidate();
+    }
+}
+
+void TCustomGrid::Invalidate()
+{
+    if (invalidationWanted())
+        viewport()->update();
+}
 
 void TCustomGrid::InvalidateRect(const TRect& r)
 {
-    if (!r.IsEmpty())
+    if (!r.IsEmpty() && invalidationWanted())
         viewport()->update(QRect(r.Left, r.Top, r.Width(), r.Height()));
 }
 
-void TCustomGrid::Repaint() { viewport()->repaint(); }
+void TCustomGrid::Repaint()
+{
+    if (invalidationWanted())
+        viewport()->repaint();
+}
 
-void TCustomGrid::InvalidateCell(int ACol, int ARow) { InvalidateRect(CellRect(ACol, ARow)); }
+void TCustomGrid::InvalidateCell(int ACol, int ARow)
+{
+    if (invalidationWanted())
+        InvalidateRect(CellRect(ACol, ARow));
+}
 
 void TCustomGrid::InvalidateCol(int ACol)
 {
-    for (int r = 0; r < rowCount_; ++r)
-        InvalidateCell(ACol, r);
+    if (!invalidationWanted())
+        return;
+    TRect r = CellRect(ACol, 0);
+    if (r.IsEmpty())
+        r = CellRect(ACol, topLeft_.Y);
+    if (!r.IsEmpty())
+        InvalidateRect({r.Left, 0, r.Right, ClientHeight()});
 }
 
 void TCustomGrid::InvalidateRow(int ARow)
 {
+    if (!invalidationWanted())
+        return;
     TRect r = CellRect(0, ARow);
     if (r.IsEmpty())
         r = CellRect(topLeft_.X, ARow);
@@ -777,6 +933,8 @@ void TCustomGrid::InvalidateRow(int ARow)
 
 void TCustomGrid::InvalidateGridRect(const TGridRect& g)
 {
+    if (!invalidationWanted())
+        return;
     TRect a = CellRect(g.Left, g.Top), b = CellRect(g.Right, g.Bottom), u;
     if (a.IsEmpty() || b.IsEmpty())
         Invalidate();

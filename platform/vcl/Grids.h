@@ -20,9 +20,10 @@
 // - Editor: with goEditing a typed character, F2, Enter or a click on the current cell
 //   shows the in-place editor (CanEditShow must agree); GetEditText fills it; every change
 //   of its text calls SetEditText; HideEditor writes it back once more and hides it.
-// - Scroll bars: range 0..127 mapped linearly onto FixedRows..the last top row (and the
-//   same for columns); GetScrollInfo/SetScrollInfo expose the Win32 view of the bars,
-//   including a page size that a descendant may set. The wheel does not scroll the base
+// - Scroll bars: one position per top row, 0 for FixedRows up to the last top row (and the
+//   same for columns), so the thumb reaches every row (the class library's 0..127 scale
+//   would skip thousands in a big grid); GetScrollInfo/SetScrollInfo expose the Win32 view
+//   of the bars, including a page size that a descendant may set. The wheel does not scroll the base
 //   grid: WMMouseWheel is the descendant's to implement.
 // - Focus: DoEnter and DoExit fire when the focus enters or leaves the grid together
 //   with its children (its editors); moving between the grid and its own editors fires
@@ -104,6 +105,14 @@ struct TScrollInfo {
     int Pos = 0;
     friend bool operator==(const TScrollInfo&, const TScrollInfo&) = default;
 };
+
+// A block of lines (rows or columns): Count lines from Index. The ranged operations take
+// runs sorted by Index and disjoint, in the numbering before the change.
+struct TLineRun {
+    int Index = 0;
+    int Count = 0;
+};
+using TLineRuns = std::vector<TLineRun>;
 
 // Mouse and key "messages" as the class library's handlers receive them.
 struct TWMMouse {
@@ -343,6 +352,22 @@ protected:
     void MoveRow(int FromIndex, int ToIndex);
     void DeleteColumn(int ACol);
     void DeleteRow(int ARow);
+    // Ranged operations (not in the class library): the lines of the runs go, or empty lines
+    // (of the default size) open before each run's Index, in one pass over the sizes, the
+    // cursor, the selection and the store; then SizeChanged and one invalidation. Deleting
+    // every line raises EInvalidGridOperation, like an index out of range.
+    void DeleteRowRuns(const TLineRuns& runs);
+    // heights, when given: one per new row in order, instead of DefaultRowHeight.
+    void InsertRowRuns(const TLineRuns& runs, const std::vector<int>* heights = nullptr);
+    void DeleteColRuns(const TLineRuns& runs);
+    void InsertColRuns(const TLineRuns& runs);
+    // The store follows a ranged operation (the string grid's cells); runs as given above.
+    virtual void StoreLinesDeleted(bool columns, const TLineRuns& runs);
+    virtual void StoreLinesInserted(bool columns, const TLineRuns& runs);
+    // While held (nested), invalidations are only noted; the last release invalidates the
+    // whole grid once when anything was noted.
+    void HoldInvalidation() { ++invalidationHold_; }
+    void ReleaseInvalidation();
     // Ends a row or column move gesture without moving anything: the move timer (id 1)
     // stops and the state becomes normal.
     void CancelMoving();
@@ -395,7 +420,16 @@ private:
     void focusChanged(QWidget* old, QWidget* now);
     bool inSubtree(QWidget* w) const;
     TShiftState shiftOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons) const;
+    // KeyDown's parts: where a key sends the cursor and the view, and the move itself.
+    void ctrlKeyTarget(Word key, const DrawInfo& info, TGridCoord& next, TGridCoord& tl) const;
+    void plainKeyTarget(Word key, const DrawInfo& info, TGridCoord& next, TGridCoord& tl) const;
+    void tabTarget(bool backward, TGridCoord& next) const;
+    void moveByKey(TGridCoord next, TGridCoord tl, bool moveAnchor);
     void changeSize(int newColCount, int newRowCount);
+    void countsChanged(int oldColCount, int oldRowCount);
+    void clampCursor();
+    void runsChanged(bool columns, const TLineRuns& runs, bool inserted, const std::vector<int>* sizes = nullptr);
+    bool invalidationWanted();
     void hintShow(QHelpEvent* e);
     // The string grid's store follows every change of the counts, whatever a descendant's
     // SizeChanged does.
@@ -445,6 +479,8 @@ private:
     TPoint lastMouse_;
     std::map<int, TScrollInfo> scrollInfo_;
     bool settingScroll_ = false;
+    int invalidationHold_ = 0;
+    bool invalidationNoted_ = false;
     QMetaObject::Connection focusConnection_;
     QPointer<THintWindow> hintWindow_;
     TRect hintCursorRect_;
@@ -489,17 +525,78 @@ public:
     explicit TDrawGrid(QWidget* parent = nullptr) : TCustomDrawGrid(parent) {}
 };
 
-// One cell of the string grid's store: its text and its object slot. The slot holds either
-// an object the grid owns (freed when the cell is emptied, replaced or its row dropped) or
-// a foreign pointer the grid never frees (the class library's Objects).
-struct TStringGridCell {
-    QString Text;
-    std::unique_ptr<TObject> Owned;
-    TObject* Foreign = nullptr;
-    TObject* Object() const { return Owned ? Owned.get() : Foreign; }
+// One row of the string grid's store, by store column: the texts (a short text is kept inside
+// the row, without a heap object of its own) and the object slots (kept apart: few rows hold
+// any). A slot holds either an object the grid owns (freed when the cell is emptied, replaced
+// or its row dropped) or a foreign pointer the grid never frees (the class library's Objects).
+class TStringGridRow {
+public:
+    TStringGridRow();
+    TStringGridRow(TStringGridRow&& other) noexcept;
+    TStringGridRow& operator=(TStringGridRow&& other) noexcept;
+    ~TStringGridRow();
+
+    // Stored columns (cells beyond read empty).
+    int Count() const { return int(texts_.size()); }
+    QString Text(int col) const;
+    bool TextEmpty(int col) const;
+    void SetText(int col, const QString& text);  // grows the row
+    TObject* Object(int col) const;
+    bool Owns(int col) const;
+    void SetOwned(int col, std::unique_ptr<TObject> object);  // frees an owned one it replaces
+    void SetForeign(int col, TObject* object);                 // likewise
+    std::unique_ptr<TObject> TakeOwned(int col);
+    bool HasObjects() const { return slots_ && !slots_->empty(); }
+    // f(col, object, owned) for every filled slot, by column.
+    template <class F>
+    void ForEachObject(F f) const
+    {
+        if (slots_)
+            for (const Slot& s : *slots_) f(s.col, s.owned ? s.owned.get() : s.foreign, bool(s.owned));
+    }
+    // Exchanges two cells (texts and slots), in one row or in two.
+    void SwapCells(int a, int b);
+    static void SwapCells(TStringGridRow& rowA, int colA, TStringGridRow& rowB, int colB);
+    // Columns of the runs go (their owned objects freed); or empty columns open before each
+    // run's Index. Cells move, never copy.
+    void DeleteColumns(const TLineRuns& runs);
+    void InsertColumns(const TLineRuns& runs);
+    // The cell at from moves to to; those between close up.
+    void MoveColumn(int from, int to);
+    // Slots sorted by column, each holding one object, owned or foreign.
+    bool Consistent() const;
+
+private:
+    // 16 bytes: up to 15 Latin-1 or 7 UTF-16 characters inside, else a shared heap QString.
+    class CellText {
+    public:
+        CellText() noexcept;
+        CellText(CellText&& other) noexcept;
+        CellText& operator=(CellText&& other) noexcept;
+        ~CellText();
+        bool Empty() const { return tag() == 0; }
+        QString Get() const;
+        void Set(const QString& text);
+
+    private:
+        unsigned char tag() const { return bytes_[15]; }
+        QString* heap() const;
+        void release();
+        alignas(8) unsigned char bytes_[16];
+    };
+    struct Slot {
+        int col;
+        std::unique_ptr<TObject> owned;
+        TObject* foreign;
+    };
+    Slot* findSlot(int col) const;
+    Slot takeSlot(int col);
+    Slot& slot(int col);
+    void dropSlot(int col);
+    void grow(int count);
+    std::vector<CellText> texts_;
+    std::unique_ptr<std::vector<Slot>> slots_;  // null while the row holds no object
 };
-// All cells of one row, by store column (columns beyond ColCount included).
-using TStringGridRow = std::vector<TStringGridCell>;
 
 // TStringGrid: the cell store and the default text drawing.
 //
@@ -537,6 +634,8 @@ public:
     void ExchangeRows(int ARow1, int ARow2);
     // Exchanges two cells (texts and slots).
     void ExchangeCells(int ACol1, int ARow1, int ACol2, int ARow2);
+    // Direct access to a stored row (its columns beyond ColCount included).
+    const TStringGridRow& StoredRow(int ARow) const;
 
     // Invariants of the store: exactly RowCount rows, no owned object that is also a foreign one.
     bool CheckConsistency() const;
@@ -547,11 +646,19 @@ protected:
     void SetEditText(int ACol, int ARow, const QString& Value) override;
     void ColumnMoved(int FromIndex, int ToIndex) override;
     void RowMoved(int FromIndex, int ToIndex) override;
+    void StoreLinesDeleted(bool columns, const TLineRuns& runs) override;
+    void StoreLinesInserted(bool columns, const TLineRuns& runs) override;
+    // The store alone, by store index: a column or row moves; columns go or open in every row.
+    void MoveStoreColumn(int FromIndex, int ToIndex);
+    void MoveStoreRow(int FromIndex, int ToIndex);
+    void DeleteStoreColumns(const TLineRuns& runs);
+    void InsertStoreColumns(const TLineRuns& runs);
+    // Every stored row, for a descendant that walks them all (one pass).
+    std::vector<TStringGridRow>& StoredRows() { return rows_; }
 
 private:
     void storeCountsChanged(int oldColCount, int oldRowCount) final;
-    TStringGridCell& cell(int ACol, int ARow);
-    const TStringGridCell* findCell(int ACol, int ARow) const;
+    TStringGridRow& row(int ARow);
     void cellChanged(int ACol, int ARow);
     std::vector<TStringGridRow> rows_;
     int editUpdate_ = 0;  // inside SetEditText: the editor wrote the cell itself

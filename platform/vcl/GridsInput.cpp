@@ -383,96 +383,89 @@ void TCustomGrid::KeyDown(Word& Key, TShiftState Shift)
         OnKeyDown(this, Key, Shift);
     if (Key == 0)
         return;
+    if (Key == VK_F2 && !Shift.Contains(ssCtrl)) {
+        SetEditorMode(true);
+        return;
+    }
     DrawInfo info;
     calcDrawInfo(info);
     TGridCoord next = current_;
     TGridCoord tl = topLeft_;
-    const int pageHeight = std::max(1, info.Vert.LastFullVisibleCell - topLeft_.Y);
-    const int pageWidth = std::max(1, info.Horz.LastFullVisibleCell - topLeft_.X);
-    const bool rowSelect = options_.Contains(goRowSelect);
-    if (Shift.Contains(ssCtrl)) {
-        switch (Key) {
-        case VK_UP: --tl.Y; break;
-        case VK_DOWN: ++tl.Y; break;
-        case VK_LEFT:
-            if (!rowSelect) {
-                next.X -= pageWidth;
-                tl.X -= pageWidth;
-            }
-            break;
-        case VK_RIGHT:
-            if (!rowSelect) {
-                next.X += pageWidth;
-                tl.X += pageWidth;
-            }
-            break;
-        case VK_PRIOR: next.Y = topLeft_.Y; break;
-        case VK_NEXT: next.Y = info.Vert.LastFullVisibleCell; break;
-        case VK_HOME: next = {fixedCols_, fixedRows_}; break;
-        case VK_END: next = {colCount_ - 1, rowCount_ - 1}; break;
-        default: break;
+    if (Shift.Contains(ssCtrl))
+        ctrlKeyTarget(Key, info, next, tl);
+    else if (Key == VK_TAB && !Shift.Contains(ssAlt) && !options_.Contains(goRowSelect)) {
+        tabTarget(Shift.Contains(ssShift), next);
+        Shift.Exclude(ssShift);  // Shift+Tab goes back without extending the selection
+    } else
+        plainKeyTarget(Key, info, next, tl);
+    moveByKey(next, tl, !Shift.Contains(ssShift));
+}
+
+void TCustomGrid::ctrlKeyTarget(Word key, const DrawInfo& info, TGridCoord& next, TGridCoord& tl) const
+{
+    // Ctrl scrolls the view by a line or a page, or goes to the page's or the grid's ends.
+    switch (key) {
+    case VK_UP:
+    case VK_DOWN: tl.Y += key == VK_UP ? -1 : 1; break;
+    case VK_LEFT:
+    case VK_RIGHT:
+        if (!options_.Contains(goRowSelect)) {
+            const int page = std::max(1, info.Horz.LastFullVisibleCell - topLeft_.X);
+            next.X += key == VK_LEFT ? -page : page;
+            tl.X += key == VK_LEFT ? -page : page;
         }
-    } else {
-        switch (Key) {
-        case VK_UP: --next.Y; break;
-        case VK_DOWN: ++next.Y; break;
-        case VK_LEFT:
-            if (rowSelect)
-                --tl.X;
-            else
-                --next.X;
-            break;
-        case VK_RIGHT:
-            if (rowSelect)
-                ++tl.X;
-            else
-                ++next.X;
-            break;
-        case VK_NEXT:
-            next.Y += pageHeight;
-            tl.Y += pageHeight;
-            break;
-        case VK_PRIOR:
-            next.Y -= pageHeight;
-            tl.Y -= pageHeight;
-            break;
-        case VK_HOME:
-            if (rowSelect)
-                next.Y = fixedRows_;
-            else
-                next.X = fixedCols_;
-            break;
-        case VK_END:
-            if (rowSelect)
-                next.Y = rowCount_ - 1;
-            else
-                next.X = colCount_ - 1;
-            break;
-        case VK_TAB:
-            if (!Shift.Contains(ssAlt) && !rowSelect) {
-                if (Shift.Contains(ssShift)) {
-                    --next.X;
-                    if (next.X < fixedCols_) {
-                        next.X = colCount_ - 1;
-                        if (--next.Y < fixedRows_)
-                            next.Y = rowCount_ - 1;
-                    }
-                    Shift.Exclude(ssShift);
-                } else {
-                    ++next.X;
-                    if (next.X >= colCount_) {
-                        next.X = fixedCols_;
-                        if (++next.Y >= rowCount_)
-                            next.Y = fixedRows_;
-                    }
-                }
-            }
-            break;
-        case VK_F2: SetEditorMode(true); return;
-        default: break;
-        }
+        break;
+    case VK_PRIOR: next.Y = topLeft_.Y; break;
+    case VK_NEXT: next.Y = info.Vert.LastFullVisibleCell; break;
+    case VK_HOME: next = {fixedCols_, fixedRows_}; break;
+    case VK_END: next = {colCount_ - 1, rowCount_ - 1}; break;
+    default: break;
     }
-    int maxX = std::max(fixedCols_, maxTopLeft(true)), maxY = std::max(fixedRows_, maxTopLeft(false));
+}
+
+void TCustomGrid::plainKeyTarget(Word key, const DrawInfo& info, TGridCoord& next, TGridCoord& tl) const
+{
+    // Arrows move the cursor (with goRowSelect, Left and Right scroll); pages move cursor and
+    // view together; Home and End go to the row's (or with goRowSelect the column's) ends.
+    const int pageHeight = std::max(1, info.Vert.LastFullVisibleCell - topLeft_.Y);
+    const bool rowSelect = options_.Contains(goRowSelect);
+    switch (key) {
+    case VK_UP: --next.Y; break;
+    case VK_DOWN: ++next.Y; break;
+    case VK_LEFT: (rowSelect ? tl.X : next.X) -= 1; break;
+    case VK_RIGHT: (rowSelect ? tl.X : next.X) += 1; break;
+    case VK_NEXT:
+    case VK_PRIOR: {
+        const int step = key == VK_PRIOR ? -pageHeight : pageHeight;
+        next.Y += step;
+        tl.Y += step;
+        break;
+    }
+    case VK_HOME: (rowSelect ? next.Y : next.X) = rowSelect ? fixedRows_ : fixedCols_; break;
+    case VK_END: (rowSelect ? next.Y : next.X) = rowSelect ? rowCount_ - 1 : colCount_ - 1; break;
+    default: break;
+    }
+}
+
+void TCustomGrid::tabTarget(bool backward, TGridCoord& next) const
+{
+    // Tab walks the scrollable cells row by row and wraps from the last to the first.
+    if (backward) {
+        if (--next.X < fixedCols_) {
+            next.X = colCount_ - 1;
+            if (--next.Y < fixedRows_)
+                next.Y = rowCount_ - 1;
+        }
+    } else if (++next.X >= colCount_) {
+        next.X = fixedCols_;
+        if (++next.Y >= rowCount_)
+            next.Y = fixedRows_;
+    }
+}
+
+void TCustomGrid::moveByKey(TGridCoord next, TGridCoord tl, bool moveAnchor)
+{
+    const int maxX = std::max(fixedCols_, maxTopLeft(true)), maxY = std::max(fixedRows_, maxTopLeft(false));
     tl.X = std::clamp(tl.X, fixedCols_, maxX);
     tl.Y = std::clamp(tl.Y, fixedRows_, maxY);
     if (tl.X != topLeft_.X || tl.Y != topLeft_.Y)
@@ -480,7 +473,7 @@ void TCustomGrid::KeyDown(Word& Key, TShiftState Shift)
     next.X = std::clamp(next.X, fixedCols_, colCount_ - 1);
     next.Y = std::clamp(next.Y, fixedRows_, rowCount_ - 1);
     if (next.X != current_.X || next.Y != current_.Y)
-        FocusCell(next.X, next.Y, !Shift.Contains(ssShift));
+        FocusCell(next.X, next.Y, moveAnchor);
 }
 
 // --- mouse ----------------------------------------------------------------------------------

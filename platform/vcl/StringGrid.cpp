@@ -75,30 +75,25 @@ TStringGrid::TStringGrid(QWidget* parent) : TDrawGrid(parent) { rows_.resize(std
 
 TStringGrid::~TStringGrid() = default;
 
-const TStringGridCell* TStringGrid::findCell(int ACol, int ARow) const
+TStringGridRow& TStringGrid::row(int ARow)
 {
-    if (ACol < 0 || ARow < 0 || ARow >= int(rows_.size()))
-        return nullptr;
-    const TStringGridRow& row = rows_[std::size_t(ARow)];
-    if (ACol >= int(row.size()))
-        return nullptr;
-    return &row[std::size_t(ACol)];
+    if (ARow < 0 || ARow >= int(rows_.size()))
+        throw EInvalidGridOperation(kIndexOutOfRange);
+    return rows_[std::size_t(ARow)];
 }
 
-TStringGridCell& TStringGrid::cell(int ACol, int ARow)
+const TStringGridRow& TStringGrid::StoredRow(int ARow) const
 {
-    if (ACol < 0 || ARow < 0 || ARow >= RowCount())
+    if (ARow < 0 || ARow >= int(rows_.size()))
         throw EInvalidGridOperation(kIndexOutOfRange);
-    TStringGridRow& row = rows_[std::size_t(ARow)];
-    if (ACol >= int(row.size()))
-        row.resize(std::size_t(ACol) + 1);
-    return row[std::size_t(ACol)];
+    return rows_[std::size_t(ARow)];
 }
 
 QString TStringGrid::Cells(int ACol, int ARow) const
 {
-    const TStringGridCell* c = findCell(ACol, ARow);
-    return c ? c->Text : QString();
+    if (ARow < 0 || ARow >= int(rows_.size()))
+        return QString();
+    return rows_[std::size_t(ARow)].Text(ACol);
 }
 
 void TStringGrid::cellChanged(int ACol, int ARow)
@@ -110,40 +105,43 @@ void TStringGrid::cellChanged(int ACol, int ARow)
 
 void TStringGrid::SetCells(int ACol, int ARow, const QString& value)
 {
-    cell(ACol, ARow).Text = value;
+    if (ACol < 0)
+        throw EInvalidGridOperation(kIndexOutOfRange);
+    row(ARow).SetText(ACol, value);
     cellChanged(ACol, ARow);
 }
 
 TObject* TStringGrid::Objects(int ACol, int ARow) const
 {
-    const TStringGridCell* c = findCell(ACol, ARow);
-    return c ? c->Object() : nullptr;
+    if (ARow < 0 || ARow >= int(rows_.size()))
+        return nullptr;
+    return rows_[std::size_t(ARow)].Object(ACol);
 }
 
 void TStringGrid::SetObjects(int ACol, int ARow, TObject* value)
 {
-    TStringGridCell& c = cell(ACol, ARow);
-    if (value && c.Owned.get() == value)
+    if (ACol < 0)
+        throw EInvalidGridOperation(kIndexOutOfRange);
+    TStringGridRow& r = row(ARow);
+    if (value && r.Owns(ACol) && r.Object(ACol) == value)
         return;  // the object the slot already owns
-    c.Owned.reset();
-    c.Foreign = value;
+    r.SetForeign(ACol, value);
     cellChanged(ACol, ARow);
 }
 
 void TStringGrid::SetOwnedObject(int ACol, int ARow, std::unique_ptr<TObject> value)
 {
-    TStringGridCell& c = cell(ACol, ARow);
-    c.Foreign = nullptr;
-    c.Owned = std::move(value);
+    if (ACol < 0)
+        throw EInvalidGridOperation(kIndexOutOfRange);
+    row(ARow).SetOwned(ACol, std::move(value));
     cellChanged(ACol, ARow);
 }
 
 std::unique_ptr<TObject> TStringGrid::TakeObject(int ACol, int ARow)
 {
-    if (!findCell(ACol, ARow))
+    if (ARow < 0 || ARow >= int(rows_.size()))
         return nullptr;
-    TStringGridCell& c = cell(ACol, ARow);
-    std::unique_ptr<TObject> out = std::move(c.Owned);
+    std::unique_ptr<TObject> out = rows_[std::size_t(ARow)].TakeOwned(ACol);
     if (out)
         cellChanged(ACol, ARow);
     return out;
@@ -151,15 +149,14 @@ std::unique_ptr<TObject> TStringGrid::TakeObject(int ACol, int ARow)
 
 bool TStringGrid::OwnsObject(int ACol, int ARow) const
 {
-    const TStringGridCell* c = findCell(ACol, ARow);
-    return c && c->Owned;
+    return ARow >= 0 && ARow < int(rows_.size()) && rows_[std::size_t(ARow)].Owns(ACol);
 }
 
 int TStringGrid::StoredColCount(int ARow) const
 {
     if (ARow < 0 || ARow >= int(rows_.size()))
         return 0;
-    return int(rows_[std::size_t(ARow)].size());
+    return rows_[std::size_t(ARow)].Count();
 }
 
 QStringList TStringGrid::RowTexts(int ARow) const
@@ -173,10 +170,8 @@ QStringList TStringGrid::RowTexts(int ARow) const
 
 TStringGridRow TStringGrid::TakeRow(int ARow)
 {
-    if (ARow < 0 || ARow >= RowCount())
-        throw EInvalidGridOperation(kIndexOutOfRange);
-    TStringGridRow out = std::move(rows_[std::size_t(ARow)]);
-    rows_[std::size_t(ARow)].clear();
+    TStringGridRow out = std::move(row(ARow));
+    rows_[std::size_t(ARow)] = TStringGridRow();
     InvalidateRow(ARow);
     if (editUpdate_ == 0 && ARow == Row() && EditorMode())
         InvalidateEditor();
@@ -185,9 +180,7 @@ TStringGridRow TStringGrid::TakeRow(int ARow)
 
 void TStringGrid::PutRow(int ARow, TStringGridRow cells)
 {
-    if (ARow < 0 || ARow >= RowCount())
-        throw EInvalidGridOperation(kIndexOutOfRange);
-    rows_[std::size_t(ARow)] = std::move(cells);
+    row(ARow) = std::move(cells);
     InvalidateRow(ARow);
     if (editUpdate_ == 0 && ARow == Row() && EditorMode())
         InvalidateEditor();
@@ -195,22 +188,16 @@ void TStringGrid::PutRow(int ARow, TStringGridRow cells)
 
 void TStringGrid::ExchangeRows(int ARow1, int ARow2)
 {
-    if (ARow1 < 0 || ARow2 < 0 || ARow1 >= RowCount() || ARow2 >= RowCount())
-        throw EInvalidGridOperation(kIndexOutOfRange);
-    std::swap(rows_[std::size_t(ARow1)], rows_[std::size_t(ARow2)]);
+    std::swap(row(ARow1), row(ARow2));
     InvalidateRow(ARow1);
     InvalidateRow(ARow2);
 }
 
 void TStringGrid::ExchangeCells(int ACol1, int ARow1, int ACol2, int ARow2)
 {
-    // Growing a row for one cell would move the other when both share the row: grow first.
-    cell(ACol1, ARow1);
-    TStringGridCell& b = cell(ACol2, ARow2);
-    TStringGridCell& a = cell(ACol1, ARow1);
-    std::swap(a.Text, b.Text);
-    std::swap(a.Owned, b.Owned);
-    std::swap(a.Foreign, b.Foreign);
+    if (ACol1 < 0 || ACol2 < 0)
+        throw EInvalidGridOperation(kIndexOutOfRange);
+    TStringGridRow::SwapCells(row(ARow1), ACol1, row(ARow2), ACol2);
     cellChanged(ACol1, ARow1);
     cellChanged(ACol2, ARow2);
 }
@@ -219,10 +206,9 @@ bool TStringGrid::CheckConsistency() const
 {
     if (int(rows_.size()) != RowCount())
         return false;
-    for (const TStringGridRow& row : rows_)
-        for (const TStringGridCell& c : row)
-            if (c.Owned && c.Foreign)
-                return false;
+    for (const TStringGridRow& r : rows_)
+        if (!r.Consistent())
+            return false;
     return true;
 }
 
@@ -230,6 +216,76 @@ void TStringGrid::storeCountsChanged(int, int)
 {
     // Rows beyond the count go with everything they own; new rows start empty.
     rows_.resize(std::size_t(RowCount()));
+}
+
+void TStringGrid::StoreLinesDeleted(bool columns, const TLineRuns& runs)
+{
+    if (columns) {
+        DeleteStoreColumns(runs);
+        return;
+    }
+    // One pass: the kept rows close up, the deleted ones go with what they own.
+    std::size_t out = runs.empty() ? rows_.size() : std::size_t(runs.front().Index);
+    std::size_t in = out;
+    for (const TLineRun& run : runs) {
+        for (; in < std::size_t(run.Index); ++in)
+            rows_[out++] = std::move(rows_[in]);
+        in = std::size_t(run.Index + run.Count);
+    }
+    for (; in < rows_.size(); ++in)
+        rows_[out++] = std::move(rows_[in]);
+    rows_.resize(out);
+}
+
+void TStringGrid::StoreLinesInserted(bool columns, const TLineRuns& runs)
+{
+    if (columns) {
+        InsertStoreColumns(runs);
+        return;
+    }
+    int added = 0;
+    for (const TLineRun& run : runs)
+        added += run.Count;
+    const std::size_t oldCount = rows_.size();
+    rows_.resize(oldCount + std::size_t(added));
+    // From the end down: each kept row moves by the rows opened before it.
+    std::size_t out = rows_.size();
+    std::size_t in = oldCount;
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+        while (in > std::size_t(run->Index))
+            rows_[--out] = std::move(rows_[--in]);
+        for (int k = 0; k < run->Count; ++k)
+            rows_[--out] = TStringGridRow();
+    }
+}
+
+void TStringGrid::DeleteStoreColumns(const TLineRuns& runs)
+{
+    for (TStringGridRow& r : rows_)
+        r.DeleteColumns(runs);
+}
+
+void TStringGrid::InsertStoreColumns(const TLineRuns& runs)
+{
+    for (TStringGridRow& r : rows_)
+        r.InsertColumns(runs);
+}
+
+void TStringGrid::MoveStoreColumn(int FromIndex, int ToIndex)
+{
+    for (TStringGridRow& r : rows_)
+        r.MoveColumn(FromIndex, ToIndex);
+}
+
+void TStringGrid::MoveStoreRow(int FromIndex, int ToIndex)
+{
+    if (FromIndex == ToIndex || FromIndex < 0 || ToIndex < 0 || FromIndex >= int(rows_.size()) ||
+        ToIndex >= int(rows_.size()))
+        return;
+    if (FromIndex < ToIndex)
+        std::rotate(rows_.begin() + FromIndex, rows_.begin() + FromIndex + 1, rows_.begin() + ToIndex + 1);
+    else
+        std::rotate(rows_.begin() + ToIndex, rows_.begin() + FromIndex, rows_.begin() + FromIndex + 1);
 }
 
 void TStringGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState)
@@ -262,17 +318,7 @@ void TStringGrid::SetEditText(int ACol, int ARow, const QString& Value)
 void TStringGrid::ColumnMoved(int FromIndex, int ToIndex)
 {
     if (FromIndex != ToIndex && FromIndex >= 0 && ToIndex >= 0) {
-        const std::size_t need = std::size_t(std::max(FromIndex, ToIndex)) + 1;
-        for (TStringGridRow& row : rows_) {
-            if (row.size() <= std::size_t(std::min(FromIndex, ToIndex)))
-                continue;  // nothing stored in the range
-            if (row.size() < need)
-                row.resize(need);
-            if (FromIndex < ToIndex)
-                std::rotate(row.begin() + FromIndex, row.begin() + FromIndex + 1, row.begin() + ToIndex + 1);
-            else
-                std::rotate(row.begin() + ToIndex, row.begin() + FromIndex, row.begin() + FromIndex + 1);
-        }
+        MoveStoreColumn(FromIndex, ToIndex);
         Invalidate();
     }
     TDrawGrid::ColumnMoved(FromIndex, ToIndex);
@@ -280,12 +326,8 @@ void TStringGrid::ColumnMoved(int FromIndex, int ToIndex)
 
 void TStringGrid::RowMoved(int FromIndex, int ToIndex)
 {
-    if (FromIndex != ToIndex && FromIndex >= 0 && ToIndex >= 0 && FromIndex < int(rows_.size()) &&
-        ToIndex < int(rows_.size())) {
-        if (FromIndex < ToIndex)
-            std::rotate(rows_.begin() + FromIndex, rows_.begin() + FromIndex + 1, rows_.begin() + ToIndex + 1);
-        else
-            std::rotate(rows_.begin() + ToIndex, rows_.begin() + FromIndex, rows_.begin() + FromIndex + 1);
+    if (FromIndex != ToIndex && FromIndex >= 0 && ToIndex >= 0) {
+        MoveStoreRow(FromIndex, ToIndex);
         Invalidate();
     }
     TDrawGrid::RowMoved(FromIndex, ToIndex);

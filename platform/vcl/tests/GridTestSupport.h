@@ -42,6 +42,10 @@ public:
     using TStringGrid::MoveColumn;
     using TStringGrid::MoveRow;
     using TStringGrid::DeleteRow;
+    using TStringGrid::DeleteColRuns;
+    using TStringGrid::DeleteRowRuns;
+    using TStringGrid::InsertColRuns;
+    using TStringGrid::InsertRowRuns;
     using TStringGrid::WMHScroll;
     using TStringGrid::WMVScroll;
     using TStringGrid::WMChar;

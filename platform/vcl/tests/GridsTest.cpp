@@ -250,35 +250,113 @@ TEST(StringGridStore, TakeRowAndPutRowParkAWholeRow)
     EXPECT_TRUE(grid.CheckConsistency());
 }
 
-// --- scroll bars --------------------------------------------------------------------------
+TEST(StringGridStore, TextsOfEveryLengthAndScriptComeBackAsWritten)
+{
+    // Short Latin-1 and short other texts are kept inside the row, longer ones on the heap.
+    const QString cases[] = {
+        "", "a", "R1C0", "fifteen chars!!", "sixteen chars!!!", "Ação à la café", QString(200, QChar(0xE9)),
+        QString::fromUtf8("Жизнь"), QString::fromUtf8("Жизнь12"), QString::fromUtf8("Жизнь123"),
+        QString::fromUtf8("日本語のテキスト"), QString::fromUtf8("😀x"), QString(QChar(0)),
+    };
+    TestGrid grid;
+    int col = 0;
+    for (const QString& text : cases)
+        grid.SetCells(col++, 1, text);
+    col = 0;
+    for (const QString& text : cases)
+        EXPECT_EQ(grid.Cells(col++, 1), text) << col;
+    // Rewriting a cell with a text of another kind frees the old one (the sanitizer build sees leaks).
+    for (const QString& text : cases)
+        for (const QString& other : cases) {
+            grid.SetCells(0, 2, text);
+            grid.SetCells(0, 2, other);
+            EXPECT_EQ(grid.Cells(0, 2), other);
+        }
+    grid.MoveColumn(1, 4);
+    EXPECT_EQ(grid.Cells(4, 1), "a");
+    EXPECT_TRUE(grid.CheckConsistency());
+}
 
-TEST(GridScrolling, BarsMapTopRowOntoZeroTo127)
+TEST(StringGridStore, RangedOperationsMoveEverythingInOnePass)
 {
     TestGrid grid;
-    grid.SetScrollBars(ssBoth);
-    grid.SetRowCount(101);
-    grid.SetClientSize(300, 200);
-    const int maxTop = 101 - grid.VisibleRowCount();
-    ASSERT_GT(maxTop, 1);
-    EXPECT_EQ(grid.GetScrollInfo(SB_VERT).Pos, 0);
-    grid.WMVScroll(SB_THUMBPOSITION, 127);
-    EXPECT_EQ(grid.TopRow(), maxTop);
-    EXPECT_EQ(grid.GetScrollInfo(SB_VERT).Pos, 127);
-    grid.WMVScroll(SB_THUMBPOSITION, 64);
-    const int expected = 1 + (64 * (maxTop - 1) + 63) / 127;
-    EXPECT_NEAR(grid.TopRow(), expected, 1);
-    grid.SetTopRow(1);
-    grid.WMVScroll(SB_LINEDOWN, 0);
-    EXPECT_EQ(grid.TopRow(), 2);
-    grid.WMVScroll(SB_PAGEDOWN, 0);
-    EXPECT_EQ(grid.TopRow(), 2 + grid.VisibleRowCount() - 1);
-    grid.WMVScroll(SB_TOP, 0);
-    EXPECT_EQ(grid.TopRow(), 1);
-    grid.WMVScroll(SB_THUMBTRACK, 127);
-    EXPECT_EQ(grid.TopRow(), 1) << "tracking scrolls only with goThumbTracking";
-    grid.SetOptions(grid.Options() + goThumbTracking);
-    grid.WMVScroll(SB_THUMBTRACK, 127);
-    EXPECT_EQ(grid.TopRow(), maxTop);
+    Counted::alive = 0;
+    grid.SetRowCount(10);
+    for (int r = 0; r < 10; ++r) {
+        grid.SetCells(1, r, QString::number(r));
+        grid.SetRowHeights(r, 20 + r);
+    }
+    grid.SetOwnedObject(2, 3, std::make_unique<Counted>(3));
+    grid.SetOwnedObject(2, 6, std::make_unique<Counted>(6));
+    grid.SetRow(8);
+    grid.DeleteRowRuns({{2, 2}, {5, 1}});  // rows 2, 3 and 5
+    EXPECT_EQ(grid.RowCount(), 7);
+    EXPECT_EQ(grid.RowTexts(1).size(), grid.ColCount());
+    QStringList column;
+    for (int r = 0; r < 7; ++r)
+        column << grid.Cells(1, r);
+    EXPECT_EQ(column, QStringList({"0", "1", "4", "6", "7", "8", "9"}));
+    EXPECT_EQ(grid.RowHeights(2), 24);
+    EXPECT_EQ(grid.Row(), 5) << "the cursor stayed on its row";
+    EXPECT_EQ(Counted::alive, 1) << "the deleted row's object went with it";
+    EXPECT_EQ(static_cast<Counted*>(grid.Objects(2, 3))->tag, 6);
+
+    grid.InsertRowRuns({{0, 1}, {3, 2}, {7, 1}});
+    column.clear();
+    for (int r = 0; r < grid.RowCount(); ++r)
+        column << grid.Cells(1, r);
+    EXPECT_EQ(column, QStringList({"", "0", "1", "4", "", "", "6", "7", "8", "9", ""}));
+    EXPECT_EQ(grid.RowHeights(4), grid.DefaultRowHeight());
+    EXPECT_EQ(grid.RowHeights(6), 26);
+    EXPECT_EQ(grid.Row(), 8);
+
+    grid.InsertColRuns({{1, 1}});
+    EXPECT_EQ(grid.Cells(2, 1), "0");
+    EXPECT_EQ(static_cast<Counted*>(grid.Objects(3, 6))->tag, 6);
+    grid.DeleteColRuns({{0, 3}});
+    EXPECT_EQ(static_cast<Counted*>(grid.Objects(0, 6))->tag, 6);
+    EXPECT_EQ(grid.Cells(0, 1), "") << "the column of texts went";
+    EXPECT_THROW(grid.DeleteRowRuns({{0, grid.RowCount()}}), EInvalidGridOperation);
+    EXPECT_THROW(grid.DeleteRowRuns({{3, 1}, {2, 1}}), EInvalidGridOperation);
+    EXPECT_TRUE(grid.CheckConsistency());
+    grid.SetRowCount(1);
+    EXPECT_EQ(Counted::alive, 0);
+}
+
+// --- scroll bars --------------------------------------------------------------------------
+
+TEST(GridScrolling, BarsHaveOnePositionPerTopRow)
+{
+    for (int rows : {101, 1000000}) {
+        TestGrid grid;
+        grid.SetScrollBars(ssBoth);
+        grid.SetRowCount(rows);
+        grid.SetClientSize(300, 200);
+        const int maxTop = rows - grid.VisibleRowCount();
+        ASSERT_GT(maxTop, 1);
+        EXPECT_EQ(grid.GetScrollInfo(SB_VERT).Pos, 0);
+        EXPECT_EQ(grid.verticalScrollBar()->maximum(), maxTop - 1) << rows;
+        grid.WMVScroll(SB_THUMBPOSITION, maxTop - 1);
+        EXPECT_EQ(grid.TopRow(), maxTop);
+        EXPECT_EQ(grid.GetScrollInfo(SB_VERT).Pos, maxTop - 1);
+        for (int pos : {1, 2, 64, maxTop / 2, maxTop - 2}) {
+            grid.WMVScroll(SB_THUMBPOSITION, pos);
+            EXPECT_EQ(grid.TopRow(), 1 + pos) << rows << " rows, thumb at " << pos;
+        }
+        grid.SetTopRow(1);
+        grid.WMVScroll(SB_LINEDOWN, 0);
+        EXPECT_EQ(grid.TopRow(), 2);
+        EXPECT_EQ(grid.verticalScrollBar()->value(), 1);
+        grid.WMVScroll(SB_PAGEDOWN, 0);
+        EXPECT_EQ(grid.TopRow(), 2 + grid.VisibleRowCount() - 1);
+        grid.WMVScroll(SB_TOP, 0);
+        EXPECT_EQ(grid.TopRow(), 1);
+        grid.WMVScroll(SB_THUMBTRACK, maxTop - 1);
+        EXPECT_EQ(grid.TopRow(), 1) << "tracking scrolls only with goThumbTracking";
+        grid.SetOptions(grid.Options() + goThumbTracking);
+        grid.WMVScroll(SB_THUMBTRACK, maxTop - 1);
+        EXPECT_EQ(grid.TopRow(), maxTop);
+    }
 }
 
 TEST(GridScrolling, APageSetOnTheBarLimitsTheThumb)
@@ -287,7 +365,8 @@ TEST(GridScrolling, APageSetOnTheBarLimitsTheThumb)
     grid.SetScrollBars(ssBoth);
     grid.SetRowCount(40);
     grid.SetClientSize(300, 200);
-    TScrollInfo info = grid.GetScrollInfo(SB_VERT);
+    TScrollInfo info;
+    info.Max = 127;
     info.Page = 32;
     info.Pos = 96;
     grid.SetScrollInfo(SB_VERT, info);

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QLineEdit>
 
@@ -102,10 +103,16 @@ bool TOpenDialog::RunDialog(bool save)
     connect(&dialog, &QFileDialog::filterSelected, this, [this](const QString& f) { typeChanged(f); });
     dialog_ = &dialog;
     const bool accepted = dialog.exec() == QDialog::Accepted;
+    // The name box is what the user confirmed. The list's selection can lag behind it: a folder
+    // that finishes loading late selects the preset file again, over a name typed meanwhile.
+    QString typed = FileName();
     dialog_ = nullptr;
     if (!accepted)
         return false;
-    fileName_ = dialog.selectedFiles().value(0);
+    if (!typed.isEmpty() && !defaultExt_.isEmpty() && QFileInfo(typed).suffix().isEmpty()
+        && !QFileInfo::exists(typed))
+        typed += QLatin1Char('.') + defaultExt_;
+    fileName_ = typed.isEmpty() ? dialog.selectedFiles().value(0) : typed;
     if (const int chosen = int(filters.indexOf(dialog.selectedNameFilter())); chosen >= 0)
         filterIndex_ = chosen + 1;
     return true;

@@ -85,7 +85,7 @@ bool ensureTrashDirs(const QString& trash, int& error, QString& failed)
 }
 
 // The folders above the home trash that a fresh home lacks ($XDG_DATA_HOME, ~/.local/share),
-// made 0700 from the top down as the base directory specification asks.
+// made 0700 from the top down as the XDG base directory rules ask.
 bool ensureParents(const QString& trash, int& error, QString& failed)
 {
     QStringList missing;

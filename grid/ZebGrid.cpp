@@ -365,16 +365,10 @@ void TZebStringGrid::SetBackGround(const TBackGround& v) { BackGround_->Assign(v
 // ---- Not built yet (see the header)
 
 QString TZebStringGrid::CellDisplayText(int ACol, int ARow) { return cellText(ACol, ARow); }
-QString TZebStringGrid::CellPlainText(int ACol, int ARow) { return cellText(ACol, ARow); }
 int TZebStringGrid::LookupRow(const QString&) { return -1; }
 void TZebStringGrid::AdvanceCell(int, int, bool, bool, bool) {}
 void TZebStringGrid::RestoreEditCellText() {}
 void TZebStringGrid::AutoSizeColumns(bool, int) {}
-void TZebStringGrid::MeasureHTMLCell(const QString&, int& Width, int& Height)
-{
-    Width = 0;
-    Height = 0;
-}
 void TZebStringGrid::EditorWordWrapChanged() {}
 void TZebStringGrid::DropTargetChanged(bool) {}
 void TZebStringGrid::HoverTimer() {}

@@ -270,11 +270,14 @@ public:
     void ClearRows(int Index, int Count);
     void ClearCols(int Index, int Count);
 
-    // ---- Not built yet: these answer with the plain cell or do nothing
-    // The text drawn and printed for a cell: for now the cell text itself (no formulas).
+    // ---- Drawing texts (ZebGridPaint.cpp)
+    // The text drawn and printed for a cell whose text begins with "=": the text itself here;
+    // descendants show computed values.
     virtual QString CellDisplayText(int ACol, int ARow);
-    // The plain text of an HTML cell: for now the cell text, tags included.
+    // A Tessmark cell's text without its tags (real column); other cells' texts as they are.
     QString CellPlainText(int ACol, int ARow);
+
+    // ---- Not built yet: these answer with the plain cell or do nothing
     // The row whose sorted column starts with the typed text: not built yet, always -1.
     virtual int LookupRow(const QString& AText);
     // Moving on after Enter: not built yet, does nothing.
@@ -483,10 +486,10 @@ protected:
     // Every graphic the grid makes comes from here (tests count them).
     virtual std::unique_ptr<TCellGraphic> NewCellGraphic();
 
-    // Not built yet, each does nothing: measuring an HTML cell (answers 0 x 0, so AutoSize
-    // and text sizes ignore HTML cells), the text editor's word wrap, the drop-target
-    // registration and the hover timer's work.
+    // The size a Tessmark text takes laid out without a width limit.
     virtual void MeasureHTMLCell(const QString& text, int& Width, int& Height);
+    // Not built yet, each does nothing: the text editor's word wrap, the drop-target
+    // registration and the hover timer's work.
     virtual void EditorWordWrapChanged();
     virtual void DropTargetChanged(bool registered);
     virtual void HoverTimer();

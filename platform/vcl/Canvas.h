@@ -173,6 +173,7 @@ private:
 // character), and records each drawing operation as one readable line, for example
 //   fill 0,0,64,24 #FFFFFF
 //   text 2,2 "abc" color=#000000 style=b
+//   text 2,20 "on red" #FF0000 opaque=#0000FF
 //   line 0,23-64,23 #C0C0C0 w1
 // Colours are written as #RRGGBB after resolving system colours.
 class TRecordingCanvas : public TCanvas {
@@ -189,6 +190,7 @@ public:
         TFontStyles style;
         int orientation = 0;
         bool opaque = false;
+        TColor background = clNone;  // text drawn opaque: the colour behind it
         unsigned state = 0;  // frame control kind << 16 | state
         bool clipped = false;
         TRect clip;

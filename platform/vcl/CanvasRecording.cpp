@@ -55,7 +55,7 @@ QString TRecordingCanvas::Op::ToString() const
         if (orientation != 0)
             s += QStringLiteral(" angle=%1").arg(orientation);
         if (opaque)
-            s += QStringLiteral(" opaque");
+            s += QStringLiteral(" opaque=") + colorText(background);
         break;
     }
     case Image: s = QStringLiteral("image %1").arg(rectText(rect)); break;
@@ -148,6 +148,8 @@ void TRecordingCanvas::doText(int x, int y, const QString& text, bool opaque)
     op.style = Font().Style();
     op.orientation = Font().Orientation();
     op.opaque = opaque;
+    if (opaque)
+        op.background = Brush().Color();
     push(op);
 }
 

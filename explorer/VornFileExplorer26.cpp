@@ -262,3 +262,14 @@ QString MbText(qint64 kb)
         digits.insert(at, u',');
     return digits + " Mb";
 }
+
+QString DriveCaption(const shell::Volume& volume)
+{
+    QString name = volume.label;
+    if (name.isEmpty())
+        name = volume.root == "/" ? QStringLiteral("File System") : volume.root.mid(volume.root.lastIndexOf(u'/') + 1);
+    int paren = name.indexOf(u'(');
+    if (paren >= 0)
+        name = name.left(paren);
+    return " (" + volume.root + ")  " + name;
+}

@@ -16,6 +16,10 @@
 
 class QWidget;
 
+namespace shell {
+struct Volume;
+}
+
 enum TFileAttr { ftReadOnly, ftHidden, ftSystem, ftArchive, ftNormal };
 using TFileType = vcl::TSet<TFileAttr>;
 
@@ -109,3 +113,7 @@ QString DriveTypeText(int driveType);
 // A KB count as the drives view shows it: "0 Mb" below 1 KB, else KB div 1000 with the pattern
 // "###,###,###" (thousands separated by ",", nothing for 0) and " Mb".
 QString MbText(qint64 kb);
+
+// A volume's caption in the drives view and the folder tree: " (<root>)  <name>", the name being
+// its label up to its first "(", else "File System" for "/", else the last folder of its root.
+QString DriveCaption(const shell::Volume& volume);

@@ -50,19 +50,6 @@ int compareTimes(const QDateTime& a, const QDateTime& b)
 
 QString subItem(const TVornListItem& item, int index) { return index < item.SubItems.size() ? item.SubItems[index] : QString(); }
 
-// A volume's caption: " (<root>)  <name>", the name being its label, else "File System" for "/",
-// else the last folder of its root.
-QString driveCaption(const shell::Volume& volume)
-{
-    QString name = volume.label;
-    if (name.isEmpty())
-        name = volume.root == "/" ? QStringLiteral("File System") : volume.root.mid(volume.root.lastIndexOf(u'/') + 1);
-    int paren = name.indexOf(u'(');
-    if (paren >= 0)
-        name = name.left(paren);
-    return " (" + volume.root + ")  " + name;
-}
-
 }  // namespace
 
 void TVornFileListView26::CreateFileColumns()
@@ -278,7 +265,7 @@ void TVornFileListView26::AddDrives()
     for (const shell::Volume& volume : shell::volumeSource().volumes()) {
         try {
             TVornListItem item;
-            item.Caption = driveCaption(volume);
+            item.Caption = DriveCaption(volume);
             item.ImageIndex = shell::VolumeIconIndex(volume.driveType);
             qint64 sizeKB = 0, freeKB = 0;
             if (volume.driveType != shell::dtRemovable && volume.driveType != shell::dtCDRom) {

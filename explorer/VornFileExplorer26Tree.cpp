@@ -1,0 +1,412 @@
+// TVornDirTree10: choosing nodes, the path walk, and creating, renaming and deleting folders.
+#include "explorer/VornFileExplorer26Tree.h"
+
+#include "explorer/VornFileExplorer26ListView.h"
+#include "explorer/VornFileExplorer26TreeMenu.h"
+#include "platform/shell/ShellNames.h"
+#include "platform/shell/ShellVolumes.h"
+#include "platform/vcl/AppServices.h"
+
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace {
+
+const QString kNewFolder = QStringLiteral("New Folder");
+
+}  // namespace
+
+// An ended name edit goes to the tree's Edit instead of into the node, once the editor has
+// closed (the rename may reload the nodes the editor belongs to).
+class TVornDirTree10::NameDelegate : public QStyledItemDelegate {
+public:
+    explicit NameDelegate(TVornDirTree10* tree) : QStyledItemDelegate(tree), tree_(tree) {}
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
+    {
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (!line)
+            return;
+        QPersistentModelIndex node(index);
+        QString text = line->text();
+        QPointer<TVornDirTree10> tree(tree_);
+        QMetaObject::invokeMethod(
+            tree_,
+            vcl::Guarded([tree, node, text] {
+                if (tree && node.isValid())
+                    tree->Edit(tree->itemFromIndex(node), text);
+            }),
+            Qt::QueuedConnection);
+    }
+
+private:
+    TVornDirTree10* tree_;
+};
+
+// Construction as the class library's tree had it: 180 x 120, an 8-point font, editable names,
+// no sorting of its own, the selection shown also without the focus, the context menu, the root.
+TVornDirTree10::TVornDirTree10(QWidget* parent) : TVornDirTreeBase(parent)
+{
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
+    resize(180, 120);
+    QPalette shown = palette();
+    shown.setBrush(QPalette::Inactive, QPalette::Highlight, shown.brush(QPalette::Active, QPalette::Highlight));
+    shown.setBrush(QPalette::Inactive, QPalette::HighlightedText,
+                   shown.brush(QPalette::Active, QPalette::HighlightedText));
+    setPalette(shown);
+    setEditTriggers(QAbstractItemView::EditKeyPressed);
+    setItemDelegate(new NameDelegate(this));
+    popUp_ = new TVornDirTreePopUp10(this);
+    popupMenu_ = popUp_;
+    LoadRoot();
+}
+
+TVornDirTree10::~TVornDirTree10() = default;
+
+// The list is not told of the link (its DirTree setter links both sides); it follows this
+// tree's SelectedPath at once.
+void TVornDirTree10::SetFileList(TVornFileListView26* list)
+{
+    fileList_ = list;
+    if (list && !selectedPath_.isEmpty())
+        list->SetDirectory(selectedPath_);
+}
+
+// Paths differ by their bytes: letter case counts.
+void TVornDirTree10::SetSelectedPath(const QString& value)
+{
+    if (value != selectedPath_)
+        selectedPath_ = value;
+}
+
+void TVornDirTree10::SetPopUpMenuEnabled(bool value)
+{
+    if (value == popUpMenuEnabled_)
+        return;
+    popUpMenuEnabled_ = value;
+    popupMenu_ = value ? popUp_ : nullptr;
+}
+
+QString TVornDirTree10::RootNodeText() const
+{
+    QTreeWidgetItem* root = RootNode();
+    return root ? root->text(0) : QString();
+}
+
+void TVornDirTree10::ReloadTree()
+{
+    setUpdatesEnabled(false);
+    LoadRoot();
+    LoadDrives();
+    setUpdatesEnabled(true);
+}
+
+// A folder path selects its node and, when every part was found, becomes SelectedPath; the root
+// node's text selects the root. The linked list is not touched.
+void TVornDirTree10::OpenPath(const QString& path)
+{
+    QTreeWidgetItem* root = RootNode();
+    if (root && !path.isEmpty() && path == root->text(0)) {
+        if (root->childCount() == 0)
+            LoadDrives();
+        collapseAll();
+        setCurrentItem(RootNode());
+        return;
+    }
+    if (WalkPath(path)) {
+        QString walked = AddBackslash(QDir::cleanPath(path));
+        if (walked != selectedPath_)
+            selectedPath_ = walked;
+    }
+}
+
+// Steps: 1. the root loads the volumes when it has none; 2. SelectedPath is "Drives" for the
+// root, else the node's path; a folder that has gone is reported and its node removed; 3. a
+// removable or optical volume must hold a medium; 4. the linked list shows the path.
+bool TVornDirTree10::ChooseNode(QTreeWidgetItem* node)
+{
+    if (!node)
+        return true;
+    TNodeKind kind = NodeKind(node);
+    if (kind == nkRoot && node->childCount() == 0)
+        LoadDrives();
+    QString path = GetNodePath(node);
+    if (kind == nkFolder && !IsFolder(path)) {
+        ReportNotFound(path);
+        RemoveNode(node);
+        return false;
+    }
+    selectedPath_ = kind == nkRoot ? QStringLiteral("Drives") : path;
+    if (kind == nkDrive) {
+        auto volume = shell::VolumeOf(path);
+        if (volume && RemoveBackslash(path) == volume->root &&
+            (volume->driveType == shell::dtRemovable || volume->driveType == shell::dtCDRom) && !DiskInDrive(path, true))
+            return false;
+    }
+    if (fileList_ && !selectedPath_.isEmpty())
+        fileList_->SetDirectory(selectedPath_);
+    return true;
+}
+
+void TVornDirTree10::ShowInList(const QString& path)
+{
+    if (!fileList_)
+        return;
+    if (fileList_->Directory() == AddBackslash(path))
+        fileList_->UpdateFileList();
+    else
+        fileList_->SetDirectory(path);
+}
+
+void TVornDirTree10::ReportNotFound(const QString& path)
+{
+    vcl::MessageBeep(vcl::MB_ICONERROR);
+    vcl::ShowMessage("ERROR - " + shell::DisplayName(path) + "\n                not found");
+}
+
+// A folder that has gone since its parent was read loses its node; others are reported as read
+// failures.
+void TVornDirTree10::ReportUnreadable(QTreeWidgetItem* node, int error)
+{
+    if (error == ENOENT || error == ENOTDIR) {
+        ReportNotFound(GetNodePath(node));
+        RemoveNode(node);
+        return;
+    }
+    TVornDirTreeBase::ReportUnreadable(node, error);
+}
+
+// A left press on a node's icon or name chooses it; a right press makes it the node the context
+// menu acts on.
+void TVornDirTree10::mousePressEvent(QMouseEvent* event)
+{
+    QPoint at = event->position().toPoint();
+    QTreeWidgetItem* node = itemAt(at);
+    bool onNode = node && visualItemRect(node).contains(at);
+    TVornDirTreeBase::mousePressEvent(event);
+    if (onNode && event->button() == Qt::LeftButton)
+        vcl::Guard([&] { ChooseNode(node); });
+}
+
+// Enter chooses the selected node (with none, nothing happens at all); F5 reads the folders
+// again and opens the chosen path.
+void TVornDirTree10::keyPressEvent(QKeyEvent* event)
+{
+    int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        QTreeWidgetItem* node = currentItem();
+        bool goOn = node != nullptr;
+        if (node)
+            vcl::Guard([&] { goOn = ChooseNode(node); });
+        if (goOn)
+            TVornDirTreeBase::keyPressEvent(event);
+        return;
+    }
+    if (key == Qt::Key_F5 && event->modifiers() == Qt::NoModifier) {
+        vcl::Guard([this] {
+            QString path = selectedPath_;
+            ReloadTree();
+            if (path.startsWith(u'/'))
+                OpenPath(path);
+        });
+        return;
+    }
+    TVornDirTreeBase::keyPressEvent(event);
+}
+
+void TVornDirTree10::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!popupMenu_)
+        return;
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        if (QTreeWidgetItem* node = itemAt(event->pos()))
+            setCurrentItem(node);
+    }
+    QPoint at = event->globalPos();
+    if (popupMenu_ == popUp_)
+        popUp_->Popup(at.x(), at.y());
+    else
+        popupMenu_->popup(at);
+}
+
+bool TVornDirTree10::CanEdit(QTreeWidgetItem* node) const
+{
+    if (!node || NodeKind(node) != nkFolder || readOnly_)
+        return false;
+    bool allowEdit = true;
+    if (OnEditing)
+        OnEditing(const_cast<TVornDirTree10&>(*this), node, allowEdit);
+    return allowEdit;
+}
+
+bool TVornDirTree10::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    bool wouldEdit = trigger == QAbstractItemView::AllEditTriggers || (editTriggers() & trigger);
+    if (wouldEdit) {
+        bool allowed = false;
+        vcl::Guard([&] { allowed = CanEdit(itemFromIndex(index)); });
+        if (!allowed) {
+            newFolderMode_ = false;
+            return false;
+        }
+    }
+    bool started = TVornDirTreeBase::edit(index, trigger, event);
+    if (started)
+        nameEditor_ = indexWidget(index);
+    return started;
+}
+
+// A cancelled edit beeps and ends a new folder's naming.
+void TVornDirTree10::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (hint == QAbstractItemDelegate::RevertModelCache) {
+        vcl::MessageBeep(vcl::MB_ICONERROR);
+        newFolderMode_ = false;
+    }
+    TVornDirTreeBase::closeEditor(editor, hint);
+}
+
+void TVornDirTree10::EditText(QTreeWidgetItem* node)
+{
+    if (!CanEdit(node)) {
+        newFolderMode_ = false;
+        return;
+    }
+    setCurrentItem(node);
+    scrollToItem(node);
+    editItem(node);
+}
+
+// A closed editor is hidden at once and deleted later.
+bool TVornDirTree10::IsEditing() const { return nameEditor_ && !nameEditor_->isHidden(); }
+
+// Steps: 1. only folder nodes; a name left as it was renames nothing; 2. an empty name, or one
+// with a character of the 14 or not one path component, beeps (and is shown unless empty);
+// 3. an existing target is reported; unless a new folder is being named, the user confirms;
+// 4. the rename; on success the node takes the name, its parent becomes the selection and
+// the linked list shows the parent; 5. the new-folder naming ends on every path.
+void TVornDirTree10::Edit(QTreeWidgetItem* node, const QString& text)
+{
+    struct EndNaming {
+        bool& mode;
+        ~EndNaming() { mode = false; }
+    } endNaming{newFolderMode_};
+    if (!node || NodeKind(node) != nkFolder)
+        return;
+    QString oldName = NodeName(node);
+    QString name = text == shell::DisplayName(oldName) ? oldName : text;
+    if (name == oldName)
+        return;
+    if (name.isEmpty() || ContainsAnyChar(InvalidFolderNameChars, name) || !IsSinglePathComponent(name)) {
+        vcl::MessageBeep(vcl::MB_ICONERROR);
+        if (!name.isEmpty())
+            vcl::MessageDlg("Error - Invalid Directory Name\n" + shell::DisplayName(name), vcl::mtError, {vcl::mbOK});
+        return;
+    }
+    QTreeWidgetItem* parent = node->parent();
+    QString oldPath = GetNodePath(node);
+    QString parentPath = GetNodePath(parent);
+    QString newPath = JoinPath(parentPath, name);
+    vcl::TWaitCursor wait(vcl::TWaitCursor::Restore::Previous);
+    if (TargetExists(newPath))
+        return;
+    if (!newFolderMode_ && !vcl::Confirm("Do you want to rename the selected folder\n\n    From  : " +
+                                         shell::DisplayName(oldPath) + "\n    To     : " + shell::DisplayName(newPath)))
+        return;
+    if (!DoFileOperation(this, FO_RENAME, oldPath, newPath))
+        return;
+    SetNodeName(node, name);
+    setCurrentItem(parent);
+    selectedPath_ = parentPath;
+    ShowInList(parentPath);
+}
+
+// Steps: 1. the selected node when none is given; the root refuses; 2. an empty name becomes
+// "New Folder", named by the user at once; 3. the name must be one path component without
+// the 14 characters; 4. an existing entry or a failed creation is reported; 5. the tree is read
+// again, the new folder selected and, for "New Folder", its name edited.
+bool TVornDirTree10::AddNewFolder(QTreeWidgetItem* node, const QString& name)
+{
+    if (!node)
+        node = currentItem();
+    if (!node)
+        return false;
+    if (NodeKind(node) == nkRoot) {
+        vcl::ShowMessage("ERROR - Can't add drives");
+        return false;
+    }
+    QString folderName = name;
+    if (folderName.isEmpty()) {
+        folderName = kNewFolder;
+        newFolderMode_ = true;
+    }
+    bool naming = false;
+    struct EndNaming {
+        bool& mode;
+        bool& naming;
+        ~EndNaming()
+        {
+            if (!naming)
+                mode = false;
+        }
+    } endNaming{newFolderMode_, naming};
+    QString parentPath = GetNodePath(node);
+    if (parentPath.isEmpty())
+        return false;
+    if (ContainsAnyChar(InvalidFolderNameChars, folderName) || !IsSinglePathComponent(folderName)) {
+        vcl::MessageBeep(vcl::MB_ICONERROR);
+        vcl::ShowMessage("ERROR - Folder Name contains invalid characters");
+        return false;
+    }
+    QString path = JoinPath(parentPath, folderName);
+    if (TargetExists(path))
+        return false;
+    if (::mkdir(shell::EncodeName(path).constData(), 0777) != 0) {
+        vcl::MessageDlg("ERROR - Can't create folder  " + shell::DisplayName(path) + "\n" +
+                            QString::fromLocal8Bit(std::strerror(errno)),
+                        vcl::mtError, {vcl::mbOK});
+        return false;
+    }
+    ReloadTree();
+    OpenPath(AddBackslash(path));
+    if (fileList_ && fileList_->Directory() == AddBackslash(parentPath))
+        fileList_->UpdateFileList();
+    QTreeWidgetItem* created = currentItem();
+    if (created && folderName == kNewFolder && GetNodePath(created) == path) {
+        EditText(created);
+        naming = IsEditing();
+    }
+    return true;
+}
+
+// Steps: 1. only folder nodes; 2. the folder of the node given (not of the selection); one that
+// has gone is reported and its node removed; 3. to the trash (the operation asks first); on
+// success the parent becomes the selection and the linked list shows it.
+bool TVornDirTree10::DeleteFolder(QTreeWidgetItem* node)
+{
+    if (!node || NodeKind(node) != nkFolder)
+        return false;
+    vcl::TWaitCursor wait(vcl::TWaitCursor::Restore::Previous);
+    QString path = GetNodePath(node);
+    if (!IsFolder(path)) {
+        ReportNotFound(path);
+        RemoveNode(node);
+        return false;
+    }
+    if (!DoFileOperation(this, FO_DELETE, path, QString()))
+        return false;
+    QTreeWidgetItem* parent = node->parent();
+    RemoveNode(node);
+    selectedPath_ = GetNodePath(parent);
+    ShowInList(selectedPath_);
+    return true;
+}

@@ -1,0 +1,415 @@
+// The folder nodes of the tree and the picker: loading, lazy reading, paths and the path walk.
+#include "explorer/VornFileExplorer26TreeBase.h"
+
+#include "explorer/VornFileExplorer26.h"
+#include "platform/rtl/SysCalls.h"
+#include "platform/shell/ShellAttributes.h"
+#include "platform/shell/ShellFileInfo.h"
+#include "platform/shell/ShellFolder.h"
+#include "platform/shell/ShellNames.h"
+#include "platform/shell/ShellVolumes.h"
+#include "platform/vcl/AppServices.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QEventLoop>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kKindRole = Qt::UserRole;
+constexpr int kNameRole = Qt::UserRole + 1;  // a folder's name; a volume's root with its "/"
+constexpr int kLoadedRole = Qt::UserRole + 2;
+constexpr int kIconRole = Qt::UserRole + 3;
+constexpr int kOpenIconRole = Qt::UserRole + 4;
+constexpr int kLoopRole = Qt::UserRole + 5;
+
+struct SubFolder {
+    QString name;
+    QString shown;  // the readable name, the sort order's key
+    bool hasSubFolders = false;
+    bool loop = false;
+};
+
+struct FolderRead {
+    std::vector<SubFolder> folders;
+    int error = 0;
+    bool read = false;
+};
+
+// `folder` is `path` or lies below it.
+bool isSelfOrBelow(const QString& folder, const QString& path)
+{
+    return folder == path || path == "/" || folder.startsWith(path + u'/');
+}
+
+// True when the folder holds a sub-folder. A folder that cannot be opened says yes, so the user
+// can open it and be told why it shows nothing.
+bool hasSubFolders(const QString& path)
+{
+    int fd = rtl::Sys().open(shell::EncodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (fd < 0)
+        return true;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return true;
+    }
+    bool found = false;
+    while (dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+            continue;
+        if (entry->d_type == DT_DIR) {
+            found = true;
+            break;
+        }
+        struct stat st {};
+        if ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) && ::fstatat(fd, name, &st, 0) == 0 &&
+            S_ISDIR(st.st_mode)) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+// The sub-folders of a folder, sorted by their readable names (locale order, letter case
+// aside), each with whether it holds a sub-folder and whether it is a link back to a folder
+// at or above this one.
+FolderRead readSubFolders(const QString& folder)
+{
+    FolderRead result;
+    std::vector<shell::FolderEntry> entries;
+    result.read = shell::ReadFolder(folder, entries, result.error);
+    QString real = shell::CanonicalPath(folder);
+    for (const shell::FolderEntry& entry : entries) {
+        if (!(entry.attributes & faDirectory))
+            continue;
+        SubFolder sub;
+        sub.name = entry.name;
+        sub.shown = shell::DisplayName(entry.name);
+        QString path = JoinPath(folder, entry.name);
+        struct stat st {};
+        if (::lstat(shell::EncodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+            QString target = shell::CanonicalPath(path);
+            sub.loop = target.isEmpty() || real.isEmpty() || isSelfOrBelow(real, target);
+        }
+        sub.hasSubFolders = !sub.loop && hasSubFolders(path);
+        result.folders.push_back(std::move(sub));
+    }
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::vector<std::pair<QCollatorSortKey, size_t>> keys;
+    keys.reserve(result.folders.size());
+    for (size_t i = 0; i < result.folders.size(); ++i)
+        keys.emplace_back(collator.sortKey(result.folders[i].shown), i);
+    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
+    std::vector<SubFolder> sorted;
+    sorted.reserve(keys.size());
+    for (const auto& key : keys)
+        sorted.push_back(std::move(result.folders[key.second]));
+    result.folders = std::move(sorted);
+    return result;
+}
+
+// Runs `work` on a worker thread while this thread goes on painting and running timers; the
+// user's input waits until it is done.
+void runWhilePainting(const std::function<void()>& work)
+{
+    QEventLoop loop;
+    std::thread worker([&work, &loop] {
+        work();
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker.join();
+}
+
+}  // namespace
+
+TVornDirTreeBase::TVornDirTreeBase(QWidget* parent) : QTreeWidget(parent)
+{
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setIconSize(QSize(16, 16));
+    connect(this, &QTreeWidget::itemExpanded, this, vcl::Guarded([this](QTreeWidgetItem* node) { NodeExpanding(node); }));
+    connect(this, &QTreeWidget::currentItemChanged, this,
+            vcl::Guarded([this](QTreeWidgetItem* current, QTreeWidgetItem* previous) { CurrentChanged(current, previous); }));
+}
+
+TVornDirTreeBase::~TVornDirTreeBase() = default;
+
+void TVornDirTreeBase::LoadRoot()
+{
+    ++generation_;
+    setUpdatesEnabled(false);
+    clear();
+    auto* root = new QTreeWidgetItem(this);
+    root->setText(0, QStringLiteral("Computer"));
+    root->setData(0, kKindRole, int(nkRoot));
+    root->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    int icon = shell::ComputerIconIndex();
+    SetNodeIcons(root, icon, icon);
+    setUpdatesEnabled(true);
+}
+
+// "/" is always among the volumes, and the home folder follows them unless it is a volume's root.
+void TVornDirTreeBase::LoadDrives()
+{
+    QTreeWidgetItem* root = RootNode();
+    if (!root) {
+        LoadRoot();
+        root = RootNode();
+    }
+    ++generation_;
+    setUpdatesEnabled(false);
+    qDeleteAll(root->takeChildren());
+    QList<shell::Volume> volumes = shell::volumeSource().volumes();
+    if (std::none_of(volumes.begin(), volumes.end(), [](const shell::Volume& v) { return v.root == "/"; })) {
+        shell::Volume slash;
+        slash.root = QStringLiteral("/");
+        slash.driveType = shell::dtFixed;
+        volumes.prepend(slash);
+    }
+    for (const shell::Volume& volume : volumes)
+        NewDriveNode(AddBackslash(volume.root), DriveCaption(volume), shell::VolumeIconIndex(volume.driveType));
+    QString home = QDir::homePath();
+    if (home.startsWith(u'/') && std::none_of(volumes.begin(), volumes.end(), [&](const shell::Volume& v) {
+            return v.root == home;
+        }))
+        NewDriveNode(AddBackslash(home), QStringLiteral(" (~)  Home"), shell::IconIndex(QString(), true));
+    root->setData(0, kLoadedRole, true);
+    root->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    setRootIsDecorated(true);
+    setUpdatesEnabled(true);
+}
+
+QTreeWidgetItem* TVornDirTreeBase::NewDriveNode(const QString& root, const QString& text, int icon)
+{
+    auto* node = new QTreeWidgetItem(RootNode());
+    node->setText(0, text);
+    node->setData(0, kKindRole, int(nkDrive));
+    node->setData(0, kNameRole, root);
+    node->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    SetNodeIcons(node, icon, icon);
+    return node;
+}
+
+QTreeWidgetItem* TVornDirTreeBase::RootNode() const { return topLevelItemCount() > 0 ? topLevelItem(0) : nullptr; }
+
+TVornDirTreeBase::TNodeKind TVornDirTreeBase::NodeKind(const QTreeWidgetItem* node)
+{
+    return node ? TNodeKind(node->data(0, kKindRole).toInt()) : nkRoot;
+}
+
+QString TVornDirTreeBase::NodeName(const QTreeWidgetItem* node)
+{
+    return node ? node->data(0, kNameRole).toString() : QString();
+}
+
+bool TVornDirTreeBase::IsLoopNode(const QTreeWidgetItem* node) { return node && node->data(0, kLoopRole).toBool(); }
+
+bool TVornDirTreeBase::IsFolder(const QString& path)
+{
+    struct stat st {};
+    return ::stat(shell::EncodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void TVornDirTreeBase::SetNodeName(QTreeWidgetItem* node, const QString& name)
+{
+    node->setData(0, kNameRole, name);
+    node->setText(0, shell::DisplayName(name));
+}
+
+// Walks from the node up to its volume: each folder contributes its name.
+QString TVornDirTreeBase::GetNodePath(const QTreeWidgetItem* node) const
+{
+    QStringList names;
+    for (; node; node = node->parent()) {
+        switch (NodeKind(node)) {
+        case nkRoot: return {};
+        case nkDrive: {
+            QString path = NodeName(node);
+            return names.isEmpty() ? path : path + names.join(u'/');
+        }
+        case nkFolder: names.prepend(NodeName(node)); break;
+        }
+    }
+    return {};
+}
+
+bool TVornDirTreeBase::NodeExpanding(QTreeWidgetItem* node)
+{
+    if (!node || node->childCount() > 0 || node->data(0, kLoadedRole).toBool())
+        return true;
+    if (NodeKind(node) == nkRoot) {
+        LoadDrives();
+        return true;
+    }
+    node->setData(0, kLoadedRole, true);
+    QString path = GetNodePath(node);
+    // A folder reached again through a link is not read again below itself.
+    bool loop = IsLoopNode(node);
+    QString real = shell::CanonicalPath(path);
+    for (QTreeWidgetItem* above = node->parent(); !loop && above && NodeKind(above) != nkRoot; above = above->parent())
+        loop = !real.isEmpty() && shell::CanonicalPath(GetNodePath(above)) == real;
+    if (loop) {
+        node->setData(0, kLoopRole, true);
+        node->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
+        return false;
+    }
+    auto result = std::make_shared<FolderRead>();
+    quint64 generation = generation_;
+    runWhilePainting([result, path] { *result = readSubFolders(path); });
+    if (generation != generation_)
+        return false;
+    QList<QTreeWidgetItem*> children;
+    children.reserve(qsizetype(result->folders.size()));
+    int icon = shell::IconIndex(QString(), true), openIcon = shell::IconIndex(QString(), true, true);
+    for (const SubFolder& sub : result->folders) {
+        auto* child = new QTreeWidgetItem;
+        child->setText(0, sub.shown);
+        child->setData(0, kKindRole, int(nkFolder));
+        child->setFlags(child->flags() | Qt::ItemIsEditable);
+        child->setData(0, kNameRole, sub.name);
+        if (sub.loop)
+            child->setData(0, kLoopRole, true);
+        child->setChildIndicatorPolicy(sub.hasSubFolders ? QTreeWidgetItem::ShowIndicator
+                                                         : QTreeWidgetItem::DontShowIndicator);
+        SetNodeIcons(child, icon, openIcon);
+        children.append(child);
+    }
+    node->setChildIndicatorPolicy(children.isEmpty() ? QTreeWidgetItem::DontShowIndicator
+                                                     : QTreeWidgetItem::ShowIndicator);
+    node->addChildren(children);
+    if (!result->read && !Walking())
+        ReportUnreadable(node, result->error);
+    return result->read;
+}
+
+void TVornDirTreeBase::ReportUnreadable(QTreeWidgetItem* node, int error)
+{
+    vcl::MessageDlg("ERROR - Can't read folder  " + shell::DisplayName(AddBackslash(GetNodePath(node))) + "\n" +
+                        QString::fromLocal8Bit(std::strerror(error)),
+                    vcl::mtError, {vcl::mbOK});
+}
+
+QTreeWidgetItem* TVornDirTreeBase::FindNode(const QString& path) const
+{
+    QString wanted = AddBackslash(path);
+    QTreeWidgetItem* root = RootNode();
+    if (!root)
+        return nullptr;
+    QList<QTreeWidgetItem*> pending;
+    for (int i = 0; i < root->childCount(); ++i)
+        pending.append(root->child(i));
+    while (!pending.isEmpty()) {
+        QTreeWidgetItem* node = pending.takeLast();
+        QString nodePath = AddBackslash(GetNodePath(node));
+        if (nodePath == wanted)
+            return node;
+        if (wanted.startsWith(nodePath)) {
+            for (int i = 0; i < node->childCount(); ++i)
+                pending.append(node->child(i));
+        }
+    }
+    return nullptr;
+}
+
+// Steps: 1. only an existing folder is walked ("/" included); 2. the drives are loaded and the
+// tree collapsed; 3. the volume (or home) node with the longest root that starts the path is
+// selected and expanded; 4. each following name selects and expands the child of that exact
+// name (names are case-sensitive here); the walk stops at the first name not found.
+bool TVornDirTreeBase::WalkPath(const QString& path)
+{
+    if (path.isEmpty() || !path.startsWith(u'/') || path.contains(QChar(0)) || !IsFolder(path))
+        return false;
+    QString wanted = AddBackslash(QDir::cleanPath(path));
+    ++walking_;
+    struct Done {
+        int& walking;
+        TVornDirTreeBase* tree;
+        ~Done()
+        {
+            --walking;
+            tree->setUpdatesEnabled(true);
+        }
+    } done{walking_, this};
+    QTreeWidgetItem* root = RootNode();
+    if (!root || root->childCount() == 0)
+        LoadDrives();
+    root = RootNode();
+    setUpdatesEnabled(false);
+    collapseAll();
+    QTreeWidgetItem* current = nullptr;
+    int longest = -1;
+    for (int i = 0; i < root->childCount(); ++i) {
+        QString top = NodeName(root->child(i));
+        if (wanted.startsWith(top) && top.size() > longest) {
+            current = root->child(i);
+            longest = int(top.size());
+        }
+    }
+    if (!current)
+        return false;
+    root->setExpanded(true);
+    QStringList names = wanted.mid(longest).split(u'/', Qt::SkipEmptyParts);
+    for (int part = 0;; ++part) {
+        setCurrentItem(current);
+        NodeExpanding(current);
+        current->setExpanded(current->childCount() > 0);
+        if (part == names.size())
+            break;
+        QTreeWidgetItem* next = nullptr;
+        for (int i = 0; i < current->childCount() && !next; ++i) {
+            if (NodeName(current->child(i)) == names[part])
+                next = current->child(i);
+        }
+        if (!next)
+            return false;
+        current = next;
+    }
+    scrollToItem(current);
+    return true;
+}
+
+void TVornDirTreeBase::RemoveNode(QTreeWidgetItem* node)
+{
+    if (!node || NodeKind(node) != nkFolder)
+        return;
+    ++generation_;
+    QTreeWidgetItem* parent = node->parent();
+    setCurrentItem(parent);
+    delete node;
+    if (parent->childCount() == 0)
+        parent->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
+}
+
+void TVornDirTreeBase::SetNodeIcons(QTreeWidgetItem* node, int icon, int openIcon)
+{
+    node->setData(0, kIconRole, icon);
+    node->setData(0, kOpenIconRole, openIcon);
+    node->setIcon(0, shell::IconAt(icon));
+}
+
+// The current node shows its open icon.
+void TVornDirTreeBase::CurrentChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous)
+{
+    if (previous)
+        previous->setIcon(0, shell::IconAt(previous->data(0, kIconRole).toInt()));
+    if (current)
+        current->setIcon(0, shell::IconAt(current->data(0, kOpenIconRole).toInt()));
+}

@@ -167,21 +167,12 @@ void TVornDirTree10::ShowInList(const QString& path)
         fileList_->SetDirectory(path);
 }
 
-void TVornDirTree10::ReportNotFound(const QString& path)
-{
-    vcl::MessageBeep(vcl::MB_ICONERROR);
-    vcl::ShowMessage("ERROR - " + shell::DisplayName(path) + "\n                not found");
-}
-
-// A folder that has gone since its parent was read loses its node; others are reported as read
-// failures.
+// A folder the linked list shows has been reported there already.
 void TVornDirTree10::ReportUnreadable(QTreeWidgetItem* node, int error)
 {
-    if (error == ENOENT || error == ENOTDIR) {
-        ReportNotFound(GetNodePath(node));
-        RemoveNode(node);
+    if (error != ENOENT && error != ENOTDIR && fileList_ &&
+        fileList_->Directory() == AddBackslash(GetNodePath(node)))
         return;
-    }
     TVornDirTreeBase::ReportUnreadable(node, error);
 }
 

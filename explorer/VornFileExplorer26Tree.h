@@ -81,7 +81,6 @@ private:
     bool ChooseNode(QTreeWidgetItem* node);
     // Shows the linked list `path`, refilled when it shows it already.
     void ShowInList(const QString& path);
-    void ReportNotFound(const QString& path);
 
     QPointer<TVornFileListView26> fileList_;
     QString selectedPath_;

@@ -222,6 +222,40 @@ QString TVornDirTreeBase::NodeName(const QTreeWidgetItem* node)
 
 bool TVornDirTreeBase::IsLoopNode(const QTreeWidgetItem* node) { return node && node->data(0, kLoopRole).toBool(); }
 
+QTreeWidgetItem* TVornDirTreeBase::NodeAbove(QTreeWidgetItem* node)
+{
+    if (!node)
+        return nullptr;
+    QTreeWidgetItem* parent = node->parent();
+    QTreeWidget* tree = node->treeWidget();
+    int at = parent ? parent->indexOfChild(node) : tree->indexOfTopLevelItem(node);
+    if (at == 0)
+        return parent;
+    QTreeWidgetItem* above = parent ? parent->child(at - 1) : tree->topLevelItem(at - 1);
+    while (above->isExpanded() && above->childCount() > 0)
+        above = above->child(above->childCount() - 1);
+    return above;
+}
+
+QTreeWidgetItem* TVornDirTreeBase::NodeBelow(QTreeWidgetItem* node)
+{
+    if (!node)
+        return nullptr;
+    if (node->isExpanded() && node->childCount() > 0)
+        return node->child(0);
+    for (; node; node = node->parent()) {
+        QTreeWidgetItem* parent = node->parent();
+        QTreeWidget* tree = node->treeWidget();
+        int at = parent ? parent->indexOfChild(node) : tree->indexOfTopLevelItem(node);
+        int count = parent ? parent->childCount() : tree->topLevelItemCount();
+        if (at + 1 < count)
+            return parent ? parent->child(at + 1) : tree->topLevelItem(at + 1);
+    }
+    return nullptr;
+}
+
+int TVornDirTreeBase::NodeIcon(const QTreeWidgetItem* node) { return node ? node->data(0, kIconRole).toInt() : -1; }
+
 bool TVornDirTreeBase::IsFolder(const QString& path)
 {
     struct stat st {};
@@ -302,9 +336,20 @@ bool TVornDirTreeBase::NodeExpanding(QTreeWidgetItem* node)
 
 void TVornDirTreeBase::ReportUnreadable(QTreeWidgetItem* node, int error)
 {
+    if (error == ENOENT || error == ENOTDIR) {
+        ReportNotFound(GetNodePath(node));
+        RemoveNode(node);
+        return;
+    }
     vcl::MessageDlg("ERROR - Can't read folder  " + shell::DisplayName(AddBackslash(GetNodePath(node))) + "\n" +
                         QString::fromLocal8Bit(std::strerror(error)),
                     vcl::mtError, {vcl::mbOK});
+}
+
+void TVornDirTreeBase::ReportNotFound(const QString& path)
+{
+    vcl::MessageBeep(vcl::MB_ICONERROR);
+    vcl::ShowMessage("ERROR - " + shell::DisplayName(path) + "\n                not found");
 }
 
 QTreeWidgetItem* TVornDirTreeBase::FindNode(const QString& path) const

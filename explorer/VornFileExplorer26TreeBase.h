@@ -38,6 +38,12 @@ public:
     QTreeWidgetItem* FindNode(const QString& path) const;
     // Whether a node's folder is a link back to a folder above it.
     static bool IsLoopNode(const QTreeWidgetItem* node);
+    // The node shown above and below a node (the expanded nodes' children among them), or
+    // nullptr; whether the tree is on screen or not.
+    static QTreeWidgetItem* NodeAbove(QTreeWidgetItem* node);
+    static QTreeWidgetItem* NodeBelow(QTreeWidgetItem* node);
+    // The index of a node's icon (its open icon shows while it is the current node).
+    static int NodeIcon(const QTreeWidgetItem* node);
     // True for an existing folder (or a link to one).
     static bool IsFolder(const QString& path);
 
@@ -51,8 +57,11 @@ protected:
     static void SetNodeName(QTreeWidgetItem* node, const QString& name);
     // Removes a node whose folder has gone; its parent becomes the current node.
     void RemoveNode(QTreeWidgetItem* node);
-    // A node whose folder could not be read when the user opened it: reports it once.
+    // A node whose folder could not be read when the user opened it: reports it once; a folder
+    // that has gone loses its node.
     virtual void ReportUnreadable(QTreeWidgetItem* node, int error);
+    // "ERROR - <path>" and "not found" on the next line, with the error beep.
+    static void ReportNotFound(const QString& path);
     // True while WalkPath expands nodes (no reports then: the caller has its own).
     bool Walking() const { return walking_ > 0; }
 

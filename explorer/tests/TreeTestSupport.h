@@ -4,8 +4,10 @@
 
 #include "ExplorerTestSupport.h"
 #include "explorer/VornFileExplorer26TreeBase.h"
+#include "platform/rtl/SysCalls.h"
 
 #include <QDir>
+#include <QLineEdit>
 
 #include <cerrno>
 #include <unistd.h>
@@ -27,6 +29,30 @@ inline QTreeWidgetItem* childNamed(const QTreeWidgetItem* node, const QString& t
     for (int i = 0; node && i < node->childCount(); ++i) {
         if (node->child(i)->text(0) == text)
             return node->child(i);
+    }
+    return nullptr;
+}
+
+// System calls under which a folder cannot be opened, named with or without its trailing "/".
+inline rtl::SysCalls failingFolder(const QString& folder)
+{
+    rtl::SysCalls calls;
+    calls.open = [bare = QFile::encodeName(RemoveBackslash(folder)).toStdString()](const char* p, int flags, mode_t mode) {
+        if (bare == p || bare + "/" == p) {
+            errno = EACCES;
+            return -1;
+        }
+        return rtl::RealSysCalls().open(p, flags, mode);
+    };
+    return calls;
+}
+
+// The open name editor of a tree, or nullptr.
+inline QLineEdit* nameEditor(const QTreeWidget& tree)
+{
+    for (QLineEdit* editor : tree.findChildren<QLineEdit*>()) {
+        if (editor->isVisible())
+            return editor;
     }
     return nullptr;
 }

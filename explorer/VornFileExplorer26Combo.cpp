@@ -76,9 +76,7 @@ void TVornDirTreeView::keyPressEvent(QKeyEvent* event)
             vcl::Guard([this] { combo_->ChooseNode(currentItem()); });
         return;
     case Qt::Key_Escape:
-    case Qt::Key_F4:
-        hide();
-        return;
+    case Qt::Key_F4: hide(); return;
     default: TVornDirTreeBase::keyPressEvent(event);
     }
 }
@@ -241,8 +239,8 @@ void TVornDirTreeCombo26::ReloadTree()
 }
 
 // Steps: 1. SelectedPath is "Drives" for the root, else the node's path, and the linked list
-// shows it (a folder that has gone is reported and its node removed); 2. the drop-down closes; 3. a removable or optical volume must hold a medium (the
-// edit then keeps what it showed); 4. the edit shows the node's icon and name.
+// shows it (a folder that has gone is reported and its node removed); 2. the drop-down closes; 3. a removable or
+// optical volume must hold a medium (the edit then keeps what it showed); 4. the edit shows the node's icon and name.
 bool TVornDirTreeCombo26::ChooseNode(QTreeWidgetItem* node)
 {
     if (!node)
@@ -261,7 +259,8 @@ bool TVornDirTreeCombo26::ChooseNode(QTreeWidgetItem* node)
     if (kind == TVornDirTreeBase::nkDrive) {
         auto volume = shell::VolumeOf(path);
         if (volume && RemoveBackslash(path) == volume->root &&
-            (volume->driveType == shell::dtRemovable || volume->driveType == shell::dtCDRom) && !DiskInDrive(path, true))
+            (volume->driveType == shell::dtRemovable || volume->driveType == shell::dtCDRom) &&
+            !DiskInDrive(path, true))
             return false;
     }
     ShowNode(node);

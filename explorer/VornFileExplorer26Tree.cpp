@@ -37,13 +37,11 @@ public:
         QPersistentModelIndex node(index);
         QString text = line->text();
         QPointer<TVornDirTree10> tree(tree_);
-        QMetaObject::invokeMethod(
-            tree_,
-            vcl::Guarded([tree, node, text] {
-                if (tree && node.isValid())
-                    tree->Edit(tree->itemFromIndex(node), text);
-            }),
-            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(tree_, vcl::Guarded([tree, node, text] {
+                                      if (tree && node.isValid())
+                                          tree->Edit(tree->itemFromIndex(node), text);
+                                  }),
+                                  Qt::QueuedConnection);
     }
 
 private:
@@ -81,19 +79,12 @@ void TVornDirTree10::SetFileList(TVornFileListView26* list)
         list->SetDirectory(selectedPath_);
 }
 
-// Paths differ by their bytes: letter case counts.
-void TVornDirTree10::SetSelectedPath(const QString& value)
-{
-    if (value != selectedPath_)
-        selectedPath_ = value;
-}
-
+// Only a change switches the menu, so a menu a form set stays while the value does.
 void TVornDirTree10::SetPopUpMenuEnabled(bool value)
 {
-    if (value == popUpMenuEnabled_)
-        return;
+    if (value != popUpMenuEnabled_)
+        popupMenu_ = value ? popUp_ : nullptr;
     popUpMenuEnabled_ = value;
-    popupMenu_ = value ? popUp_ : nullptr;
 }
 
 QString TVornDirTree10::RootNodeText() const
@@ -149,7 +140,8 @@ bool TVornDirTree10::ChooseNode(QTreeWidgetItem* node)
     if (kind == nkDrive) {
         auto volume = shell::VolumeOf(path);
         if (volume && RemoveBackslash(path) == volume->root &&
-            (volume->driveType == shell::dtRemovable || volume->driveType == shell::dtCDRom) && !DiskInDrive(path, true))
+            (volume->driveType == shell::dtRemovable || volume->driveType == shell::dtCDRom) &&
+            !DiskInDrive(path, true))
             return false;
     }
     if (fileList_ && !selectedPath_.isEmpty())
@@ -170,8 +162,7 @@ void TVornDirTree10::ShowInList(const QString& path)
 // A folder the linked list shows has been reported there already.
 void TVornDirTree10::ReportUnreadable(QTreeWidgetItem* node, int error)
 {
-    if (error != ENOENT && error != ENOTDIR && fileList_ &&
-        fileList_->Directory() == AddBackslash(GetNodePath(node)))
+    if (error != ENOENT && error != ENOTDIR && fileList_ && fileList_->Directory() == AddBackslash(GetNodePath(node)))
         return;
     TVornDirTreeBase::ReportUnreadable(node, error);
 }

@@ -28,7 +28,8 @@ public:
     TVornFileListView26* FileList() const { return fileList_; }
     void SetFileList(TVornFileListView26* list) override;
     QString SelectedPath() const { return selectedPath_; }
-    void SetSelectedPath(const QString& value);
+    // Stores the path; nothing else follows (paths differ by their bytes: letter case counts).
+    void SetSelectedPath(const QString& value) { selectedPath_ = value; }
     bool PopUpMenuEnabled() const { return popUpMenuEnabled_; }
     void SetPopUpMenuEnabled(bool value);
     // Inherited tree-view properties.

@@ -114,7 +114,8 @@ FolderRead readSubFolders(const QString& folder)
     keys.reserve(result.folders.size());
     for (size_t i = 0; i < result.folders.size(); ++i)
         keys.emplace_back(collator.sortKey(result.folders[i].shown), i);
-    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
     std::vector<SubFolder> sorted;
     sorted.reserve(keys.size());
     for (const auto& key : keys)
@@ -145,9 +146,11 @@ TVornDirTreeBase::TVornDirTreeBase(QWidget* parent) : QTreeWidget(parent)
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setIconSize(QSize(16, 16));
-    connect(this, &QTreeWidget::itemExpanded, this, vcl::Guarded([this](QTreeWidgetItem* node) { NodeExpanding(node); }));
+    connect(this, &QTreeWidget::itemExpanded, this,
+            vcl::Guarded([this](QTreeWidgetItem* node) { NodeExpanding(node); }));
     connect(this, &QTreeWidget::currentItemChanged, this,
-            vcl::Guarded([this](QTreeWidgetItem* current, QTreeWidgetItem* previous) { CurrentChanged(current, previous); }));
+            vcl::Guarded(
+                [this](QTreeWidgetItem* current, QTreeWidgetItem* previous) { CurrentChanged(current, previous); }));
 }
 
 TVornDirTreeBase::~TVornDirTreeBase() = default;
@@ -187,9 +190,8 @@ void TVornDirTreeBase::LoadDrives()
     for (const shell::Volume& volume : volumes)
         NewDriveNode(AddBackslash(volume.root), DriveCaption(volume), shell::VolumeIconIndex(volume.driveType));
     QString home = QDir::homePath();
-    if (home.startsWith(u'/') && std::none_of(volumes.begin(), volumes.end(), [&](const shell::Volume& v) {
-            return v.root == home;
-        }))
+    if (home.startsWith(u'/') &&
+        std::none_of(volumes.begin(), volumes.end(), [&](const shell::Volume& v) { return v.root == home; }))
         NewDriveNode(AddBackslash(home), QStringLiteral(" (~)  Home"), shell::IconIndex(QString(), true));
     root->setData(0, kLoadedRole, true);
     root->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);

@@ -112,7 +112,8 @@ TEST_F(Picker, AClickOnANodeChoosesItAndTheListFollows)
     QTest::mouseMove(tree->viewport(), centreOf(testVolume()));
     EXPECT_EQ(tree->currentItem(), testVolume());
     QRect row = tree->visualItemRect(testVolume());
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(row.left() - tree->indentation() / 2, row.center().y()));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                      QPoint(row.left() - tree->indentation() / 2, row.center().y()));
     EXPECT_TRUE(combo->DropDownVisible());
     EXPECT_TRUE(testVolume()->isExpanded());
     clickInDropDown(childNamed(testVolume(), "a"));

@@ -108,12 +108,8 @@ TEST_F(Tree, OpenPathWalksFromTheVolumeWithTheLongestRoot)
         QString current;   // the text of the current node afterwards
         QString selected;  // SelectedPath afterwards
     } cases[] = {
-        {t + "x/y/z", "z", t + "x/y/z/"},
-        {t + "x/y/z/", "z", t + "x/y/z/"},
-        {t + "x/./y/../y", "y", t + "x/y/"},
-        {t + "docs", "docs", t + "docs/"},
-        {t + "Docs", "Docs", t + "Docs/"},
-        {tRoot, volumeText, t},
+        {t + "x/y/z", "z", t + "x/y/z/"},  {t + "x/y/z/", "z", t + "x/y/z/"}, {t + "x/./y/../y", "y", t + "x/y/"},
+        {t + "docs", "docs", t + "docs/"}, {t + "Docs", "Docs", t + "Docs/"}, {tRoot, volumeText, t},
         {"/", " (/)  File System", "/"},
     };
     for (const Case& c : cases) {
@@ -259,8 +255,8 @@ TEST_F(Tree, RenameChecksTheNameAsksAndFollowsWithTheList)
     list.SetDirTree(tree.get());
     struct Case {
         QString name;
-        int answer;           // to the question, when one is asked
-        QStringList messages; // shown
+        int answer;            // to the question, when one is asked
+        QStringList messages;  // shown
         bool beeped;
         const char* existing;  // the folder that exists afterwards
     } cases[] = {
@@ -336,7 +332,8 @@ TEST_F(Tree, DeleteActsOnTheNodeGivenAndSendsItToTheTrash)
     EXPECT_EQ(childTexts(folder("p")), QStringList({"keep", "vanished"}));
     EXPECT_EQ(tree->currentItem()->text(0), "p");
     EXPECT_EQ(list.Directory(), t + "p/");
-    QStringList trashed = QDir(QDir::homePath() + "/.local/share/Trash/files").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QStringList trashed =
+        QDir(QDir::homePath() + "/.local/share/Trash/files").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     EXPECT_TRUE(trashed.contains("gone"));
 
     // Answered No: nothing changes.

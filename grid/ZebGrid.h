@@ -270,6 +270,19 @@ public:
     void ClearRows(int Index, int Count);
     void ClearCols(int Index, int Count);
 
+    // ---- Text files (ZebGridFiles.cpp, ZebGridCSV.cpp)
+    // Saves replace the file atomically (a failed save leaves the old file). Loads read and
+    // check the whole file first, so a failed load leaves the grid as it was.
+    void SaveToFile(const QString& FileName);
+    void LoadFromFile(const QString& FileName);
+    void SaveToASCII(const QString& FileName);
+    // The characters of the longest line of a display column's cells, over all rows.
+    int MaxColumnTextLength(int ACol);
+    void SaveToCSV(const QString& FileName);
+    void LoadFromCSV(const QString& FileName);
+    void WriteCSV(const QString& FileName, bool Append);
+    void ReadCSV(const QString& FileName, bool Insert);
+
     // ---- Drawing texts (ZebGridPaint.cpp)
     // The text drawn and printed for a cell whose text begins with "=": the text itself here;
     // descendants show computed values.

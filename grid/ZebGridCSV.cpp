@@ -1,0 +1,327 @@
+// TZebStringGrid: delimited text (CSV), written and read by RFC 4180.
+//
+// A field holding the delimiter, a double quote or a line break is quoted and its quotes
+// doubled; an empty cell is written "" (or ^ in the tilde form, where line breaks become ~).
+// The reader takes quoted fields across line breaks and ends records at CR LF, CR or LF.
+// Fields go to display columns from c0 on both sides, so hidden columns keep their cells.
+#include "grid/ZebGrid.h"
+
+#include "grid/ZebGridText.h"
+#include "grid/ZebUtil.h"
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/TextCodec.h"
+#include "platform/rtl/TextFile.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace {
+
+using zebgrid::AppendUtf8;
+
+bool NeedsQuotes(const QString& text, QChar delimiter)
+{
+    for (QChar c : text)
+        if (c == delimiter || c == QLatin1Char('"') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            return true;
+    return false;
+}
+
+// One cell as a field of the quoting form or of the tilde form.
+void AppendField(std::string& out, QString text, QChar delimiter, bool tilde)
+{
+    if (text.isEmpty()) {
+        out += tilde ? "^" : "\"\"";
+        return;
+    }
+    if (!NeedsQuotes(text, delimiter)) {
+        AppendUtf8(out, text);
+        return;
+    }
+    if (tilde) {
+        if (text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')))
+            CRToTilde(text);
+        if (!NeedsQuotes(text, delimiter)) {
+            AppendUtf8(out, text);
+            return;
+        }
+        text.replace(QLatin1Char('"'), QLatin1String("\"\""));
+        text = QLatin1Char('"') + text + QLatin1Char('"');
+    } else {
+        QuoteText(text);
+    }
+    AppendUtf8(out, text);
+}
+
+// Splits text into records and fields. The delimiter is UTF-8 (empty: every record is one
+// field). A quoted field runs to its closing quote, across line breaks, "" standing for one
+// quote; text after the closing quote up to the delimiter still belongs to the field, and an
+// unclosed quote runs to the end of the text.
+class CsvScanner {
+public:
+    struct Field {
+        std::string_view text;
+        bool quoted = false;
+        bool lineBreak = false;  // a quoted field holding CR or LF
+    };
+
+    CsvScanner(std::string_view text, std::string_view delimiter) : text_(text), delimiter_(delimiter) {}
+
+    // Calls onField for every field of the next record; false when no record is left.
+    template <class OnField>
+    bool ReadRecord(OnField onField)
+    {
+        if (pos_ >= text_.size())
+            return false;
+        for (;;) {
+            Field field = NextField();
+            onField(field);
+            if (AtDelimiter()) {
+                pos_ += delimiter_.size();
+                continue;
+            }
+            if (pos_ < text_.size()) {  // at a line break
+                if (text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n')
+                    ++pos_;
+                ++pos_;
+            }
+            return true;
+        }
+    }
+
+private:
+    bool AtDelimiter() const { return !delimiter_.empty() && text_.compare(pos_, delimiter_.size(), delimiter_) == 0; }
+    bool AtLineEnd() const { return text_[pos_] == '\r' || text_[pos_] == '\n'; }
+
+    Field NextField()
+    {
+        Field field;
+        const std::size_t n = text_.size();
+        if (pos_ >= n || text_[pos_] != '"') {
+            const std::size_t start = pos_;
+            while (pos_ < n && !AtLineEnd() && !AtDelimiter())
+                ++pos_;
+            field.text = text_.substr(start, pos_ - start);
+            return field;
+        }
+        field.quoted = true;
+        ++pos_;
+        const std::size_t start = pos_;
+        bool plain = true;  // a view of the file will do: no doubled quote, nothing after it
+        scratch_.clear();
+        for (;;) {
+            const std::size_t q = text_.find('"', pos_);
+            const std::size_t stop = q == std::string_view::npos ? n : q;
+            scratch_.append(text_.substr(pos_, stop - pos_));
+            pos_ = stop;
+            if (q == std::string_view::npos)
+                break;
+            ++pos_;
+            if (pos_ < n && text_[pos_] == '"') {
+                scratch_ += '"';
+                ++pos_;
+                plain = false;
+                continue;
+            }
+            break;
+        }
+        const std::size_t closed = pos_;
+        while (pos_ < n && !AtLineEnd() && !AtDelimiter())
+            ++pos_;
+        if (pos_ > closed) {
+            scratch_.append(text_.substr(closed, pos_ - closed));
+            plain = false;
+        }
+        field.text = plain ? text_.substr(start, scratch_.size()) : std::string_view(scratch_);
+        field.lineBreak = field.text.find_first_of("\r\n") != std::string_view::npos;
+        return field;
+    }
+
+    std::string_view text_;
+    std::string_view delimiter_;
+    std::size_t pos_ = 0;
+    std::string scratch_;
+};
+
+// The extent of the next record, quotes taken into account, for counting delimiters.
+std::string_view NextRawRecord(std::string_view text, std::size_t& pos)
+{
+    const std::size_t start = pos;
+    bool quoted = false;
+    while (pos < text.size()) {
+        const char c = text[pos];
+        if (c == '"')
+            quoted = !quoted;
+        else if (!quoted && (c == '\r' || c == '\n'))
+            break;
+        ++pos;
+    }
+    const std::string_view record = text.substr(start, pos - start);
+    if (pos < text.size() && text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n')
+        ++pos;
+    if (pos < text.size())
+        ++pos;
+    return record;
+}
+
+std::size_t CountOutsideQuotes(std::string_view record, char c)
+{
+    std::size_t count = 0;
+    bool quoted = false;
+    for (char ch : record) {
+        if (ch == '"')
+            quoted = !quoted;
+        else if (ch == c && !quoted)
+            ++count;
+    }
+    return count;
+}
+
+// The first candidate found as often in the first record as in the second (or in the first
+// alone when there is one), and more often than any earlier candidate; 0 when none is.
+char DetectDelimiter(std::string_view text)
+{
+    std::size_t pos = 0;
+    const std::string_view first = NextRawRecord(text, pos);
+    const bool hasSecond = pos < text.size();
+    const std::string_view second = hasSecond ? NextRawRecord(text, pos) : std::string_view();
+    constexpr std::array<char, 5> kCandidates = {',', ';', '#', '\t', '|'};
+    char found = 0;
+    std::size_t best = 0;
+    for (char c : kCandidates) {
+        const std::size_t count = CountOutsideQuotes(first, c);
+        if (count > best && (!hasSecond || CountOutsideQuotes(second, c) == count)) {
+            found = c;
+            best = count;
+        }
+    }
+    return found;
+}
+
+// A field as a cell text: ~ and ^ of the tilde form, line breaks of a quoted field as CR LF.
+QString CellFromField(const CsvScanner::Field& field, bool tilde)
+{
+    QString text = zebgrid::FromUtf8(field.text);
+    if (tilde) {
+        if (text == QLatin1String("^"))
+            return {};
+        TildeToCRLF(text);
+    } else if (field.lineBreak) {
+        QString out;
+        out.reserve(text.size() + 8);
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] == QLatin1Char('\n') && (i == 0 || text[i - 1] != QLatin1Char('\r')))
+                out += QLatin1Char('\r');
+            out += text[i];
+        }
+        return out;
+    }
+    return text;
+}
+
+}  // namespace
+
+void TZebStringGrid::SaveToCSV(const QString& FileName) { WriteCSV(FileName, false); }
+
+void TZebStringGrid::LoadFromCSV(const QString& FileName) { ReadCSV(FileName, false); }
+
+void TZebStringGrid::WriteCSV(const QString& FileName, bool Append)
+{
+    const QChar delimiter = Delimiter_.isNull() ? QLatin1Char(',') : Delimiter_;
+    const bool tilde = !TildeQuoting_.isNull();
+    const int c0 = IncludeFixedCells_ ? 0 : FixedCols();
+    const int r0 = IncludeFixedCells_ ? 0 : FixedRows();
+    std::string out;
+    if (Append) {
+        std::error_code ec;
+        if (std::filesystem::exists(zebgrid::FilePath(FileName), ec))
+            out = rtl::DecodeAnsiText(rtl::ReadFileBytes(zebgrid::FilePath(FileName)));
+        if (!out.empty() && out.back() != '\n' && out.back() != '\r')
+            out += "\r\n";
+    }
+    std::vector<int> reals;
+    for (int c = c0; c < ColCount(); ++c)
+        reals.push_back(ColToReal(c));
+    std::string delimiterUtf8;
+    AppendUtf8(delimiterUtf8, QStringView(&delimiter, 1));
+    for (int r = r0; r < RowCount(); ++r) {
+        bool firstField = true;
+        for (int real : reals) {
+            if (!firstField)
+                out += delimiterUtf8;
+            firstField = false;
+            QString text = cellText(real, r);
+            if (OemConvert_)
+                AnsiToOemText(text);
+            AppendField(out, std::move(text), delimiter, tilde);
+        }
+        out += "\r\n";
+    }
+    zebgrid::WriteGridTextFile(FileName, out);
+}
+
+void TZebStringGrid::ReadCSV(const QString& FileName, bool Insert)
+{
+    // Steps: 1. read the whole file (a failure leaves the grid as it was); 2. the delimiter,
+    // detected unless one is set; 3. count records and fields; 4. size the grid; 5. the cells.
+    std::string bytes;
+    try {
+        bytes = rtl::ReadFileBytes(zebgrid::FilePath(FileName));
+    } catch (const rtl::EInOutError&) {
+        throw EZebGridError("File " + FileName.toStdString() + " not found");
+    }
+    const std::string text = OemConvert_ ? rtl::OemToChar(bytes) : rtl::DecodeAnsiText(bytes);
+    bytes = std::string();
+
+    std::string delimiter;
+    if (!Delimiter_.isNull()) {
+        AppendUtf8(delimiter, QStringView(&Delimiter_, 1));
+    } else if (const char detected = DetectDelimiter(text)) {
+        delimiter = detected;
+    }
+    const bool tilde = !TildeQuoting_.isNull();
+    const int c0 = Insert || IncludeFixedCells_ ? 0 : FixedCols();
+    const int r0 = Insert || IncludeFixedCells_ ? 0 : FixedRows();
+
+    int records = 0;
+    int fieldsMax = 0;
+    {
+        CsvScanner scanner(text, delimiter);
+        int fields = 0;
+        const auto countField = [&](const CsvScanner::Field&) { ++fields; };
+        while (scanner.ReadRecord(countField)) {
+            ++records;
+            fieldsMax = std::max(fieldsMax, fields);
+            fields = 0;
+        }
+    }
+    if (records == 0) {
+        if (!Insert)
+            SetRowCount(r0);
+        return;
+    }
+
+    UpdateGuard update(*this);
+    StretchHold hold(*this);
+    const int firstRow = Insert ? RowCount() : r0;
+    if (ColCount() < c0 + fieldsMax)
+        SetColCount(c0 + fieldsMax);
+    SetRowCount(firstRow + records);
+    std::vector<int> reals;
+    for (int n = 0; n < fieldsMax; ++n)
+        reals.push_back(ColToReal(c0 + n));
+
+    CsvScanner scanner(text, delimiter);
+    int row = firstRow;
+    int n = 0;
+    const auto storeField = [&](const CsvScanner::Field& field) {
+        setCellText(reals[std::size_t(n)], row, CellFromField(field, tilde));
+        ++n;
+    };
+    while (scanner.ReadRecord(storeField)) {
+        ++row;
+        n = 0;
+    }
+}

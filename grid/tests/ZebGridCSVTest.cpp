@@ -1,0 +1,228 @@
+// Delimited text: golden files, RFC 4180 quoting both ways, delimiter detection, appending and
+// inserting, hidden columns, and damaged or missing files.
+#include "grid/tests/ZebGridFileFixture.h"
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysCalls.h"
+
+namespace {
+
+using namespace zebtest;
+using testsupport::readFile;
+using testsupport::TempDir;
+using Rows = std::vector<std::vector<QString>>;
+
+// A grid without fixed cells.
+void MakePlain(TestGrid& grid, int cols, int rows)
+{
+    grid.SetFixedCols(0);
+    grid.SetFixedRows(0);
+    grid.SetColCount(cols);
+    grid.SetRowCount(rows);
+}
+
+// The first `cols` columns of every row.
+Rows Texts(const TZebStringGrid& grid, int cols)
+{
+    Rows rows;
+    for (int r = 0; r < grid.RowCount(); ++r) {
+        rows.emplace_back();
+        for (int c = 0; c < cols; ++c)
+            rows.back().push_back(grid.Cells(c, r));
+    }
+    return rows;
+}
+
+TEST_F(GridTest, CsvFieldsAreQuotedByRfc4180)
+{
+    struct Case {
+        const char* cell;
+        bool tilde;
+        const char* field;
+    } cases[] = {
+        {"plain", false, "plain"},
+        {"", false, "\"\""},
+        {"a,b", false, "\"a,b\""},
+        {"say \"hi\"", false, "\"say \"\"hi\"\"\""},
+        {"\"", false, "\"\"\"\""},
+        {"x\r\ny", false, "\"x\ny\""},
+        {"lone\rcr", false, "\"lone\rcr\""},
+        {"", true, "^"},
+        {"x\r\ny", true, "x~y"},
+        {"a,b", true, "\"a,b\""},
+        {"2\r\n\"q\",", true, "\"2~\"\"q\"\",\""},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell);
+        TestGrid grid;
+        MakePlain(grid, 2, 1);
+        grid.SetCells(0, 0, c.cell);
+        grid.SetCells(1, 0, "z");
+        if (c.tilde)
+            grid.SetTildeQuoting(QLatin1Char('1'));
+        grid.SaveToCSV(Q(dir / "f.csv"));
+        EXPECT_EQ(readFile(dir / "f.csv"), std::string(c.field) + ",z\r\n");
+    }
+}
+
+TEST_F(GridTest, CsvReaderTakesRfc4180AndDetectsTheDelimiter)
+{
+    struct Case {
+        const char* bytes;
+        QChar delimiter;
+        Rows rows;
+    } cases[] = {
+        {"a;b;c\r\nd;e;f\r\n", QChar(0), {{"a", "b", "c"}, {"d", "e", "f"}}},
+        {"a,b,c\r\n", QChar(0), {{"a", "b", "c"}}},  // one line still detects
+        {"a|b", QChar(0), {{"a", "b"}}},
+        {"a\tb\r\nc\td\r\n", QChar(0), {{"a", "b"}, {"c", "d"}}},
+        {"a#b\nc#d\n", QChar(0), {{"a", "b"}, {"c", "d"}}},  // LF line ends
+        {"\"x,y\",z\r\n\"p,q\",r\r\n", QChar(0), {{"x,y", "z"}, {"p,q", "r"}}},
+        {"\"say \"\"hi\"\"\",after\r\n", QChar(0), {{"say \"hi\"", "after"}}},
+        {"\"multi\r\nline\",b\r\nc,d\r\n", QChar(0), {{"multi\r\nline", "b"}, {"c", "d"}}},
+        {"\"lf\nonly\",b\r\n", QChar(0), {{"lf\r\nonly", "b"}}},
+        {"a,,c\r\n,e,\r\n", QChar(0), {{"a", "", "c"}, {"", "e", ""}}},  // empty fields
+        {"\"\",x\r\n", QChar(0), {{"", "x"}}},
+        {"one\r\ntwo\r\n", QChar(0), {{"one"}, {"two"}}},      // no delimiter: each line whole
+        {"a,b\r\nc,d,e\r\n", QChar(0), {{"a,b"}, {"c,d,e"}}},  // counts differ: none detected
+        {"a,b;c\r\n", QLatin1Char(';'), {{"a,b", "c"}}},       // a set delimiter is not detected
+        {"\"quoted\"tail,x\r\n", QChar(0), {{"quotedtail", "x"}}},
+        {"\"unclosed,x\r\n", QChar(0), {{"unclosed,x\r\n"}}},
+        {"caf\xE9,\xC3\xA9\xE9\r\n", QChar(0), {{"caf\xC3\xA9", "\xC3\x83\xC2\xA9\xC3\xA9"}}},  // not UTF-8: 1252
+        {"\xCE\xA9,b\r\n", QChar(0), {{"\xCE\xA9", "b"}}},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        TestGrid grid;
+        MakePlain(grid, 1, 1);
+        grid.SetDelimiter(c.delimiter);
+        grid.LoadFromCSV(Q(dir.write("r.csv", c.bytes)));
+        grid.checkConsistency();
+        const int cols = int(c.rows[0].size());
+        EXPECT_EQ(grid.RowCount(), int(c.rows.size()));
+        EXPECT_GE(grid.ColCount(), cols);
+        EXPECT_EQ(Texts(grid, cols), c.rows);
+        EXPECT_EQ(grid.Delimiter(), c.delimiter);  // a detected delimiter is not kept
+    }
+}
+
+TEST_F(GridTest, CsvTildeFormGivesBackAllButTildesAndCarets)
+{
+    TestGrid source;
+    FillAwkward(source);
+    TempDir dir;
+    // The tilde form gives back every cell but those it cannot tell apart: ~ is a line break
+    // and ^ the empty cell.
+    source.SetTildeQuoting(QLatin1Char('~'));
+    source.SaveToCSV(Q(dir / "t.csv"));
+    TestGrid target;
+    FillAwkward(target);
+    target.SetTildeQuoting(QLatin1Char('~'));
+    target.LoadFromCSV(Q(dir / "t.csv"));
+    GridState expected = StateOf(source);
+    expected.cells[3][1] = "\r\n";
+    expected.cells[3][2] = "";
+    EXPECT_EQ(StateOf(target), expected);
+}
+
+TEST_F(GridTest, CsvInsertAddsExactlyTheFileRowsAndAppendAddsToTheFile)
+{
+    TempDir dir;
+    const auto file = dir.write("two.csv", "a,b\r\nc,d\r\n");
+    TestGrid grid;
+    MakePlain(grid, 2, 5);
+    grid.SetCells(0, 4, "last");
+    grid.ReadCSV(Q(file), true);
+    EXPECT_EQ(grid.RowCount(), 7);
+    EXPECT_EQ(Texts(grid, 2), (Rows{{"", ""}, {"", ""}, {"", ""}, {"", ""}, {"last", ""}, {"a", "b"}, {"c", "d"}}));
+
+    // Without Insert the grid takes the file's rows, below the fixed rows when they are left out.
+    TestGrid fixedGrid;
+    fixedGrid.SetColCount(3);
+    fixedGrid.SetRowCount(9);
+    fixedGrid.SetIncludeFixedCells(false);
+    fixedGrid.LoadFromCSV(Q(file));
+    EXPECT_EQ(fixedGrid.RowCount(), 3);
+    EXPECT_EQ(Texts(fixedGrid, 3), (Rows{{"", "", ""}, {"", "a", "b"}, {"", "c", "d"}}));
+
+    // Appending: a missing file is created, an existing one keeps its rows (a last line without
+    // a line end gets one).
+    TestGrid small;
+    MakePlain(small, 2, 1);
+    small.SetCells(0, 0, "x");
+    small.SetCells(1, 0, "y");
+    small.WriteCSV(Q(dir / "new.csv"), true);
+    EXPECT_EQ(readFile(dir / "new.csv"), "x,y\r\n");
+    small.WriteCSV(Q(dir / "new.csv"), true);
+    EXPECT_EQ(readFile(dir / "new.csv"), "x,y\r\nx,y\r\n");
+    const auto open = dir.write("open.csv", "p,q");
+    small.WriteCSV(Q(open), true);
+    EXPECT_EQ(readFile(open), "p,q\r\nx,y\r\n");
+}
+
+TEST_F(GridTest, CsvWithOemConversionWritesAndReadsOemBytes)
+{
+    TestGrid grid;
+    MakePlain(grid, 2, 1);
+    grid.SetOemConvert(true);
+    grid.SetCells(0, 0, QString::fromUtf8("caf\xC3\xA9"));
+    grid.SetCells(1, 0, QString::fromUtf8("\xC3\xBC"));
+    TempDir dir;
+    grid.SaveToCSV(Q(dir / "oem.csv"));
+    EXPECT_EQ(readFile(dir / "oem.csv"), "caf\x82,\x81\r\n");  // code page 437
+    TestGrid back;
+    MakePlain(back, 1, 1);
+    back.SetOemConvert(true);
+    back.LoadFromCSV(Q(dir / "oem.csv"));
+    EXPECT_EQ(Texts(back, 2), Texts(grid, 2));
+}
+
+TEST_F(GridTest, CsvFailuresLeaveTheGridAndTheOldFile)
+{
+    TempDir dir;
+    TestGrid grid;
+    FillAwkward(grid);
+    const GridState before = StateOf(grid);
+    const QString missing = Q(dir / "missing.csv");
+    try {
+        grid.LoadFromCSV(missing);
+        ADD_FAILURE() << "loaded";
+    } catch (const EZebGridError& e) {
+        EXPECT_EQ(QString::fromStdString(e.Message()), "File " + missing + " not found");
+    }
+    EXPECT_EQ(StateOf(grid), before);
+
+    const auto file = dir.write("old.csv", "old");
+    for (bool append : {false, true}) {
+        rtl::SysCalls calls;
+        calls.rename = [](const char*, const char*) {
+            errno = EXDEV;
+            return -1;
+        };
+        rtl::ScopedSysCalls inject(calls);
+        EXPECT_THROW(grid.WriteCSV(Q(file), append), rtl::EInOutError);
+        EXPECT_EQ(readFile(file), "old");
+    }
+}
+
+// Every prefix of a good file, and each byte of it replaced: no crash, nothing huge, the
+// counts what the file holds.
+TEST_F(GridTest, DamagedCsvFilesLoadWithoutHarm)
+{
+    TempDir dir;
+    const std::vector<std::string> damaged =
+        DamagedCopies(AwkwardFile(&TZebStringGrid::SaveToCSV), {'"', ',', '\n', '\xC3'});
+    TestGrid grid;
+    MakePlain(grid, 2, 2);
+    for (const std::string& bytes : damaged) {
+        grid.SetColCount(2);
+        grid.LoadFromCSV(Q(dir.write("d.csv", bytes)));
+        grid.checkConsistency();
+        ASSERT_LE(grid.RowCount(), int(bytes.size()) + 1);
+        ASSERT_LE(grid.ColCount(), int(bytes.size()) + 2);
+    }
+}
+
+}  // namespace

@@ -105,9 +105,24 @@ FolderRead readSubFolders(const QString& folder)
             QString target = shell::CanonicalPath(path);
             sub.loop = target.isEmpty() || real.isEmpty() || isSelfOrBelow(real, target);
         }
-        sub.hasSubFolders = !sub.loop && hasSubFolders(path);
         result.folders.push_back(std::move(sub));
     }
+    // Whether each sub-folder holds a folder costs one open and read of it: a few threads share
+    // the work when there are many.
+    size_t count = result.folders.size();
+    size_t threads = count < 512 ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency() / 2, 1, 4);
+    auto check = [&](size_t part) {
+        for (size_t i = part; i < count; i += threads) {
+            SubFolder& sub = result.folders[i];
+            sub.hasSubFolders = !sub.loop && hasSubFolders(JoinPath(folder, sub.name));
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (size_t part = 1; part < threads; ++part)
+        helpers.emplace_back(check, part);
+    check(0);
+    for (std::thread& helper : helpers)
+        helper.join();
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::vector<std::pair<QCollatorSortKey, size_t>> keys;

@@ -6,12 +6,13 @@
 // One line per figure. Runs headless unless QT_QPA_PLATFORM says otherwise.
 #include "explorer/VornFileExplorer26ListView.h"
 
+#include "BenchSupport.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileSystemModel>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -23,15 +24,11 @@
 
 extern char** environ;
 
+using explorerbench::median;
+
 namespace {
 
 constexpr int kRuns = 3;
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // `ls -l <folder>` with its output thrown away, as a person would run it.
 double lsSeconds(const QByteArray& folder)
@@ -68,47 +65,24 @@ double fileSystemModelSeconds(const QString& folder, int entries)
     return clock.nsecsElapsed() / 1e9;
 }
 
-struct ListFigures {
-    double seconds = 0;
-    double longestPauseMs = 0;
-    int rows = 0;
-};
-
-// The list shown in a window: from setting Directory until the rows are there and painted. A
-// timer meant to fire every 10 ms records the longest wait of the event loop.
-ListFigures listSeconds(const QString& folder)
+// The list shown in a window: from setting Directory until the rows are there and painted.
+explorerbench::Figures listSeconds(const QString& folder)
 {
     TVornFileListView26 list;
     list.resize(800, 600);
     list.show();
-    QCoreApplication::processEvents();
-    ListFigures figures;
-    QElapsedTimer sinceTick;
-    QTimer ticker;
-    ticker.setInterval(10);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        figures.longestPauseMs = std::max(figures.longestPauseMs, sinceTick.nsecsElapsed() / 1e6);
-        sinceTick.restart();
-    });
-    QElapsedTimer clock;
-    clock.start();
-    sinceTick.start();
-    ticker.start();
-    list.SetDirectory(folder);
-    figures.longestPauseMs = std::max(figures.longestPauseMs, sinceTick.nsecsElapsed() / 1e6);
-    ticker.stop();
-    list.repaint();
-    figures.seconds = clock.nsecsElapsed() / 1e9;
-    figures.rows = list.ItemCount();
-    return figures;
+    return explorerbench::Measure([&] { list.SetDirectory(folder); },
+                                  [&] {
+                                      list.repaint();
+                                      return list.ItemCount();
+                                  });
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    explorerbench::UseOffscreenUnlessSet();
     QApplication app(argc, argv);
     QTemporaryDir made;
     QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : made.path() + "/big";
@@ -132,7 +106,7 @@ int main(int argc, char** argv)
     for (int run = 0; run < kRuns; ++run) {
         ls.push_back(lsSeconds(QFile::encodeName(folder)));
         model.push_back(fileSystemModelSeconds(folder, entries));
-        ListFigures figures = listSeconds(folder);
+        explorerbench::Figures figures = listSeconds(folder);
         fill.push_back(figures.seconds);
         pause.push_back(figures.longestPauseMs);
         rows = figures.rows;

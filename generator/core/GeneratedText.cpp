@@ -9,7 +9,11 @@ namespace tavirexo {
 
 std::string TGeneratedText::Bytes() const
 {
+    std::size_t size = 0;
+    for (const auto& line : lines_)
+        size += line.size() + 2;
     std::string bytes;
+    bytes.reserve(size);
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         try {
             bytes += rtl::Utf8ToWindows1252(lines_[i]);

@@ -11,8 +11,9 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
 #include <map>
+#include <unistd.h>
 
 namespace dbengine::paradox {
 
@@ -25,27 +26,66 @@ std::string UpperAscii(std::string text)
     return text;
 }
 
+namespace {
+
+// A file open for reading, closed on every way out.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(const fs::path& file) : fd_(::open(file.c_str(), O_RDONLY | O_CLOEXEC))
+    {
+        if (fd_ < 0)
+            throw FormatError(DBIERR_OSACCESS, "cannot read " + file.string() + ": " + std::strerror(errno));
+    }
+    ~FileDescriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int Get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// The bytes from `from` up to `limit` (fewer at the end of the file) appended to `bytes`. Plain
+// reads: a folder of thousands of tables opens several files per table, and stream set-up cost
+// more than the reading.
+void readUpTo(const FileDescriptor& in, const fs::path& file, std::string& bytes, std::size_t limit)
+{
+    std::size_t got = bytes.size();
+    bytes.resize(limit);
+    while (got < limit) {
+        const ssize_t n = ::pread(in.Get(), bytes.data() + got, limit - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw FormatError(DBIERR_READERR, "cannot read " + file.string() + ": " + std::strerror(errno));
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
+}
+
+}  // namespace
+
 std::string ReadHead(const fs::path& file, std::size_t limit)
 {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in)
-        throw FormatError(DBIERR_OSACCESS, "cannot read " + file.string() + ": " + std::strerror(errno));
-    const std::streamoff size = in.tellg();
-    in.seekg(0);
-    std::string bytes(static_cast<std::size_t>(std::clamp<std::streamoff>(size, 0, static_cast<std::streamoff>(limit))),
-                      '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad())
-        throw FormatError(DBIERR_READERR, "cannot read " + file.string());
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    const FileDescriptor in(file);
+    std::string bytes;
+    readUpTo(in, file, bytes, limit);
     return bytes;
 }
 
 std::string ReadHeader(const fs::path& file)
 {
-    std::string head = ReadHead(file, 0x800);
+    const FileDescriptor in(file);
+    std::string head;
+    readUpTo(in, file, head, 0x800);
     if (head.size() == 0x800 && static_cast<std::uint8_t>(head[2]) + (static_cast<std::uint8_t>(head[3]) << 8) > 0x800)
-        head = ReadHead(file, 0x10000);
+        readUpTo(in, file, head, 0x10000);
     return head;
 }
 

@@ -7,14 +7,27 @@
 #include "platform/dbengine/ParadoxFixture.h"
 
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <filesystem>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+struct ProcessorTime {
+    double user = 0;
+    double system = 0;
+};
+
+ProcessorTime processorTime()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return {seconds(usage.ru_utime), seconds(usage.ru_stime)};
+}
 
 // Writes the tables, then times one generation over them.
 void generate(const fs::path& dir, int count)
@@ -26,7 +39,7 @@ void generate(const fs::path& dir, int count)
         paradoxfixture::WriteTable(dir, t);
     }
     const auto start = std::chrono::steady_clock::now();
-    const std::clock_t cpu = std::clock();
+    const ProcessorTime before = processorTime();
     tavirexo::TGenerationInput input;
     input.Directory = dir.string();
     input.Tables = tavirexo::TableFiles(dir);
@@ -35,9 +48,12 @@ void generate(const fs::path& dir, int count)
     services.ShowError = [&](const std::string& message) { error = message; };
     const bool written = tavirexo::TIndexarGenerator(input, services).Generate();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double cpuSeconds = static_cast<double>(std::clock() - cpu) / CLOCKS_PER_SEC;
-    std::printf("generation: %zu tables, %s in %.3f s, %.3f s of processor time (Indexar.Pas %.1f MB)\n",
-                input.Tables.size(), written ? "four files written" : error.c_str(), seconds, cpuSeconds,
+    const ProcessorTime after = processorTime();
+    std::printf("generation: %zu tables, %s in %.3f s, %.3f s of processor time (%.3f user, %.3f system) "
+                "(Indexar.Pas %.1f MB)\n",
+                input.Tables.size(), written ? "four files written" : error.c_str(), seconds,
+                after.user + after.system - before.user - before.system, after.user - before.user,
+                after.system - before.system,
                 written ? static_cast<double>(fs::file_size(dir / "Indexar.Pas")) / 1e6 : 0.0);
 }
 

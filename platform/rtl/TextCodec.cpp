@@ -180,17 +180,27 @@ bool FitsWindows1252(std::string_view utf8)
     return true;
 }
 
+namespace {
+
+// Appends the run of ASCII bytes that starts at `from` (most of any text: it passes as it is);
+// returns where the run ends.
+std::size_t appendAscii(std::string& out, std::string_view text, std::size_t from)
+{
+    std::size_t end = from;
+    while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80)
+        ++end;
+    out.append(text, from, end - from);
+    return end;
+}
+
+}  // namespace
+
 std::string Utf8ToWindows1252(std::string_view utf8)
 {
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
-        // Runs of ASCII, most of any text, pass as they are.
-        std::size_t ascii = i;
-        while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80)
-            ++ascii;
-        out.append(utf8, i, ascii - i);
-        if ((i = ascii) == utf8.size())
+        if ((i = appendAscii(out, utf8, i)) == utf8.size())
             break;
         const long cp = decodeOne(utf8, i);
         const int byte = cp < 0 ? -1 : toWindows1252(char32_t(cp));
@@ -208,11 +218,7 @@ std::string Windows1252ToUtf8(std::string_view bytes)
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 8);
     for (std::size_t i = 0; i < bytes.size();) {
-        std::size_t ascii = i;
-        while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80)
-            ++ascii;
-        out.append(bytes, i, ascii - i);
-        if ((i = ascii) == bytes.size())
+        if ((i = appendAscii(out, bytes, i)) == bytes.size())
             break;
         const auto b = static_cast<unsigned char>(bytes[i++]);
         AppendUtf8(out, b < 0xA0 ? char32_t(kCp1252High[b - 0x80]) : char32_t(b));

@@ -185,6 +185,37 @@ std::string CompositeIndexBytes(const TableDef& table, const CompositeIndexDef& 
     return indexBytes(table, 8, index.fields, flags);
 }
 
+namespace {
+
+// The has-dependents word, the key and one entry per dependent table; returns the offset after them.
+std::size_t writeDependents(Bytes& b, std::size_t at, const TableDef& table)
+{
+    b.u16(at, table.dependents.empty() ? 0 : 1);
+    if (table.dependents.empty())
+        return at + 2;
+    if (table.keyCount == 0)
+        throw std::runtime_error(table.fileName + ": dependents of a table without a key");
+    b.u16(at + 0x96, table.keyCount);
+    for (std::uint16_t i = 0; i < table.keyCount; ++i)
+        b.u16(at + 0x98 + 2u * i, static_cast<std::uint16_t>(i + 1));
+    b.u16(at + 0xB8, static_cast<std::uint16_t>(table.dependents.size()));
+    at += 0xBA;
+    for (const auto& dependent : table.dependents) {
+        if (dependent.childFields.size() != table.keyCount)
+            throw std::runtime_error(table.fileName + ": dependent " + dependent.name + " needs one field per key field");
+        b.grow(at + 0x12A);
+        b.text(at, dependent.name, 64);
+        b.text(at + 0x40, dependent.childTable, 82);
+        b.u8(at + 0x106, dependent.cascade ? 1 : 0);
+        for (std::size_t i = 0; i < dependent.childFields.size(); ++i)
+            b.u16(at + 0x10A + 2 * i, dependent.childFields[i]);
+        at += 0x12A;
+    }
+    return at;
+}
+
+}  // namespace
+
 std::string ValBytes(const TableDef& table)
 {
     Bytes b;
@@ -229,9 +260,9 @@ std::string ValBytes(const TableDef& table)
         }
     }
 
-    // This table's foreign keys, then no dependents.
+    // This table's foreign keys, then the tables that depend on it.
     std::size_t rules = 0;
-    if (!table.rules.empty()) {
+    if (!table.rules.empty() || !table.dependents.empty()) {
         rules = at;
         b.u16(at, static_cast<std::uint16_t>(table.rules.size()));
         at += 2;
@@ -251,8 +282,7 @@ std::string ValBytes(const TableDef& table)
             }
             at += 0x1E0;
         }
-        b.u16(at, 0);
-        at += 2;
+        at = writeDependents(b, at, table);
     }
 
     // Footer: the fields as the checks know them.
@@ -291,7 +321,7 @@ void WriteTable(const fs::path& folder, const TableDef& table)
         writeFile(folder / (base + ".X" + hex2(index.field)), SecondaryIndexBytes(table, index));
     for (std::size_t slot = 0; slot < table.compositeIndexes.size(); ++slot)
         writeFile(folder / (base + ".XG" + std::to_string(slot)), CompositeIndexBytes(table, table.compositeIndexes[slot]));
-    if (!table.checks.empty() || !table.rules.empty())
+    if (!table.checks.empty() || !table.rules.empty() || !table.dependents.empty())
         writeFile(folder / (base + ".VAL"), ValBytes(table));
 }
 

@@ -1,5 +1,6 @@
 // Writes small Paradox tables of our own: the .DB header, its primary index (.PX), single-field
-// secondary indexes (.Xnn) and a .VAL with validity checks and referential-integrity rules.
+// secondary indexes (.Xnn) and a .VAL with validity checks and referential-integrity rules (of
+// either side).
 //
 // The files hold no records: they carry exactly the metadata the index generator reads (fields,
 // keys, indexes, checks, rules), in the Paradox 3.5 layout (file version 4) that the database
@@ -53,6 +54,15 @@ struct RuleDef {
     std::vector<std::uint16_t> otherFields;  // 1-based positions in the parent
 };
 
+// The parent's own record of a rule that another table (the child) holds on it. The parent's
+// key fields are the rule's fields on this side.
+struct DependentDef {
+    std::string name;
+    std::string childTable;  // file name, e.g. "PEDIDOS.DB"
+    bool cascade = false;
+    std::vector<std::uint16_t> childFields;  // 1-based positions in the child, one per key field
+};
+
 // A composite (or case-insensitive) secondary index (file .XGn, n its place in the list). Files
 // of this version keep no index name.
 struct CompositeIndexDef {
@@ -69,6 +79,7 @@ struct TableDef {
     std::vector<CompositeIndexDef> compositeIndexes{};
     std::vector<CheckDef> checks{};
     std::vector<RuleDef> rules{};
+    std::vector<DependentDef> dependents{};
 };
 
 // The bytes of each file (exposed for tests that damage them).

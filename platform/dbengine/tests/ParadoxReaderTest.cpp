@@ -1,5 +1,7 @@
-// The Paradox reader over the real sample tables: index definitions, refusals and locking.
+// The Paradox reader over the real sample tables (index definitions, refusals, rules, checks), and
+// over tables of our own for locking, companions found ignoring case and a key without its .PX.
 #include "platform/dbengine/DbEngine.h"
+#include "platform/dbengine/ParadoxFixture.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/testsupport/TempDir.h"
 
@@ -10,6 +12,7 @@
 
 using namespace dbengine;
 namespace fs = std::filesystem;
+namespace px = paradoxfixture;
 
 namespace {
 
@@ -119,6 +122,23 @@ protected:
     ParadoxEngine engine{fs::path("/nonexistent/aliases.ini")};
 };
 
+// A keyed table with a secondary index and a foreign key on its parent, and that parent, which
+// records the rule too: tables of our own for what our reader does beyond the real files.
+px::TableDef childTable(const std::string& fileName)
+{
+    px::TableDef t{fileName, {{"ID", px::fldLong, 4}, {"FK", px::fldLong, 4}}, 1};
+    t.secondaryIndexes = {{2}};
+    t.rules = {{"reference", "PRIMARY.DB", true, {2}, {1}}};
+    return t;
+}
+
+px::TableDef parentTable(const std::string& fileName)
+{
+    px::TableDef t{fileName, {{"ID", px::fldLong, 4}, {"NAME", px::fldAlpha, 20}}, 1};
+    t.dependents = {{"reference", "fk1.DB", false, {2}}};
+    return t;
+}
+
 }  // namespace
 
 TEST_F(ParadoxReader, IndexDefinitionsOfEverySampleTable)
@@ -215,11 +235,11 @@ TEST_F(ParadoxReader, RefusesEncryptedMissingAndOrphanedTables)
     }
 }
 
-TEST_F(ParadoxReader, ExclusiveOpensConflictSharedOnesDoNot)
+TEST(ReaderOnOurTables, ExclusiveOpensConflictSharedOnesDoNot)
 {
-    // A copy: other test programs read the samples at the same time.
     testsupport::TempDir dir;
-    fs::copy_file(samples() / "joins" / "primary.db", dir / "primary.db");
+    px::WriteTable(dir.path(), childTable("primary.db"));
+    ParadoxEngine engine{fs::path("/nonexistent/aliases.ini")};
     const std::string folder = dir.path().string();
     auto make = [&](bool exclusive) {
         auto t = std::make_unique<TTable>(&engine);
@@ -415,25 +435,30 @@ TEST_F(ParadoxReader, EverySampleTableOpensOrSaysWhyNot)
     EXPECT_EQ(message.rfind("Insufficient table rights for operation. Password is required.\nTable: ", 0), 0u) << message;
 }
 
-TEST_F(ParadoxReader, CompanionsFoundWithoutRegardToCase)
+TEST(ReaderOnOurTables, CompanionsFoundWithoutRegardToCase)
 {
     testsupport::TempDir dir;
-    copyAs(dir, {{"joins/fk1.db", "FK1.DB"}, {"joins/fk1.px", "Fk1.Px"}, {"joins/fk1.x02", "fk1.X02"},
-                 {"joins/fk1.val", "FK1.VAL"}, {"joins/primary.db", "PRIMARY.DB"}, {"joins/primary.px", "primary.PX"},
-                 {"joins/primary.val", "Primary.Val"}});
+    px::WriteTable(dir.path(), childTable("FK1.DB"));
+    px::WriteTable(dir.path(), parentTable("PRIMARY.DB"));
+    for (const auto& [from, to] : {std::pair{"FK1.PX", "Fk1.Px"}, {"FK1.X02", "fk1.X02"}, {"PRIMARY.PX", "primary.PX"},
+                                   {"PRIMARY.VAL", "Primary.Val"}})
+        fs::rename(dir / from, dir / to);
+    ParadoxEngine engine{fs::path("/nonexistent/aliases.ini")};
     EXPECT_EQ(describe(indexesOf(engine, dir.path(), "fk1.db")), "[|ID|3][FK|FK|0]");
     EXPECT_EQ(descriptorsOf(engine, dir.path(), "fk1.db").rules,
-              std::vector<std::string>{"1 dependent reference -> primary.db cascade 2>1"});
-    // The parent reads the child's own record of the rule from FK1.VAL; the others are not here.
-    auto parent = descriptorsOf(engine, dir.path(), "Primary.db").rules;
-    ASSERT_EQ(parent.size(), 5u);
-    EXPECT_EQ(parent[3], "4 master reference -> fk1.DB cascade 1>2");
+              std::vector<std::string>{"1 dependent reference -> PRIMARY.DB cascade 2>1"});
+    // The parent's record says restrict; the child's own record, read from FK1.VAL, says cascade.
+    EXPECT_EQ(descriptorsOf(engine, dir.path(), "Primary.db").rules,
+              std::vector<std::string>{"1 master reference -> fk1.DB cascade 1>2"});
+    EXPECT_EQ(describe(indexesOf(engine, dir.path(), "primary.DB")), "[|ID|3]");
 }
 
-TEST_F(ParadoxReader, KeyedTableWithoutPrimaryIndexFile)
+TEST(ReaderOnOurTables, KeyedTableWithoutPrimaryIndexFile)
 {
     testsupport::TempDir dir;
-    copyAs(dir, {{"joins/fk1.db", "fk1.db"}, {"joins/fk1.x02", "fk1.x02"}});
+    px::WriteTable(dir.path(), childTable("fk1.db"));
+    ASSERT_TRUE(fs::remove(dir / "fk1.PX"));
+    ParadoxEngine engine{fs::path("/nonexistent/aliases.ini")};
     EXPECT_EQ(describe(indexesOf(engine, dir.path(), "fk1.db")), "[|ID|3][FK|FK|0]");
 }
 

@@ -112,6 +112,7 @@ struct ParadoxEngine::State {
     struct Cursor {
         LockedFile file;
         fs::path path;
+        std::shared_ptr<const paradox::Folder> listing;  // as it was at the opening
         paradox::TableMeta meta;
     };
     fs::path aliasFile;
@@ -327,6 +328,7 @@ DBIResult ParadoxEngine::OpenTable(const std::string& databaseName, const std::s
     }
     opened.file = std::move(file);
     opened.path = path;
+    opened.listing = listing;
     const std::uintptr_t handle = state_->nextHandle++;
     state_->cursors.emplace(handle, std::move(opened));
     cursor = static_cast<hDBICur>(handle);
@@ -344,9 +346,10 @@ DBIResult ParadoxEngine::CloseCursor(hDBICur cursor)
 DBIResult ParadoxEngine::GetIndexDescs(hDBICur cursor, std::vector<IndexDesc>& indexes)
 {
     std::lock_guard lock(state_->mutex);
-    const auto* open = state_->cursor(cursor);
+    auto* open = state_->cursor(cursor);
     if (!open)
         return state_->fail(DBIERR_INVALIDHNDL, "");
+    paradox::LoadTableIndexes(*open->listing, open->path, open->meta);
     if (open->meta.indexError != DBIERR_NONE)
         return state_->fail(open->meta.indexError, "Table: " + open->path.string() + "\n" + open->meta.indexMessage);
     indexes = open->meta.indexes;

@@ -4,8 +4,9 @@
 //   1. parse the .DB header; refuse an encrypted table (no password is ever supplied) and a file
 //      shorter than the blocks its header counts;
 //   2. decode the field names from the table's code page; refuse blank and duplicate names;
-//   3. the indexes (ParadoxIndexes.cpp); a failure there is kept as the table's index error;
-//   4. validity checks and referential integrity from the .VAL, refused when it is stale.
+//   3. validity checks and referential integrity from the .VAL, refused when it is stale.
+// LoadTableIndexes reads the indexes later (ParadoxIndexes.cpp); a failure there is kept as the
+// table's index error.
 #include "platform/dbengine/ParadoxTable.h"
 
 #include "platform/dbengine/AliasFile.h"
@@ -248,13 +249,7 @@ TableMeta LoadTableMeta(const Folder& folder, const fs::path& dbFile, std::strin
         meta.fieldNames.push_back(name);
     }
 
-    try {
-        meta.indexes = LoadIndexes(folder, dbFile, table, meta.fieldNames);
-    } catch (const FormatError& e) {
-        meta.indexes.clear();
-        meta.indexError = e.Code();
-        meta.indexMessage = e.what();
-    }
+    meta.table = table;
 
     if (fs::path valPath = folder.Find(dbFile.stem().string() + ".VAL"); !valPath.empty()) {
         try {
@@ -268,6 +263,24 @@ TableMeta LoadTableMeta(const Folder& folder, const fs::path& dbFile, std::strin
         }
     }
     return meta;
+}
+
+void LoadTableIndexes(const Folder& folder, const fs::path& dbFile, TableMeta& meta)
+{
+    if (meta.indexesRead)
+        return;
+    meta.indexesRead = true;
+    try {
+        meta.indexes = LoadIndexes(folder, dbFile, meta.table, meta.fieldNames);
+    } catch (const FormatError& e) {
+        meta.indexes.clear();
+        meta.indexError = e.Code();
+        meta.indexMessage = e.what();
+    } catch (const std::bad_alloc&) {
+        meta.indexes.clear();
+        meta.indexError = DBIERR_FILECORRUPT;
+        meta.indexMessage = "the index files cannot be held in memory";
+    }
 }
 
 }  // namespace dbengine::paradox

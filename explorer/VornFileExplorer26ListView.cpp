@@ -11,6 +11,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QListView>
+#include <QPainter>
+#include <QSet>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
@@ -22,20 +24,79 @@
 namespace {
 
 // Without RowSelect only the name of a selected row is shown selected, as in the class
-// library's report view.
+// library's report view. With HotTrack the row under the mouse is tinted with the selection
+// colour (whatever the style draws for hovering) and underlined; it is not selected.
 class NameSelectionDelegate : public QStyledItemDelegate {
 public:
-    NameSelectionDelegate(const bool& rowSelect, QObject* parent) : QStyledItemDelegate(parent), rowSelect_(rowSelect) {}
+    NameSelectionDelegate(const TVornFileListView26& list, QObject* parent) : QStyledItemDelegate(parent), list_(list) {}
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QStyleOptionViewItem shown(option);
-        if (!rowSelect_ && index.column() > 0)
+        shown.state &= ~QStyle::State_MouseOver;
+        if (!list_.RowSelect() && index.column() > 0)
             shown.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+        if (list_.HotTrack() && index.row() == list_.HotItem() && !(shown.state & QStyle::State_Selected)) {
+            QColor tint = option.palette.color(QPalette::Highlight);
+            tint.setAlpha(64);
+            painter->fillRect(option.rect, tint);
+            shown.font.setUnderline(true);
+        }
         QStyledItemDelegate::paint(painter, shown, index);
     }
 
 private:
-    const bool& rowSelect_;
+    const TVornFileListView26& list_;
+};
+
+// The selection of both views. A change of rows' selected states asks OnChanging for each row
+// first; a row it refuses keeps its state.
+class ChangingSelectionModel : public QItemSelectionModel {
+public:
+    ChangingSelectionModel(QAbstractItemModel* model, TVornFileListView26& list) : QItemSelectionModel(model, &list), list_(list) {}
+    using QItemSelectionModel::select;
+    void select(const QItemSelection& selection, QItemSelectionModel::SelectionFlags command) override
+    {
+        if (!list_.OnChanging || command == QItemSelectionModel::NoUpdate) {
+            QItemSelectionModel::select(selection, command);
+            return;
+        }
+        // What the command would leave selected, worked out on a scratch model.
+        QItemSelectionModel scratch(model());
+        scratch.select(this->selection(), QItemSelectionModel::Select);
+        scratch.select(selection, command);
+        QSet<int> before, after;
+        for (const QModelIndex& index : selectedRows(0))
+            before.insert(index.row());
+        for (const QModelIndex& index : scratch.selectedRows(0))
+            after.insert(index.row());
+        QSet<int> changing = (before - after) | (after - before);
+        bool refused = false;
+        QList<int> rows(changing.begin(), changing.end());
+        std::sort(rows.begin(), rows.end());
+        for (int row : rows) {
+            bool allow = true;
+            list_.OnChanging(list_, row, ctState, allow);
+            if (allow)
+                continue;
+            refused = true;
+            if (before.contains(row))
+                after.insert(row);
+            else
+                after.remove(row);
+        }
+        if (!refused) {
+            QItemSelectionModel::select(selection, command);
+            return;
+        }
+        QItemSelection kept;
+        int columns = model()->columnCount();
+        for (int row : after)
+            kept.select(model()->index(row, 0), model()->index(row, columns - 1));
+        QItemSelectionModel::select(kept, QItemSelectionModel::ClearAndSelect);
+    }
+
+private:
+    TVornFileListView26& list_;
 };
 
 }  // namespace
@@ -59,15 +120,19 @@ TVornFileListView26::TVornFileListView26(QWidget* parent) : QWidget(parent), FMo
     FReportView->setItemsExpandable(false);
     FReportView->setUniformRowHeights(true);
     FReportView->setAllColumnsShowFocus(false);
-    FReportView->setItemDelegate(new NameSelectionDelegate(FRowSelect, FReportView));
+    FReportView->setItemDelegate(new NameSelectionDelegate(*this, FReportView));
     FReportView->setSortingEnabled(false);
     FReportView->setModel(FModel.get());
+    QItemSelectionModel* plainSelection = FReportView->selectionModel();
+    FReportView->setSelectionModel(new ChangingSelectionModel(FModel.get(), *this));
+    delete plainSelection;
     FReportView->header()->setSectionsClickable(true);
     FReportView->header()->setStretchLastSection(false);
     FReportView->header()->setSectionsMovable(false);
 
     FIconView = new QListView(FStack);
     FIconView->setModel(FModel.get());
+    FIconView->setItemDelegate(new NameSelectionDelegate(*this, FIconView));
     QItemSelectionModel* ownSelection = FIconView->selectionModel();
     FIconView->setSelectionModel(FReportView->selectionModel());
     delete ownSelection;
@@ -370,7 +435,7 @@ int TVornFileListView26::ItemFocused() const
     return current.isValid() ? current.row() : -1;
 }
 
-void TVornFileListView26::ClearSelection() { FReportView->selectionModel()->clearSelection(); }
+void TVornFileListView26::ClearSelection() { FReportView->selectionModel()->select(QItemSelection(), QItemSelectionModel::Clear); }
 
 void TVornFileListView26::SelectAll()
 {
@@ -456,8 +521,19 @@ bool TVornFileListView26::eventFilter(QObject* watched, QEvent* event)
         vcl::Guard([this] { DblClick(); });
         return true;
     }
-    if (isViewport && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove))
-        vcl::Guard([&] { MouseEvent(static_cast<QWidget*>(watched), static_cast<QMouseEvent*>(event)); });
+    if (isViewport && type == QEvent::Leave)
+        SetHotItem(-1);
+    if (isViewport && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove)) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        auto* viewport = static_cast<QWidget*>(watched);
+        if (type == QEvent::MouseMove && FHotTrack && !FDragging)
+            SetHotItem(View()->indexAt(mouse->position().toPoint()).row());
+        bool dragged = false;
+        vcl::Guard([&] { dragged = DragMouseEvent(viewport, mouse); });
+        if (dragged)
+            return true;
+        vcl::Guard([&] { MouseEvent(viewport, mouse); });
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -466,6 +542,11 @@ bool TVornFileListView26::eventFilter(QObject* watched, QEvent* event)
 bool TVornFileListView26::KeyEvent(QKeyEvent* event)
 {
     int key = event->key();
+    if (FDragging && key == Qt::Key_Escape) {
+        if (event->type() == QEvent::KeyPress)
+            EndDrag(false);
+        return true;
+    }
     if (event->type() == QEvent::KeyRelease) {
         if (OnKeyUp && !event->isAutoRepeat())
             OnKeyUp(*this, key, event->modifiers());
@@ -531,9 +612,16 @@ void TVornFileListView26::FocusEvent(QEvent* event)
 void TVornFileListView26::SetHotTrack(bool value)
 {
     FHotTrack = value;
-    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(FReportView), static_cast<QAbstractItemView*>(FIconView)})
-        view->viewport()->setAttribute(Qt::WA_Hover, value);
-    update();
+    if (!value)
+        SetHotItem(-1);
+}
+
+void TVornFileListView26::SetHotItem(int row)
+{
+    if (row == FHotItem)
+        return;
+    FHotItem = row;
+    View()->viewport()->update();
 }
 
 void TVornFileListView26::SetRowSelect(bool value)

@@ -29,6 +29,14 @@ class QMenu;
 
 enum TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
 
+// What about a row is about to change (OnChanging).
+enum TItemChange { ctText, ctImage, ctState };
+
+// Dragging inside the program: automatically when the left button moves a row far enough, or
+// only when the program calls BeginDrag; and where a drag is over a control.
+enum TDragMode { dmManual, dmAutomatic };
+enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+
 // How the icon styles lay their items out: in rows from the top (iaTop) or in columns from the
 // left (iaLeft), rearranged when the list is resized (AutoArrange), captions wrapped (WrapText).
 enum TIconArrangement { iaTop, iaLeft };
@@ -108,6 +116,17 @@ public:
     void SetRowSelect(bool value);
     TIconOptions IconOptions() const { return FIconOptions; }
     void SetIconOptions(const TIconOptions& value);
+    // The row under the mouse while HotTrack is set (shown highlighted, never selected), or -1.
+    int HotItem() const { return FHotItem; }
+    TDragMode DragMode() const { return FDragMode; }
+    void SetDragMode(TDragMode value) { FDragMode = value; }
+
+    // Dragging. BeginDrag(true) starts at once, BeginDrag(false) once the mouse has moved the
+    // drag distance with the left button held; EndDrag(true) drops where the mouse is, on a
+    // list that accepts it, EndDrag(false) (or Esc) cancels.
+    void BeginDrag(bool immediate);
+    void EndDrag(bool drop);
+    bool Dragging() const { return FDragging; }
 
     // Rows and selection.
     int ItemCount() const;
@@ -194,6 +213,19 @@ public:
         OnCompare;
     std::function<void(TVornFileListView26& sender, int index, QString& text)> OnEdited;
     std::function<void(TVornFileListView26& sender)> OnChange;
+    // Before a row's selected state changes (ctState); allowChange starts true, false keeps the
+    // row as it was.
+    std::function<void(TVornFileListView26& sender, int index, TItemChange change, bool& allowChange)> OnChanging;
+    // A drag starts; the handler may name another object as the drag's source.
+    std::function<void(TVornFileListView26& sender, QObject*& dragObject)> OnStartDrag;
+    // A drag is over the list (in the list's coordinates); accept starts true when assigned, and
+    // a list without the handler accepts nothing.
+    std::function<void(TVornFileListView26& sender, QObject* source, int x, int y, TDragState state, bool& accept)>
+        OnDragOver;
+    std::function<void(TVornFileListView26& sender, QObject* source, int x, int y)> OnDragDrop;
+    // The drag this list started ended: dropped on `target` (null when cancelled or refused),
+    // at x, y in the target's coordinates.
+    std::function<void(TVornFileListView26& sender, QObject* target, int x, int y)> OnEndDrag;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -202,6 +234,10 @@ private:
     bool KeyEvent(QKeyEvent* event);
     void MouseEvent(QWidget* viewport, QMouseEvent* event);
     void FocusEvent(QEvent* event);
+    bool DragMouseEvent(QWidget* viewport, QMouseEvent* event);
+    void DragMoveTo(const QPoint& global);
+    bool DragOver(QObject* source, const QPoint& global, TDragState state);
+    void SetHotItem(int row);
 
 private:
     class Model;
@@ -268,4 +304,13 @@ private:
     bool FRefillAgain = false;
     // The open caption editor; keys belong to it, not to the list, while it is shown.
     QPointer<QWidget> FCaptionEditor;
+    int FHotItem = -1;
+    TDragMode FDragMode = dmManual;
+    bool FDragging = false;
+    bool FDragPending = false;
+    QPoint FDragStart;
+    QPoint FDragPos;  // the last screen position of a drag
+    QPointer<QObject> FDragSource;
+    QPointer<TVornFileListView26> FDragTarget;
+    bool FDragAccepted = false;
 };

@@ -578,9 +578,6 @@ TEST_F(ListOperations, PublishedEventsAndProperties)
     EXPECT_EQ(inserted, list.ItemCount());
 
     // Properties.
-    EXPECT_FALSE(list.HotTrack());
-    list.SetHotTrack(true);
-    EXPECT_TRUE(list.View()->viewport()->testAttribute(Qt::WA_Hover));
     EXPECT_FALSE(list.RowSelect());
     list.SetRowSelect(true);
     EXPECT_TRUE(list.RowSelect());
@@ -594,6 +591,144 @@ TEST_F(ListOperations, PublishedEventsAndProperties)
     EXPECT_FALSE(icons->wordWrap());
     EXPECT_EQ(icons->resizeMode(), QListView::Adjust);
     EXPECT_EQ(list.IconOptions(), (TIconOptions{iaLeft, true, false}));
+}
+
+// HotTrack shows the row under the mouse highlighted and selects nothing; without it the row
+// under the mouse looks like any other.
+TEST_F(ListOperations, HotTrackHighlightsTheRowUnderTheMouseWithoutSelecting)
+{
+    showList();
+    list.ClearSelection();
+    QWidget* viewport = list.View()->viewport();
+    auto pixelOf = [&](int row) {
+        QRect rect = list.View()->visualRect(list.View()->model()->index(row, 0));
+        return viewport->grab().toImage().pixel(rect.right() - 4, rect.center().y());
+    };
+    auto hover = [&](int row) { QTest::mouseMove(viewport, list.View()->visualRect(list.View()->model()->index(row, 0)).center()); };
+    EXPECT_FALSE(list.HotTrack());
+    hover(1);
+    EXPECT_EQ(list.HotItem(), -1);
+    EXPECT_EQ(pixelOf(1), pixelOf(2));
+
+    list.SetHotTrack(true);
+    hover(2);
+    hover(1);
+    EXPECT_EQ(list.HotItem(), 1);
+    EXPECT_NE(pixelOf(1), pixelOf(2));
+    EXPECT_EQ(list.SelCount(), 0);
+    hover(3);
+    EXPECT_EQ(list.HotItem(), 3);
+    EXPECT_EQ(pixelOf(1), pixelOf(2));
+    EXPECT_NE(pixelOf(3), pixelOf(2));
+    EXPECT_EQ(list.SelCount(), 0);
+    list.SetHotTrack(false);
+    EXPECT_EQ(pixelOf(3), pixelOf(2));
+}
+
+// OnChanging is asked for every row whose selected state a click, a key or a call would change;
+// a row it refuses keeps its state, the others change.
+TEST_F(ListOperations, OnChangingCanKeepARowAsItWas)
+{
+    showList();
+    QStringList asked;
+    QString refused = "b.txt";
+    list.OnChanging = [&](TVornFileListView26& sender, int index, TItemChange change, bool& allowChange) {
+        EXPECT_EQ(change, ctState);
+        EXPECT_TRUE(allowChange);
+        QString name = sender.Item(index).Caption;
+        asked << name;
+        allowChange = name != refused;
+    };
+    auto selectedNames = [&] {
+        QStringList names;
+        for (int row : list.SelectedRows())
+            names << list.Item(row).Caption;
+        return names;
+    };
+    auto click = [&](const QString& name) {
+        QTest::mouseClick(list.View()->viewport(), Qt::LeftButton, {},
+                          list.View()->visualRect(list.View()->model()->index(rowOf(list, name), 0)).center());
+    };
+    click("a.txt");
+    EXPECT_EQ(selectedNames(), QStringList({"a.txt"}));
+    EXPECT_EQ(asked, QStringList({"a.txt"}));
+    asked.clear();
+    click("b.txt");  // a.txt may go, b.txt may not come
+    EXPECT_EQ(selectedNames(), QStringList());
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_TRUE(asked.contains("a.txt") && asked.contains("b.txt"));
+    list.SelectAll();
+    EXPECT_FALSE(selectedNames().contains("b.txt"));
+    EXPECT_EQ(list.SelCount(), list.ItemCount() - 1);
+    refused = "c.txt";  // now c.txt may not go
+    list.ClearSelection();
+    EXPECT_EQ(selectedNames(), QStringList({"c.txt"}));
+    QTest::keyClick(list.View(), Qt::Key_Down);
+    EXPECT_TRUE(selectedNames().contains("c.txt"));
+    EXPECT_TRUE(list.CheckConsistency());
+}
+
+// Dragging rows: automatically from a row with DragMode dmAutomatic, into another list that
+// accepts the source in OnDragOver; refused or cancelled with Esc, nothing is dropped and the
+// source learns there was no target.
+TEST_F(ListOperations, DragsBetweenListsAndCancels)
+{
+    QWidget window;
+    list.setParent(&window);
+    list.setGeometry(0, 0, 300, 300);
+    TVornFileListView26 target(&window);
+    target.setGeometry(310, 0, 300, 300);
+    target.SetDirectory(t + "sub");
+    window.resize(620, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QStringList events;
+    bool accept = true;
+    list.OnStartDrag = [&](TVornFileListView26&, QObject*&) { events << "start"; };
+    target.OnDragOver = [&](TVornFileListView26&, QObject* source, int, int, TDragState state, bool& a) {
+        if (!events.contains(QString("over %1").arg(int(state))))
+            events << QString("over %1").arg(int(state));
+        a = accept && source == &list;
+    };
+    target.OnDragDrop = [&](TVornFileListView26&, QObject* source, int x, int y) {
+        events << QString("drop %1,%2").arg(x).arg(y);
+        EXPECT_EQ(source, &list);
+    };
+    list.OnEndDrag = [&](TVornFileListView26&, QObject* to, int, int) { events << (to == &target ? "end on target" : "end nowhere"); };
+
+    QWidget* from = list.View()->viewport();
+    QPoint rowAt = list.View()->visualRect(list.View()->model()->index(rowOf(list, "a.txt"), 0)).center();
+    QPoint inTarget = from->mapFromGlobal(target.mapToGlobal(QPoint(100, 120)));
+    auto drag = [&](bool esc) {
+        events.clear();
+        QTest::mousePress(from, Qt::LeftButton, {}, rowAt);
+        QTest::mouseMove(from, rowAt + QPoint(20, 0));
+        QTest::mouseMove(from, inTarget);
+        QTest::mouseMove(from, inTarget + QPoint(0, 5));
+        if (esc)
+            QTest::keyClick(list.View(), Qt::Key_Escape);
+        QTest::mouseRelease(from, Qt::LeftButton, {}, inTarget + QPoint(0, 5));
+    };
+    // DragMode dmManual (the default): a press and move select rows as always.
+    drag(false);
+    EXPECT_EQ(events, QStringList());
+    EXPECT_FALSE(list.Dragging());
+
+    // A drag moves no selection: only the pressed row is selected afterwards.
+    list.ClearSelection();
+    list.SetDragMode(dmAutomatic);
+    drag(false);
+    EXPECT_EQ(events, QStringList({"start", "over 0", "over 2", "drop 100,125", "end on target"}));
+    EXPECT_EQ(list.SelectedRows(), QList<int>({rowOf(list, "a.txt")}));
+
+    accept = false;
+    drag(false);
+    EXPECT_EQ(events, QStringList({"start", "over 0", "over 2", "over 1", "end nowhere"}));
+    accept = true;
+    drag(true);
+    EXPECT_EQ(events, QStringList({"start", "over 0", "over 2", "over 1", "end nowhere"}));
+    EXPECT_FALSE(list.Dragging());
+    list.setParent(nullptr);
 }
 
 // OnEnter and OnExit: the focus comes into the list from another control and leaves it again;

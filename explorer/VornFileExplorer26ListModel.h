@@ -6,7 +6,29 @@
 #include <QAbstractTableModel>
 #include <QVector>
 
+#include <algorithm>
 #include <functional>
+
+class QDialog;
+
+// The OK and Cancel buttons (75 x 25) of the list's dialogs, accepting and rejecting; OK is the
+// default button.
+void AddDialogButtons(QDialog& dialog, const QPoint& okAt, const QPoint& cancelAt);
+// Centres a dialog on the screen of `owner`'s window.
+void CentreOnScreen(QDialog& dialog, QWidget* owner);
+
+// The last component of a path, and the folder holding it (with its "/").
+inline QString ListFileNameOf(const QString& path)
+{
+    QString clean = RemoveBackslash(path);
+    return clean.mid(clean.lastIndexOf(u'/') + 1);
+}
+
+inline QString ListFolderOf(const QString& path)
+{
+    QString clean = RemoveBackslash(path);
+    return AddBackslash(clean.left(std::max<qsizetype>(1, clean.lastIndexOf(u'/'))));
+}
 
 // The list's own compare handler; a form's handler of another type may read any text, so the
 // rows are completed before a sort through it.

@@ -26,14 +26,6 @@
 
 namespace {
 
-QString fileNameOf(const QString& path) { return RemoveBackslash(path).mid(RemoveBackslash(path).lastIndexOf(u'/') + 1); }
-
-QString folderOf(const QString& path)
-{
-    QString clean = RemoveBackslash(path);
-    return AddBackslash(clean.left(std::max<qsizetype>(1, clean.lastIndexOf(u'/'))));
-}
-
 // True when both spellings name the same entry (a case change on a case-blind volume).
 bool sameEntry(const QString& a, const QString& b)
 {
@@ -45,6 +37,26 @@ bool sameEntry(const QString& a, const QString& b)
 void reportError(const QString& text) { vcl::MessageDlg(text, vcl::mtError, {vcl::mbOK}); }
 
 }  // namespace
+
+void AddDialogButtons(QDialog& dialog, const QPoint& okAt, const QPoint& cancelAt)
+{
+    auto* ok = new QPushButton("OK", &dialog);
+    ok->setObjectName("OK");
+    ok->setGeometry(okAt.x(), okAt.y(), 75, 25);
+    ok->setDefault(true);
+    auto* cancel = new QPushButton("Cancel", &dialog);
+    cancel->setObjectName("Cancel");
+    cancel->setGeometry(cancelAt.x(), cancelAt.y(), 75, 25);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+}
+
+void CentreOnScreen(QDialog& dialog, QWidget* owner)
+{
+    QWidget* window = owner ? owner->window() : nullptr;
+    if (QScreen* screen = (window && window->screen()) ? window->screen() : QGuiApplication::primaryScreen())
+        dialog.move(screen->availableGeometry().center() - QPoint(dialog.width() / 2, dialog.height() / 2));
+}
 
 bool TVornFileListView26::ListedFolderExists() const
 {
@@ -97,7 +109,7 @@ void TVornFileListView26::OneLevelUp()
         SetDirectory(QStringLiteral("Drives"));
         return;
     }
-    QString parent = folderOf(folder);
+    QString parent = ListFolderOf(folder);
     SetDirectory(parent);
     OpenInLinked(parent, true);
 }
@@ -175,14 +187,14 @@ void TVornFileListView26::Edit(int index, const QString& text)
     if (index < 0 || index >= ItemCount() || FOldPath.isEmpty())
         return;
     // The editor shows the readable form of the name; left as it was, it names the old entry.
-    QString oldName = fileNameOf(FOldPath);
+    QString oldName = ListFileNameOf(FOldPath);
     QString caption = text == shell::DisplayName(oldName) ? oldName : text;
     if (OnEdited)
         OnEdited(*this, index, caption);
     FModel->setCaption(index, caption);
     vcl::TWaitCursor wait(vcl::TWaitCursor::Restore::Previous);
     QString oldPath = RemoveBackslash(FOldPath);
-    QString folder = folderOf(oldPath);
+    QString folder = ListFolderOf(oldPath);
     QString kind = RowKind(index);
     QString newPath = folder + caption;
     if (newPath == oldPath)
@@ -260,7 +272,7 @@ void TVornFileListView26::PasteFiles()
     };
     try {
         for (const QString& path : paths)
-            DoFileOperation(this, code, path, JoinPath(FDirectory, fileNameOf(path)));
+            DoFileOperation(this, code, path, JoinPath(FDirectory, ListFileNameOf(path)));
     } catch (...) {
         finish();
         throw;
@@ -277,7 +289,7 @@ void TVornFileListView26::OpenSelected()
     QString kind = RowKind(row);
     QString path = RowPath(row);
     if (kind == "file") {
-        ExecuteFile("Open", fileNameOf(path), {}, folderOf(path), SW_SHOW);
+        ExecuteFile("Open", ListFileNameOf(path), {}, ListFolderOf(path), SW_SHOW);
         return;
     }
     if (kind != "dir" && kind != "drv")
@@ -307,12 +319,12 @@ void TVornFileListView26::ViewSelected()
     if (row < 0 || RowKind(row) != "file")
         return;
     QString path = RowPath(row);
-    QString name = fileNameOf(path);
+    QString name = ListFileNameOf(path);
     int dot = name.lastIndexOf(u'.');
     QString extension = dot < 0 ? QString() : name.mid(dot).toUpper();
     if (!ViewExtensions().contains(extension))
         return;
-    ExecuteFile("Open", name, {}, folderOf(path), SW_SHOW);
+    ExecuteFile("Open", name, {}, ListFolderOf(path), SW_SHOW);
 }
 
 void TVornFileListView26::FindFiles()
@@ -339,7 +351,7 @@ void TVornFileListView26::ShowAttributesDialog()
     dialog.setObjectName("AttributesDialog");
     dialog.setWindowTitle("Set Attributes");
     dialog.setFixedSize(266, 172);
-    auto* label = new QLabel(shell::DisplayName(fileNameOf(path)), &dialog);
+    auto* label = new QLabel(shell::DisplayName(ListFileNameOf(path)), &dialog);
     QFont font = label->font();
     font.setPointSize(10);
     label->setFont(font);
@@ -360,24 +372,15 @@ void TVornFileListView26::ShowAttributesDialog()
         checks[i]->setChecked(old & boxes[i].bit);
         checks[i]->setEnabled(shell::CanWriteAttribute(unsigned(boxes[i].bit)));
     }
-    auto* ok = new QPushButton("OK", &dialog);
-    ok->setObjectName("OK");
-    ok->setGeometry(44, 128, 75, 25);
-    ok->setDefault(true);
-    auto* cancel = new QPushButton("Cancel", &dialog);
-    cancel->setObjectName("Cancel");
-    cancel->setGeometry(140, 128, 75, 25);
-    connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-    if (QScreen* screen = (window() && window()->screen()) ? window()->screen() : QGuiApplication::primaryScreen())
-        dialog.move(screen->availableGeometry().center() - QPoint(dialog.width() / 2, dialog.height() / 2));
+    AddDialogButtons(dialog, QPoint(44, 128), QPoint(140, 128));
+    CentreOnScreen(dialog, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     int updated = old;
     for (int i = 0; i < 4; ++i)
         updated = checks[i]->isChecked() ? (updated | boxes[i].bit) : (updated & ~boxes[i].bit);
     if ((updated & 0xFFFF) != (old & 0xFFFF) && !shell::SetFileAttributes(path, updated))
-        reportError("ERROR - Can't set attributes of file  " + shell::DisplayName(fileNameOf(path)));
+        reportError("ERROR - Can't set attributes of file  " + shell::DisplayName(ListFileNameOf(path)));
     UpdateFileList();
 }
 

@@ -1,6 +1,7 @@
 // TVornFileListView26: construction, properties, view styles, rows and selection, mouse and keys.
 #include "explorer/VornFileExplorer26ListView.h"
 
+#include "explorer/VornFileExplorer26ListMenu.h"
 #include "explorer/VornFileExplorer26ListModel.h"
 #include "platform/shell/ShellNames.h"
 #include "platform/shell/ShellVolumes.h"
@@ -173,6 +174,8 @@ TVornFileListView26::TVornFileListView26(QWidget* parent) : QWidget(parent), FMo
     SetShowColumnHeaders(true);
     FShowFolders = true;
     FDblClickEnabled = true;
+    FOwnPopupMenu = new TVornFileListViewPopUp26(this);
+    FOwnPopupMenu->BuildMenu();
     FPopupMenu = FOwnPopupMenu;
     FPopUpMenuEnabled = true;
     FFileType = TFileType{ftReadOnly, ftHidden, ftSystem, ftArchive};

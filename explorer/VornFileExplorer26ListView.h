@@ -26,6 +26,7 @@ class QAbstractItemView;
 class QKeyEvent;
 class QMouseEvent;
 class QMenu;
+class TVornFileListViewPopUp26;
 
 enum TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
 
@@ -173,6 +174,22 @@ public:
     // The extensions ViewSelected opens (upper case, with the dot), in the order of its table.
     static const QStringList& ViewExtensions();
 
+    // Send To (the context menu's submenu). n: 0 "Any Folder ...", 1 "Clipboard as Contents",
+    // 2 "Clipboard as FileName".
+    void SendToSpecial(int n);
+    // Sends the selected rows to the target of an entry of the Send To folder.
+    void SendToTarget(const QString& path);
+    // Copies every selected file and folder row into the folder (onto a removable volume's root
+    // only when the volume answers).
+    void CopySelectedTo(const QString& folder);
+    void CopySelectedToDrive(const QString& drivePath);
+    // The "Send to any folder" dialog: the folder typed or browsed, or empty.
+    QString AskSendToPath(const QString& startText);
+    // The selected rows the commands act on: files and folders, never volumes.
+    QList<int> CommandRows() const;
+    // The context menu the list made for itself (PopupMenu while PopUpMenuEnabled is set).
+    TVornFileListViewPopUp26* OwnPopupMenu() const;
+
     // Dynamic operations of the class library's list view.
     virtual void Click();
     virtual void DblClick();
@@ -258,6 +275,8 @@ private:
     QString RowPath(int index) const;
     QString RowKind(int index) const;
     bool ListedFolderExists() const;
+    void ClipboardAsContents();
+    void ClipboardAsFileName();
     void ReloadLinked(const QString& path, bool pickerFirst);
     void OpenInLinked(const QString& path, bool treeFirst);
 
@@ -288,9 +307,7 @@ private:
     bool FRowSelect = false;
     TIconOptions FIconOptions;
     bool FFocusInside = false;
-    // The list's own context menu comes with the context-menu component; until one is installed
-    // (SetPopupMenu) a right click shows nothing.
-    QMenu* FOwnPopupMenu = nullptr;
+    TVornFileListViewPopUp26* FOwnPopupMenu = nullptr;
     QMenu* FPopupMenu = nullptr;
 
     int FColumnWidths[5] = {160, 90, 90, 100, 40};

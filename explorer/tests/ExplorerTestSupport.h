@@ -45,6 +45,18 @@ inline int rowOf(const TVornFileListView26& list, const QString& caption)
     return -1;
 }
 
+// Selects exactly the rows of these captions.
+inline void selectRows(TVornFileListView26& list, const QStringList& names)
+{
+    list.ClearSelection();
+    for (const QString& name : names) {
+        int row = rowOf(list, name);
+        if (row < 0)
+            ADD_FAILURE() << "no row " << name.toStdString();
+        list.SetItemSelected(row, true);
+    }
+}
+
 inline QByteArray bytesOf(const QString& path)
 {
     QFile f(path);

@@ -42,15 +42,7 @@ protected:
         env.volumes->list = {volume("/", "", shell::dtFixed, 1 << 30, 1 << 29)};
         list.SetDirectory(t);
     }
-    void select(const QStringList& names)
-    {
-        list.ClearSelection();
-        for (const QString& name : names) {
-            int row = rowOf(list, name);
-            ASSERT_GE(row, 0) << name.toStdString();
-            list.SetItemSelected(row, true);
-        }
-    }
+    void select(const QStringList& names) { selectRows(list, names); }
     void linkBoth()
     {
         list.SetDirTree(&tree);

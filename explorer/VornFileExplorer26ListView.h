@@ -9,6 +9,7 @@
 #pragma once
 
 #include "explorer/VornFileExplorer26.h"
+#include "explorer/VornFileExplorer26About.h"
 #include "explorer/VornFileExplorer26Links.h"
 
 #include <QPointer>
@@ -68,6 +69,9 @@ struct TVornListItem {
 
 class TVornFileListView26 : public QWidget {
     Q_OBJECT
+#ifdef VORNFILEEXPLORER_ABOUT
+    Q_PROPERTY(TAboutProperty* About READ About WRITE SetAbout)
+#endif
 
 public:
     explicit TVornFileListView26(QWidget* parent = nullptr);
@@ -95,6 +99,12 @@ public:
     qint64 SelectedSize() const;  // bytes
     bool ShowFolders() const { return FShowFolders; }
     void SetShowFolders(bool value);
+
+#ifdef VORNFILEEXPLORER_ABOUT
+    // Design time only: the inspector's (About) row (VornFileExplorer26About.h).
+    TAboutProperty* About() const { return FAbout; }
+    void SetAbout(TAboutProperty* value) { FAbout = value; }
+#endif
 
     // Inherited list-view properties.
     bool HideSelection() const { return FHideSelection; }
@@ -321,6 +331,9 @@ private:
     bool FRefillAgain = false;
     // The open caption editor; keys belong to it, not to the list, while it is shown.
     QPointer<QWidget> FCaptionEditor;
+#ifdef VORNFILEEXPLORER_ABOUT
+    TAboutProperty* FAbout = nullptr;
+#endif
     int FHotItem = -1;
     TDragMode FDragMode = dmManual;
     bool FDragging = false;

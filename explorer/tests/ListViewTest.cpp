@@ -71,6 +71,7 @@ TEST_F(ListView, StartsInTheDrivesViewWithoutRowsAndWithItsDefaults)
 {
     EXPECT_EQ(list.Directory(), "Drives");
     EXPECT_EQ(list.ItemCount(), 0);
+    EXPECT_EQ(list.metaObject()->indexOfProperty("About"), -1);  // only Vorndemo2's build has it
     EXPECT_EQ(list.Mask(), "*.*");
     EXPECT_EQ(list.FileType(), (TFileType{ftReadOnly, ftHidden, ftSystem, ftArchive}));
     EXPECT_EQ(list.DateFormat(), TDateFormat{dfMDY});

@@ -1,0 +1,176 @@
+// Vorndemo2 as a user meets it: started in a folder, driven by mouse and keys across awkward
+// folders, its tagged menus and view buttons, every item and button run.
+#include "explorer/demo2/About.h"
+#include "explorer/demo2/Vorndemo2Main.h"
+
+#include "explorer/VornFileExplorer26Combo.h"
+#include "explorer/VornFileExplorer26ListView.h"
+#include "explorer/demos/tests/DemoTestSupport.h"
+#include "platform/rtl/SysCalls.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace explorertest;
+using vorndemo2::TForm1;
+
+namespace {
+
+class Vorndemo2 : public demotest::DemoFixture {
+protected:
+    static QStringList enabledOf(const QMenu* menu)
+    {
+        QStringList names;
+        for (QAction* item : menu->actions())
+            if (!item->isSeparator() && item->isEnabled())
+                names << item->objectName();
+        return names;
+    }
+};
+
+TEST_F(Vorndemo2, StartsInItsFolderWithThePickerAndTheStatistics)
+{
+    TForm1 form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    TVornFileListView26& list = *form.VornFileListView261;
+    EXPECT_EQ(form.windowTitle(), "TVornFileExplorer Demo2 - Version 2.60");
+    EXPECT_EQ(list.Directory(), t);
+    EXPECT_EQ(form.VornDirTreeCombo261->TreeHeight(), 274);
+    EXPECT_EQ(form.VornDirTreeCombo261->SelectedPath(), t);
+    clickRow(list, "two k.bin");
+    EXPECT_EQ(form.StatusPanel0->text(), QString::number(list.ItemCount()) + " object(s)  --  1  selected ");
+    EXPECT_EQ(form.StatusPanel1->text(), " Selected Size = 2.00 KB( Disk free space: 3,072 MB )");
+    QTest::mouseClick(form.Btn1LevelUp, Qt::LeftButton);
+    EXPECT_EQ(form.Edit1->text(), list.Directory());
+    EXPECT_EQ(form.StatusPanel0->text(), QString::number(list.ItemCount()) + " object(s)");
+}
+
+// The menus' enabling rules, the tags' actions and the view buttons.
+TEST_F(Vorndemo2, TaggedMenusAndViewButtons)
+{
+    TForm1 form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    TVornFileListView26& list = *form.VornFileListView261;
+    list.View()->setFocus();
+    list.ClearSelection();
+    form.MainMenu1Click();
+    EXPECT_EQ(enabledOf(form.File1), QStringList({"NewFolder1", "Close1"}));
+    EXPECT_EQ(enabledOf(form.Edit2), QStringList({"SelectAll1"}));
+    clickRow(list, "a.txt");
+    form.MainMenu1Click();
+    EXPECT_EQ(enabledOf(form.Edit2), QStringList({"Cut1", "Copy1", "SelectAll1"}));
+    form.Cut1->trigger();
+    EXPECT_TRUE(form.CanPaste());
+    list.SetDirectory(t + "sub");
+    form.MainMenu1Click();
+    EXPECT_TRUE(form.Paste1->isEnabled());
+    form.Paste1->trigger();
+    EXPECT_EQ(bytesOf(t + "sub/a.txt"), "alpha");
+    EXPECT_FALSE(form.CanPaste());
+    // With the focus in the mask combo, Select All and Find are disabled.
+    form.MaskCombo1->setFocus();
+    form.MainMenu1Click();
+    EXPECT_FALSE(form.SelectAll1->isEnabled());
+    EXPECT_FALSE(form.Find1->isEnabled());
+    // In the drives view New Folder is disabled.
+    list.SetDirectory("Drives");
+    form.MainMenu1Click();
+    EXPECT_FALSE(form.NewFolder1->isEnabled());
+
+    list.SetDirectory(t);
+    for (auto [button, style] : {std::pair{form.BtnIcon, vsIcon}, {form.BtnSIcon, vsSmallIcon}, {form.BtnList, vsList},
+                                 {form.BtnReport, vsReport}}) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(list.ViewStyle(), style);
+    }
+    for (auto [item, style] : {std::pair{form.LargeIcon1, vsIcon}, {form.SmallIcon1, vsSmallIcon}, {form.List1, vsList},
+                               {form.Detail1, vsReport}}) {
+        item->trigger();
+        EXPECT_EQ(list.ViewStyle(), style);
+    }
+}
+
+// Typing in the mask refills the list after every keystroke.
+TEST_F(Vorndemo2, TypingAMaskRefillsAfterEveryKey)
+{
+    TForm1 form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    TVornFileListView26& list = *form.VornFileListView261;
+    QStringList masks;
+    list.OnDeletion = [&](TVornFileListView26& sender, int index) {
+        if (index == 0)
+            masks << sender.Mask();
+    };
+    form.MaskCombo1->lineEdit()->selectAll();
+    QTest::keyClicks(form.MaskCombo1->lineEdit(), "*.pas");
+    EXPECT_EQ(list.Mask(), "*.pas");
+    EXPECT_EQ(captions(list), QStringList({"empty", "locked", "sub", "b.pas"}));
+    EXPECT_GE(masks.size(), 4);
+}
+
+// Every item and button, in an empty folder, an unreadable one, among odd names and after the
+// listed folder vanished: nothing escapes to the application.
+TEST_F(Vorndemo2, EveryMenuItemAndButtonRunsOverAwkwardFolders)
+{
+    rtl::ScopedSysCalls inject(LockedFolder());
+    TForm1 form;
+    form.Form2 = new vorndemo2::TForm2(&form);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QApplication::setActiveWindow(&form);
+    QStringList seen;
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            seen << dialog->windowTitle();
+            dialog->reject();
+        }
+    });
+    closer.start();
+    TVornFileListView26& list = *form.VornFileListView261;
+    QList<QAction*> items;
+    for (QMenu* menu : {form.File1, form.Edit2, form.View1, form.Tool1, form.Help1})
+        for (QAction* item : menu->actions())
+            if (!item->isSeparator() && item != form.Close1)
+                items << item;
+    QList<QToolButton*> buttons = form.Panel1->findChildren<QToolButton*>();
+    RunEverything(list, items, buttons);
+    EXPECT_EQ(seen.count("VornFileExplorer"), 3 * 4);
+    form.Close1->trigger();
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(Vorndemo2, TheAboutFormsPages)
+{
+    vorndemo2::TForm2 about;
+    EXPECT_EQ(about.windowTitle(), "VornFileExplorer");
+    QStringList tabs;
+    for (int i = 0; i < about.PageControl()->count(); ++i)
+        tabs << about.PageControl()->tabText(i);
+    EXPECT_EQ(tabs, QStringList({"VornDirTreeCombo26 ShortCuts", "VornFileListView26 ShortCuts", "About      "}));
+    QStringList labels;
+    for (QLabel* label : about.PageControl()->widget(2)->findChildren<QLabel*>())
+        labels << label->text();
+    EXPECT_EQ(labels, QStringList({"VornFileExplorer26 Demo2 contains", "TVornDirTreeCombo26", "and", "TVornFileListView26",
+                                   "Version 2.60"}));
+}
+
+}  // namespace

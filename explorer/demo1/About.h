@@ -1,7 +1,7 @@
 // Vorndemo1's About form (TAboutForm): the keyboard help of the tree and the list, and an About page.
 #pragma once
 
-#include "explorer/demos/VornDemoCommon.h"
+#include "explorer/vorndemo/VornDemoCommon.h"
 
 namespace vorndemo1 {
 

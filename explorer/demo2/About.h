@@ -1,7 +1,7 @@
 // Vorndemo2's About form (TForm2): the keyboard help of the picker and the list, and an About page.
 #pragma once
 
-#include "explorer/demos/VornDemoCommon.h"
+#include "explorer/vorndemo/VornDemoCommon.h"
 
 namespace vorndemo2 {
 

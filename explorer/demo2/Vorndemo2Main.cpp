@@ -4,7 +4,7 @@
 #include "explorer/VornFileExplorer26Combo.h"
 #include "explorer/VornFileExplorer26ListView.h"
 #include "explorer/demo2/About.h"
-#include "explorer/demos/VornDemoCommon.h"
+#include "explorer/vorndemo/VornDemoCommon.h"
 #include "platform/vcl/AppServices.h"
 
 #include <QAction>

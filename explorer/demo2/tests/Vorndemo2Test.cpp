@@ -5,7 +5,7 @@
 
 #include "explorer/VornFileExplorer26Combo.h"
 #include "explorer/VornFileExplorer26ListView.h"
-#include "explorer/demos/tests/DemoTestSupport.h"
+#include "explorer/vorndemo/tests/DemoTestSupport.h"
 #include "platform/rtl/SysCalls.h"
 
 #include <QAbstractItemView>

@@ -1,5 +1,5 @@
 // The demos' shared statistics, Go To and About form.
-#include "explorer/demos/VornDemoCommon.h"
+#include "explorer/vorndemo/VornDemoCommon.h"
 
 #include "explorer/VornFileExplorer26ListView.h"
 #include "platform/rtl/Conversions.h"

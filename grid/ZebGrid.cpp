@@ -255,17 +255,6 @@ void TZebStringGrid::EndUpdate()
     if (updateCount_ == 0) Invalidate();
 }
 
-void TZebStringGrid::Paint()
-{
-    if (updateCount_ > 0) return;
-    vcl::TStringGrid::Paint();
-}
-
-void TZebStringGrid::DrawCell(int ACol, int ARow, const vcl::TRect& ARect, vcl::TGridDrawState AState)
-{
-    vcl::TStringGrid::DrawCell(ColToReal(ACol), ARow, ARect, AState);
-}
-
 // ---- Shared queries
 
 bool TZebStringGrid::IsFixedCell(int ACol, int ARow)

@@ -31,6 +31,8 @@
 #include "platform/vcl/ImgList.h"
 
 // One parked (hidden) row: its real index and everything it held.
+struct TCellLayout;
+
 class TGridItem {
 public:
     int Idx() const { return Idx_; }
@@ -289,6 +291,11 @@ public:
     virtual QString CellDisplayText(int ACol, int ARow);
     // A Tessmark cell's text without its tags (real column); other cells' texts as they are.
     QString CellPlainText(int ACol, int ARow);
+    // Where the parts of a display cell are drawn (the layout painting draws from), measured on
+    // the canvas given or the grid's own.
+    TCellLayout CellLayout(int ACol, int ARow, vcl::TCanvas* ACanvas = nullptr);
+    // A rich-text cell (real column) drawn into a rectangle of a canvas, on the screen or paper.
+    void DrawRichTextCell(int ACol, int ARow, const vcl::TRect& ARect, vcl::TCanvas& ACanvas);
 
     // ---- Not built yet: these answer with the plain cell or do nothing
     // The row whose sorted column starts with the typed text: not built yet, always -1.
@@ -510,7 +517,7 @@ protected:
     void Loaded() override;
     void CreateWnd() override;
     void Paint() override;
-    // Draws the cell's real column (the painting of texts and graphics builds on this).
+    // Draws one display cell; OnDrawCell gets its real column.
     void DrawCell(int ACol, int ARow, const vcl::TRect& ARect, vcl::TGridDrawState AState) override;
     QString GetEditText(int ACol, int ARow) override;
     void SetEditText(int ACol, int ARow, const QString& Value) override;
@@ -526,6 +533,12 @@ protected:
     void WMTimer(int TimerId) override;
 
 private:
+    friend class ZebCellPainter;
+    // The separator lines of the grid's own fixed cells (footers, right columns, OnIsFixedCell).
+    void paintFixedLines();
+    // The sort direction's glyph, or a drawn triangle, centred at (x, y).
+    void drawSortGlyph(vcl::TCanvas& canvas, int x, int y);
+
     // Holds painting off for a scope (BeginUpdate / EndUpdate, also on exceptions).
     class UpdateGuard {
     public:

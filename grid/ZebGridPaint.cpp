@@ -258,7 +258,9 @@ QString ZebCellPainter::fitTextToWidth(QString text, int width)
         }
         text = low > 0 ? text.left(low) + dots : QString();
     }
-    textWidth_ = std::max(textWidth_, canvas_.TextWidth(text));
+    // Only a graphic placed beside the text needs its width.
+    if (graphic_)
+        textWidth_ = std::max(textWidth_, canvas_.TextWidth(text));
     return text;
 }
 
@@ -308,15 +310,17 @@ void ZebCellPainter::Lay()
         if (LineCount(text_, g_.Multilinecells_) == 1) {
             QString rest = text_;
             drawn_ = fitTextToWidth(NextLine(rest, false), available);
-            lineWidth_ = canvas_.TextWidth(drawn_);
+            if (glyphShown)
+                lineWidth_ = canvas_.TextWidth(drawn_);
         } else {
             drawn_ = text_;
         }
-        // The height DrawText answers: from the top to the text's bottom when it is centred or
-        // at the bottom on one line, else the lines' height.
+        // The height DrawText answers (for a graphic under the text): from the top to the
+        // text's bottom when it is centred or at the bottom on one line, else the lines' height.
         vcl::TRect measured = r;
-        textHeight_ = canvas_.DrawText(drawn_, measured, flags_ | vcl::DT_CALCRECT);
-        if ((flags_ & vcl::DT_SINGLELINE) && !drawn_.isEmpty()) {
+        if (graphic_ && graphic_->VAlign == 3)
+            textHeight_ = canvas_.DrawText(drawn_, measured, flags_ | vcl::DT_CALCRECT);
+        if (graphic_ && graphic_->VAlign == 3 && (flags_ & vcl::DT_SINGLELINE) && !drawn_.isEmpty()) {
             const int lh = canvas_.TextHeight(QStringLiteral("Wg"));
             if (flags_ & vcl::DT_VCENTER)
                 textHeight_ = (r.Top + r.Bottom - lh) / 2 + lh - r.Top;

@@ -68,6 +68,10 @@ void TCanvas::Polygon(const std::vector<TPoint>& points)
 
 TSize TCanvas::TextExtent(const QString& text) { return doTextExtent(text); }
 
+int TCanvas::TextHeight(const QString& text) { return doTextHeight(text); }
+
+int TCanvas::doTextHeight(const QString& text) { return doTextExtent(text).cy; }
+
 void TCanvas::TextOut(int x, int y, const QString& text)
 {
     doText(x, y, text, brush_.Style() != bsClear);
@@ -155,7 +159,7 @@ int TCanvas::DrawText(const QString& source, TRect& r, unsigned flags)
     }
 
     // Tab stops every eight average character widths.
-    if (flags & DT_EXPANDTABS) {
+    if ((flags & DT_EXPANDTABS) && text.contains(QLatin1Char('\t'))) {
         int space = std::max(1, TextWidth(QStringLiteral(" ")));
         int stop = std::max(1, 8 * TextWidth(QStringLiteral("x")));
         for (QString& line : lines) {
@@ -234,12 +238,12 @@ int TCanvas::DrawText(const QString& source, TRect& r, unsigned flags)
     }
 
     const int lineHeight = TextHeight(QStringLiteral("Wg"));
-    int maxWidth = 0;
-    for (const QString& line : lines)
-        maxWidth = std::max(maxWidth, TextWidth(line));
     int total = lineHeight * int(lines.size());
 
     if (flags & DT_CALCRECT) {
+        int maxWidth = 0;
+        for (const QString& line : lines)
+            maxWidth = std::max(maxWidth, TextWidth(line));
         r.Right = r.Left + maxWidth;
         r.Bottom = r.Top + total;
         return total;
@@ -267,12 +271,11 @@ int TCanvas::DrawText(const QString& source, TRect& r, unsigned flags)
         // An edit control does not show a partly visible last line.
         if ((flags & DT_EDITCONTROL) && lineY + lineHeight > r.Bottom && lineY != y)
             break;
-        int w = TextWidth(line);
         int x = r.Left;
         if (flags & DT_CENTER)
-            x = (r.Left + r.Right - w) / 2;
+            x = (r.Left + r.Right - TextWidth(line)) / 2;
         else if (flags & DT_RIGHT)
-            x = r.Right - w;
+            x = r.Right - TextWidth(line);
         if (!line.isEmpty())
             doText(x, lineY, line, opaque);
         lineY += lineHeight;

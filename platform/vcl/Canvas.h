@@ -14,10 +14,13 @@
 
 #include "platform/vcl/Graphics.h"
 
+#include <QFont>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
+class QFontMetrics;
 class QPainter;
 class QPaintDevice;
 class QTextDocument;
@@ -83,7 +86,7 @@ public:
     void Polygon(const std::vector<TPoint>& points);
 
     int TextWidth(const QString& text) { return TextExtent(text).cx; }
-    int TextHeight(const QString& text) { return TextExtent(text).cy; }
+    int TextHeight(const QString& text);
     TSize TextExtent(const QString& text);
     // Text at its top-left corner; the background is filled with the brush unless it is clear.
     void TextOut(int x, int y, const QString& text);
@@ -126,6 +129,8 @@ protected:
     // with the brush colour. The clip (if any) is already set.
     virtual void doText(int x, int y, const QString& text, bool opaque) = 0;
     virtual TSize doTextExtent(const QString& text) = 0;
+    // The height alone (a back end may answer it without laying the text out).
+    virtual int doTextHeight(const QString& text);
     virtual void doImage(const TRect& dest, const QImage& image, const TRect& source) = 0;
     virtual void doClipChanged() {}
 
@@ -159,14 +164,23 @@ protected:
     void doEllipse(const TRect& r, bool fill, bool outline) override;
     void doText(int x, int y, const QString& text, bool opaque) override;
     TSize doTextExtent(const QString& text) override;
+    int doTextHeight(const QString& text) override;
     void doImage(const TRect& dest, const QImage& image, const TRect& source) override;
     void doClipChanged() override;
 
 private:
     void applyPen();
+    // The Qt font and its metrics for the current font, made again only when the font changes
+    // (text is measured many times per cell).
+    const QFont& qtFont();
+    const QFontMetrics& metrics();
     QPainter* painter_;
     bool ownsPainter_ = false;
     int dpi_;
+    TFont fontOfCache_;
+    bool cacheValid_ = false;
+    QFont qtFont_;
+    std::unique_ptr<QFontMetrics> metrics_;
 };
 
 // Measures every character as 8 pixels wide and every line as 16 high (a tab as one

@@ -153,15 +153,38 @@ void TQtCanvas::doEllipse(const TRect& r, bool fill, bool outline)
     painter_->restore();
 }
 
+const QFont& TQtCanvas::qtFont()
+{
+    if (!cacheValid_ || !(Font() == fontOfCache_)) {
+        fontOfCache_ = Font();
+        qtFont_ = Font().ToQFont(dpi_);
+        if (painter_ && painter_->device())
+            metrics_ = std::make_unique<QFontMetrics>(qtFont_, painter_->device());
+        else
+            metrics_ = std::make_unique<QFontMetrics>(qtFont_);
+        cacheValid_ = true;
+    }
+    return qtFont_;
+}
+
+const QFontMetrics& TQtCanvas::metrics()
+{
+    qtFont();
+    return *metrics_;
+}
+
 void TQtCanvas::doText(int x, int y, const QString& text, bool opaque)
 {
     if (!painter_ || text.isEmpty())
         return;
-    painter_->save();
-    QFont f = Font().ToQFont(dpi_);
-    painter_->setFont(f);
-    QFontMetrics fm(f, painter_->device());
+    const QFontMetrics& fm = metrics();
+    painter_->setFont(qtFont());
     painter_->setPen(ColorToQColor(Font().Color()));
+    if (Font().Orientation() == 0 && !opaque) {
+        painter_->drawText(QPoint(x, y + fm.ascent()), text);
+        return;
+    }
+    painter_->save();
     painter_->translate(x, y);
     if (Font().Orientation() != 0)
         painter_->rotate(-Font().Orientation() / 10.0);
@@ -173,14 +196,11 @@ void TQtCanvas::doText(int x, int y, const QString& text, bool opaque)
 
 TSize TQtCanvas::doTextExtent(const QString& text)
 {
-    QFont f = Font().ToQFont(dpi_);
-    if (painter_ && painter_->device()) {
-        QFontMetrics fm(f, painter_->device());
-        return {fm.horizontalAdvance(text), fm.height()};
-    }
-    QFontMetrics fm(f);
+    const QFontMetrics& fm = metrics();
     return {fm.horizontalAdvance(text), fm.height()};
 }
+
+int TQtCanvas::doTextHeight(const QString&) { return metrics().height(); }
 
 void TQtCanvas::doImage(const TRect& dest, const QImage& image, const TRect& source)
 {

@@ -28,7 +28,8 @@ constexpr int kCols = 20;
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
-QString CellText(int col, int row) { return QStringLiteral("r%1 c%2").arg(row).arg(col); }
+// The same length in every row, so the top and the middle draw the same amount of text.
+QString CellText(int col, int row) { return QStringLiteral("r%1 c%2").arg(row, 7, 10, QLatin1Char('0')).arg(col); }
 
 class Model : public QAbstractTableModel {
 public:

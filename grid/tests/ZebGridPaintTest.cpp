@@ -2,6 +2,7 @@
 // forms, colours, graphics, nodes, the sort glyph, fixed areas, borders, the layout hit-testing
 // shares, and the Tessmark cells' plain text and size.
 #include "grid/tests/ZebGridFixture.h"
+#include "grid/tests/ZebGridShowcase.h"
 
 #include "grid/ZebGridPaint.h"
 #include "grid/ZebHTML.h"
@@ -14,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QRegularExpression>
 
 using namespace zebtest;
@@ -587,6 +591,71 @@ TEST_F(GridPaintTest, TessmarkCellsHaveAPlainTextAndASize)
     const int lineHeight = canvas.TextHeight(QStringLiteral("gh"));
     EXPECT_EQ(height, 2 * lineHeight);
     EXPECT_GE(width, canvas.TextWidth(QStringLiteral("one two")));
+}
+
+}  // namespace
+
+namespace {
+
+// A person's session: an empty grid, then every kind of cell, moved through with keys and
+// clicks and painted each time through the widget's own paint event; a picture that vanishes,
+// a megabyte of markup, a hundred thousand rows. Nothing escapes painting; what cannot be drawn
+// is reported once.
+TEST_F(GridPaintTest, PaintingSessionOverAwkwardCells)
+{
+    vcl::RecordingAppServices services;
+    vcl::ScopedAppServices scope(services);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("bild ö.png"));
+    ASSERT_TRUE(Showcase::Square(12, Qt::green).save(file));
+
+    TestGrid grid;
+    grid.resize(640, 480);
+    grid.show();
+    auto painted = [&] {
+        const QImage image = grid.grab().toImage();
+        QCoreApplication::processEvents();
+        return image;
+    };
+    EXPECT_FALSE(painted().isNull()) << "an empty grid";
+
+    Showcase show;
+    FillShowcase(grid, show);
+    grid.SetCells(3, 2, QStringLiteral("<IMG src=\"file://%1\"> a picture file</B>").arg(file));
+    // The plain text cell shows dark pixels of its text on the white cell.
+    const QImage first = painted();
+    const vcl::TRect plain = grid.CellRect(1, 1);
+    int dark = 0;
+    for (int y = plain.Top; y < plain.Bottom; ++y)
+        for (int x = plain.Left; x < plain.Right; ++x)
+            dark += qGray(first.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 20) << "the text is drawn";
+    for (int key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_PageDown, Qt::Key_End, Qt::Key_Home}) {
+        QTest::keyClick(&grid, Qt::Key(key));
+        painted();
+    }
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+    painted();
+    const vcl::TRect check = grid.CellRect(1, 12);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(check.Left + 5, check.Top + 5));
+    painted();
+    EXPECT_TRUE(services.Messages().isEmpty()) << services.Messages().join(QLatin1Char('|')).toStdString();
+
+    QTest::keyClick(&grid, Qt::Key_Home, Qt::ControlModifier);
+    QFile::remove(file);
+    painted();
+    painted();
+    EXPECT_EQ(services.Messages(), QStringList{QStringLiteral("Picture \"%1\" cannot be loaded.").arg(file)});
+
+    grid.SetCells(1, 1, QStringLiteral("<B>big</B> ").repeated(100000));
+    grid.SetRowCount(100000);
+    for (int key : {Qt::Key_PageDown, Qt::Key_End}) {
+        QTest::keyClick(&grid, Qt::Key(key), Qt::ControlModifier);
+        painted();
+    }
+    QTest::keyClick(&grid, Qt::Key_Home, Qt::ControlModifier);
+    painted();
+    EXPECT_EQ(services.Messages().size(), 1);
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+// Shows a grid with one cell of every kind it draws, for looking at the painting (screenshots
+// under Xvfb): texts, rotated and rich text, markup with links and colours, every graphic, a node,
+// the footer, a hidden column, a selection and the sort glyph.
+//   zebgrid_paint_show
+#include "grid/tests/ZebGridShowcase.h"
+
+#include "platform/vcl/AppServices.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    vcl::TGuardedApplication app(argc, argv);
+    zebtest::Showcase show;
+    TZebStringGrid grid;
+    grid.setWindowTitle(QStringLiteral("TZebStringGrid: every kind of cell"));
+    grid.resize(640, 760);
+    zebtest::FillShowcase(grid, show);
+    grid.SetSelection({1, 2, 2, 3});
+    grid.show();
+    return app.exec();
+}

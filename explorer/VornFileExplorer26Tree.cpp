@@ -257,15 +257,16 @@ void TVornDirTree10::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEdit
     TVornDirTreeBase::closeEditor(editor, hint);
 }
 
+// The view's edit hook asks CanEdit (and so OnEditing) once.
 void TVornDirTree10::EditText(QTreeWidgetItem* node)
 {
-    if (!CanEdit(node)) {
+    if (!node) {
         newFolderMode_ = false;
         return;
     }
     setCurrentItem(node);
     scrollToItem(node);
-    editItem(node);
+    edit(indexFromItem(node), QAbstractItemView::AllEditTriggers, nullptr);
 }
 
 // A closed editor is hidden at once and deleted later.

@@ -309,9 +309,11 @@ TEST_F(Tree, EditingIsRefusedForTheRootVolumesAndAReadOnlyTreeAndCancelBeeps)
     tree->OnEditing = [](TVornDirTree10&, QTreeWidgetItem*, bool& allow) { allow = false; };
     tree->EditText(folder("a"));
     EXPECT_FALSE(tree->IsEditing());
-    tree->OnEditing = nullptr;
+    int asked = 0;
+    tree->OnEditing = [&](TVornDirTree10&, QTreeWidgetItem*, bool&) { ++asked; };
     tree->EditText(folder("a"));
     ASSERT_TRUE(tree->IsEditing());
+    EXPECT_EQ(asked, 1);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(tree->IsEditing());
     EXPECT_EQ(env.boxes.Of(vcl::RecordingAppServices::Event::Beep).size(), 1u);

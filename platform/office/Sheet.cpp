@@ -1,0 +1,71 @@
+// A sheet kept sparse, and telling a workbook's format from its first bytes.
+#include "platform/office/OfficeFiles.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace office::files {
+
+QString TSheet::UsedRangeAddress() const
+{
+    if (Cells.empty())
+        return QStringLiteral("$A$1");
+    int firstColumn = Cells.front().Column, lastColumn = firstColumn;
+    for (const auto& cell : Cells) {
+        firstColumn = std::min(firstColumn, cell.Column);
+        lastColumn = std::max(lastColumn, cell.Column);
+    }
+    const QString first = QStringLiteral("$%1$%2").arg(ColumnLetters(firstColumn)).arg(Cells.front().Row);
+    const QString last = QStringLiteral("$%1$%2").arg(ColumnLetters(lastColumn)).arg(Cells.back().Row);
+    return first == last ? first : first + QLatin1Char(':') + last;
+}
+
+TValueArray TSheet::Values(const TRangeAddress& range) const
+{
+    if (static_cast<long long>(range.Rows()) * range.Columns() > kMaxRangeCells)
+        throw EOleException("The range " + ColumnLetters(range.FirstColumn).toStdString() +
+                            std::to_string(range.FirstRow) + ":" + ColumnLetters(range.LastColumn).toStdString() +
+                            std::to_string(range.LastRow) + " has more than " + std::to_string(kMaxRangeCells) +
+                            " cells");
+    TValueArray values(std::size_t(range.Rows()), std::vector<TCellValue>(std::size_t(range.Columns())));
+    auto it = std::lower_bound(Cells.begin(), Cells.end(), range.FirstRow,
+                               [](const TStoredCell& cell, int row) { return cell.Row < row; });
+    for (; it != Cells.end() && it->Row <= range.LastRow; ++it) {
+        if (it->Column >= range.FirstColumn && it->Column <= range.LastColumn)
+            values[std::size_t(it->Row - range.FirstRow)][std::size_t(it->Column - range.FirstColumn)] = it->Value;
+    }
+    return values;
+}
+
+void CheckReadable(const QString& fileName)
+{
+    const int fd = ::open(fileName.toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw EOleException(rtl::IoErrorText("Cannot open", fileName.toStdString(), errno),
+                            EOleException::TReason::FileNotFound);
+    ::close(fd);
+}
+
+TSheet ReadWorkbook(const QString& fileName)
+{
+    CheckReadable(fileName);
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EOleException(rtl::IoErrorText("Cannot open", fileName.toStdString(), errno),
+                            EOleException::TReason::FileNotFound);
+    const QByteArray magic = file.read(8);
+    file.close();
+    if (magic.startsWith("PK\x03\x04"))
+        return ReadXlsx(fileName);
+    if (magic == QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))
+        return ReadXls(fileName);
+    throw EOleException(fileName.toStdString() + ": neither an .xlsx nor an .xls workbook",
+                        EOleException::TReason::NotADocument);
+}
+
+}  // namespace office::files

@@ -1,0 +1,112 @@
+// Writing a workbook's sheets as an .xlsx file through Debian's libxlsxwriter.
+//
+// libxlsxwriter writes to a file name of its own choosing, so the workbook goes to a temporary
+// file beside the target and is renamed over it once complete: a failure leaves the old file.
+#include "platform/office/OfficeFiles.h"
+
+#include "platform/rtl/SysCalls.h"
+
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+#include <xlsxwriter.h>
+
+namespace office::files {
+
+namespace {
+
+[[noreturn]] void failed(const QString& file, const std::string& why)
+{
+    throw EOleException("Cannot save " + file.toStdString() + ": " + why);
+}
+
+// The temporary file, removed unless it was renamed into place.
+class TTemporary {
+public:
+    explicit TTemporary(const QString& target) : path_(target.toLocal8Bit().toStdString() + ".XXXXXX")
+    {
+        const int fd = ::mkstemp(path_.data());
+        if (fd < 0)
+            failed(target, std::strerror(errno));
+        ::close(fd);
+    }
+    ~TTemporary()
+    {
+        if (!path_.empty())
+            ::unlink(path_.c_str());
+    }
+    TTemporary(const TTemporary&) = delete;
+    TTemporary& operator=(const TTemporary&) = delete;
+    const std::string& Path() const { return path_; }
+    void Placed() { path_.clear(); }
+
+private:
+    std::string path_;
+};
+
+// A text as the workbook holds it: the library writes control characters as "_xHHHH_", so a
+// text that itself reads like such an escape has its underscore escaped ("_x005F_"), or it would
+// come back as the character.
+std::string stored(const QString& text)
+{
+    static const QRegularExpression escape(QStringLiteral("_(x[0-9A-Fa-f]{4}_)"));
+    QString out = text;
+    out.replace(escape, QStringLiteral("_x005F_\\1"));
+    return out.toUtf8().toStdString();
+}
+
+}  // namespace
+
+void WriteXlsx(const QString& fileName, const std::vector<const TSheet*>& sheets, std::size_t active)
+{
+    TTemporary temporary(fileName);
+    lxw_workbook* book = workbook_new(temporary.Path().c_str());
+    if (!book)
+        failed(fileName, "cannot start the workbook");
+    lxw_format* dateFormat = workbook_add_format(book);
+    format_set_num_format(dateFormat, "dd/mm/yyyy hh:mm:ss");
+    auto check = [&](lxw_error error, const TStoredCell* cell) {
+        if (error == LXW_NO_ERROR)
+            return;
+        const std::string where =
+            cell ? "cell " + (ColumnLetters(cell->Column) + QString::number(cell->Row)).toStdString() + ": " : "";
+        workbook_close(book);  // frees it; its file is the temporary one
+        failed(fileName, where + lxw_strerror(error));
+    };
+    std::vector<lxw_worksheet*> written;
+    for (const TSheet* sheet : sheets) {
+        lxw_worksheet* ws = workbook_add_worksheet(book, nullptr);
+        if (!ws)
+            check(LXW_ERROR_MEMORY_MALLOC_FAILED, nullptr);
+        written.push_back(ws);
+        for (const auto& cell : sheet->Cells) {
+            const lxw_row_t row = lxw_row_t(cell.Row - 1);
+            const lxw_col_t column = lxw_col_t(cell.Column - 1);
+            const TCellValue& v = cell.Value;
+            switch (v.Kind) {
+            case TCellValue::TKind::Empty: break;
+            case TCellValue::TKind::Number: check(worksheet_write_number(ws, row, column, v.Number, nullptr), &cell); break;
+            case TCellValue::TKind::Date: check(worksheet_write_number(ws, row, column, v.Number, dateFormat), &cell); break;
+            case TCellValue::TKind::Boolean: check(worksheet_write_boolean(ws, row, column, v.Boolean, nullptr), &cell); break;
+            case TCellValue::TKind::Text:
+            case TCellValue::TKind::Error:
+                check(worksheet_write_string(ws, row, column, stored(v.Text).c_str(), nullptr), &cell);
+                break;
+            }
+        }
+    }
+    if (written.empty())
+        written.push_back(workbook_add_worksheet(book, nullptr));  // a workbook holds at least one sheet
+    if (active < written.size() && written[active])
+        worksheet_activate(written[active]);
+    if (const lxw_error error = workbook_close(book); error != LXW_NO_ERROR)
+        failed(fileName, lxw_strerror(error));
+    if (rtl::Sys().rename(temporary.Path().c_str(), fileName.toLocal8Bit().constData()) != 0)
+        failed(fileName, std::strerror(errno));
+    temporary.Placed();
+}
+
+}  // namespace office::files

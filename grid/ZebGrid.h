@@ -261,6 +261,15 @@ public:
     bool RowMatchesFilter(int ARow) const;
     void ApplyFilter();
 
+    // ---- Office documents (ZebGridOffice.cpp), through the office servers (platform/office)
+    // Reads the used range of the workbook's active sheet into the cells from (c0, r0) on, sizing
+    // the grid to it; (c0, r0) is (0, 0) with IncludeFixedCells, else (FixedCols, FixedRows).
+    void LoadFromXLS(const QString& FileName);
+    // Writes the shown cells from (c0, r0) on into a new workbook saved as FileName.
+    void SaveAsXLS(const QString& FileName);
+    // Writes every shown cell as a table with the cells' alignments into a document saved as FileName.
+    void SaveToDOC(const QString& FileName);
+
     // ---- Row and column operations (display indexes)
     virtual void DeleteRows(int Index, int Count);
     virtual void InsertRows(int Index, int Count);

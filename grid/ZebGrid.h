@@ -281,7 +281,7 @@ public:
     void ClearRows(int Index, int Count);
     void ClearCols(int Index, int Count);
 
-    // ---- Text files (ZebGridFiles.cpp, ZebGridCSV.cpp)
+    // ---- Text files (ZebGridFiles.cpp, ZebGridCSV.cpp, ZebGridExport.cpp)
     // Saves replace the file atomically (a failed save leaves the old file). Loads read and
     // check the whole file first, so a failed load leaves the grid as it was.
     void SaveToFile(const QString& FileName);
@@ -293,6 +293,13 @@ public:
     void LoadFromCSV(const QString& FileName);
     void WriteCSV(const QString& FileName, bool Append);
     void ReadCSV(const QString& FileName, bool Insert);
+    void SaveToHTML(const QString& FileName);
+    void SaveToXML(const QString& FileName, const QString& ListTag, const QString& RecordTag,
+                   const QStringList& FieldNames);
+    static QString ColorToHTMLHex(vcl::TColor Color);
+    static QString CRToBR(const QString& text);
+    // A cell text as HTML: a link when URLShow is set and it names one, else the text escaped.
+    QString MakeLinks(const QString& text) const;
 
     // ---- Drawing texts (ZebGridPaint.cpp)
     // The text drawn and printed for a cell whose text begins with "=": the text itself here;

@@ -20,6 +20,7 @@
 #include "platform/vcl/Grids.h"
 #include "platform/vcl/RichEdit.h"
 
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -301,6 +302,19 @@ public:
     // A cell text as HTML: a link when URLShow is set and it names one, else the text escaped.
     QString MakeLinks(const QString& text) const;
 
+    // ---- Clipboard (ZebGridClipboard.cpp); display columns, TAB between cells, CR LF between rows
+    void CopySelectionToClipboard();
+    void CopyAllToClipboard();
+    void CutSelectionToClipboard();
+    void PasteSelectionFromClipboard();
+    void PasteAllFromClipboard();
+    void CopyRangeToClipboard(int Left, int Top, int Right, int Bottom);
+    // The number of fields placed from text; 0 after a rich-text paste or with nothing to paste.
+    int PasteFromClipboard(int ACol, int ARow);
+    int PasteText(int ACol, int ARow, const QString& Text);
+    // The top-left cell of the last copied block; (-1, -1) before the first copy.
+    QPoint ClipboardOrigin() const { return clipboardOrigin_; }
+
     // ---- Drawing texts (ZebGridPaint.cpp)
     // The text drawn and printed for a cell whose text begins with "=": the text itself here;
     // descendants show computed values.
@@ -529,6 +543,8 @@ protected:
     virtual void EditorWordWrapChanged();
     virtual void DropTargetChanged(bool registered);
     virtual void HoverTimer();
+    // Called after a paste with the clipboard origin and the cells written; does nothing here.
+    virtual void PasteDone(QPoint Origin, vcl::TGridRect Pasted);
 
     void Loaded() override;
     void CreateWnd() override;
@@ -722,4 +738,5 @@ private:
     int PrintFromPage_ = 1;
     int PrintToPage_ = 1;
     bool AdaptRotatedPrint_ = false;
+    QPoint clipboardOrigin_{-1, -1};
 };

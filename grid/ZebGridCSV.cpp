@@ -55,96 +55,6 @@ void AppendField(std::string& out, QString text, QChar delimiter, bool tilde)
     AppendUtf8(out, text);
 }
 
-// Splits text into records and fields. The delimiter is UTF-8 (empty: every record is one
-// field). A quoted field runs to its closing quote, across line breaks, "" standing for one
-// quote; text after the closing quote up to the delimiter still belongs to the field, and an
-// unclosed quote runs to the end of the text.
-class CsvScanner {
-public:
-    struct Field {
-        std::string_view text;
-        bool quoted = false;
-        bool lineBreak = false;  // a quoted field holding CR or LF
-    };
-
-    CsvScanner(std::string_view text, std::string_view delimiter) : text_(text), delimiter_(delimiter) {}
-
-    // Calls onField for every field of the next record; false when no record is left.
-    template <class OnField>
-    bool ReadRecord(OnField onField)
-    {
-        if (pos_ >= text_.size())
-            return false;
-        for (;;) {
-            Field field = NextField();
-            onField(field);
-            if (AtDelimiter()) {
-                pos_ += delimiter_.size();
-                continue;
-            }
-            if (pos_ < text_.size()) {  // at a line break
-                if (text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n')
-                    ++pos_;
-                ++pos_;
-            }
-            return true;
-        }
-    }
-
-private:
-    bool AtDelimiter() const { return !delimiter_.empty() && text_.compare(pos_, delimiter_.size(), delimiter_) == 0; }
-    bool AtLineEnd() const { return text_[pos_] == '\r' || text_[pos_] == '\n'; }
-
-    Field NextField()
-    {
-        Field field;
-        const std::size_t n = text_.size();
-        if (pos_ >= n || text_[pos_] != '"') {
-            const std::size_t start = pos_;
-            while (pos_ < n && !AtLineEnd() && !AtDelimiter())
-                ++pos_;
-            field.text = text_.substr(start, pos_ - start);
-            return field;
-        }
-        field.quoted = true;
-        ++pos_;
-        const std::size_t start = pos_;
-        bool plain = true;  // a view of the file will do: no doubled quote, nothing after it
-        scratch_.clear();
-        for (;;) {
-            const std::size_t q = text_.find('"', pos_);
-            const std::size_t stop = q == std::string_view::npos ? n : q;
-            scratch_.append(text_.substr(pos_, stop - pos_));
-            pos_ = stop;
-            if (q == std::string_view::npos)
-                break;
-            ++pos_;
-            if (pos_ < n && text_[pos_] == '"') {
-                scratch_ += '"';
-                ++pos_;
-                plain = false;
-                continue;
-            }
-            break;
-        }
-        const std::size_t closed = pos_;
-        while (pos_ < n && !AtLineEnd() && !AtDelimiter())
-            ++pos_;
-        if (pos_ > closed) {
-            scratch_.append(text_.substr(closed, pos_ - closed));
-            plain = false;
-        }
-        field.text = plain ? text_.substr(start, scratch_.size()) : std::string_view(scratch_);
-        field.lineBreak = field.text.find_first_of("\r\n") != std::string_view::npos;
-        return field;
-    }
-
-    std::string_view text_;
-    std::string_view delimiter_;
-    std::size_t pos_ = 0;
-    std::string scratch_;
-};
-
 // The extent of the next record, quotes taken into account, for counting delimiters.
 std::string_view NextRawRecord(std::string_view text, std::size_t& pos)
 {
@@ -201,7 +111,7 @@ char DetectDelimiter(std::string_view text)
 }
 
 // A field as a cell text: ~ and ^ of the tilde form, line breaks of a quoted field as CR LF.
-QString CellFromField(const CsvScanner::Field& field, bool tilde)
+QString CellFromField(const zebgrid::CsvScanner::Field& field, bool tilde)
 {
     QString text = zebgrid::FromUtf8(field.text);
     if (tilde) {
@@ -288,9 +198,9 @@ void TZebStringGrid::ReadCSV(const QString& FileName, bool Insert)
     int records = 0;
     int fieldsMax = 0;
     {
-        CsvScanner scanner(text, delimiter);
+        zebgrid::CsvScanner scanner(text, delimiter);
         int fields = 0;
-        const auto countField = [&](const CsvScanner::Field&) { ++fields; };
+        const auto countField = [&](const zebgrid::CsvScanner::Field&) { ++fields; };
         while (scanner.ReadRecord(countField)) {
             ++records;
             fieldsMax = std::max(fieldsMax, fields);
@@ -313,10 +223,10 @@ void TZebStringGrid::ReadCSV(const QString& FileName, bool Insert)
     for (int n = 0; n < fieldsMax; ++n)
         reals.push_back(ColToReal(c0 + n));
 
-    CsvScanner scanner(text, delimiter);
+    zebgrid::CsvScanner scanner(text, delimiter);
     int row = firstRow;
     int n = 0;
-    const auto storeField = [&](const CsvScanner::Field& field) {
+    const auto storeField = [&](const zebgrid::CsvScanner::Field& field) {
         setCellText(reals[std::size_t(n)], row, CellFromField(field, tilde));
         ++n;
     };

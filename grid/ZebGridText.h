@@ -34,4 +34,100 @@ void WriteGridTextFile(const QString& fileName, std::string_view utf8);
 // Characters as a reader counts them: a surrogate pair is one.
 int CharCount(QStringView text);
 
+// Splits text into records and fields. The delimiter is UTF-8 (empty: every record is one
+// field). A quoted field runs to its closing quote, across line breaks, "" standing for one
+// quote; text after the closing quote up to the delimiter still belongs to the field, and an
+// unclosed quote runs to the end of the text.
+class CsvScanner {
+public:
+    struct Field {
+        std::string_view text;
+        bool quoted = false;
+        bool lineBreak = false;  // a quoted field holding CR or LF
+    };
+
+    // quotes false: a double quote is a character like any other.
+    CsvScanner(std::string_view text, std::string_view delimiter, bool quotes = true)
+        : text_(text), delimiter_(delimiter), quotes_(quotes)
+    {}
+
+    bool AtEnd() const { return pos_ >= text_.size(); }
+
+    // Calls onField for every field of the next record; false when no record is left.
+    template <class OnField>
+    bool ReadRecord(OnField onField)
+    {
+        if (pos_ >= text_.size())
+            return false;
+        for (;;) {
+            Field field = NextField();
+            onField(field);
+            if (AtDelimiter()) {
+                pos_ += delimiter_.size();
+                continue;
+            }
+            if (pos_ < text_.size()) {  // at a line break
+                if (text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n')
+                    ++pos_;
+                ++pos_;
+            }
+            return true;
+        }
+    }
+
+private:
+    bool AtDelimiter() const { return !delimiter_.empty() && text_.compare(pos_, delimiter_.size(), delimiter_) == 0; }
+    bool AtLineEnd() const { return text_[pos_] == '\r' || text_[pos_] == '\n'; }
+
+    Field NextField()
+    {
+        Field field;
+        const std::size_t n = text_.size();
+        if (pos_ >= n || !quotes_ || text_[pos_] != '"') {
+            const std::size_t start = pos_;
+            while (pos_ < n && !AtLineEnd() && !AtDelimiter())
+                ++pos_;
+            field.text = text_.substr(start, pos_ - start);
+            return field;
+        }
+        field.quoted = true;
+        ++pos_;
+        const std::size_t start = pos_;
+        bool plain = true;  // a view of the file will do: no doubled quote, nothing after it
+        scratch_.clear();
+        for (;;) {
+            const std::size_t q = text_.find('"', pos_);
+            const std::size_t stop = q == std::string_view::npos ? n : q;
+            scratch_.append(text_.substr(pos_, stop - pos_));
+            pos_ = stop;
+            if (q == std::string_view::npos)
+                break;
+            ++pos_;
+            if (pos_ < n && text_[pos_] == '"') {
+                scratch_ += '"';
+                ++pos_;
+                plain = false;
+                continue;
+            }
+            break;
+        }
+        const std::size_t closed = pos_;
+        while (pos_ < n && !AtLineEnd() && !AtDelimiter())
+            ++pos_;
+        if (pos_ > closed) {
+            scratch_.append(text_.substr(closed, pos_ - closed));
+            plain = false;
+        }
+        field.text = plain ? text_.substr(start, scratch_.size()) : std::string_view(scratch_);
+        field.lineBreak = field.text.find_first_of("\r\n") != std::string_view::npos;
+        return field;
+    }
+
+    std::string_view text_;
+    std::string_view delimiter_;
+    bool quotes_;
+    std::size_t pos_ = 0;
+    std::string scratch_;
+};
+
 }  // namespace zebgrid

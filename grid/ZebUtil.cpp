@@ -10,6 +10,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <string>
@@ -318,21 +319,20 @@ int LineCount(const QString& text, bool multiLine)
 
 double IncDate(double date, double step, int years, int months, int days)
 {
-    if (days != 0 && years == 0 && months == 0) return date + days;
+    if (days != 0 && years == 0 && months == 0)
+        return date + days;
     int y = 0, m = 0, d = 0;
     rtl::DecodeDate(date, y, m, d);
-    if (years != 0 && months == 0 && days == 0) return rtl::EncodeDate(y + years, m, d);
+    // A day the new month does not have becomes its last day (31 January + 1 month: 28 or 29 February).
+    const auto clamped = [d](int year, int month) {
+        return rtl::EncodeDate(year, month, std::min(d, rtl::DaysInMonth(year, month)));
+    };
+    if (years != 0 && months == 0 && days == 0)
+        return clamped(y + years, m);
     if (months != 0 && years == 0 && days == 0) {
-        int newMonth = m + months;
-        int newYear = y;
-        if (newMonth <= 0) {
-            newMonth += 12;
-            --newYear;
-        } else if (newMonth > 12) {
-            newMonth -= 12;
-            ++newYear;
-        }
-        return rtl::EncodeDate(newYear, newMonth, d);
+        const int total = y * 12 + (m - 1) + months;
+        const int year = total >= 0 ? total / 12 : (total - 11) / 12;
+        return clamped(year, total - year * 12 + 1);
     }
     return date + step;
 }

@@ -72,8 +72,8 @@ QString NextLine(QString& text, bool keepRest);
 int LineCount(const QString& text, bool multiLine);
 
 // Continues a date series by the difference of two dates: step is the raw difference of the
-// date values, years/months/days the differences of their fields. A day that does not exist
-// in the new month raises rtl::EConvertError, as the date encoding does.
+// date values, years/months/days the differences of their fields. A step of whole months or
+// years keeps the day, or takes the new month's last day when it is shorter.
 double IncDate(double date, double step, int years, int months, int days);
 
 // Draws the bitmap in its own size at the rectangle's top-left corner, the colour of its first

@@ -12,15 +12,6 @@ using testsupport::readFile;
 using testsupport::TempDir;
 using Rows = std::vector<std::vector<QString>>;
 
-// A grid without fixed cells.
-void MakePlain(TestGrid& grid, int cols, int rows)
-{
-    grid.SetFixedCols(0);
-    grid.SetFixedRows(0);
-    grid.SetColCount(cols);
-    grid.SetRowCount(rows);
-}
-
 // The first `cols` columns of every row.
 Rows Texts(const TZebStringGrid& grid, int cols)
 {

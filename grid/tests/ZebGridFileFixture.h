@@ -40,6 +40,15 @@ inline void FillAwkward(TZebStringGrid& grid)
     grid.HideColumn(3);
 }
 
+// A grid without fixed cells.
+inline void MakePlain(TZebStringGrid& grid, int cols, int rows)
+{
+    grid.SetFixedCols(0);
+    grid.SetFixedRows(0);
+    grid.SetColCount(cols);
+    grid.SetRowCount(rows);
+}
+
 // Everything a load may change: counts, fixed counts, hidden columns with their widths, the
 // widths of the shown columns and every real cell.
 struct GridState {

@@ -2,6 +2,7 @@
 // quoting helpers and the date step.
 #include "grid/ZebUtil.h"
 
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/vcl/Canvas.h"
@@ -257,9 +258,11 @@ TEST(ZebUtil, IncDate)
         EXPECT_DOUBLE_EQ(IncDate(c.date, c.step, c.years, c.months, c.days), c.result)
             << c.date << " " << c.years << "/" << c.months << "/" << c.days;
 
-    // A day the new month or year does not have is a conversion error.
-    EXPECT_THROW(IncDate(k31Jan2000, 29, 0, 1, 0), rtl::EConvertError);
-    EXPECT_THROW(IncDate(k29Feb2000, 366, 1, 0, 0), rtl::EConvertError);
+    // Whole months and years keep the day or take the month's last one; any number of months.
+    EXPECT_DOUBLE_EQ(IncDate(k31Jan2000, 29, 0, 1, 0), k29Feb2000);
+    EXPECT_DOUBLE_EQ(IncDate(k29Feb2000, 366, 1, 0, 0), rtl::EncodeDate(2001, 2, 28));
+    EXPECT_DOUBLE_EQ(IncDate(k31Jan2000, 0, 0, 13, 0), rtl::EncodeDate(2001, 2, 28));
+    EXPECT_DOUBLE_EQ(IncDate(k15Jan2000, 0, 0, -13, 0), rtl::EncodeDate(1998, 12, 15));
 }
 
 }  // namespace

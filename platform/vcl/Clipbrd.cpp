@@ -18,6 +18,14 @@ std::map<QString, unsigned>& registry()
     return formats;
 }
 
+// Plain text goes up both as text and under the name that states UTF-8, for readers that ask
+// for that one by name.
+void setPlainText(QMimeData& data, const QString& text)
+{
+    data.setText(text);
+    data.setData(QStringLiteral("text/plain;charset=utf-8"), text.toUtf8());
+}
+
 QString mimeFor(unsigned format)
 {
     if (format == CF_RTF())
@@ -114,7 +122,7 @@ void TClipboard::SetAsText(const QString& text)
 {
     if (openCount_ == 0)
         pending_ = std::make_unique<QMimeData>();
-    pending().setText(text);
+    setPlainText(pending(), text);
     commit();
 }
 
@@ -145,9 +153,9 @@ void TClipboard::SetAsBytes(unsigned format, const QByteArray& bytes)
     if (openCount_ == 0)
         pending_ = std::make_unique<QMimeData>();
     if (format == CF_TEXT)
-        pending().setText(QString::fromStdString(rtl::Windows1252ToUtf8(bytes.toStdString())));
+        setPlainText(pending(), QString::fromStdString(rtl::Windows1252ToUtf8(bytes.toStdString())));
     else if (format == CF_UNICODETEXT)
-        pending().setText(QString::fromUtf8(bytes));
+        setPlainText(pending(), QString::fromUtf8(bytes));
     else if (!mimeFor(format).isEmpty())
         pending().setData(mimeFor(format), bytes);
     commit();

@@ -6,8 +6,9 @@
 // to the MIME type text/rtf (application/rtf and text/richtext are read too). Data set between
 // Open and Close reaches the system clipboard together, as one entry.
 //
-// Linux differences: CF_TEXT and CF_UNICODETEXT are both the clipboard's Unicode text; raw
-// CF_TEXT bytes are Windows-1252 (converted at this boundary).
+// Linux differences: CF_TEXT and CF_UNICODETEXT are both the clipboard's Unicode text, offered
+// as text/plain and text/plain;charset=utf-8; raw CF_TEXT bytes are Windows-1252 (converted at
+// this boundary).
 #pragma once
 
 #include "platform/vcl/Graphics.h"

@@ -7,6 +7,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QPointer>
 #include <gtest/gtest.h>
 
@@ -56,6 +57,7 @@ TEST(ClipboardPort, TextAndRtfTravelTogetherBetweenOpenAndClose)
     clip.SetAsText(QString::fromUtf8("café"));
     EXPECT_FALSE(clip.HasFormat(CF_RTF())) << "a new entry replaces all formats";
     EXPECT_EQ(clip.GetAsBytes(CF_TEXT), QByteArray("caf\xe9")) << "CF_TEXT bytes are Windows-1252";
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data("text/plain;charset=utf-8"), QByteArray("caf\xc3\xa9"));
     clip.SetFiles({"/tmp/a b.txt"});
     EXPECT_EQ(clip.Files(), QStringList({"/tmp/a b.txt"}));
 }

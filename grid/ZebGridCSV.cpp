@@ -154,9 +154,12 @@ void TZebStringGrid::WriteCSV(const QString& FileName, bool Append)
     std::vector<int> reals;
     for (int c = c0; c < ColCount(); ++c)
         reals.push_back(ColToReal(c));
+    const std::size_t prefix = out.size();
     std::string delimiterUtf8;
     AppendUtf8(delimiterUtf8, QStringView(&delimiter, 1));
     for (int r = r0; r < RowCount(); ++r) {
+        if (r == r0 + 1)  // room for all rows at the first row's size, in one allocation
+            out.reserve(out.size() + (out.size() - prefix) * std::size_t(RowCount() - r0) * 9 / 8);
         bool firstField = true;
         for (int real : reals) {
             if (!firstField)
@@ -223,15 +226,16 @@ void TZebStringGrid::ReadCSV(const QString& FileName, bool Insert)
     for (int n = 0; n < fieldsMax; ++n)
         reals.push_back(ColToReal(c0 + n));
 
+    // A record's cells are stored from its last column on, so that a row's cells take one
+    // allocation instead of growing column by column.
     zebgrid::CsvScanner scanner(text, delimiter);
-    int row = firstRow;
-    int n = 0;
-    const auto storeField = [&](const zebgrid::CsvScanner::Field& field) {
-        setCellText(reals[std::size_t(n)], row, CellFromField(field, tilde));
-        ++n;
+    std::vector<QString> fields;
+    const auto takeField = [&](const zebgrid::CsvScanner::Field& field) {
+        fields.push_back(CellFromField(field, tilde));
     };
-    while (scanner.ReadRecord(storeField)) {
-        ++row;
-        n = 0;
+    for (int row = firstRow; scanner.ReadRecord(takeField); ++row) {
+        for (std::size_t n = fields.size(); n-- > 0;)
+            setCellText(reals[n], row, fields[n]);
+        fields.clear();
     }
 }

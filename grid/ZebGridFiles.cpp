@@ -24,6 +24,12 @@ void AppendUtf8(std::string& out, QStringView text)
 {
     const char16_t* p = text.utf16();
     const char16_t* const end = p + text.size();
+    // ASCII, the usual case, straight into the string's room.
+    std::size_t at = out.size();
+    out.resize(at + std::size_t(end - p));
+    while (p < end && *p < 0x80)
+        out[at++] = char(*p++);
+    out.resize(at);
     while (p < end) {
         char32_t cp = *p++;
         if (cp < 0x80) {
@@ -51,7 +57,9 @@ std::string ReadGridTextFile(const QString& fileName)
 
 void WriteGridTextFile(const QString& fileName, std::string_view utf8)
 {
-    rtl::WriteFileAtomic(FilePath(fileName), rtl::EncodeAnsiText(utf8).bytes);
+    // ASCII text is the same in both encodings: no second copy of a large file.
+    const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; });
+    rtl::WriteFileAtomic(FilePath(fileName), ascii ? utf8 : std::string_view(rtl::EncodeAnsiText(utf8).bytes));
 }
 
 int CharCount(QStringView text)

@@ -76,6 +76,10 @@ std::string ReadFileBytes(const fs::path& file)
     if (fd < 0)
         raise("Cannot open file", file, errno);
     std::string bytes;
+    // One allocation of the whole size: growing a large buffer step by step touches twice the pages.
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        bytes.reserve(std::size_t(st.st_size));
     char buffer[65536];
     for (;;) {
         const long n = sys.read(fd, buffer, sizeof buffer);

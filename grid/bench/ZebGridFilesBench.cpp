@@ -73,9 +73,9 @@ void WriteSample(const std::filesystem::path& file, int rows)
             else if (pick < 3)
                 out << "\"say \"\"" << kWords[random() % 8] << "\"\"\"";
             else if (c % 2 == 0)
-                out << kWords[random() % 8] << "-" << r % 1000;
+                out << kWords[random() % 8] << "-" << r;
             else
-                out << (random() % 100000) << "." << (random() % 100);
+                out << (random() % 1000000) << "." << (random() % 100);
         }
         out << "\r\n";
     }

@@ -99,6 +99,7 @@ TZebStringGrid::TZebStringGrid(QWidget* AOwner, bool designing)
     ScrollWidth_ = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     installFormResize();
     SetDefaultRowHeight(21);
+    if (!designing) createEditorControls();
 }
 
 TZebStringGrid::~TZebStringGrid()
@@ -355,8 +356,6 @@ void TZebStringGrid::SetBackGround(const TBackGround& v) { BackGround_->Assign(v
 
 QString TZebStringGrid::CellDisplayText(int ACol, int ARow) { return cellText(ACol, ARow); }
 int TZebStringGrid::LookupRow(const QString&) { return -1; }
-void TZebStringGrid::AdvanceCell(int, int, bool, bool, bool) {}
-void TZebStringGrid::RestoreEditCellText() {}
 void TZebStringGrid::AutoSizeColumns(bool, int) {}
 void TZebStringGrid::EditorWordWrapChanged() {}
 void TZebStringGrid::DropTargetChanged(bool) {}

@@ -31,6 +31,15 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/ImgList.h"
 
+class TGridButton;
+class TGridCheckBox;
+class TGridCombo;
+class TGridDatePicker;
+class TGridEditBtn;
+class TGridSpin;
+class TGridUnitEditBtn;
+class TZebInplaceEdit;
+
 // One parked (hidden) row: its real index and everything it held.
 struct TCellLayout;
 
@@ -330,12 +339,41 @@ public:
     // ---- Not built yet: these answer with the plain cell or do nothing
     // The row whose sorted column starts with the typed text: not built yet, always -1.
     virtual int LookupRow(const QString& AText);
-    // Moving on after Enter: not built yet, does nothing.
-    virtual void AdvanceCell(int ACol, int ARow, bool Force, bool ShowEditor, bool Forward);
-    // Esc puts the text back the editor started with: not built yet, does nothing.
-    virtual void RestoreEditCellText();
     // Sizing the columns to their texts: not built yet, does nothing (AutoSize too).
     virtual void AutoSizeColumns(bool DoFixedCols, int Padding);
+
+    // ---- In-place editing (ZebGridEditing.cpp; the editors in ZebGridEditors.h and
+    // ZebGridInplaceEdit.h). Cells are named by display column unless a comment says real.
+    // The editor controls: null while the grid is designed.
+    TGridCombo* ComboEditor() const { return comboEditor_; }
+    TGridSpin* SpinEditor() const { return spinEditor_; }
+    TGridDatePicker* GetDateEditor() const { return dateEditor_; }
+    TGridCheckBox* CheckBoxEditor() const { return checkBoxEditor_; }
+    TGridEditBtn* EllipsisEditor() const { return ellipsisEditor_; }
+    TGridUnitEditBtn* UnitEditor() const { return unitEditor_; }
+    TGridButton* ButtonEditor() const { return buttonEditor_; }
+    void ClearEditorList();
+    void AddEditorListItem(const QString& S);
+    // Lays the control of the current editor kind over the cell, filled from it and focused.
+    void ShowEditorControl(int ACol, int ARow);
+    // Writes the shown control's value into the cell (only when the user changed it) and hides it.
+    void HideEditorControl(int ACol, int ARow);
+    // Esc: the current cell gets the text it had when editing began.
+    virtual void RestoreEditCellText();
+    virtual void RememberEditCell(int ACol, int ARow);
+    // Called with the real column when a remembered cell's text has changed, before OnCellValidate.
+    virtual void EditedCellChanged(int ACol, int ARow);
+    // Checks the remembered cell (Value is not used); false brings its old text and the cursor back.
+    virtual bool ValidateEditedCell(const QString& Value);
+    // Moves the cursor to the next (or previous) enterable cell after Enter; refused cells are
+    // skipped, and a grid where every cell is refused leaves the cursor where it is.
+    virtual void AdvanceCell(int ACol, int ARow, bool Force, bool ShowEditor, bool Forward);
+    TEditorType EditorKind() const { return editorKind_; }
+    bool EditorControlShown() const { return editorShown_; }
+    const QString& EditStartText() const { return editStartText_; }
+    // A left press asks the next editor to put its caret at the pressed character.
+    bool CaretPositioningPending() const { return caretPending_; }
+    void SetCaretPositioningPending(bool v) { caretPending_ = v; }
 
     // Verifies the invariants of the store, the hidden-column map and the parked rows; throws
     // std::logic_error naming the first one broken.
@@ -548,6 +586,14 @@ protected:
 
     void Loaded() override;
     void CreateWnd() override;
+    // The editing cycle.
+    bool CanEditShow() override;
+    bool SelectCell(int ACol, int ARow) override;
+    vcl::TInplaceEdit* CreateEditor() override;
+    void Click() override;
+    void DoEnter() override;
+    void DoExit() override;
+    void TopLeftChanged() override;
     void Paint() override;
     // Draws one display cell; OnDrawCell gets its real column.
     void DrawCell(int ACol, int ARow, const vcl::TRect& ARect, vcl::TGridDrawState AState) override;
@@ -642,6 +688,19 @@ private:
     int nodeLastRow(int realRow, int span) const;
     // Puts back a fixed-row count that parking rows had to lower.
     void restoreFixedRows();
+    // The editors and the leave sequence of their keys.
+    friend class TZebInplaceEdit;
+    friend class TGridButton;
+    friend class TGridCheckBox;
+    friend class TGridCombo;
+    friend class TGridDatePicker;
+    friend class TGridEditBtn;
+    friend class TGridSpin;
+    friend class TGridUnitEditBtn;
+    friend class GridEditorLeave;
+    void createEditorControls();
+    // The value the shown control would write into the cell.
+    QString editorControlValue() const;
     void installFormResize();
     void removeFormResize();
     void formResized();
@@ -665,6 +724,28 @@ private:
     QString typedLookup_;
     vcl::THintWindow* hintWindow_ = nullptr;  // a child: freed with the grid
     TZebRichEdit* cellRichEdit_ = nullptr;    // a hidden child
+    // Editing state.
+    TGridCombo* comboEditor_ = nullptr;  // the editor controls are children of the viewport
+    TGridSpin* spinEditor_ = nullptr;
+    TGridDatePicker* dateEditor_ = nullptr;
+    TGridCheckBox* checkBoxEditor_ = nullptr;
+    TGridEditBtn* ellipsisEditor_ = nullptr;
+    TGridUnitEditBtn* unitEditor_ = nullptr;
+    TGridButton* buttonEditor_ = nullptr;
+    TEditorType editorKind_ = etText;
+    bool editorShown_ = false;
+    QString editorShownValue_;  // what the control showed when it opened
+    bool editorDiscard_ = false;  // Esc: the control leaves without writing
+    bool editorHiding_ = false;   // the focus returns from a control: no editor opens
+    int editorCellCol_ = -1;      // the cell (real column) the control was opened on
+    int editorCellRow_ = -1;
+    QString editStartText_;
+    QString rememberedText_;
+    int rememberedCol_ = 0;
+    int rememberedRow_ = 0;
+    bool entered_ = false;
+    bool editorSwitching_ = false;
+    bool caretPending_ = false;
     QPointer<vcl::TForm> form_;
     vcl::TForm::ListenerId formListener_ = 0;
     int formWidth_ = 0;

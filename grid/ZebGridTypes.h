@@ -44,7 +44,8 @@ enum TPrinterOrientation : std::uint8_t { poPortrait, poLandscape };
 // The editor a cell is edited with (chosen by OnGetEditorType).
 enum TEditorType : std::uint8_t {
     etText, etSpin, etDropDown, etDropDownList, etEllipsis, etCheckBox, etDate, etDateUpDown, etTime, etButton,
-    etNone, etDigits, etDecimal, etCapitals, etTitleCase, etPassword, etUnitEdit, etLowerCase
+    etNone, etDigits, etDecimal, etCapitals, etTitleCase, etPassword, etUnitEdit, etLowerCase,
+    etUpperCase
 };
 
 // How two cell texts are compared when sorting (answered by OnGetFormat).

@@ -694,8 +694,9 @@ public:
     // Places the editor on the cell rectangle, shows it and focuses it when the grid has the focus.
     void Move(const TRect& loc);
     void UpdateLoc(const TRect& loc);
-    // Feeds one typed character through KeyPress into the text, as WM_CHAR does.
-    void ProcessChar(QChar ch);
+    // Feeds one typed character through KeyPress into the text, as WM_CHAR does (a descendant
+    // filters typing here).
+    virtual void ProcessChar(QChar ch);
 
 protected:
     virtual void KeyDown(Word& Key, TShiftState Shift);

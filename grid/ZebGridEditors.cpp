@@ -1,0 +1,730 @@
+// ZebGrid: the editor controls, their leave keys, and the grid's showing, filling and final
+// write of a control.
+#include "grid/ZebGridEditors.h"
+
+#include "grid/ZebGrid.h"
+#include "grid/ZebUtil.h"
+
+#include "platform/rtl/DateTime.h"
+#include "platform/vcl/EventGuard.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+bool IsOneOf(vcl::Word key, std::initializer_list<vcl::Word> keys)
+{
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+}  // namespace
+
+// The leave sequence the controls share; its steps run in this order, each control choosing
+// the ones its table names:
+//   1. commit-and-validate: a changed value goes into the cell and the grid validates it; a
+//      refused one reloads the control, which stays open;
+//   2. Esc: the control leaves without writing;
+//   3. spin and combo: the grid's editor switching is on until the end;
+//   4. HideEditorControl and the grid's HideEditor;
+//   5. the keys the control hands on go to the grid's KeyDown;
+//   6. AlwaysEdit is off while the grid takes the focus back;
+//   7. Enter: AdvanceCell;
+//   8. AlwaysEdit and the editor switching are restored.
+class GridEditorLeave {
+public:
+    // Step 1. changed: the control's value differs from the one it opened with.
+    static bool CommitAndValidate(TZebStringGrid* grid, bool changed, const QString& text)
+    {
+        if (changed && grid->editorCellRow_ < grid->RowCount())
+            grid->setCellText(grid->editorCellCol_, grid->editorCellRow_, text);
+        return grid->ValidateEditedCell(text);
+    }
+
+    static bool Changed(TZebStringGrid* grid) { return grid->editorControlValue() != grid->editorShownValue_; }
+
+    // Steps 2 to 8.
+    static void Leave(TZebStringGrid* grid, vcl::Word key, vcl::TShiftState shift, bool switching, bool handOn)
+    {
+        struct Restore {
+            TZebStringGrid* grid;
+            bool switching;
+            bool alwaysEdit;
+            ~Restore()
+            {
+                grid->Navigation().SetAlwaysEdit(alwaysEdit);
+                grid->editorSwitching_ = switching;
+            }
+        } restore{grid, grid->editorSwitching_, grid->Navigation().AlwaysEdit()};
+        if (key == vcl::VK_ESCAPE) grid->editorDiscard_ = true;
+        if (switching) grid->editorSwitching_ = true;
+        grid->HideEditorControl(grid->Col(), grid->Row());
+        grid->HideEditor();
+        if (handOn) {
+            vcl::Word k = key;
+            grid->KeyDown(k, shift);
+        }
+        grid->Navigation().SetAlwaysEdit(false);
+        grid->setFocus(Qt::OtherFocusReason);
+        if (key == vcl::VK_RETURN) grid->AdvanceCell(grid->Col(), grid->Row(), false, true, true);
+    }
+
+    // The control of the current editor kind (null for the text kinds).
+    static QWidget* ControlOf(const TZebStringGrid* grid)
+    {
+        switch (grid->editorKind_) {
+        case etSpin: return grid->spinEditor_;
+        case etDropDown:
+        case etDropDownList: return grid->comboEditor_;
+        case etEllipsis: return grid->ellipsisEditor_;
+        case etCheckBox: return grid->checkBoxEditor_;
+        case etDate:
+        case etDateUpDown:
+        case etTime: return grid->dateEditor_;
+        case etButton: return grid->buttonEditor_;
+        case etUnitEdit: return grid->unitEditor_;
+        default: return nullptr;
+        }
+    }
+
+    // Focus loss: the control's value goes into the cell and the editor closes.
+    static void Exit(TZebStringGrid* grid, QWidget* control)
+    {
+        if (!grid->editorShown_ || ControlOf(grid) != control) return;
+        grid->HideEditorControl(grid->Col(), grid->Row());
+        grid->HideEditor();
+    }
+
+    static void HandKeyToGrid(TZebStringGrid* grid, vcl::Word key, vcl::TShiftState shift, bool up)
+    {
+        vcl::Word k = key;
+        if (up) grid->KeyUp(k, shift);
+        else grid->KeyDown(k, shift);
+    }
+
+    // The button and check box leave directly: hidden, the grid focused.
+    static void Drop(TZebStringGrid* grid, QWidget* control)
+    {
+        grid->editorShown_ = false;
+        grid->editorHiding_ = true;
+        grid->setFocus(Qt::OtherFocusReason);
+        control->hide();
+        control->setEnabled(false);
+        grid->editorHiding_ = false;
+        grid->HideEditor();
+    }
+
+    static void ComboChanged(TZebStringGrid* grid, int index, const QString& text)
+    {
+        if (grid->editorShown_ && grid->OnComboChange) grid->OnComboChange(grid, grid->Col(), grid->Row(), index, text);
+    }
+
+    // A refused value: the edit shows the cell's (restored) text, the caret at its end.
+    static void Reload(TZebStringGrid* grid, QLineEdit* edit)
+    {
+        edit->setText(grid->Cells(grid->RealCol(), grid->Row()));
+        edit->end(false);
+        edit->update();
+    }
+
+    // The edit-with-button editors' leave keys: Enter commits and validates (refused: the
+    // editor stays after refused() ran), Esc, the pages and the vertical arrows leave.
+    static void EditKey(TZebStringGrid* grid, vcl::Word& Key, vcl::TShiftState Shift, const QString& committed,
+                        const std::function<void()>& refused)
+    {
+        if (!IsOneOf(Key, {vcl::VK_RETURN, vcl::VK_ESCAPE, vcl::VK_PRIOR, vcl::VK_NEXT, vcl::VK_UP, vcl::VK_DOWN})) return;
+        const vcl::Word key = Key;
+        Key = 0;
+        if (key == vcl::VK_RETURN && !CommitAndValidate(grid, Changed(grid), committed)) {
+            refused();
+            return;
+        }
+        Leave(grid, key, Shift, false, key == vcl::VK_UP || key == vcl::VK_DOWN);
+    }
+};
+
+namespace {
+
+// The class library's date and time formats as Qt's display formats.
+QString QtFormat(const std::string& format, bool time)
+{
+    QString f = QString::fromStdString(format);
+    if (time) {
+        f.replace(QLatin1Char('n'), QLatin1Char('m')).replace(QLatin1Char('N'), QLatin1Char('m'));
+    } else {
+        f.replace(QLatin1Char('m'), QLatin1Char('M'));
+    }
+    return f;
+}
+
+const QDate kDateBase(1899, 12, 30);
+
+QDateTime ToQDateTime(rtl::TDateTime value)
+{
+    const double days = std::floor(value);
+    const auto ms = std::llround((value - days) * 86400000.0);
+    return QDateTime(kDateBase.addDays(qint64(days)), QTime(0, 0).addMSecs(int(std::min<long long>(ms, 86399999))));
+}
+
+rtl::TDateTime FromQDateTime(const QDateTime& value)
+{
+    return double(kDateBase.daysTo(value.date())) + value.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+}  // namespace
+
+QWidget* EditorParent(TZebStringGrid* grid) { return grid->viewport(); }
+
+void ExitEditorControl(TZebStringGrid* grid, QWidget* control) { GridEditorLeave::Exit(grid, control); }
+
+// ---- TGridCheckBox
+
+TGridCheckBox::TGridCheckBox(TZebStringGrid* grid) : QCheckBox(grid->viewport()), grid_(grid) {}
+
+void TGridCheckBox::keyPressEvent(QKeyEvent* e)
+{
+    vcl::GuardEvent([&] {
+        const vcl::Word key = vcl::KeyToVirtualKey(e->key());
+        const vcl::TShiftState shift = vcl::ShiftStateOf(e->modifiers());
+        if (key == vcl::VK_SPACE) {
+            toggle();
+            return;
+        }
+        if (IsOneOf(key, {vcl::VK_RETURN, vcl::VK_ESCAPE, vcl::VK_PRIOR, vcl::VK_NEXT, vcl::VK_END, vcl::VK_HOME,
+                          vcl::VK_LEFT, vcl::VK_UP, vcl::VK_RIGHT, vcl::VK_DOWN})) {
+            GridEditorLeave::Exit(grid_, this);
+            grid_->setFocus(Qt::OtherFocusReason);
+            if (key == vcl::VK_RETURN) grid_->AdvanceCell(grid_->Col(), grid_->Row(), false, true, true);
+            if (key == vcl::VK_UP || key == vcl::VK_DOWN) GridEditorLeave::HandKeyToGrid(grid_, key, shift, false);
+            return;
+        }
+        QCheckBox::keyPressEvent(e);
+    });
+    e->accept();
+}
+
+void TGridCheckBox::mousePressEvent(QMouseEvent* e)
+{
+    vcl::GuardEvent([&] { QCheckBox::mousePressEvent(e); });
+}
+
+void TGridCheckBox::focusOutEvent(QFocusEvent* e)
+{
+    QCheckBox::focusOutEvent(e);
+    if (e->reason() != Qt::PopupFocusReason && !QApplication::activePopupWidget()) vcl::GuardEvent([&] { GridEditorLeave::Exit(grid_, this); });
+}
+
+// ---- TGridSpin
+
+TGridSpin::TGridSpin(TZebStringGrid* grid) : TGridEditControl(grid)
+{
+    SetMinValue(0);
+    SetMaxValue(100);
+    SetIncrement(1);
+}
+
+void TGridSpin::SpinUpClick(QObject* Sender)
+{
+    TZebSpinEdit::SpinUpClick(Sender);
+    if (grid_->OnSpinClick) grid_->OnSpinClick(grid_, grid_->Col(), grid_->Row(), Value(), true);
+}
+
+void TGridSpin::SpinDownClick(QObject* Sender)
+{
+    TZebSpinEdit::SpinDownClick(Sender);
+    if (grid_->OnSpinClick) grid_->OnSpinClick(grid_, grid_->Col(), grid_->Row(), Value(), false);
+}
+
+void TGridSpin::KeyDown(vcl::Word& Key, vcl::TShiftState Shift)
+{
+    // The step keys: a step beyond a limit is refused but still reported.
+    const int value = Value();
+    bool report = true, up = false;
+    switch (Key) {
+    case vcl::VK_NEXT:
+        if (value - Increment() >= MinValue()) SetValue(value - Increment());
+        break;
+    case vcl::VK_PRIOR:
+        if (value + Increment() <= MaxValue()) SetValue(value + Increment());
+        up = true;
+        break;
+    case vcl::VK_END: SetValue(MinValue()); break;
+    case vcl::VK_HOME:
+        SetValue(MaxValue());
+        up = true;
+        break;
+    default: report = false; break;
+    }
+    if (report) {
+        if (grid_->OnSpinClick) grid_->OnSpinClick(grid_, grid_->Col(), grid_->Row(), Value(), up);
+        Key = 0;
+        return;
+    }
+    if (!IsOneOf(Key, {vcl::VK_RETURN, vcl::VK_ESCAPE, vcl::VK_UP, vcl::VK_DOWN})) {
+        TZebSpinEdit::KeyDown(Key, Shift);
+        return;
+    }
+    const vcl::Word key = Key;
+    Key = 0;
+    if (key != vcl::VK_ESCAPE) {
+        const QString committed = QString::number(CheckValue(Value()));
+        if (!GridEditorLeave::CommitAndValidate(grid_, GridEditorLeave::Changed(grid_), committed)) {
+            GridEditorLeave::Reload(grid_, this);
+            return;
+        }
+    }
+    GridEditorLeave::Leave(grid_, key, Shift, true, key == vcl::VK_UP || key == vcl::VK_DOWN);
+}
+
+// ---- TGridCombo
+
+TGridCombo::TGridCombo(TZebStringGrid* grid) : TZebComboBox(grid->viewport()), grid_(grid)
+{
+    SetButtonWidth(16);
+    setInsertPolicy(QComboBox::NoInsert);
+    view()->installEventFilter(this);
+    connect(this, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+        vcl::GuardEvent([&] { GridEditorLeave::ComboChanged(grid_, index, itemText(index)); });
+    });
+    connect(this, &QComboBox::editTextChanged, this, [this](const QString& text) {
+        if (lineEdit() && lineEdit()->isModified())
+            vcl::GuardEvent([&] { GridEditorLeave::ComboChanged(grid_, -1, text); });
+    });
+}
+
+void TGridCombo::FitDropWidth()
+{
+    int widest = width();
+    for (int i = 0; i < count(); ++i) widest = std::max(widest, grid_->Canvas().TextWidth(itemText(i)) + 6);
+    view()->setMinimumWidth(widest);
+}
+
+bool TGridCombo::leaveKey(vcl::Word key, vcl::TShiftState shift, bool listShown)
+{
+    const bool listMode = listShown || Style() == csDropDownList;
+    const bool leaves = listMode ? IsOneOf(key, {vcl::VK_TAB, vcl::VK_RETURN, vcl::VK_ESCAPE, vcl::VK_PRIOR, vcl::VK_NEXT,
+                                                 vcl::VK_END, vcl::VK_HOME, vcl::VK_LEFT, vcl::VK_RIGHT})
+                                 : IsOneOf(key, {vcl::VK_TAB, vcl::VK_RETURN, vcl::VK_ESCAPE, vcl::VK_PRIOR, vcl::VK_NEXT,
+                                                 vcl::VK_END, vcl::VK_HOME, vcl::VK_UP, vcl::VK_DOWN});
+    if (!leaves) return false;
+    if (listShown) hidePopup();
+    const bool validate = key == vcl::VK_RETURN || (!listMode && (key == vcl::VK_UP || key == vcl::VK_DOWN));
+    if (validate && !GridEditorLeave::CommitAndValidate(grid_, GridEditorLeave::Changed(grid_), currentText())) {
+        const QString cellText = grid_->Cells(grid_->RealCol(), grid_->Row());
+        if (isEditable()) {
+            setEditText(cellText);
+            lineEdit()->end(false);
+        } else {
+            setCurrentIndex(findText(cellText, Qt::MatchFixedString));
+        }
+        update();
+        return true;
+    }
+    const bool handOn = listMode ? key == vcl::VK_LEFT || key == vcl::VK_RIGHT : key == vcl::VK_UP || key == vcl::VK_DOWN;
+    GridEditorLeave::Leave(grid_, key, shift, true, handOn);
+    return true;
+}
+
+bool TGridCombo::event(QEvent* e)
+{
+    // Tab ends the editing instead of moving the focus on.
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
+            keyPressEvent(k);
+            return true;
+        }
+    }
+    return TZebComboBox::event(e);
+}
+
+void TGridCombo::keyPressEvent(QKeyEvent* e)
+{
+    vcl::GuardEvent([&] {
+        const vcl::Word key = vcl::KeyToVirtualKey(e->key());
+        autoCompleteAllowed_ = key != vcl::VK_BACK && key != vcl::VK_DELETE;
+        if (key != 0 && leaveKey(key, vcl::ShiftStateOf(e->modifiers()), false)) return;
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) return;
+        TZebComboBox::keyPressEvent(e);
+    });
+    e->accept();  // the control's keys never reach the grid behind it
+}
+
+bool TGridCombo::eventFilter(QObject* watched, QEvent* e)
+{
+    // The open list's keys: Up and Down stay in it, the leave keys close it and the editor.
+    if (watched == view() && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        bool taken = false;
+        vcl::GuardEvent([&] {
+            const vcl::Word key = vcl::KeyToVirtualKey(k->key());
+            // The item the list stands on is the combo's choice, as the list's moves select it.
+            if (key != 0 && key != vcl::VK_ESCAPE && view()->currentIndex().isValid())
+                setCurrentIndex(view()->currentIndex().row());
+            taken = key != 0 && leaveKey(key, vcl::ShiftStateOf(k->modifiers()), true);
+        });
+        if (taken) return true;
+    }
+    return TZebComboBox::eventFilter(watched, e);
+}
+
+void TGridCombo::keyReleaseEvent(QKeyEvent* e)
+{
+    vcl::GuardEvent([&] {
+        TZebComboBox::keyReleaseEvent(e);
+        autoComplete();
+    });
+}
+
+void TGridCombo::autoComplete()
+{
+    if (!autoCompleteAllowed_ || !grid_->Lookup() || !lineEdit() || lineEdit()->hasSelectedText()) return;
+    const QString typed = lineEdit()->text().left(lineEdit()->cursorPosition());
+    if (typed.isEmpty()) return;
+    const QString key = UpCaseText(typed);
+    for (int i = 0; i < count(); ++i) {
+        const QString item = itemText(i);
+        if (!UpCaseText(item).startsWith(key)) continue;
+        const QString completed = typed + item.mid(typed.size(), 255);
+        lineEdit()->setText(completed);
+        lineEdit()->setSelection(int(typed.size()), int(completed.size() - typed.size()));
+        return;
+    }
+}
+
+void TGridCombo::focusInEvent(QFocusEvent* e)
+{
+    TZebComboBox::focusInEvent(e);
+    if (!grid_->CaretPositioningPending() || !lineEdit()) return;
+    const QPoint p = lineEdit()->mapFromGlobal(QCursor::pos());
+    if (rect().contains(mapFromGlobal(QCursor::pos()))) {
+        lineEdit()->deselect();
+        lineEdit()->setCursorPosition(lineEdit()->cursorPositionAt(p));
+        grid_->SetCaretPositioningPending(false);
+    }
+}
+
+void TGridCombo::focusOutEvent(QFocusEvent* e)
+{
+    TZebComboBox::focusOutEvent(e);
+    if (e->reason() == Qt::PopupFocusReason || QApplication::activePopupWidget()) return;  // its own popup
+    vcl::GuardEvent([&] {
+        // A new text joins the items before the commit.
+        const QString text = currentText();
+        if (grid_->LookupHistory() && !text.isEmpty() && findText(text, Qt::MatchFixedString) < 0) addItem(text);
+        GridEditorLeave::Exit(grid_, this);
+    });
+}
+
+// ---- TGridDatePicker
+
+TGridDatePicker::TGridDatePicker(TZebStringGrid* grid) : QDateTimeEdit(grid->viewport()), grid_(grid)
+{
+    // Flat: the window colour all round instead of a sunken border.
+    setFrame(false);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, vcl::ColorToQColor(vcl::clWindow));
+    setPalette(pal);
+}
+
+void TGridDatePicker::ShowCellValue(const QString& text, bool time)
+{
+    time_ = time;
+    rtl::TDateTime value = 0;
+    const std::string s = text.toStdString();
+    if (!(time ? rtl::TryStrToTime(s, value) : rtl::TryStrToDate(s, value))) value = rtl::Now();
+    const rtl::TFormatSettings& fs = rtl::FormatSettings();
+    setDisplayFormat(QtFormat(time ? fs.LongTimeFormat : fs.ShortDateFormat, time));
+    setDateTime(ToQDateTime(value));
+}
+
+QString TGridDatePicker::ValueText() const
+{
+    const rtl::TDateTime value = FromQDateTime(dateTime());
+    return QString::fromStdString(time_ ? rtl::TimeToStr(value) : rtl::DateToStr(value));
+}
+
+void TGridDatePicker::keyPressEvent(QKeyEvent* e)
+{
+    vcl::GuardEvent([&] {
+        const vcl::Word key = vcl::KeyToVirtualKey(e->key());
+        // Left and Right go from field to field, as the date picker's do.
+        if ((key == vcl::VK_LEFT || key == vcl::VK_RIGHT) && e->modifiers() == Qt::NoModifier) {
+            const int next = currentSectionIndex() + (key == vcl::VK_LEFT ? -1 : 1);
+            if (next >= 0 && next < sectionCount()) setCurrentSectionIndex(next);
+            return;
+        }
+        if (!IsOneOf(key, {vcl::VK_RETURN, vcl::VK_ESCAPE, vcl::VK_PRIOR, vcl::VK_NEXT, vcl::VK_END, vcl::VK_HOME,
+                           vcl::VK_UP, vcl::VK_DOWN})) {
+            QDateTimeEdit::keyPressEvent(e);
+            return;
+        }
+        GridEditorLeave::Leave(grid_, key, vcl::ShiftStateOf(e->modifiers()), false,
+                               key == vcl::VK_UP || key == vcl::VK_DOWN);
+    });
+    e->accept();
+}
+
+void TGridDatePicker::focusOutEvent(QFocusEvent* e)
+{
+    QDateTimeEdit::focusOutEvent(e);
+    if (e->reason() != Qt::PopupFocusReason && !QApplication::activePopupWidget())
+        vcl::GuardEvent([&] { GridEditorLeave::Exit(grid_, this); });
+}
+
+// ---- TGridEditBtn
+
+TGridEditBtn::TGridEditBtn(TZebStringGrid* grid) : TGridEditControl(grid)
+{
+    OnClickBtn = [this](QObject*) {
+        grid_->EllipsisButtonClick();
+        setText(grid_->Cells(grid_->RealCol(), grid_->Row()));
+        update();
+    };
+}
+
+void TGridEditBtn::KeyDown(vcl::Word& Key, vcl::TShiftState Shift)
+{
+    GridEditorLeave::EditKey(grid_, Key, Shift, text(), [this] { GridEditorLeave::Reload(grid_, this); });
+}
+
+// ---- TGridUnitEditBtn
+
+void TGridUnitEditBtn::ShowCellText(const QString& text)
+{
+    // The value is the number the text starts with; everything after it is the unit, so
+    // leaving writes the same text back.
+    int end = 0;
+    while (end < text.size() && (text[end].isDigit() || text[end] == QLatin1Char(',') ||
+                                 text[end] == QLatin1Char('-') || text[end] == QLatin1Char('.')))
+        ++end;
+    setText(text.left(end));
+    SetUnitID(text.mid(end));
+}
+
+void TGridUnitEditBtn::KeyDown(vcl::Word& Key, vcl::TShiftState Shift)
+{
+    // Validation sees the value alone (the unit joins it when the editor closes); a refused
+    // value is emptied.
+    GridEditorLeave::EditKey(grid_, Key, Shift, text(), [this] {
+        setText(QString());
+        update();
+    });
+}
+
+// ---- TGridButton
+
+TGridButton::TGridButton(TZebStringGrid* grid) : QPushButton(grid->viewport()), grid_(grid) {}
+
+void TGridButton::ellipsisAction()
+{
+    grid_->EllipsisButtonClick();
+    setText(grid_->Cells(grid_->RealCol(), grid_->Row()));
+}
+
+void TGridButton::keyPressEvent(QKeyEvent* e)
+{
+    vcl::GuardEvent([&] {
+        const vcl::Word key = vcl::KeyToVirtualKey(e->key());
+        if (key == vcl::VK_ESCAPE) {
+            GridEditorLeave::Drop(grid_, this);
+            grid_->RestoreEditCellText();
+            GridEditorLeave::HandKeyToGrid(grid_, key, vcl::ShiftStateOf(e->modifiers()), false);
+            return;
+        }
+        // Space and the arrows act when released.
+        if (IsOneOf(key, {vcl::VK_SPACE, vcl::VK_LEFT, vcl::VK_UP, vcl::VK_RIGHT, vcl::VK_DOWN})) return;
+        QPushButton::keyPressEvent(e);
+    });
+    e->accept();
+}
+
+void TGridButton::keyReleaseEvent(QKeyEvent* e)
+{
+    vcl::GuardEvent([&] {
+        const vcl::Word key = vcl::KeyToVirtualKey(e->key());
+        const vcl::TShiftState shift = vcl::ShiftStateOf(e->modifiers());
+        if (key == vcl::VK_SPACE && !e->isAutoRepeat()) {
+            ellipsisAction();
+            setFocus(Qt::OtherFocusReason);
+            update();
+            return;
+        }
+        if (IsOneOf(key, {vcl::VK_LEFT, vcl::VK_UP, vcl::VK_RIGHT, vcl::VK_DOWN})) {
+            GridEditorLeave::HandKeyToGrid(grid_, key, shift, false);
+            GridEditorLeave::Drop(grid_, this);
+            GridEditorLeave::HandKeyToGrid(grid_, key, shift, true);
+            return;
+        }
+        QPushButton::keyReleaseEvent(e);
+    });
+}
+
+void TGridButton::mouseReleaseEvent(QMouseEvent* e)
+{
+    vcl::GuardEvent([&] {
+        const bool inside = rect().contains(e->position().toPoint());
+        QPushButton::mouseReleaseEvent(e);
+        if (e->button() == Qt::LeftButton && inside) ellipsisAction();
+    });
+}
+
+void TGridButton::focusOutEvent(QFocusEvent* e)
+{
+    QPushButton::focusOutEvent(e);
+    if (e->reason() != Qt::PopupFocusReason && !QApplication::activePopupWidget()) vcl::GuardEvent([&] { GridEditorLeave::Exit(grid_, this); });
+}
+
+// ---- The grid's side
+
+void TZebStringGrid::createEditorControls()
+{
+    comboEditor_ = new TGridCombo(this);
+    spinEditor_ = new TGridSpin(this);
+    spinEditor_->setFrame(false);
+    dateEditor_ = new TGridDatePicker(this);
+    checkBoxEditor_ = new TGridCheckBox(this);
+    ellipsisEditor_ = new TGridEditBtn(this);
+    ellipsisEditor_->SetButtonCaption(QStringLiteral("..."));
+    ellipsisEditor_->setFrame(false);
+    unitEditor_ = new TGridUnitEditBtn(this);
+    unitEditor_->SetButtonCaption(QStringLiteral("..."));
+    unitEditor_->setFrame(false);
+    buttonEditor_ = new TGridButton(this);
+    const QWidget* controls[] = {comboEditor_, spinEditor_, dateEditor_, checkBoxEditor_,
+                                 ellipsisEditor_, unitEditor_, buttonEditor_};
+    for (const QWidget* c : controls) {
+        const_cast<QWidget*>(c)->hide();
+        const_cast<QWidget*>(c)->setEnabled(false);
+    }
+}
+
+void TZebStringGrid::ClearEditorList()
+{
+    if (comboEditor_) comboEditor_->clear();
+}
+
+void TZebStringGrid::AddEditorListItem(const QString& S)
+{
+    if (comboEditor_) comboEditor_->addItem(S);
+}
+
+QString TZebStringGrid::editorControlValue() const
+{
+    switch (editorKind_) {
+    case etSpin: return QString::number(spinEditor_->CheckValue(spinEditor_->Value()));
+    case etDropDown:
+    case etDropDownList: return comboEditor_->currentText();
+    case etEllipsis: return ellipsisEditor_->text();
+    case etUnitEdit: return unitEditor_->ValueText();
+    case etDate:
+    case etDateUpDown:
+    case etTime: return dateEditor_->ValueText();
+    default: return {};
+    }
+}
+
+void TZebStringGrid::ShowEditorControl(int ACol, int ARow)
+{
+    if (designing_) return;
+    // Steps: read the cell; fill the control of the kind (the spin's read raises for a cell
+    // that holds no integer, before anything is shown); remember what it shows; lay it over
+    // the cell, show, enable and focus it.
+    const vcl::TRect r = CellRect(ACol, ARow);
+    const int real = ColToReal(ACol);
+    const QString text = cellText(real, ARow);
+    QWidget* control = nullptr;
+    QRect place(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+    switch (editorKind_) {
+    case etSpin:
+        spinEditor_->SetValue(Ints(real, ARow));
+        control = spinEditor_;
+        break;
+    case etDropDown:
+    case etDropDownList: {
+        comboEditor_->SetStyle(editorKind_ == etDropDown ? csDropDown : csDropDownList);
+        if (editorKind_ == etDropDown) {
+            comboEditor_->setCompleter(nullptr);  // completion is the grid's own
+            comboEditor_->setEditText(text);
+        } else {
+            const int index = comboEditor_->findText(text, Qt::MatchFixedString);
+            comboEditor_->setCurrentIndex(index >= 0 ? index : (comboEditor_->count() > 0 ? 0 : -1));
+        }
+        if (Navigation_->AutoComboDropSize()) comboEditor_->FitDropWidth();
+        control = comboEditor_;
+        break;
+    }
+    case etEllipsis:
+        ellipsisEditor_->setText(text);
+        control = ellipsisEditor_;
+        break;
+    case etCheckBox:
+        checkBoxEditor_->setText(text);
+        checkBoxEditor_->setChecked(false);
+        control = checkBoxEditor_;
+        break;
+    case etDate:
+    case etDateUpDown:
+        dateEditor_->setCalendarPopup(editorKind_ == etDate);
+        dateEditor_->ShowCellValue(text, false);
+        control = dateEditor_;
+        break;
+    case etTime:
+        dateEditor_->setCalendarPopup(false);
+        dateEditor_->ShowCellValue(text, true);
+        control = dateEditor_;
+        break;
+    case etButton:
+        buttonEditor_->setText(text);
+        place.adjust(-1, -1, 1, 1);
+        control = buttonEditor_;
+        break;
+    case etUnitEdit:
+        unitEditor_->ShowCellText(text);
+        control = unitEditor_;
+        break;
+    default: return;
+    }
+    editorCellCol_ = real;
+    editorCellRow_ = ARow;
+    editorShown_ = true;
+    editorDiscard_ = false;
+    editorShownValue_ = editorControlValue();
+    control->setGeometry(place);
+    control->setEnabled(true);
+    control->show();
+    control->raise();
+    control->setFocus(Qt::OtherFocusReason);
+}
+
+void TZebStringGrid::HideEditorControl(int, int)
+{
+    // The cell written is the one the control was opened on, even when the cursor has moved.
+    QWidget* control = GridEditorLeave::ControlOf(this);
+    if ((editorKind_ == etDropDown || editorKind_ == etDropDownList) && !editorShown_) return;
+    if (!control) return;
+    if (editorShown_ && !editorDiscard_ && editorKind_ != etCheckBox && editorKind_ != etButton) {
+        const QString value = editorControlValue();
+        if (value != editorShownValue_ && editorCellRow_ >= 0 && editorCellRow_ < RowCount())
+            setCellText(editorCellCol_, editorCellRow_, value);
+    }
+    editorShown_ = false;
+    editorDiscard_ = false;
+    // The focus comes back to the grid before the control goes, so it never leaves the grid.
+    const bool switching = editorSwitching_;
+    editorHiding_ = true;
+    editorSwitching_ = true;
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && (focus == control || control->isAncestorOf(focus))) setFocus(Qt::OtherFocusReason);
+    control->hide();
+    control->setEnabled(false);
+    editorSwitching_ = switching;
+    editorHiding_ = false;
+}

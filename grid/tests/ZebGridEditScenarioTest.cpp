@@ -1,0 +1,110 @@
+// A user's editing session across the awkward cases: an empty grid cell, a huge text, names
+// beyond ASCII, a cell the spin editor cannot read, a row that vanishes under an open editor,
+// a scroll and a click elsewhere while a control is open, and a one-cell grid.
+#include "grid/tests/ZebGridEditFixture.h"
+
+#include "grid/ZebGridEditors.h"
+
+using namespace edittest;
+using vcl::TGridCoord;
+
+namespace {
+
+QPoint CellCentre(TZebStringGrid* grid, int col, int row)
+{
+    const vcl::TRect r = grid->CellRect(col, row);
+    return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+}
+
+TEST_F(EditGrid, AUserEditsThroughEveryKindOfEditor)
+{
+    std::map<int, TEditorType> kinds = {{1, etText}, {2, etSpin}, {3, etDropDown}, {4, etEllipsis}};
+    grid->SetRowCount(60);
+    grid->OnGetEditorType = [&](QObject*, int col, int, TEditorType& k) { k = kinds[col]; };
+    grid->Navigation().SetAdvanceOnEnter(true);
+    grid->AddEditorListItem(QString::fromUtf8("Ωmega"));
+    grid->AddEditorListItem("Zeta");
+    grid->SetLookup(true);
+
+    // An empty text cell: type, Enter moves on and opens the spin editor there.
+    grid->SetCells(1, 1, "");
+    grid->SetCells(2, 1, "41");
+    grid->SetCol(1);
+    grid->SetRow(1);
+    type(QString::fromUtf8("straße"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(cell(1, 1), QString::fromUtf8("straße"));
+    EXPECT_EQ(cursor(), (TGridCoord{2, 1}));
+    ASSERT_TRUE(grid->EditorControlShown());
+    key(Qt::Key_PageUp);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(cell(2, 1), "41") << "Esc leaves the spin's step unwritten";
+
+    // The spin column cannot read "abc": the error is shown, no editor, the cell stays.
+    grid->SetCells(2, 2, "abc");
+    grid->SetRow(2);
+    key(Qt::Key_F2);
+    EXPECT_FALSE(grid->EditorControlShown());
+    EXPECT_EQ(cell(2, 2), "abc");
+    EXPECT_EQ(services.Messages(), QStringList({"Cell does not contain integer value."}));
+    grid->HideEditor();
+
+    // A huge text in the text editor: typed at its end, then Esc brings it back.
+    const QString huge(200000, QLatin1Char('x'));
+    grid->SetCells(1, 3, huge);
+    open(1, 3);
+    type("y");
+    EXPECT_EQ(cell(1, 3).size(), huge.size() + 1);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(cell(1, 3), huge);
+    grid->HideEditor();
+
+    // The combo completes a name beyond ASCII; a click on another cell commits it.
+    grid->SetCells(3, 4, "");
+    open(3, 4);
+    ASSERT_TRUE(grid->EditorControlShown());
+    type(QString::fromUtf8("Ω"));
+    EXPECT_EQ(grid->ComboEditor()->currentText(), QString::fromUtf8("Ωmega"));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(grid, 1, 5));
+    EXPECT_FALSE(grid->EditorControlShown());
+    EXPECT_EQ(cell(3, 4), QString::fromUtf8("Ωmega"));
+    EXPECT_EQ(cursor(), (TGridCoord{1, 5}));
+
+    // The row under an open editor vanishes: leaving writes into no other cell.
+    grid->SetCells(4, 6, "keep");
+    grid->SetCells(4, 7, "below");
+    open(4, 6);
+    ASSERT_TRUE(grid->EditorControlShown());
+    grid->EllipsisEditor()->setText("typed");
+    grid->SetRowCount(6);
+    other->setFocus();
+    EXPECT_FALSE(grid->EditorControlShown());
+    EXPECT_EQ(grid->RowCount(), 6);
+    grid->setFocus();
+
+    // A scroll takes an open control off its cell and commits it to that cell.
+    grid->SetRowCount(60);
+    grid->SetCells(4, 2, "before");
+    open(4, 2);
+    grid->EllipsisEditor()->setText("after");
+    grid->SetTopRow(20);
+    EXPECT_FALSE(grid->EditorControlShown());
+    EXPECT_EQ(cell(4, 2), "after");
+    grid->SetTopRow(1);
+
+    // A one-cell grid: Enter walks nowhere and ends.
+    grid->OnGetEditorType = nullptr;
+    grid->SetFixedCols(0);
+    grid->SetFixedRows(0);
+    grid->SetColCount(1);
+    grid->SetRowCount(1);
+    grid->SetCells(0, 0, "");
+    grid->setFocus();
+    type("one");
+    key(Qt::Key_Return);
+    EXPECT_EQ(cell(0, 0), "one");
+    EXPECT_EQ(cursor(), (TGridCoord{0, 0}));
+    grid->checkConsistency();
+}
+
+}  // namespace

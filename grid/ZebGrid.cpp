@@ -355,8 +355,6 @@ void TZebStringGrid::SetBackGround(const TBackGround& v) { BackGround_->Assign(v
 // ---- Not built yet (see the header)
 
 QString TZebStringGrid::CellDisplayText(int ACol, int ARow) { return cellText(ACol, ARow); }
-int TZebStringGrid::LookupRow(const QString&) { return -1; }
-void TZebStringGrid::AutoSizeColumns(bool, int) {}
 void TZebStringGrid::EditorWordWrapChanged() {}
 void TZebStringGrid::DropTargetChanged(bool) {}
 void TZebStringGrid::HoverTimer() {}

@@ -279,6 +279,31 @@ public:
     void SaveAsXLS(const QString& FileName);
     // Writes every shown cell as a table with the cells' alignments into a document saved as FileName.
     void SaveToDOC(const QString& FileName);
+    // ---- Sorting (ZebGridSort.cpp). Columns are store (real) columns, as SortColumn is; ties go
+    // to the columns on the right, hidden ones included, while SortFull is set. Rows are display
+    // rows; heights, disjunct marks, graphics and the cursor follow their rows.
+    void SortRows();
+    void SortNodeGroups();
+    int CompareCells(int ACol, int RowA, int RowB);
+    int CompareRows(int ACol, int RowA, int RowB);
+    void QuickSortRows(int ACol, int Lo, int Hi);
+    void SwapRows(int RowA, int RowB);
+    // The date of a day-month-year or month-day-year text; 0 without two separators; an
+    // impossible date raises rtl::EConvertError.
+    static double ParseDateDMY(const QString& text);
+    static double ParseDateMDY(const QString& text);
+
+    // ---- Find (ZebGridFind.cpp): display columns, display rows; (-1, -1) when nothing is found.
+    vcl::TPoint FindFirst(const QString& AText, TGridFindOptions Options);
+    vcl::TPoint FindNext();
+    bool CellMatches(int ACol, int ARow);
+
+    // ---- Autosizing and numbering (ZebGridAutoSize.cpp): display columns and rows.
+    void NumberRows(int ACol);
+    void AutoSizeColumn(int ACol);
+    void SizeColumnToText(int ACol, bool OnlyGrow);
+    void AutoSizeRow(int ARow);
+    void SetRowLines(int ARow, int Lines, int Extra);
 
     // ---- Row and column operations (display indexes)
     virtual void DeleteRows(int Index, int Count);
@@ -336,10 +361,11 @@ public:
     // A rich-text cell (real column) drawn into a rectangle of a canvas, on the screen or paper.
     void DrawRichTextCell(int ACol, int ARow, const vcl::TRect& ARect, vcl::TCanvas& ACanvas);
 
-    // ---- Not built yet: these answer with the plain cell or do nothing
-    // The row whose sorted column starts with the typed text: not built yet, always -1.
+    // ---- Type-ahead lookup (ZebGridFind.cpp) and column sizing (ZebGridAutoSize.cpp)
+    // The first row from FixedRows whose sort column (SortColumn with SortShow, else display
+    // column 1) starts with AText, which the caller upper-cased; -1 when none does.
     virtual int LookupRow(const QString& AText);
-    // Sizing the columns to their texts: not built yet, does nothing (AutoSize too).
+    // Sizes every column to its cells (the fixed ones only with DoFixedCols), Padding added.
     virtual void AutoSizeColumns(bool DoFixedCols, int Padding);
 
     // ---- In-place editing (ZebGridEditing.cpp; the editors in ZebGridEditors.h and
@@ -671,6 +697,15 @@ private:
     TCellGraphic* replaceGraphic(int realCol, int row);
     TCellGraphic* anyCellGraphic(int realCol, int row) const;
 
+    // Sorting: one session from the first row moved to the last (scratch rows, the cursor).
+    struct SortSession;
+    bool sortAsksHandlers() const;
+    void sortRowsAsking(int ACol, int Lo, int Hi);
+    void sortRowsByKeys(int ACol, int Lo, int Hi);
+    void placeRows(int Lo, const std::vector<int>& order);
+    // Find: one column walk or row walk from a start cell (display indexes).
+    vcl::TPoint findFrom(int startCol, int startRow);
+
     // Rows in and out of the parked list (real indexes, sorted): one pass each.
     void parkRows(std::vector<int> reals);
     void unparkRows(const std::vector<int>& reals);
@@ -722,6 +757,10 @@ private:
     std::vector<bool> rowSelection_;
     std::vector<int> printColOffsets_;
     QString typedLookup_;
+    SortSession* sortSession_ = nullptr;
+    QString findText_;
+    TGridFindOptions findOptions_;
+    vcl::TPoint findPos_{-1, -1};
     vcl::THintWindow* hintWindow_ = nullptr;  // a child: freed with the grid
     TZebRichEdit* cellRichEdit_ = nullptr;    // a hidden child
     // Editing state.

@@ -54,6 +54,12 @@ enum TSortStyle : std::uint8_t {
     sfNumberGrouped, sfLocaleText, sfLocaleTextNoCase, sfRowCompareEvent, sfHTMLText
 };
 
+// How a search compares and walks (one byte: bit n is member n).
+enum TGridFindOption : std::uint8_t {
+    foCaseSensitive, foWholeCell, foConditions, foRowWise, foCurrentRow, foCurrentCol, foIncludeFixed, foGotoCell
+};
+using TGridFindOptions = vcl::TSet<TGridFindOption>;
+
 // The edges of a cell ruled by the border events.
 enum TCellBorder : std::uint8_t { cbTop, cbLeft, cbRight, cbBottom };
 using TCellBorders = vcl::TSet<TCellBorder>;

@@ -8,15 +8,13 @@
 // deleting half the rows (removeRows), filtering every other row out and back (setRowHidden),
 // and folding and unfolding a node over all rows (setRowHidden over the same rows).
 #include "grid/ZebGrid.h"
+#include "grid/bench/BenchUtil.h"
 
 #include <QApplication>
 #include <QTableWidget>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
-#include <malloc.h>
 #include <memory>
 #include <vector>
 
@@ -25,18 +23,8 @@ namespace {
 constexpr int kFillCols = 10;
 constexpr int kBlockCols = 3;
 
-double Seconds(const std::function<void()>& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-std::size_t HeapInUse()
-{
-    malloc_trim(0);
-    return mallinfo2().uordblks;
-}
+using zebbench::HeapInUse;
+using zebbench::Seconds;
 
 QString ShortText(int row, int col) { return QStringLiteral("R%1C%2").arg(row).arg(col); }
 

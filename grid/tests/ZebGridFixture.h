@@ -77,6 +77,19 @@ inline void FillNamed(TZebStringGrid& grid)
         for (int c = 0; c < grid.RealColCount(); ++c) grid.SetCells(c, r, QStringLiteral("%1,%2").arg(c).arg(r));
 }
 
+// The counts in one call.
+inline void SetSize(TZebStringGrid& grid, int cols, int rows)
+{
+    grid.SetColCount(cols);
+    grid.SetRowCount(rows);
+}
+
+// texts[r] into the real column at display row r.
+inline void FillColumn(TZebStringGrid& grid, int realCol, const QStringList& texts)
+{
+    for (int r = 0; r < int(texts.size()); ++r) grid.SetCells(realCol, r, texts[r]);
+}
+
 // The texts of one column down the display rows.
 inline std::vector<QString> ColumnTexts(const TZebStringGrid& grid, int realCol)
 {

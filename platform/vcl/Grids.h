@@ -240,6 +240,9 @@ public:
     bool HandleAllocated() const { return handleAllocated_; }
     // The canvas of the current paint; outside painting it measures text for the grid's font.
     TCanvas& Canvas();
+    // Measuring outside painting goes to this canvas from now on, in the grid's font (tests
+    // give one with fixed metrics).
+    void SetMeasureCanvas(std::unique_ptr<TCanvas> canvas);
     // Paints the whole client area (or clip) into another canvas, as Paint would on screen.
     void PaintTo(TCanvas& canvas);
     // Between client (viewport) and screen coordinates.

@@ -20,6 +20,13 @@ TCanvas& TCustomGrid::Canvas()
     return *measureCanvas_;
 }
 
+void TCustomGrid::SetMeasureCanvas(std::unique_ptr<TCanvas> canvas)
+{
+    measureCanvas_ = std::move(canvas);
+    if (measureCanvas_)
+        measureCanvas_->Font() = font_;
+}
+
 void TCustomGrid::paintEvent(QPaintEvent*)
 {
     GuardEvent([&] {

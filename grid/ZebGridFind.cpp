@@ -1,0 +1,89 @@
+// TZebStringGrid: searching cells for a text, a whole cell or a condition, and the type-ahead
+// row lookup.
+//
+// A search walks display columns and display rows, down each column or (foRowWise) along each
+// row, and remembers its last hit so FindNext goes on from there. After a miss the next FindNext
+// starts again where FindFirst did (the first non-fixed cell unless foIncludeFixed): headers are
+// only searched when asked for.
+#include "grid/ZebGrid.h"
+#include "grid/ZebUtil.h"
+
+vcl::TPoint TZebStringGrid::FindFirst(const QString& AText, TGridFindOptions Options)
+{
+    findText_ = AText;
+    findOptions_ = Options;
+    findPos_ = Options.Contains(foIncludeFixed) ? vcl::TPoint{0, 0} : vcl::TPoint{FixedCols(), FixedRows()};
+    if (ColCount() == FixedCols() || ColCount() == 0 || RowCount() == FixedRows() || RowCount() == 0)
+        return {-1, -1};
+    const int col = Options.Contains(foCurrentCol) ? Col() : findPos_.X;
+    const int row = Options.Contains(foCurrentRow) ? Row() : findPos_.Y;
+    return findFrom(col, row);
+}
+
+vcl::TPoint TZebStringGrid::FindNext()
+{
+    if (ColCount() == FixedCols() || ColCount() == 0 || RowCount() == FixedRows() || RowCount() == 0)
+        return {-1, -1};
+    if (findPos_.X < 0 || findPos_.Y < 0) {
+        // Wrapped around: start again as the search began.
+        const vcl::TPoint found = FindFirst(findText_, findOptions_);
+        if (found.X < 0) findPos_ = {-1, -1};
+        return found;
+    }
+    const vcl::TPoint start = findOptions_.Contains(foRowWise) ? vcl::TPoint{findPos_.X + 1, findPos_.Y}
+                                                               : vcl::TPoint{findPos_.X, findPos_.Y + 1};
+    const vcl::TPoint found = findFrom(start.X, start.Y);
+    if (found.X < 0) findPos_ = {-1, -1};
+    return found;
+}
+
+vcl::TPoint TZebStringGrid::findFrom(int startCol, int startRow)
+{
+    const bool currentCol = findOptions_.Contains(foCurrentCol);
+    const bool currentRow = findOptions_.Contains(foCurrentRow);
+    const int colLimit = currentCol ? Col() + 1 : ColCount();
+    const int rowLimit = currentRow ? Row() + 1 : RowCount();
+    const int restartCol = currentCol ? Col() : FixedCols();
+    const int restartRow = currentRow ? Row() : FixedRows();
+    const auto hit = [&](int c, int r) {
+        findPos_ = {c, r};
+        if (findOptions_.Contains(foGotoCell)) {
+            SetRow(r);
+            SetCol(c);
+        }
+        return vcl::TPoint{c, r};
+    };
+    if (findOptions_.Contains(foRowWise)) {
+        for (int r = startRow, c0 = startCol; r < rowLimit; ++r, c0 = restartCol)
+            for (int c = c0; c < colLimit; ++c)
+                if (CellMatches(c, r)) return hit(c, r);
+    } else {
+        for (int c = startCol, r0 = startRow; c < colLimit; ++c, r0 = restartRow)
+            for (int r = r0; r < rowLimit; ++r)
+                if (CellMatches(c, r)) return hit(c, r);
+    }
+    return {-1, -1};
+}
+
+bool TZebStringGrid::CellMatches(int ACol, int ARow)
+{
+    const QString text = cellText(ColToReal(ACol), ARow);
+    const bool caseSensitive = findOptions_.Contains(foCaseSensitive);
+    if (findOptions_.Contains(foConditions))
+        return caseSensitive ? MatchCondition(findText_, text) : MatchCondition(UpCaseText(findText_), UpCaseText(text));
+    const QString upperText = UpCaseText(text);
+    const QString upperFind = UpCaseText(findText_);
+    const bool contains = caseSensitive ? text.contains(findText_) : upperText.contains(upperFind);
+    const bool whole = !findOptions_.Contains(foWholeCell) || upperText == upperFind;
+    return contains && whole;
+}
+
+int TZebStringGrid::LookupRow(const QString& AText)
+{
+    if (RowCount() < 2 || RowCount() - 1 < FixedRows()) return -1;
+    // SortColumn is a real column already; the default column is the second shown one.
+    const int col = SortShow_ ? SortColumn_ : ColToReal(1);
+    for (int r = FixedRows(); r < RowCount(); ++r)
+        if (UpCaseText(cellText(col, r).left(AText.size())) == AText) return r;
+    return -1;
+}

@@ -1,0 +1,518 @@
+// TZebStringGrid: sorting rows on a column, node groups, the cell comparison and the date
+// fields.
+//
+// The order is the one the grid's comparison and its quicksort (Hoare partition around a copy of
+// the middle row) give, ties included; that order is what applications see and keep. Two ways
+// lead to it:
+//
+// - An application's handler is assigned (OnGetFormat, OnCustomCompare, OnRawCompare): it is
+//   asked at every comparison, with the rows where the data stands at that moment. Three scratch
+//   rows sit behind the last row (the cursor may wait in the first, the second holds the pivot
+//   copy) and rows are exchanged in the store as the partition goes.
+// - No handler: the comparison depends on the cells alone, so each row's key (its resolved style,
+//   number, date and text) is read once, the same quicksort runs over row numbers, and the rows,
+//   heights and marks move once at the end. Ties fall through to the next columns' cells.
+//
+// Both partition loops are bounded by the range, so a handler that is not a strict weak order
+// cannot walk past the rows; the scratch rows go again and the cursor returns to its data even
+// when a handler throws.
+#include "grid/ZebGrid.h"
+#include "grid/ZebUtil.h"
+
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/DateTime.h"
+
+#include <QCollator>
+#include <QLocale>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+int signOf(double a, double b) { return a > b ? 1 : (a < b ? -1 : 0); }
+
+int ordinal(const QString& a, const QString& b)
+{
+    const int c = QString::compare(a, b, Qt::CaseSensitive);
+    return c > 0 ? 1 : (c < 0 ? -1 : 0);
+}
+
+// The locale's collation, made once per locale and case mode.
+const QCollator& collator(bool ignoreCase)
+{
+    thread_local QCollator cases[2];
+    thread_local QString names[2];
+    const QString name = QLocale().name();
+    const int k = ignoreCase ? 1 : 0;
+    if (names[k] != name || name.isEmpty()) {
+        cases[k] = QCollator(QLocale());
+        cases[k].setCaseSensitivity(ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive);
+        names[k] = name;
+    }
+    return cases[k];
+}
+
+// The run-time library's Val of a real; nullopt unless the whole text reads. Texts with other
+// than ASCII characters never read.
+std::optional<double> valReal(const QString& text)
+{
+    std::string bytes;
+    bytes.reserve(std::size_t(text.size()));
+    for (QChar c : text) {
+        if (c.unicode() > 0x7F) return std::nullopt;
+        bytes += char(c.unicode());
+    }
+    double value = 0;
+    if (rtl::Val(bytes, value) != 0) return std::nullopt;
+    return value;
+}
+
+// A cell text as a number: the suffix, then the prefix taken out (first occurrence, when given),
+// thousands separators dropped for grouped numbers, the locale's decimal separator made a point.
+std::optional<double> numberOf(QString text, const QString& prefix, const QString& suffix, bool grouped,
+                               zebutil::NumberSeparators separators)
+{
+    if (!suffix.isEmpty()) {
+        const qsizetype at = text.indexOf(suffix);
+        if (at >= 0) text.remove(at, suffix.size());
+    }
+    if (!prefix.isEmpty()) {
+        const qsizetype at = text.indexOf(prefix);
+        if (at >= 0) text.remove(at, prefix.size());
+    }
+    if (grouped) text.remove(separators.thousands);
+    if (separators.decimal != QLatin1Char('.')) {
+        const qsizetype at = text.indexOf(separators.decimal);
+        if (at >= 0) text[at] = QLatin1Char('.');
+    }
+    return valReal(text);
+}
+
+// An empty cell counts as 0; other texts that do not read stay unread.
+std::optional<double> cellNumber(const QString& text, const QString& prefix, const QString& suffix, bool grouped,
+                                 zebutil::NumberSeparators separators)
+{
+    std::optional<double> value = numberOf(text, prefix, suffix, grouped, separators);
+    if (!value && text.isEmpty()) value = 0.0;
+    return value;
+}
+
+// The locale's date and time; 0 when the text holds none.
+double dateTimeOf(const QString& text)
+{
+    rtl::TDateTime value = 0;
+    if (!rtl::TryStrToDateTime(text.toStdString(), value)) return 0;
+    return value;
+}
+
+double fieldDateOf(const QString& text, bool dayFirst)
+{
+    try {
+        return dayFirst ? TZebStringGrid::ParseDateDMY(text) : TZebStringGrid::ParseDateMDY(text);
+    } catch (const rtl::EConvertError&) {
+        return 0;
+    }
+}
+
+bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+// sfAuto on the text of the first row compared.
+TSortStyle resolveAuto(const QString& text)
+{
+    if (TextNumberKind(text) < 2) return sfNumber;
+    const qsizetype slash = text.indexOf(QLatin1Char('/'));
+    if (slash >= 1 && slash < text.size() - 1 && isAsciiDigit(text[slash - 1]) && isAsciiDigit(text[slash + 1]))
+        return sfDate;
+    return sfText;
+}
+
+// A date field from its start: blanks, a sign, digits up to the first other character (none
+// gives 0). digits counts the digits read.
+int fieldValue(const QString& field, int* digits = nullptr)
+{
+    std::string bytes;
+    for (QChar c : field) bytes += c.unicode() < 0x80 ? char(c.unicode()) : '?';
+    std::int32_t value = 0;
+    rtl::Val(bytes, value);
+    if (digits) {
+        qsizetype i = 0;
+        while (i < field.size() && field[i] == QLatin1Char(' ')) ++i;
+        if (i < field.size() && (field[i] == QLatin1Char('+') || field[i] == QLatin1Char('-'))) ++i;
+        *digits = 0;
+        while (i < field.size() && isAsciiDigit(field[i])) ++i, ++*digits;
+    }
+    return value;
+}
+
+// The first "-", else "/", else "."; -1 when none.
+qsizetype dateSeparator(const QString& text)
+{
+    for (QChar sep : {QLatin1Char('-'), QLatin1Char('/'), QLatin1Char('.')}) {
+        const qsizetype at = text.indexOf(sep);
+        if (at >= 0) return at;
+    }
+    return -1;
+}
+
+double parseFieldDate(const QString& text, bool dayFirst)
+{
+    qsizetype at = dateSeparator(text);
+    if (at < 0) return 0;
+    const QString first = text.left(at);
+    QString rest = text.mid(at + 1);
+    at = dateSeparator(rest);
+    if (at < 0) return 0;
+    const QString second = rest.left(at);
+    const QString yearField = rest.mid(at + 1);
+    int digits = 0;
+    int year = fieldValue(yearField, &digits);
+    // A year written with four digits stands as written; shorter ones fall in the window.
+    if (digits < 4) year += year <= 25 ? 2000 : 1900;
+    const int a = fieldValue(first);
+    const int b = fieldValue(second);
+    return dayFirst ? rtl::EncodeDate(year, b, a) : rtl::EncodeDate(year, a, b);
+}
+
+// The quicksort both ways share. ops: setPivot(row), pivotAgainst(i) = CompareRows(pivot, i),
+// againstPivot(j) = CompareRows(j, pivot), swap(i, j). The smaller side recurses and the larger
+// one loops (the sides are disjoint, so the order they are sorted in changes nothing); the inner
+// loops never leave lo..hi.
+template <class Ops>
+void hoareSort(Ops& ops, int lo, int hi, int sign)
+{
+    while (lo < hi) {
+        ops.setPivot((lo + hi) / 2);
+        int i = lo;
+        int j = hi;
+        do {
+            while (i <= hi && ops.pivotAgainst(i) == sign) ++i;
+            while (j >= lo && ops.againstPivot(j) == sign) --j;
+            if (i <= j) {
+                if (i != j) ops.swap(i, j);
+                ++i;
+                --j;
+            }
+        } while (i <= j);
+        if (j - lo < hi - i) {
+            if (lo < j) hoareSort(ops, lo, j, sign);
+            lo = i;
+        } else {
+            if (i < hi) hoareSort(ops, i, hi, sign);
+            hi = j;
+        }
+    }
+}
+
+}  // namespace
+
+// One sort, from the first row moved to the last: the scratch rows (handler sorts only), the
+// remembered cursor row and the sign.
+struct TZebStringGrid::SortSession {
+    SortSession(TZebStringGrid& grid, bool scratch) : grid_(grid), scratch_(scratch)
+    {
+        grid_.BeginUpdate();
+        sign = grid_.SortDirection_ == sdDescending ? -1 : 1;
+        cursorRow = grid_.Row();
+        previous_ = grid_.sortSession_;
+        grid_.sortSession_ = this;
+        if (!scratch_) return;
+        rowCount_ = grid_.RowCount();
+        {
+            OwnCounts own(grid_);
+            grid_.SetRowCount(rowCount_ + 3);
+        }
+        pivotRow = rowCount_ + 1;
+        if (grid_.Navigation_->MoveRowOnSort()) grid_.SetRow(rowCount_);
+    }
+    ~SortSession()
+    {
+        grid_.sortSession_ = previous_;
+        try {
+            // The pivot copy only points at objects that live on in the sorted rows.
+            if (scratch_) grid_.StoredRows()[std::size_t(pivotRow)] = vcl::TStringGridRow();
+            if (cursorRow != grid_.Row() && cursorRow < grid_.RowCount()) grid_.SetRow(cursorRow);
+            if (scratch_) {
+                OwnCounts own(grid_);
+                grid_.SetRowCount(rowCount_);
+            }
+            grid_.relinkImageLists();
+        } catch (...) {
+            // A handler refusing the cursor move must not take the grid's size with it.
+        }
+        grid_.EndUpdate();
+    }
+    SortSession(const SortSession&) = delete;
+    SortSession& operator=(const SortSession&) = delete;
+
+    int sign = 1;
+    int cursorRow = 0;
+    int pivotRow = -1;
+
+private:
+    TZebStringGrid& grid_;
+    bool scratch_;
+    int rowCount_ = 0;
+    SortSession* previous_ = nullptr;
+};
+
+// ---- The comparison
+
+double TZebStringGrid::ParseDateDMY(const QString& text) { return parseFieldDate(text, true); }
+double TZebStringGrid::ParseDateMDY(const QString& text) { return parseFieldDate(text, false); }
+
+int TZebStringGrid::CompareCells(int ACol, int RowA, int RowB)
+{
+    TSortStyle style = SortAutoFormat_ ? sfAuto : sfText;
+    QString prefix;
+    QString suffix;
+    if (OnGetFormat) OnGetFormat(this, ACol, style, prefix, suffix);
+    if (int(style) > int(sfHTMLText)) return 1;
+    if (style == sfRowCompareEvent) {
+        int res = 0;
+        if (OnRawCompare) OnRawCompare(this, ACol, RowA, RowB, res);
+        return res;
+    }
+    const QString a = cellText(ACol, RowA);
+    const QString b = cellText(ACol, RowB);
+    if (style == sfAuto) style = resolveAuto(a);
+    switch (style) {
+    case sfText:
+    case sfTextCase: return ordinal(a, b);
+    case sfTextNoCase: return ordinal(UpCaseText(a), UpCaseText(b));
+    case sfHTMLText: return ordinal(CellPlainText(ACol, RowA), CellPlainText(ACol, RowB));
+    case sfLocaleText:
+    case sfLocaleTextNoCase: {
+        const int c = collator(style == sfLocaleTextNoCase).compare(a, b);
+        return c > 0 ? 1 : (c < 0 ? -1 : 0);
+    }
+    case sfNumber:
+    case sfNumberGrouped: {
+        const zebutil::NumberSeparators separators = zebutil::CurrentNumberSeparators();
+        const bool grouped = style == sfNumberGrouped;
+        const std::optional<double> x = cellNumber(a, prefix, suffix, grouped, separators);
+        const std::optional<double> y = cellNumber(b, prefix, suffix, grouped, separators);
+        return x && y ? signOf(*x, *y) : 0;
+    }
+    case sfDate: return signOf(dateTimeOf(a), dateTimeOf(b));
+    case sfDateDMY:
+    case sfDateMDY: return signOf(fieldDateOf(a, style == sfDateDMY), fieldDateOf(b, style == sfDateDMY));
+    case sfCompareEvent: {
+        int res = 0;
+        if (OnCustomCompare) OnCustomCompare(this, a, b, res);
+        return res;
+    }
+    default: return 0;
+    }
+}
+
+int TZebStringGrid::CompareRows(int ACol, int RowA, int RowB)
+{
+    // Ties fall to the columns on the right, the hidden ones included (they are store columns).
+    const int last = RealColCount() - 1;
+    for (;; ++ACol) {
+        const int r = CompareCells(ACol, RowA, RowB);
+        if (r != 0 || !SortFull_ || ACol > last - 1) return r;
+    }
+}
+
+// ---- Moving rows
+
+void TZebStringGrid::SwapRows(int RowA, int RowB)
+{
+    ExchangeRows(RowA, RowB);
+    const int heightA = RowHeights(RowA);
+    const int heightB = RowHeights(RowB);
+    if (heightA != heightB) {
+        SetRowHeights(RowA, heightB);
+        SetRowHeights(RowB, heightA);
+    }
+    // Marks live at their rows, as everywhere else in the grid.
+    if (!rowSelection_.empty()) {
+        const std::size_t need = std::size_t(std::max(RowA, RowB)) + 1;
+        if (rowSelection_.size() < need) rowSelection_.resize(need, false);
+        const bool mark = rowSelection_[std::size_t(RowA)];
+        rowSelection_[std::size_t(RowA)] = rowSelection_[std::size_t(RowB)];
+        rowSelection_[std::size_t(RowB)] = mark;
+    }
+    if (sortSession_) {
+        if (sortSession_->cursorRow == RowA) sortSession_->cursorRow = RowB;
+        else if (sortSession_->cursorRow == RowB) sortSession_->cursorRow = RowA;
+    }
+}
+
+bool TZebStringGrid::sortAsksHandlers() const
+{
+    return bool(OnGetFormat) || bool(OnCustomCompare) || bool(OnRawCompare);
+}
+
+// ---- The quicksort
+
+void TZebStringGrid::QuickSortRows(int ACol, int Lo, int Hi)
+{
+    if (Lo < 0 || Hi >= RowCount() || Lo >= Hi) return;
+    if (!sortSession_) {
+        SortSession session(*this, sortAsksHandlers());
+        QuickSortRows(ACol, Lo, Hi);
+        return;
+    }
+    if (sortAsksHandlers()) sortRowsAsking(ACol, Lo, Hi);
+    else sortRowsByKeys(ACol, Lo, Hi);
+}
+
+void TZebStringGrid::sortRowsAsking(int ACol, int Lo, int Hi)
+{
+    const int pivot = sortSession_->pivotRow;
+    struct Ops {
+        TZebStringGrid& g;
+        int col;
+        int pivot;
+        void setPivot(int row)
+        {
+            // Texts and object slots; the objects are only pointed at.
+            const vcl::TStringGridRow& source = g.StoredRow(row);
+            vcl::TStringGridRow copy;
+            for (int c = source.Count() - 1; c >= 0; --c)
+                if (!source.TextEmpty(c)) copy.SetText(c, source.Text(c));
+            source.ForEachObject([&](int c, vcl::TObject* object, bool) { copy.SetForeign(c, object); });
+            g.StoredRows()[std::size_t(pivot)] = std::move(copy);
+        }
+        int pivotAgainst(int i) { return g.CompareRows(col, pivot, i); }
+        int againstPivot(int j) { return g.CompareRows(col, j, pivot); }
+        void swap(int i, int j) { g.SwapRows(i, j); }
+    } ops{*this, ACol, pivot};
+    if (pivot < 0) return;  // a session without scratch rows cannot ask
+    hoareSort(ops, Lo, Hi, sortSession_->sign);
+}
+
+void TZebStringGrid::sortRowsByKeys(int ACol, int Lo, int Hi)
+{
+    const int n = Hi - Lo + 1;
+    // Each row's key, read once. Under sfAuto the first row's text picks the comparison, so
+    // every row keeps what any style needs of it.
+    struct Key {
+        double number = 0;
+        double date = 0;
+        TSortStyle style = sfText;
+        bool numberOk = false;
+    };
+    const std::size_t count = std::size_t(n);
+    std::vector<Key> keys(count);
+    std::vector<QString> texts(count);
+    const zebutil::NumberSeparators separators = zebutil::CurrentNumberSeparators();
+    bool anyDate = false;
+    for (int k = 0; k < n; ++k) {
+        Key& key = keys[std::size_t(k)];
+        QString text = cellText(ACol, Lo + k);
+        if (SortAutoFormat_) {
+            key.style = resolveAuto(text);
+            anyDate = anyDate || key.style == sfDate;
+            const std::optional<double> number = cellNumber(text, QString(), QString(), false, separators);
+            key.numberOk = number.has_value();
+            key.number = number.value_or(0);
+        }
+        texts[std::size_t(k)] = std::move(text);
+    }
+    if (anyDate)
+        for (int k = 0; k < n; ++k) keys[std::size_t(k)].date = dateTimeOf(texts[std::size_t(k)]);
+
+    const bool tieBreak = SortFull_ && ACol <= RealColCount() - 2;
+    const auto compare = [&](int a, int b) {
+        const Key& ka = keys[std::size_t(a)];
+        const Key& kb = keys[std::size_t(b)];
+        int r = 0;
+        switch (ka.style) {
+        case sfNumber: r = ka.numberOk && kb.numberOk ? signOf(ka.number, kb.number) : 0; break;
+        case sfDate: r = signOf(ka.date, kb.date); break;
+        default: r = ordinal(texts[std::size_t(a)], texts[std::size_t(b)]); break;
+        }
+        // The rows have not moved yet: the cells on the right are read where they stand.
+        if (r == 0 && tieBreak) r = CompareRows(ACol + 1, Lo + a, Lo + b);
+        return r;
+    };
+
+    std::vector<int> order(count);
+    for (int k = 0; k < n; ++k) order[std::size_t(k)] = k;
+    struct Ops {
+        std::vector<int>& order;
+        const decltype(compare)& cmp;
+        int lo;
+        int pivot = 0;
+        void setPivot(int row) { pivot = order[std::size_t(row - lo)]; }
+        int pivotAgainst(int i) { return cmp(pivot, order[std::size_t(i - lo)]); }
+        int againstPivot(int j) { return cmp(order[std::size_t(j - lo)], pivot); }
+        void swap(int i, int j) { std::swap(order[std::size_t(i - lo)], order[std::size_t(j - lo)]); }
+    } ops{order, compare, Lo};
+    hoareSort(ops, Lo, Hi, sortSession_->sign);
+    texts = {};
+    keys = {};
+    placeRows(Lo, order);
+}
+
+// Row Lo + k takes what row Lo + order[k] held: cells, height and mark, one cycle at a time;
+// the cursor row follows its data.
+void TZebStringGrid::placeRows(int Lo, const std::vector<int>& order)
+{
+    const int n = int(order.size());
+    std::vector<vcl::TStringGridRow>& rows = StoredRows();
+    const std::size_t count = order.size();
+    std::vector<int> heights(count);
+    for (int k = 0; k < n; ++k) heights[std::size_t(k)] = RowHeights(Lo + k);
+    const bool marks = !rowSelection_.empty();
+    if (marks && rowSelection_.size() < std::size_t(Lo + n)) rowSelection_.resize(std::size_t(Lo + n), false);
+    std::vector<bool> done(count, false);
+    for (int start = 0; start < n; ++start) {
+        if (done[std::size_t(start)] || order[std::size_t(start)] == start) continue;
+        vcl::TStringGridRow held = std::move(rows[std::size_t(Lo + start)]);
+        const bool heldMark = marks && rowSelection_[std::size_t(Lo + start)];
+        int k = start;
+        while (order[std::size_t(k)] != start) {
+            const int from = order[std::size_t(k)];
+            rows[std::size_t(Lo + k)] = std::move(rows[std::size_t(Lo + from)]);
+            if (marks) rowSelection_[std::size_t(Lo + k)] = rowSelection_[std::size_t(Lo + from)];
+            done[std::size_t(k)] = true;
+            k = from;
+        }
+        rows[std::size_t(Lo + k)] = std::move(held);
+        if (marks) rowSelection_[std::size_t(Lo + k)] = heldMark;
+        done[std::size_t(k)] = true;
+    }
+    for (int k = 0; k < n; ++k) {
+        const int height = heights[std::size_t(order[std::size_t(k)])];
+        if (RowHeights(Lo + k) != height) SetRowHeights(Lo + k, height);
+    }
+    const int cursor = sortSession_ ? sortSession_->cursorRow : -1;
+    if (cursor >= Lo && cursor < Lo + n)
+        for (int k = 0; k < n; ++k)
+            if (order[std::size_t(k)] == cursor - Lo) {
+                sortSession_->cursorRow = Lo + k;
+                break;
+            }
+    Invalidate();
+}
+
+// ---- Entry points
+
+void TZebStringGrid::SortRows()
+{
+    const int last = RowCount() - FixedFooters_ - 1;  // before the scratch rows come
+    SortSession session(*this, sortAsksHandlers());
+    QuickSortRows(SortColumn_, FixedRows(), last);
+}
+
+void TZebStringGrid::SortNodeGroups()
+{
+    // A group runs from the row after a node row to the next node row, or to the footers.
+    // Nothing is sorted unless row 1 is a node row.
+    const int end = RowCount() - FixedFooters_;
+    SortSession session(*this, sortAsksHandlers());
+    int row = 1;
+    for (int n = 0; n < nodeRowCount_ && row < end; ++n) {
+        if (!IsNodeRow(row)) break;
+        ++row;
+        const int groupStart = row;
+        while (row < end && !IsNodeRow(row)) ++row;
+        if (row - groupStart > 1) QuickSortRows(SortColumn_, groupStart, row - 1);
+    }
+}

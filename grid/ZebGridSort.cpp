@@ -25,6 +25,7 @@
 #include <QCollator>
 #include <QLocale>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -388,64 +389,77 @@ void TZebStringGrid::sortRowsAsking(int ACol, int Lo, int Hi)
 
 void TZebStringGrid::sortRowsByKeys(int ACol, int Lo, int Hi)
 {
-    const int n = Hi - Lo + 1;
-    // Each row's key, read once. Under sfAuto the first row's text picks the comparison, so
-    // every row keeps what any style needs of it.
+    // Each row's key, read once and moved with the partition, so the comparisons read memory
+    // in order. Under sfAuto the first row's text picks the comparison, so every row keeps
+    // what any style needs of it. A text's first four characters decide most comparisons
+    // without reading the text.
     struct Key {
         double number = 0;
         double date = 0;
+        std::uint64_t head = 0;  // the first four UTF-16 units, the first in the high bits
+        int id = 0;              // the row, from Lo
         TSortStyle style = sfText;
         bool numberOk = false;
     };
+    const int n = Hi - Lo + 1;
     const std::size_t count = std::size_t(n);
     std::vector<Key> keys(count);
-    std::vector<QString> texts(count);
     const zebutil::NumberSeparators separators = zebutil::CurrentNumberSeparators();
     bool anyDate = false;
+    bool anyText = !SortAutoFormat_;
     for (int k = 0; k < n; ++k) {
         Key& key = keys[std::size_t(k)];
-        QString text = cellText(ACol, Lo + k);
+        key.id = k;
+        const QString text = cellText(ACol, Lo + k);
+        for (qsizetype c = 0; c < 4; ++c)
+            key.head = key.head << 16 | (c < text.size() ? text[c].unicode() : 0);
         if (SortAutoFormat_) {
             key.style = resolveAuto(text);
             anyDate = anyDate || key.style == sfDate;
+            anyText = anyText || key.style == sfText;
             const std::optional<double> number = cellNumber(text, QString(), QString(), false, separators);
             key.numberOk = number.has_value();
             key.number = number.value_or(0);
         }
-        texts[std::size_t(k)] = std::move(text);
+    }
+    // The texts only when a comparison reads them (a column of numbers needs none).
+    std::vector<QString> texts;
+    if (anyText || anyDate) {
+        texts.resize(count);
+        for (int k = 0; k < n; ++k) texts[std::size_t(k)] = cellText(ACol, Lo + k);
     }
     if (anyDate)
-        for (int k = 0; k < n; ++k) keys[std::size_t(k)].date = dateTimeOf(texts[std::size_t(k)]);
+        for (Key& key : keys) key.date = dateTimeOf(texts[std::size_t(key.id)]);
 
     const bool tieBreak = SortFull_ && ACol <= RealColCount() - 2;
-    const auto compare = [&](int a, int b) {
-        const Key& ka = keys[std::size_t(a)];
-        const Key& kb = keys[std::size_t(b)];
+    const auto compare = [&](const Key& a, const Key& b) {
         int r = 0;
-        switch (ka.style) {
-        case sfNumber: r = ka.numberOk && kb.numberOk ? signOf(ka.number, kb.number) : 0; break;
-        case sfDate: r = signOf(ka.date, kb.date); break;
-        default: r = ordinal(texts[std::size_t(a)], texts[std::size_t(b)]); break;
+        switch (a.style) {
+        case sfNumber: r = a.numberOk && b.numberOk ? signOf(a.number, b.number) : 0; break;
+        case sfDate: r = signOf(a.date, b.date); break;
+        default:
+            r = a.head != b.head ? (a.head > b.head ? 1 : -1)
+                                 : ordinal(texts[std::size_t(a.id)], texts[std::size_t(b.id)]);
+            break;
         }
         // The rows have not moved yet: the cells on the right are read where they stand.
-        if (r == 0 && tieBreak) r = CompareRows(ACol + 1, Lo + a, Lo + b);
+        if (r == 0 && tieBreak) r = CompareRows(ACol + 1, Lo + a.id, Lo + b.id);
         return r;
     };
-
-    std::vector<int> order(count);
-    for (int k = 0; k < n; ++k) order[std::size_t(k)] = k;
     struct Ops {
-        std::vector<int>& order;
+        std::vector<Key>& keys;
         const decltype(compare)& cmp;
         int lo;
-        int pivot = 0;
-        void setPivot(int row) { pivot = order[std::size_t(row - lo)]; }
-        int pivotAgainst(int i) { return cmp(pivot, order[std::size_t(i - lo)]); }
-        int againstPivot(int j) { return cmp(order[std::size_t(j - lo)], pivot); }
-        void swap(int i, int j) { std::swap(order[std::size_t(i - lo)], order[std::size_t(j - lo)]); }
-    } ops{order, compare, Lo};
+        Key pivot;
+        void setPivot(int row) { pivot = keys[std::size_t(row - lo)]; }
+        int pivotAgainst(int i) { return cmp(pivot, keys[std::size_t(i - lo)]); }
+        int againstPivot(int j) { return cmp(keys[std::size_t(j - lo)], pivot); }
+        void swap(int i, int j) { std::swap(keys[std::size_t(i - lo)], keys[std::size_t(j - lo)]); }
+    } ops{keys, compare, Lo, Key()};
     hoareSort(ops, Lo, Hi, sortSession_->sign);
     texts = {};
+    std::vector<int> order(count);
+    for (std::size_t k = 0; k < count; ++k) order[k] = keys[k].id;
     keys = {};
     placeRows(Lo, order);
 }

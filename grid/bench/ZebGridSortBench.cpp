@@ -156,6 +156,7 @@ Figures ProxySort(const std::vector<Row>& data)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure as soon as it is measured
     const int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const std::vector<Row> data = Data(rows);
     std::printf("sort %d rows x %d columns\n", rows, kCols);

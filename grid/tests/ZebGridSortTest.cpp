@@ -278,7 +278,7 @@ TEST_F(GridTest, KeysReadOnceGiveTheOrderOfTheComparisonAskedEachTime)
 {
     ClassicFormats formats;
     const QStringList pool{"", "7", "-3", "12", "7", "1.5", "1e3", "abc", "ABC", "b", "3/12/1999", "1/1/2000",
-                           "12-5", "x1", "9", "31/02/1999", " 4", "4 "};
+                           "12-5", "x1", "9", "31/02/1999", " 4", "4 ", "abcde", "abcd", "abcdf", "abcd\u00e9"};
     QRandomGenerator random(25);
     for (int round = 0; round < 60; ++round) {
         const int rows = 2 + int(random.bounded(40));

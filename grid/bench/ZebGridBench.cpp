@@ -5,14 +5,16 @@
 //
 // Fill: rows x 10 short texts written through Cells (setItem for QTableWidget), then read back;
 // memory is what the allocator holds for the filled grid. Block operations, each at every size:
-// deleting half the rows (removeRows), filtering every other row out and back (setRowHidden),
-// and folding and unfolding a node over all rows (setRowHidden over the same rows).
+// deleting half the rows (removeRows; the middle of three runs), filtering every other row out
+// and back (setRowHidden), and folding and unfolding a node over all rows (setRowHidden over the
+// same rows).
 #include "grid/ZebGrid.h"
 #include "grid/bench/BenchUtil.h"
 
 #include <QApplication>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -120,10 +122,19 @@ void Line(const char* what, int rows, double grid, double table)
 void Blocks(int rows)
 {
     {
-        auto grid = BlockGrid(rows);
-        auto table = BlockTable(rows);
-        Line("delete half the rows", rows, Seconds([&] { grid->DeleteRows(1, rows / 2); }),
-             Seconds([&] { table->model()->removeRows(1, rows / 2); }));
+        // A few milliseconds each: the middle of three runs on fresh views, so one stall of a
+        // busy machine does not decide the figure.
+        std::vector<double> grid;
+        std::vector<double> table;
+        for (int run = 0; run < 3; ++run) {
+            auto g = BlockGrid(rows);
+            grid.push_back(Seconds([&] { g->DeleteRows(1, rows / 2); }));
+            auto t = BlockTable(rows);
+            table.push_back(Seconds([&] { t->model()->removeRows(1, rows / 2); }));
+        }
+        std::sort(grid.begin(), grid.end());
+        std::sort(table.begin(), table.end());
+        Line("delete half the rows", rows, grid[1], table[1]);
     }
     {
         auto grid = BlockGrid(rows);

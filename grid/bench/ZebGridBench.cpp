@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -119,6 +120,17 @@ void Line(const char* what, int rows, double grid, double table)
                 table, grid / table);
 }
 
+// The grid's figure shows before QTableWidget's work starts (hiding a million rows one by one
+// takes it a long time).
+void Line(const char* what, int rows, const std::function<void()>& grid, const std::function<void()>& table)
+{
+    const double g = Seconds(grid);
+    std::printf("  %-28s %8d rows  grid %9.4f s", what, rows, g);
+    std::fflush(stdout);
+    const double t = Seconds(table);
+    std::printf("  QTableWidget %9.4f s  grid/QTableWidget %6.2f\n", t, g / t);
+}
+
 void Blocks(int rows)
 {
     {
@@ -139,23 +151,23 @@ void Blocks(int rows)
     {
         auto grid = BlockGrid(rows);
         auto table = BlockTable(rows);
-        Line("filter every other row out", rows, Seconds([&] { grid->SetFilterActive(true); }), Seconds([&] {
+        Line("filter every other row out", rows, [&] { grid->SetFilterActive(true); }, [&] {
                  for (int r = 1; r < rows; r += 2) table->setRowHidden(r, true);
-             }));
-        Line("filter off", rows, Seconds([&] { grid->SetFilterActive(false); }), Seconds([&] {
+             });
+        Line("filter off", rows, [&] { grid->SetFilterActive(false); }, [&] {
                  for (int r = 1; r < rows; r += 2) table->setRowHidden(r, false);
-             }));
+             });
     }
     {
         auto grid = BlockGrid(rows);
         auto table = BlockTable(rows);
         grid->AddNodeRow(1, rows - 1);
-        Line("contract a node of all rows", rows, Seconds([&] { grid->ContractNodeRow(1); }), Seconds([&] {
+        Line("contract a node of all rows", rows, [&] { grid->ContractNodeRow(1); }, [&] {
                  for (int r = 2; r < rows; ++r) table->setRowHidden(r, true);
-             }));
-        Line("expand it", rows, Seconds([&] { grid->ExpandNodeRow(1); }), Seconds([&] {
+             });
+        Line("expand it", rows, [&] { grid->ExpandNodeRow(1); }, [&] {
                  for (int r = 2; r < rows; ++r) table->setRowHidden(r, false);
-             }));
+             });
     }
 }
 

@@ -10,7 +10,8 @@ void TZebStringGrid::NumberRows(int ACol)
 {
     // Footer rows hold totals and the like: they keep their texts.
     UpdateGuard update(*this);
-    for (int r = FixedRows(), n = 1; r < RowCount() - FixedFooters_; ++r, ++n) setCellText(ColToReal(ACol), r, QString::number(n));
+    for (int r = FixedRows(), n = 1; r < RowCount() - FixedFooters_; ++r, ++n)
+        setCellText(ColToReal(ACol), r, QString::number(n));
 }
 
 void TZebStringGrid::AutoSizeColumns(bool DoFixedCols, int Padding)
@@ -18,7 +19,8 @@ void TZebStringGrid::AutoSizeColumns(bool DoFixedCols, int Padding)
     UpdateGuard update(*this);
     for (int c = DoFixedCols ? 0 : FixedCols(); c < ColCount(); ++c) {
         SizeColumnToText(c, false);
-        if (Padding != 0) SetColWidths(c, ColWidths(c) + Padding);
+        if (Padding != 0)
+            SetColWidths(c, ColWidths(c) + Padding);
     }
 }
 
@@ -31,7 +33,8 @@ static void useCellFont(TZebStringGrid& grid, int ACol, int ARow)
     vcl::TCanvas& canvas = grid.Canvas();
     const bool fixed = ACol < grid.FixedCols() || ARow < grid.FixedRows();
     canvas.Font() = fixed ? grid.FixedFont() : grid.Font();
-    if (grid.OnGetCellColor) grid.OnGetCellColor(&grid, ARow, ACol, {}, canvas.Brush(), canvas.Font());
+    if (grid.OnGetCellColor)
+        grid.OnGetCellColor(&grid, ARow, ACol, {}, canvas.Brush(), canvas.Font());
 }
 
 void TZebStringGrid::SizeColumnToText(int ACol, bool OnlyGrow)
@@ -45,10 +48,12 @@ void TZebStringGrid::SizeColumnToText(int ACol, bool OnlyGrow)
         GetCellTextSize(real, r, textWidth, textHeight);
         int graphicWidth = 0;
         int graphicHeight = 0;
-        if (EnableGraphics_) GetCellGraphicSize(real, r, graphicWidth, graphicHeight);
+        if (EnableGraphics_)
+            GetCellGraphicSize(real, r, graphicWidth, graphicHeight);
         widest = std::max(widest, textWidth + graphicWidth);
     }
-    if (!OnlyGrow || ColWidths(ACol) < widest + 4) SetColWidths(ACol, widest + 4);
+    if (!OnlyGrow || ColWidths(ACol) < widest + 4)
+        SetColWidths(ACol, widest + 4);
 }
 
 void TZebStringGrid::AutoSizeRow(int ARow)
@@ -68,9 +73,11 @@ void TZebStringGrid::AutoSizeRow(int ARow)
                                            vcl::DT_EXPANDTABS | unsigned(verticalTextFlag_));
         int graphicWidth = 0;
         int graphicHeight = 0;
-        if (EnableGraphics_) GetCellGraphicSize(real, ARow, graphicWidth, graphicHeight);
+        if (EnableGraphics_)
+            GetCellGraphicSize(real, ARow, graphicWidth, graphicHeight);
         needed = std::max(needed, graphicHeight);
-        if (height < needed + 2) height = needed + 4;
+        if (height < needed + 2)
+            height = needed + 4;
     }
     SetRowHeights(ARow, height);
 }

@@ -27,13 +27,15 @@ vcl::TPoint TZebStringGrid::FindNext()
     if (findPos_.X < 0 || findPos_.Y < 0) {
         // Wrapped around: start again as the search began.
         const vcl::TPoint found = FindFirst(findText_, findOptions_);
-        if (found.X < 0) findPos_ = {-1, -1};
+        if (found.X < 0)
+            findPos_ = {-1, -1};
         return found;
     }
     const vcl::TPoint start = findOptions_.Contains(foRowWise) ? vcl::TPoint{findPos_.X + 1, findPos_.Y}
                                                                : vcl::TPoint{findPos_.X, findPos_.Y + 1};
     const vcl::TPoint found = findFrom(start.X, start.Y);
-    if (found.X < 0) findPos_ = {-1, -1};
+    if (found.X < 0)
+        findPos_ = {-1, -1};
     return found;
 }
 
@@ -56,11 +58,13 @@ vcl::TPoint TZebStringGrid::findFrom(int startCol, int startRow)
     if (findOptions_.Contains(foRowWise)) {
         for (int r = startRow, c0 = startCol; r < rowLimit; ++r, c0 = restartCol)
             for (int c = c0; c < colLimit; ++c)
-                if (CellMatches(c, r)) return hit(c, r);
+                if (CellMatches(c, r))
+                    return hit(c, r);
     } else {
         for (int c = startCol, r0 = startRow; c < colLimit; ++c, r0 = restartRow)
             for (int r = r0; r < rowLimit; ++r)
-                if (CellMatches(c, r)) return hit(c, r);
+                if (CellMatches(c, r))
+                    return hit(c, r);
     }
     return {-1, -1};
 }
@@ -70,7 +74,8 @@ bool TZebStringGrid::CellMatches(int ACol, int ARow)
     const QString text = cellText(ColToReal(ACol), ARow);
     const bool caseSensitive = findOptions_.Contains(foCaseSensitive);
     if (findOptions_.Contains(foConditions))
-        return caseSensitive ? MatchCondition(findText_, text) : MatchCondition(UpCaseText(findText_), UpCaseText(text));
+        return caseSensitive ? MatchCondition(findText_, text)
+                             : MatchCondition(UpCaseText(findText_), UpCaseText(text));
     const QString upperText = UpCaseText(text);
     const QString upperFind = UpCaseText(findText_);
     const bool contains = caseSensitive ? text.contains(findText_) : upperText.contains(upperFind);
@@ -80,10 +85,12 @@ bool TZebStringGrid::CellMatches(int ACol, int ARow)
 
 int TZebStringGrid::LookupRow(const QString& AText)
 {
-    if (RowCount() < 2 || RowCount() - 1 < FixedRows()) return -1;
+    if (RowCount() < 2 || RowCount() - 1 < FixedRows())
+        return -1;
     // SortColumn is a real column already; the default column is the second shown one.
     const int col = SortShow_ ? SortColumn_ : ColToReal(1);
     for (int r = FixedRows(); r < RowCount(); ++r)
-        if (UpCaseText(cellText(col, r).left(AText.size())) == AText) return r;
+        if (UpCaseText(cellText(col, r).left(AText.size())) == AText)
+            return r;
     return -1;
 }

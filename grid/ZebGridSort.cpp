@@ -62,11 +62,13 @@ std::optional<double> valReal(const QString& text)
     std::string bytes;
     bytes.reserve(std::size_t(text.size()));
     for (QChar c : text) {
-        if (c.unicode() > 0x7F) return std::nullopt;
+        if (c.unicode() > 0x7F)
+            return std::nullopt;
         bytes += char(c.unicode());
     }
     double value = 0;
-    if (rtl::Val(bytes, value) != 0) return std::nullopt;
+    if (rtl::Val(bytes, value) != 0)
+        return std::nullopt;
     return value;
 }
 
@@ -77,16 +79,20 @@ std::optional<double> numberOf(QString text, const QString& prefix, const QStrin
 {
     if (!suffix.isEmpty()) {
         const qsizetype at = text.indexOf(suffix);
-        if (at >= 0) text.remove(at, suffix.size());
+        if (at >= 0)
+            text.remove(at, suffix.size());
     }
     if (!prefix.isEmpty()) {
         const qsizetype at = text.indexOf(prefix);
-        if (at >= 0) text.remove(at, prefix.size());
+        if (at >= 0)
+            text.remove(at, prefix.size());
     }
-    if (grouped) text.remove(separators.thousands);
+    if (grouped)
+        text.remove(separators.thousands);
     if (separators.decimal != QLatin1Char('.')) {
         const qsizetype at = text.indexOf(separators.decimal);
-        if (at >= 0) text[at] = QLatin1Char('.');
+        if (at >= 0)
+            text[at] = QLatin1Char('.');
     }
     return valReal(text);
 }
@@ -96,7 +102,8 @@ std::optional<double> cellNumber(const QString& text, const QString& prefix, con
                                  zebutil::NumberSeparators separators)
 {
     std::optional<double> value = numberOf(text, prefix, suffix, grouped, separators);
-    if (!value && text.isEmpty()) value = 0.0;
+    if (!value && text.isEmpty())
+        value = 0.0;
     return value;
 }
 
@@ -104,7 +111,8 @@ std::optional<double> cellNumber(const QString& text, const QString& prefix, con
 double dateTimeOf(const QString& text)
 {
     rtl::TDateTime value = 0;
-    if (!rtl::TryStrToDateTime(text.toStdString(), value)) return 0;
+    if (!rtl::TryStrToDateTime(text.toStdString(), value))
+        return 0;
     return value;
 }
 
@@ -122,7 +130,8 @@ bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9
 // sfAuto on the text of the first row compared.
 TSortStyle resolveAuto(const QString& text)
 {
-    if (TextNumberKind(text) < 2) return sfNumber;
+    if (TextNumberKind(text) < 2)
+        return sfNumber;
     const qsizetype slash = text.indexOf(QLatin1Char('/'));
     if (slash >= 1 && slash < text.size() - 1 && isAsciiDigit(text[slash - 1]) && isAsciiDigit(text[slash + 1]))
         return sfDate;
@@ -134,15 +143,19 @@ TSortStyle resolveAuto(const QString& text)
 int fieldValue(const QString& field, int* digits = nullptr)
 {
     std::string bytes;
-    for (QChar c : field) bytes += c.unicode() < 0x80 ? char(c.unicode()) : '?';
+    for (QChar c : field)
+        bytes += c.unicode() < 0x80 ? char(c.unicode()) : '?';
     std::int32_t value = 0;
     rtl::Val(bytes, value);
     if (digits) {
         qsizetype i = 0;
-        while (i < field.size() && field[i] == QLatin1Char(' ')) ++i;
-        if (i < field.size() && (field[i] == QLatin1Char('+') || field[i] == QLatin1Char('-'))) ++i;
+        while (i < field.size() && field[i] == QLatin1Char(' '))
+            ++i;
+        if (i < field.size() && (field[i] == QLatin1Char('+') || field[i] == QLatin1Char('-')))
+            ++i;
         *digits = 0;
-        while (i < field.size() && isAsciiDigit(field[i])) ++i, ++*digits;
+        while (i < field.size() && isAsciiDigit(field[i]))
+            ++i, ++*digits;
     }
     return value;
 }
@@ -152,7 +165,8 @@ qsizetype dateSeparator(const QString& text)
 {
     for (QChar sep : {QLatin1Char('-'), QLatin1Char('/'), QLatin1Char('.')}) {
         const qsizetype at = text.indexOf(sep);
-        if (at >= 0) return at;
+        if (at >= 0)
+            return at;
     }
     return -1;
 }
@@ -160,17 +174,20 @@ qsizetype dateSeparator(const QString& text)
 double parseFieldDate(const QString& text, bool dayFirst)
 {
     qsizetype at = dateSeparator(text);
-    if (at < 0) return 0;
+    if (at < 0)
+        return 0;
     const QString first = text.left(at);
     QString rest = text.mid(at + 1);
     at = dateSeparator(rest);
-    if (at < 0) return 0;
+    if (at < 0)
+        return 0;
     const QString second = rest.left(at);
     const QString yearField = rest.mid(at + 1);
     int digits = 0;
     int year = fieldValue(yearField, &digits);
     // A year written with four digits stands as written; shorter ones fall in the window.
-    if (digits < 4) year += year <= 25 ? 2000 : 1900;
+    if (digits < 4)
+        year += year <= 25 ? 2000 : 1900;
     const int a = fieldValue(first);
     const int b = fieldValue(second);
     return dayFirst ? rtl::EncodeDate(year, b, a) : rtl::EncodeDate(year, a, b);
@@ -188,19 +205,24 @@ void hoareSort(Ops& ops, int lo, int hi, int sign)
         int i = lo;
         int j = hi;
         do {
-            while (i <= hi && ops.pivotAgainst(i) == sign) ++i;
-            while (j >= lo && ops.againstPivot(j) == sign) --j;
+            while (i <= hi && ops.pivotAgainst(i) == sign)
+                ++i;
+            while (j >= lo && ops.againstPivot(j) == sign)
+                --j;
             if (i <= j) {
-                if (i != j) ops.swap(i, j);
+                if (i != j)
+                    ops.swap(i, j);
                 ++i;
                 --j;
             }
         } while (i <= j);
         if (j - lo < hi - i) {
-            if (lo < j) hoareSort(ops, lo, j, sign);
+            if (lo < j)
+                hoareSort(ops, lo, j, sign);
             lo = i;
         } else {
-            if (i < hi) hoareSort(ops, i, hi, sign);
+            if (i < hi)
+                hoareSort(ops, i, hi, sign);
             hi = j;
         }
     }
@@ -218,22 +240,26 @@ struct TZebStringGrid::SortSession {
         cursorRow = grid_.Row();
         previous_ = grid_.sortSession_;
         grid_.sortSession_ = this;
-        if (!scratch_) return;
+        if (!scratch_)
+            return;
         rowCount_ = grid_.RowCount();
         {
             OwnCounts own(grid_);
             grid_.SetRowCount(rowCount_ + 3);
         }
         pivotRow = rowCount_ + 1;
-        if (grid_.Navigation_->MoveRowOnSort()) grid_.SetRow(rowCount_);
+        if (grid_.Navigation_->MoveRowOnSort())
+            grid_.SetRow(rowCount_);
     }
     ~SortSession()
     {
         grid_.sortSession_ = previous_;
         try {
             // The pivot copy only points at objects that live on in the sorted rows.
-            if (scratch_) grid_.StoredRows()[std::size_t(pivotRow)] = vcl::TStringGridRow();
-            if (cursorRow != grid_.Row() && cursorRow < grid_.RowCount()) grid_.SetRow(cursorRow);
+            if (scratch_)
+                grid_.StoredRows()[std::size_t(pivotRow)] = vcl::TStringGridRow();
+            if (cursorRow != grid_.Row() && cursorRow < grid_.RowCount())
+                grid_.SetRow(cursorRow);
             if (scratch_) {
                 OwnCounts own(grid_);
                 grid_.SetRowCount(rowCount_);
@@ -268,16 +294,20 @@ int TZebStringGrid::CompareCells(int ACol, int RowA, int RowB)
     TSortStyle style = SortAutoFormat_ ? sfAuto : sfText;
     QString prefix;
     QString suffix;
-    if (OnGetFormat) OnGetFormat(this, ACol, style, prefix, suffix);
-    if (int(style) > int(sfHTMLText)) return 1;
+    if (OnGetFormat)
+        OnGetFormat(this, ACol, style, prefix, suffix);
+    if (int(style) > int(sfHTMLText))
+        return 1;
     if (style == sfRowCompareEvent) {
         int res = 0;
-        if (OnRawCompare) OnRawCompare(this, ACol, RowA, RowB, res);
+        if (OnRawCompare)
+            OnRawCompare(this, ACol, RowA, RowB, res);
         return res;
     }
     const QString a = cellText(ACol, RowA);
     const QString b = cellText(ACol, RowB);
-    if (style == sfAuto) style = resolveAuto(a);
+    if (style == sfAuto)
+        style = resolveAuto(a);
     switch (style) {
     case sfText:
     case sfTextCase: return ordinal(a, b);
@@ -301,7 +331,8 @@ int TZebStringGrid::CompareCells(int ACol, int RowA, int RowB)
     case sfDateMDY: return signOf(fieldDateOf(a, style == sfDateDMY), fieldDateOf(b, style == sfDateDMY));
     case sfCompareEvent: {
         int res = 0;
-        if (OnCustomCompare) OnCustomCompare(this, a, b, res);
+        if (OnCustomCompare)
+            OnCustomCompare(this, a, b, res);
         return res;
     }
     default: return 0;
@@ -314,7 +345,8 @@ int TZebStringGrid::CompareRows(int ACol, int RowA, int RowB)
     const int last = RealColCount() - 1;
     for (;; ++ACol) {
         const int r = CompareCells(ACol, RowA, RowB);
-        if (r != 0 || !SortFull_ || ACol > last - 1) return r;
+        if (r != 0 || !SortFull_ || ACol > last - 1)
+            return r;
     }
 }
 
@@ -332,14 +364,17 @@ void TZebStringGrid::SwapRows(int RowA, int RowB)
     // Marks live at their rows, as everywhere else in the grid.
     if (!rowSelection_.empty()) {
         const std::size_t need = std::size_t(std::max(RowA, RowB)) + 1;
-        if (rowSelection_.size() < need) rowSelection_.resize(need, false);
+        if (rowSelection_.size() < need)
+            rowSelection_.resize(need, false);
         const bool mark = rowSelection_[std::size_t(RowA)];
         rowSelection_[std::size_t(RowA)] = rowSelection_[std::size_t(RowB)];
         rowSelection_[std::size_t(RowB)] = mark;
     }
     if (sortSession_) {
-        if (sortSession_->cursorRow == RowA) sortSession_->cursorRow = RowB;
-        else if (sortSession_->cursorRow == RowB) sortSession_->cursorRow = RowA;
+        if (sortSession_->cursorRow == RowA)
+            sortSession_->cursorRow = RowB;
+        else if (sortSession_->cursorRow == RowB)
+            sortSession_->cursorRow = RowA;
     }
 }
 
@@ -352,14 +387,17 @@ bool TZebStringGrid::sortAsksHandlers() const
 
 void TZebStringGrid::QuickSortRows(int ACol, int Lo, int Hi)
 {
-    if (Lo < 0 || Hi >= RowCount() || Lo >= Hi) return;
+    if (Lo < 0 || Hi >= RowCount() || Lo >= Hi)
+        return;
     if (!sortSession_) {
         SortSession session(*this, sortAsksHandlers());
         QuickSortRows(ACol, Lo, Hi);
         return;
     }
-    if (sortAsksHandlers()) sortRowsAsking(ACol, Lo, Hi);
-    else sortRowsByKeys(ACol, Lo, Hi);
+    if (sortAsksHandlers())
+        sortRowsAsking(ACol, Lo, Hi);
+    else
+        sortRowsByKeys(ACol, Lo, Hi);
 }
 
 void TZebStringGrid::sortRowsAsking(int ACol, int Lo, int Hi)
@@ -375,7 +413,8 @@ void TZebStringGrid::sortRowsAsking(int ACol, int Lo, int Hi)
             const vcl::TStringGridRow& source = g.StoredRow(row);
             vcl::TStringGridRow copy;
             for (int c = source.Count() - 1; c >= 0; --c)
-                if (!source.TextEmpty(c)) copy.SetText(c, source.Text(c));
+                if (!source.TextEmpty(c))
+                    copy.SetText(c, source.Text(c));
             source.ForEachObject([&](int c, vcl::TObject* object, bool) { copy.SetForeign(c, object); });
             g.StoredRows()[std::size_t(pivot)] = std::move(copy);
         }
@@ -383,7 +422,8 @@ void TZebStringGrid::sortRowsAsking(int ACol, int Lo, int Hi)
         int againstPivot(int j) { return g.CompareRows(col, j, pivot); }
         void swap(int i, int j) { g.SwapRows(i, j); }
     } ops{*this, ACol, pivot};
-    if (pivot < 0) return;  // a session without scratch rows cannot ask
+    if (pivot < 0)
+        return;  // a session without scratch rows cannot ask
     hoareSort(ops, Lo, Hi, sortSession_->sign);
 }
 
@@ -426,10 +466,12 @@ void TZebStringGrid::sortRowsByKeys(int ACol, int Lo, int Hi)
     std::vector<QString> texts;
     if (anyText || anyDate) {
         texts.resize(count);
-        for (int k = 0; k < n; ++k) texts[std::size_t(k)] = cellText(ACol, Lo + k);
+        for (int k = 0; k < n; ++k)
+            texts[std::size_t(k)] = cellText(ACol, Lo + k);
     }
     if (anyDate)
-        for (Key& key : keys) key.date = dateTimeOf(texts[std::size_t(key.id)]);
+        for (Key& key : keys)
+            key.date = dateTimeOf(texts[std::size_t(key.id)]);
 
     const bool tieBreak = SortFull_ && ACol <= RealColCount() - 2;
     const auto compare = [&](const Key& a, const Key& b) {
@@ -443,7 +485,8 @@ void TZebStringGrid::sortRowsByKeys(int ACol, int Lo, int Hi)
             break;
         }
         // The rows have not moved yet: the cells on the right are read where they stand.
-        if (r == 0 && tieBreak) r = CompareRows(ACol + 1, Lo + a.id, Lo + b.id);
+        if (r == 0 && tieBreak)
+            r = CompareRows(ACol + 1, Lo + a.id, Lo + b.id);
         return r;
     };
     struct Ops {
@@ -459,7 +502,8 @@ void TZebStringGrid::sortRowsByKeys(int ACol, int Lo, int Hi)
     hoareSort(ops, Lo, Hi, sortSession_->sign);
     texts = {};
     std::vector<int> order(count);
-    for (std::size_t k = 0; k < count; ++k) order[k] = keys[k].id;
+    for (std::size_t k = 0; k < count; ++k)
+        order[k] = keys[k].id;
     keys = {};
     placeRows(Lo, order);
 }
@@ -472,29 +516,35 @@ void TZebStringGrid::placeRows(int Lo, const std::vector<int>& order)
     std::vector<vcl::TStringGridRow>& rows = StoredRows();
     const std::size_t count = order.size();
     std::vector<int> heights(count);
-    for (int k = 0; k < n; ++k) heights[std::size_t(k)] = RowHeights(Lo + k);
+    for (int k = 0; k < n; ++k)
+        heights[std::size_t(k)] = RowHeights(Lo + k);
     const bool marks = !rowSelection_.empty();
-    if (marks && rowSelection_.size() < std::size_t(Lo + n)) rowSelection_.resize(std::size_t(Lo + n), false);
+    if (marks && rowSelection_.size() < std::size_t(Lo + n))
+        rowSelection_.resize(std::size_t(Lo + n), false);
     std::vector<bool> done(count, false);
     for (int start = 0; start < n; ++start) {
-        if (done[std::size_t(start)] || order[std::size_t(start)] == start) continue;
+        if (done[std::size_t(start)] || order[std::size_t(start)] == start)
+            continue;
         vcl::TStringGridRow held = std::move(rows[std::size_t(Lo + start)]);
         const bool heldMark = marks && rowSelection_[std::size_t(Lo + start)];
         int k = start;
         while (order[std::size_t(k)] != start) {
             const int from = order[std::size_t(k)];
             rows[std::size_t(Lo + k)] = std::move(rows[std::size_t(Lo + from)]);
-            if (marks) rowSelection_[std::size_t(Lo + k)] = rowSelection_[std::size_t(Lo + from)];
+            if (marks)
+                rowSelection_[std::size_t(Lo + k)] = rowSelection_[std::size_t(Lo + from)];
             done[std::size_t(k)] = true;
             k = from;
         }
         rows[std::size_t(Lo + k)] = std::move(held);
-        if (marks) rowSelection_[std::size_t(Lo + k)] = heldMark;
+        if (marks)
+            rowSelection_[std::size_t(Lo + k)] = heldMark;
         done[std::size_t(k)] = true;
     }
     for (int k = 0; k < n; ++k) {
         const int height = heights[std::size_t(order[std::size_t(k)])];
-        if (RowHeights(Lo + k) != height) SetRowHeights(Lo + k, height);
+        if (RowHeights(Lo + k) != height)
+            SetRowHeights(Lo + k, height);
     }
     const int cursor = sortSession_ ? sortSession_->cursorRow : -1;
     if (cursor >= Lo && cursor < Lo + n)
@@ -523,10 +573,13 @@ void TZebStringGrid::SortNodeGroups()
     SortSession session(*this, sortAsksHandlers());
     int row = 1;
     for (int n = 0; n < nodeRowCount_ && row < end; ++n) {
-        if (!IsNodeRow(row)) break;
+        if (!IsNodeRow(row))
+            break;
         ++row;
         const int groupStart = row;
-        while (row < end && !IsNodeRow(row)) ++row;
-        if (row - groupStart > 1) QuickSortRows(SortColumn_, groupStart, row - 1);
+        while (row < end && !IsNodeRow(row))
+            ++row;
+        if (row - groupStart > 1)
+            QuickSortRows(SortColumn_, groupStart, row - 1);
     }
 }

@@ -56,7 +56,14 @@ enum TSortStyle : std::uint8_t {
 
 // How a search compares and walks (one byte: bit n is member n).
 enum TGridFindOption : std::uint8_t {
-    foCaseSensitive, foWholeCell, foConditions, foRowWise, foCurrentRow, foCurrentCol, foIncludeFixed, foGotoCell
+    foCaseSensitive,
+    foWholeCell,
+    foConditions,
+    foRowWise,
+    foCurrentRow,
+    foCurrentCol,
+    foIncludeFixed,
+    foGotoCell
 };
 using TGridFindOptions = vcl::TSet<TGridFindOption>;
 

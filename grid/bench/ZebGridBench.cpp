@@ -151,23 +151,35 @@ void Blocks(int rows)
     {
         auto grid = BlockGrid(rows);
         auto table = BlockTable(rows);
-        Line("filter every other row out", rows, [&] { grid->SetFilterActive(true); }, [&] {
-                 for (int r = 1; r < rows; r += 2) table->setRowHidden(r, true);
-             });
-        Line("filter off", rows, [&] { grid->SetFilterActive(false); }, [&] {
-                 for (int r = 1; r < rows; r += 2) table->setRowHidden(r, false);
-             });
+        Line(
+            "filter every other row out", rows, [&] { grid->SetFilterActive(true); },
+            [&] {
+                for (int r = 1; r < rows; r += 2)
+                    table->setRowHidden(r, true);
+            });
+        Line(
+            "filter off", rows, [&] { grid->SetFilterActive(false); },
+            [&] {
+                for (int r = 1; r < rows; r += 2)
+                    table->setRowHidden(r, false);
+            });
     }
     {
         auto grid = BlockGrid(rows);
         auto table = BlockTable(rows);
         grid->AddNodeRow(1, rows - 1);
-        Line("contract a node of all rows", rows, [&] { grid->ContractNodeRow(1); }, [&] {
-                 for (int r = 2; r < rows; ++r) table->setRowHidden(r, true);
-             });
-        Line("expand it", rows, [&] { grid->ExpandNodeRow(1); }, [&] {
-                 for (int r = 2; r < rows; ++r) table->setRowHidden(r, false);
-             });
+        Line(
+            "contract a node of all rows", rows, [&] { grid->ContractNodeRow(1); },
+            [&] {
+                for (int r = 2; r < rows; ++r)
+                    table->setRowHidden(r, true);
+            });
+        Line(
+            "expand it", rows, [&] { grid->ExpandNodeRow(1); },
+            [&] {
+                for (int r = 2; r < rows; ++r)
+                    table->setRowHidden(r, false);
+            });
     }
 }
 

@@ -35,7 +35,8 @@ std::size_t StatusBytes(const std::string& key)
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind(key + ":", 0) == 0) return std::size_t(std::atoll(line.c_str() + key.size() + 1)) * 1024;
+        if (line.rfind(key + ":", 0) == 0)
+            return std::size_t(std::atoll(line.c_str() + key.size() + 1)) * 1024;
     return 0;
 }
 
@@ -100,7 +101,8 @@ Figures Grid(const std::vector<Row>& data, bool asking)
     f.bytes = HeapInUse() - before;
     // With a format handler the grid asks it at every comparison, as applications expect.
     TSortStyle style = sfNumber;
-    if (asking) grid->OnGetFormat = [&](QObject*, int, TSortStyle& s, QString&, QString&) { s = style; };
+    if (asking)
+        grid->OnGetFormat = [&](QObject*, int, TSortStyle& s, QString&, QString&) { s = style; };
     f.numberPeak = PeakAbove([&] {
         grid->SetSortColumn(0);
         f.number = Seconds([&] { grid->SortRows(); });

@@ -38,7 +38,7 @@ TEST_F(GridTest, AutoSizeFitsTheNonFixedColumnsWithAMargin)
     grid.SetCells(0, 1, "a fixed column's text");
     grid.SetCells(1, 0, "header");  // 60: the widest of column 1
     grid.SetCells(1, 2, "abc");
-    grid.SetCells(2, 1, "12345");   // 50
+    grid.SetCells(2, 1, "12345");  // 50
     grid.SetCells(2, 3, "1\r\n123");
     grid.SetCells(3, 1, "hidden and long");
     grid.SetCells(4, 1, "xy");  // shows as column 3 once real 3 is hidden
@@ -96,10 +96,8 @@ TEST_F(GridTest, RowsTakeTheHeightTheirWrappedTextsNeed)
     };
     // Columns are 64 wide: 60 pixels, six characters of 10, for the text.
     const Case cases[] = {
-        {"two lines of 15", 15, "abcde fghij", 34},
-        {"one line of 19 keeps the default", 19, "abc", 21},
-        {"one line of 20 grows", 20, "abc", 24},
-        {"line breaks count", 10, "a\r\nb\r\nc", 34},
+        {"two lines of 15", 15, "abcde fghij", 34},   {"one line of 19 keeps the default", 19, "abc", 21},
+        {"one line of 20 grows", 20, "abc", 24},      {"line breaks count", 10, "a\r\nb\r\nc", 34},
         {"empty cells keep the default", 15, "", 21},
     };
     for (const Case& c : cases) {

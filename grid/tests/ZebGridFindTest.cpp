@@ -32,7 +32,8 @@ TEST_P(FindCases, FindTheCellsInOrder)
     const FindCase& c = GetParam();
     TestGrid grid;
     SetSize(grid, 4, 10);
-    for (const Cell& cell : c.cells) grid.SetCells(cell.col, cell.row, QString::fromUtf8(cell.text));
+    for (const Cell& cell : c.cells)
+        grid.SetCells(cell.col, cell.row, QString::fromUtf8(cell.text));
     grid.SetCol(c.cursor.first);
     grid.SetRow(c.cursor.second);
     std::vector<std::pair<int, int>> found;
@@ -51,27 +52,67 @@ INSTANTIATE_TEST_SUITE_P(
     Grid, FindCases,
     ::testing::Values(
         // The header holds the text too: after the miss the search starts again below it.
-        FindCase{"down the columns, then around", {{1, 0, "key"}, {1, 3, "a key"}, {1, 7, "KEY"}}, "key", kNone,
-                 {1, 1}, {{1, 3}, {1, 7}, {-1, -1}, {1, 3}, {1, 7}}},
+        FindCase{"down the columns, then around",
+                 {{1, 0, "key"}, {1, 3, "a key"}, {1, 7, "KEY"}},
+                 "key",
+                 kNone,
+                 {1, 1},
+                 {{1, 3}, {1, 7}, {-1, -1}, {1, 3}, {1, 7}}},
         FindCase{"down the columns first", {{2, 1, "x"}, {1, 2, "x"}}, "x", kNone, {1, 1}, {{1, 2}, {2, 1}, {-1, -1}}},
-        FindCase{"along the rows first", {{2, 1, "x"}, {1, 2, "x"}}, "x", {foRowWise}, {1, 1},
+        FindCase{"along the rows first",
+                 {{2, 1, "x"}, {1, 2, "x"}},
+                 "x",
+                 {foRowWise},
+                 {1, 1},
                  {{2, 1}, {1, 2}, {-1, -1}, {2, 1}}},
-        FindCase{"whole cell without case", {{1, 1, "abcd"}, {1, 2, "ABC"}, {1, 3, "abc"}}, "abc", {foWholeCell},
-                 {1, 1}, {{1, 2}, {1, 3}, {-1, -1}}},
-        FindCase{"whole cell with case", {{1, 1, "abcd"}, {1, 2, "ABC"}, {1, 3, "abc"}}, "abc",
-                 {foWholeCell, foCaseSensitive}, {1, 1}, {{1, 3}, {-1, -1}}},
-        FindCase{"part of a cell with case", {{1, 1, "xABCx"}, {1, 2, "xabcx"}}, "abc", {foCaseSensitive}, {1, 1},
+        FindCase{"whole cell without case",
+                 {{1, 1, "abcd"}, {1, 2, "ABC"}, {1, 3, "abc"}},
+                 "abc",
+                 {foWholeCell},
+                 {1, 1},
+                 {{1, 2}, {1, 3}, {-1, -1}}},
+        FindCase{"whole cell with case",
+                 {{1, 1, "abcd"}, {1, 2, "ABC"}, {1, 3, "abc"}},
+                 "abc",
+                 {foWholeCell, foCaseSensitive},
+                 {1, 1},
+                 {{1, 3}, {-1, -1}}},
+        FindCase{"part of a cell with case",
+                 {{1, 1, "xABCx"}, {1, 2, "xabcx"}},
+                 "abc",
+                 {foCaseSensitive},
+                 {1, 1},
                  {{1, 2}, {-1, -1}}},
-        FindCase{"a condition", {{1, 1, "9"}, {1, 2, "12"}, {2, 1, "10"}}, ">=10", {foConditions}, {1, 1},
+        FindCase{"a condition",
+                 {{1, 1, "9"}, {1, 2, "12"}, {2, 1, "10"}},
+                 ">=10",
+                 {foConditions},
+                 {1, 1},
                  {{1, 2}, {2, 1}, {-1, -1}}},
-        FindCase{"a wildcard without case", {{1, 1, "Bern"}, {1, 2, "bonn"}, {1, 3, "Köln"}}, "b*n",
-                 {foConditions}, {1, 1}, {{1, 1}, {1, 2}, {-1, -1}}},
-        FindCase{"the cursor's column only", {{1, 4, "x"}, {2, 2, "x"}, {2, 6, "x"}}, "x", {foCurrentCol}, {2, 5},
+        FindCase{"a wildcard without case",
+                 {{1, 1, "Bern"}, {1, 2, "bonn"}, {1, 3, "Köln"}},
+                 "b*n",
+                 {foConditions},
+                 {1, 1},
+                 {{1, 1}, {1, 2}, {-1, -1}}},
+        FindCase{"the cursor's column only",
+                 {{1, 4, "x"}, {2, 2, "x"}, {2, 6, "x"}},
+                 "x",
+                 {foCurrentCol},
+                 {2, 5},
                  {{2, 2}, {2, 6}, {-1, -1}}},
-        FindCase{"the cursor's row only", {{1, 4, "x"}, {3, 4, "x"}, {2, 6, "x"}}, "x", {foCurrentRow, foRowWise},
-                 {2, 4}, {{1, 4}, {3, 4}, {-1, -1}}},
-        FindCase{"the fixed cells in the first column searched", {{0, 0, "x"}, {0, 5, "x"}, {1, 0, "x"}}, "x",
-                 {foIncludeFixed}, {1, 1}, {{0, 0}, {0, 5}, {-1, -1}}},
+        FindCase{"the cursor's row only",
+                 {{1, 4, "x"}, {3, 4, "x"}, {2, 6, "x"}},
+                 "x",
+                 {foCurrentRow, foRowWise},
+                 {2, 4},
+                 {{1, 4}, {3, 4}, {-1, -1}}},
+        FindCase{"the fixed cells in the first column searched",
+                 {{0, 0, "x"}, {0, 5, "x"}, {1, 0, "x"}},
+                 "x",
+                 {foIncludeFixed},
+                 {1, 1},
+                 {{0, 0}, {0, 5}, {-1, -1}}},
         FindCase{"nothing there", {{1, 1, "a"}}, "b", kNone, {1, 1}, {{-1, -1}, {-1, -1}}}));
 
 TEST_F(GridTest, FindingReadsShownColumnsAndCanMoveTheCursor)
@@ -85,7 +126,6 @@ TEST_F(GridTest, FindingReadsShownColumnsAndCanMoveTheCursor)
     EXPECT_EQ(grid.FindFirst("shown", {foGotoCell}), (vcl::TPoint{1, 4}));
     EXPECT_EQ(grid.Col(), 1);
     EXPECT_EQ(grid.Row(), 4);
-
 }
 
 TEST_F(GridTest, LookupFindsTheFirstRowStartingWithTheTypedText)
@@ -157,21 +197,21 @@ TEST_P(FilterCases, ShowTheRowsEveryConditionMatches)
     grid.SetFilterActive(true);
     grid.checkConsistency();
     QString shown;
-    for (int r = 0; r < grid.RowCount(); ++r) shown += grid.Cells(0, r) + " ";
+    for (int r = 0; r < grid.RowCount(); ++r)
+        shown += grid.Cells(0, r) + " ";
     EXPECT_EQ(shown.trimmed(), "hdr " + c.shown + (c.shown.isEmpty() ? "" : " ") + "sum");
     grid.SetFilterActive(false);
     EXPECT_EQ(grid.RowCount(), 8);
     EXPECT_EQ(ColumnTexts(grid, 0), std::vector<QString>(names.begin(), names.end()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Grid, FilterCases,
-    ::testing::Values(FilterCase{"a range", {{1, ">=5 & <40"}}, "A B E"},
-                      FilterCase{"a negation", {{1, "!12"}}, "A C D E F"},
-                      // An empty cell is no number: it compares as a text, and "" is before "0".
-                      FilterCase{"either of two", {{1, "<0 ^ >30"}}, "C D F"},
-                      FilterCase{"a wildcard on a hidden column, with case", {{3, "B*n"}}, "A F"},
-                      FilterCase{"two columns, both must match", {{3, "B*"}, {1, ">0"}}, "A"},
-                      FilterCase{"nothing matches", {{1, ">100"}}, ""}));
+INSTANTIATE_TEST_SUITE_P(Grid, FilterCases,
+                         ::testing::Values(FilterCase{"a range", {{1, ">=5 & <40"}}, "A B E"},
+                                           FilterCase{"a negation", {{1, "!12"}}, "A C D E F"},
+                                           // An empty cell is no number: it compares as a text, and "" is before "0".
+                                           FilterCase{"either of two", {{1, "<0 ^ >30"}}, "C D F"},
+                                           FilterCase{"a wildcard on a hidden column, with case", {{3, "B*n"}}, "A F"},
+                                           FilterCase{"two columns, both must match", {{3, "B*"}, {1, ">0"}}, "A"},
+                                           FilterCase{"nothing matches", {{1, ">100"}}, ""}));
 
 }  // namespace

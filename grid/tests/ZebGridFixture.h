@@ -87,7 +87,8 @@ inline void SetSize(TZebStringGrid& grid, int cols, int rows)
 // texts[r] into the real column at display row r.
 inline void FillColumn(TZebStringGrid& grid, int realCol, const QStringList& texts)
 {
-    for (int r = 0; r < int(texts.size()); ++r) grid.SetCells(realCol, r, texts[r]);
+    for (int r = 0; r < int(texts.size()); ++r)
+        grid.SetCells(realCol, r, texts[r]);
 }
 
 // The texts of one column down the display rows.

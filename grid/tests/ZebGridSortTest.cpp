@@ -41,8 +41,10 @@ void FillValues(TZebStringGrid& grid, const QStringList& values)
 QString Names(const TZebStringGrid& grid, int col = 1, int from = 1, int to = -1)
 {
     QString names;
-    if (to < 0) to = grid.RowCount() - 1;
-    for (int r = from; r <= to; ++r) names += grid.Cells(col, r);
+    if (to < 0)
+        to = grid.RowCount() - 1;
+    for (int r = from; r <= to; ++r)
+        names += grid.Cells(col, r);
     return names;
 }
 
@@ -97,8 +99,12 @@ INSTANTIATE_TEST_SUITE_P(
         StyleCase{"prefixed numbers", sfNumber, "$ ", {}, {"$ 12", "$ 9", "$ 100", ""}, "DBAC"},
         StyleCase{"suffixed numbers", sfNumber, {}, " kg", {"12 kg", "9 kg", "1.5 kg"}, "CBA"},
         StyleCase{"grouped numbers", sfNumberGrouped, {}, {}, {"1,000", "999", "12,345.5", "-1,000"}, "DBAC"},
-        StyleCase{"day-month-year, both year widths", sfDateDMY, {}, {},
-                  {"31-12-99", "1.1.2000", "15/6/1999", "1/1/25", "2/1/26"}, "ECABD"},
+        StyleCase{"day-month-year, both year widths",
+                  sfDateDMY,
+                  {},
+                  {},
+                  {"31-12-99", "1.1.2000", "15/6/1999", "1/1/25", "2/1/26"},
+                  "ECABD"},
         StyleCase{"month-day-year", sfDateMDY, {}, {}, {"12/31/99", "1.2.05", "6-15-1999"}, "CAB"},
         StyleCase{"dates that are none count as 0", sfDateDMY, {}, {}, {"1/1/1990", "31/2/1990", "x"}, "CBA"},
         StyleCase{"locale texts", sfLocaleText, {}, {}, {"b", "\u00e4", "a", "z"}, "CBAD"},
@@ -152,7 +158,8 @@ TEST_F(GridTest, HtmlCellsCompareByTheirPlainText)
 {
     TestGrid grid;
     FillValues(grid, {"<B>b</B>", "a", "<I>c</I>"});
-    if (grid.CellPlainText(0, 1) == grid.Cells(0, 1)) GTEST_SKIP() << "the grid reads no HTML cells yet";
+    if (grid.CellPlainText(0, 1) == grid.Cells(0, 1))
+        GTEST_SKIP() << "the grid reads no HTML cells yet";
     grid.OnGetFormat = [](QObject*, int, TSortStyle& s, QString&, QString&) { s = sfHTMLText; };
     grid.SortRows();
     EXPECT_EQ(Names(grid), "BAC");
@@ -167,15 +174,18 @@ TEST(ZebGridDates, FieldsInBothOrders)
         double expected;
     };
     const Case cases[] = {
-        {"12/31/99", false, date(1999, 12, 31)}, {"1.2.05", false, date(2005, 1, 2)},
-        {"31-12-99", true, date(1999, 12, 31)},  {"25/12/25", true, date(2025, 12, 25)},
-        {"1/1/26", true, date(1926, 1, 1)},      {"3/4/1999", true, date(1999, 4, 3)},  // as written
-        {"3/4/2024 10:30", true, date(2024, 4, 3)}, {"12-31", false, 0.0},
+        {"12/31/99", false, date(1999, 12, 31)},
+        {"1.2.05", false, date(2005, 1, 2)},
+        {"31-12-99", true, date(1999, 12, 31)},
+        {"25/12/25", true, date(2025, 12, 25)},
+        {"1/1/26", true, date(1926, 1, 1)},
+        {"3/4/1999", true, date(1999, 4, 3)},  // as written
+        {"3/4/2024 10:30", true, date(2024, 4, 3)},
+        {"12-31", false, 0.0},
         {"no date", true, 0.0},
     };
     for (const Case& c : cases) {
-        const double value =
-            c.dayFirst ? TZebStringGrid::ParseDateDMY(c.text) : TZebStringGrid::ParseDateMDY(c.text);
+        const double value = c.dayFirst ? TZebStringGrid::ParseDateDMY(c.text) : TZebStringGrid::ParseDateMDY(c.text);
         EXPECT_EQ(value, c.expected) << c.text;
     }
     EXPECT_THROW(TZebStringGrid::ParseDateMDY("13/13/99"), rtl::EConvertError);
@@ -204,8 +214,9 @@ TEST_F(GridTest, EverythingOfARowFollowsItWhileFixedRowsAndFootersStay)
         SCOPED_TRACE(asking ? "with a format handler" : "without handlers");
         TestGrid grid;
         FillFixture(grid);
-        if (asking) grid.OnGetFormat = [](QObject*, int, TSortStyle&, QString&, QString&) {};
-        grid.SetRowHeights(1, 40);               // E
+        if (asking)
+            grid.OnGetFormat = [](QObject*, int, TSortStyle&, QString&, QString&) {};
+        grid.SetRowHeights(1, 40);                // E
         grid.AddCellCheckBox(3, 2, true, false);  // C
         grid.SetRowSelected(2, true);             // C
         grid.Navigation().SetMoveRowOnSort(asking);
@@ -277,14 +288,16 @@ TEST_F(GridTest, NodeGroupsSortWithinThemselvesAndStopBeforeTheFooters)
 TEST_F(GridTest, KeysReadOnceGiveTheOrderOfTheComparisonAskedEachTime)
 {
     ClassicFormats formats;
-    const QStringList pool{"", "7", "-3", "12", "7", "1.5", "1e3", "abc", "ABC", "b", "3/12/1999", "1/1/2000",
-                           "12-5", "x1", "9", "31/02/1999", " 4", "4 ", "abcde", "abcd", "abcdf", "abcd\u00e9"};
+    const QStringList pool{"",    "7",  "-3",        "12",       "7",     "1.5",       "1e3", "abc",
+                           "ABC", "b",  "3/12/1999", "1/1/2000", "12-5",  "x1",        "9",   "31/02/1999",
+                           " 4",  "4 ", "abcde",     "abcd",     "abcdf", "abcd\u00e9"};
     QRandomGenerator random(25);
     for (int round = 0; round < 60; ++round) {
         const int rows = 2 + int(random.bounded(40));
         TestGrid keyed;
         TestGrid asked;
-        for (TestGrid* grid : {&keyed, &asked}) SetSize(*grid, 3, rows);
+        for (TestGrid* grid : {&keyed, &asked})
+            SetSize(*grid, 3, rows);
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < 3; ++c) {
                 const QString text = pool[int(random.bounded(pool.size()))];
@@ -313,7 +326,8 @@ TEST_F(GridTest, KeysReadOnceGiveTheOrderOfTheComparisonAskedEachTime)
 QStringList SortedNames(const TZebStringGrid& grid)
 {
     QStringList names;
-    for (int r = 0; r < grid.RowCount(); ++r) names << grid.Cells(1, r);
+    for (int r = 0; r < grid.RowCount(); ++r)
+        names << grid.Cells(1, r);
     names.sort();
     return names;
 }
@@ -342,7 +356,8 @@ TEST_F(GridTest, HandlersThatContradictThemselvesOrThrowLeaveTheGridWhole)
         grid.OnGetFormat = [](QObject*, int, TSortStyle& s, QString&, QString&) { s = sfCompareEvent; };
         grid.OnCustomCompare = [&](QObject*, QString, QString, int& res) {
             res = c.answer(++calls);
-            if (res == -2) throw std::runtime_error("handler failed");
+            if (res == -2)
+                throw std::runtime_error("handler failed");
         };
         grid.SetRow(5);
         const QString cursorName = grid.Cells(1, 5);
@@ -358,7 +373,8 @@ TEST_F(GridTest, HandlersThatContradictThemselvesOrThrowLeaveTheGridWhole)
         EXPECT_EQ(grid.UpdateCount(), 0);
         EXPECT_EQ(GraphicCounter::alive, 1);
         int tall = 0;
-        for (int r = 0; r < grid.RowCount(); ++r) tall += grid.RowHeights(r) == 33 ? 1 : 0;
+        for (int r = 0; r < grid.RowCount(); ++r)
+            tall += grid.RowHeights(r) == 33 ? 1 : 0;
         EXPECT_EQ(tall, 1);
     }
 }

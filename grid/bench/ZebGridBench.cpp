@@ -120,12 +120,19 @@ void Line(const char* what, int rows, double grid, double table)
                 table, grid / table);
 }
 
-// The grid's figure shows before QTableWidget's work starts (hiding a million rows one by one
-// takes it a long time).
+// The grid's figure shows before QTableWidget's work starts. Hiding rows one by one takes
+// QTableWidget time that grows with the square of the rows (100 000 rows: seconds; a million:
+// most of an hour), so above kMostHiddenTableRows its side is left out.
+constexpr int kMostHiddenTableRows = 200000;
+
 void Line(const char* what, int rows, const std::function<void()>& grid, const std::function<void()>& table)
 {
     const double g = Seconds(grid);
     std::printf("  %-28s %8d rows  grid %9.4f s", what, rows, g);
+    if (rows > kMostHiddenTableRows) {
+        std::printf("  QTableWidget left out (setRowHidden row by row)\n");
+        return;
+    }
     std::fflush(stdout);
     const double t = Seconds(table);
     std::printf("  QTableWidget %9.4f s  grid/QTableWidget %6.2f\n", t, g / t);

@@ -478,7 +478,7 @@ void ZebCellPainter::drawBackground()
     const vcl::TBitmap& bitmap = back.Bitmap();
     const int bw = bitmap.Width(), bh = bitmap.Height();
     if (back.Display() == bdFixed) {
-        // The part of the bitmap under the cell; a cell it does not reach is left as it is.
+        // The piece of the bitmap under the cell; a cell it does not reach is left as it is.
         const vcl::TRect picture = vcl::Bounds(back.Left(), back.Top(), bw, bh);
         vcl::TRect dest;
         if (!vcl::IntersectRect(dest, rect_, picture))

@@ -159,7 +159,7 @@ bool isoDate(const QString& text, double& days)
     return true;
 }
 
-// The part a relationship target names, from the folder of the part that holds the relationship.
+// The zip entry a relationship target names, from the folder of the entry that holds the relationship.
 std::string resolve(const std::string& folder, const QString& target)
 {
     if (target.startsWith(QLatin1Char('/')))

@@ -1,8 +1,8 @@
 // The one thin seam between the run-time library and the file system calls that can fail.
 //
-// Every checked write in the suite (open, write, fsync, close, ftruncate, rename, unlink,
-// statvfs) goes through Sys(), so a test can make one of them fail and see what the code does
-// then:
+// Every checked write and every file operation in the suite (open, write, fsync, close,
+// ftruncate, rename, rename without replacing, unlink, stat, lstat, futimens, statvfs) goes
+// through Sys(), so a test can make one of them fail and see what the code does then:
 //
 //     rtl::SysCalls calls;                 // calls left empty keep the ones in force
 //     calls.write = [](int, const void*, std::size_t) -> long { errno = ENOSPC; return -1; };
@@ -15,7 +15,9 @@
 #include <functional>
 #include <sys/types.h>
 
+struct stat;
 struct statvfs;
+struct timespec;
 
 namespace rtl {
 
@@ -27,8 +29,13 @@ struct SysCalls {
     std::function<int(int fd)> close;
     std::function<int(int fd, mode_t mode)> fchmod;
     std::function<int(int fd, off_t length)> ftruncate;
+    std::function<int(int fd, const struct timespec* times)> futimens;  // times[2]: access, modification
     std::function<int(const char* from, const char* to)> rename;
+    // Fails with EEXIST instead of replacing an existing target.
+    std::function<int(const char* from, const char* to)> renameNoReplace;
     std::function<int(const char* path)> unlink;
+    std::function<int(const char* path, struct stat* out)> stat;
+    std::function<int(const char* path, struct stat* out)> lstat;
     std::function<int(const char* path, struct statvfs* out)> statvfs;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/rtl/SysCalls.h"
 
 #include <cerrno>
+#include <climits>
 #include <dirent.h>
 #include <fcntl.h>
 #include <random>
@@ -34,9 +35,25 @@ std::string randomSuffix()
     return s;
 }
 
+// The name's start, cut at a whole UTF-8 character where the temporary name would not fit in
+// NAME_MAX bytes, then ".tmp"; eight random characters follow.
+std::string tempPrefix(const std::string& name)
+{
+    constexpr std::size_t kRoom = NAME_MAX - 4 - kTempDigitCount;
+    std::size_t cut = name.size();
+    if (cut > kRoom) {
+        cut = kRoom;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+            --cut;
+        if (cut == 0)
+            cut = kRoom;
+    }
+    return name.substr(0, cut) + ".tmp";
+}
+
 bool isTempOf(const std::string& entry, const std::string& name)
 {
-    const std::string prefix = name + ".tmp";
+    const std::string prefix = tempPrefix(name);
     return entry.size() == prefix.size() + kTempDigitCount && entry.compare(0, prefix.size(), prefix) == 0 &&
            entry.find_first_not_of(kTempDigits, prefix.size()) == std::string::npos;
 }
@@ -98,9 +115,100 @@ std::string ReadFileBytes(const fs::path& file)
     return bytes;
 }
 
+namespace {
+
+// A temporary file beside `final` that becomes `final` in one rename. Steps: 1. create the
+// temporary file under a fresh name; 2. write the bytes; 3. the mode (and times) the caller
+// asks for; 4. fsync and close; 5. rename over `final`. Any failure removes the temporary file
+// and raises EInOutError naming `shown`, so the old file stays whole.
+class TempBeside {
+public:
+    TempBeside(const fs::path& final, const fs::path& shown) : sys_(Sys()), final_(final), shown_(shown)
+    {
+        removeStaleTemps(final);
+        for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+            temp_ = final.parent_path() / (tempPrefix(final.filename().string()) + randomSuffix());
+            fd_ = sys_.open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+            if (fd_ < 0 && errno != EEXIST)
+                break;
+        }
+        if (fd_ < 0)
+            raise("Cannot create file", shown_, errno);
+        // The lock lives on a second descriptor until the rename is done, so a writer of the same
+        // file starting meanwhile never takes this temporary file for a dead one.
+        lockFd_ = ::dup(fd_);
+        if (lockFd_ >= 0)
+            ::flock(lockFd_, LOCK_EX);
+    }
+    ~TempBeside()
+    {
+        if (fd_ >= 0)
+            sys_.close(fd_);
+        if (!committed_)
+            sys_.unlink(temp_.c_str());
+        if (lockFd_ >= 0)
+            ::close(lockFd_);
+    }
+    TempBeside(const TempBeside&) = delete;
+    TempBeside& operator=(const TempBeside&) = delete;
+
+    void Write(const char* data, std::size_t size)
+    {
+        std::size_t done = 0;
+        while (done < size) {
+            const long n = sys_.write(fd_, data + done, size - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                raise("Cannot write file", shown_, n < 0 ? errno : EIO);
+            done += std::size_t(n);
+        }
+    }
+    // Keeps the owner where we may (root saving a user's file); else at least the group.
+    // Call before SetMode: changing the owner clears the set-id bits that the mode restores.
+    void KeepOwner(const struct stat& old)
+    {
+        struct stat now {};
+        if (::fstat(fd_, &now) == 0 && (now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
+            ::fchown(fd_, old.st_uid, old.st_gid) != 0)
+            (void)::fchown(fd_, static_cast<uid_t>(-1), old.st_gid);
+    }
+    void SetMode(mode_t mode)
+    {
+        if (sys_.fchmod(fd_, mode & 07777) != 0)
+            raise("Cannot write file", shown_, errno);
+    }
+    void SetTimes(const struct stat& from)
+    {
+        const struct timespec times[2] = {from.st_atim, from.st_mtim};
+        if (sys_.futimens(fd_, times) != 0)
+            raise("Cannot write file", shown_, errno);
+    }
+    void Commit()
+    {
+        if (sys_.fsync(fd_) != 0)
+            raise("Cannot write file", shown_, errno);
+        const int fd = fd_;
+        fd_ = -1;
+        if (sys_.close(fd) != 0)
+            raise("Cannot write file", shown_, errno);
+        if (sys_.rename(temp_.c_str(), final_.c_str()) != 0)
+            raise("Cannot replace file", shown_, errno);
+        committed_ = true;
+    }
+
+private:
+    const SysCalls& sys_;
+    fs::path final_, shown_, temp_;
+    int fd_ = -1;
+    int lockFd_ = -1;
+    bool committed_ = false;
+};
+
+}  // namespace
+
 void WriteFileAtomic(const fs::path& target, std::string_view bytes)
 {
-    const SysCalls& sys = Sys();
     // Replace what a symbolic link points to, not the link.
     fs::path file = target;
     std::error_code ec;
@@ -109,69 +217,47 @@ void WriteFileAtomic(const fs::path& target, std::string_view bytes)
     if (ec)
         file = target;
     struct stat old {};
-    const bool hadOld = ::stat(file.c_str(), &old) == 0;
-    removeStaleTemps(file);
+    const bool hadOld = Sys().stat(file.c_str(), &old) == 0;
 
-    fs::path temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = file;
-        temp += ".tmp" + randomSuffix();
-        fd = sys.open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
+    TempBeside temp(file, target);
+    temp.Write(bytes.data(), bytes.size());
+    if (hadOld) {
+        temp.KeepOwner(old);
+        temp.SetMode(old.st_mode);
     }
-    if (fd < 0)
-        raise("Cannot create file", target, errno);
-    // The lock lives on a second descriptor until the rename is done, so a writer of the same
-    // file starting meanwhile never takes this temporary file for a dead one.
-    struct LockHolder {
-        int fd;
-        ~LockHolder()
-        {
-            if (fd >= 0)
-                ::close(fd);
-        }
-    } lock{::dup(fd)};
-    if (lock.fd >= 0)
-        ::flock(lock.fd, LOCK_EX);
+    temp.Commit();
+}
 
-    auto fail = [&](int error) {
-        sys.close(fd);
-        sys.unlink(temp.c_str());
-        raise("Cannot write file", target, error);
-    };
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const long n = sys.write(fd, bytes.data() + done, bytes.size() - done);
+void CopyFileAtomic(const fs::path& source, const fs::path& target)
+{
+    const SysCalls& sys = Sys();
+    struct stat st {};
+    if (sys.stat(source.c_str(), &st) != 0)
+        raise("Cannot open file", source, errno);
+    const int in = sys.open(source.c_str(), O_RDONLY, 0);
+    if (in < 0)
+        raise("Cannot open file", source, errno);
+    struct Closer {
+        const SysCalls& sys;
+        int fd;
+        ~Closer() { sys.close(fd); }
+    } closer{sys, in};
+
+    TempBeside temp(target, target);
+    char buffer[65536];
+    for (;;) {
+        const long n = sys.read(in, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
-            fail(n < 0 ? errno : EIO);
-        done += std::size_t(n);
+        if (n < 0)
+            raise("Cannot read file", source, errno);
+        if (n == 0)
+            break;
+        temp.Write(buffer, std::size_t(n));
     }
-    if (hadOld) {
-        // Keep the owner where we may (root saving a user's file); else at least the group.
-        // Ownership first: changing it clears the set-id bits that the mode then restores.
-        struct stat now {};
-        if (::fstat(fd, &now) == 0 && (now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
-            ::fchown(fd, old.st_uid, old.st_gid) != 0)
-            (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
-        if (sys.fchmod(fd, old.st_mode & 07777) != 0)
-            fail(errno);
-    }
-    if (sys.fsync(fd) != 0)
-        fail(errno);
-    if (sys.close(fd) != 0) {
-        const int error = errno;
-        sys.unlink(temp.c_str());
-        raise("Cannot write file", target, error);
-    }
-    if (sys.rename(temp.c_str(), file.c_str()) != 0) {
-        const int error = errno;
-        sys.unlink(temp.c_str());
-        raise("Cannot replace file", target, error);
-    }
+    temp.SetMode(st.st_mode);
+    temp.SetTimes(st);
+    temp.Commit();
 }
 
 std::vector<std::string> SplitLines(std::string_view text, LineBreaks breaks)

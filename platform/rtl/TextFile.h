@@ -12,6 +12,8 @@
 //   WriteFileAtomic(path, bytes)              temp beside + fsync + rename; follows symbolic links,
 //                                             keeps the old file's mode (and owner where allowed),
 //                                             removes temporary files a killed writer left
+//   CopyFileAtomic(source, target)            the same for a copy: source's bytes, mode and times;
+//                                             replaces the entry `target` (a link is not followed)
 //   SplitLines(text, breaks)                  lines of a text (no empty last line after a final break)
 //   AnsiTextReader r(path [, breaks]);  while (r.ReadLn(line)) ...;  r.Eof(); r.Encoding()
 //   AnsiTextWriter w(path [, mode, policy]);  w.Write(s); w.WriteLn(s); w.Close();
@@ -41,6 +43,7 @@ enum class AnsiPolicy { Auto, Windows1252Only };
 
 std::string ReadFileBytes(const std::filesystem::path& file);
 void WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes);
+void CopyFileAtomic(const std::filesystem::path& source, const std::filesystem::path& target);
 
 std::vector<std::string> SplitLines(std::string_view text, LineBreaks breaks = LineBreaks::CrLf);
 

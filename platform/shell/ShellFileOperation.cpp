@@ -3,9 +3,12 @@
 
 #include "platform/shell/ShellFolder.h"
 #include "platform/shell/ShellNames.h"
-#include "platform/shell/ShellSystemCalls.h"
 #include "platform/shell/ShellTrash.h"
 #include "platform/shell/ShellVolumes.h"
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysCalls.h"
+#include "platform/rtl/TextFile.h"
 
 #include <QDir>
 #include <QRandomGenerator>
@@ -86,7 +89,7 @@ struct Context {
     bool ask(const QString& question) const { return !prompts.confirm || prompts.confirm(question); }
 };
 
-bool lstatOf(const QString& path, struct stat& st) { return ::lstat(native(path).constData(), &st) == 0; }
+bool lstatOf(const QString& path, struct stat& st) { return rtl::Sys().lstat(native(path).constData(), &st) == 0; }
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
@@ -130,69 +133,17 @@ QByteArray tempPathBeside(const QString& target, const QByteArray& suffix)
     return (folder == "/" ? QByteArray() : folder) + "/." + name + suffix;
 }
 
-// Writes `source`'s bytes to a temporary file beside `target`, then renames it into place, so a
-// failure never leaves half a file nor destroys the file it replaces.
-bool copyRegularFile(const QString& source, const QString& target, const struct stat& st, int& error)
+// Copies through a temporary file beside `target` renamed into place (mode and times included),
+// so a failure never leaves half a file nor destroys the file it replaces.
+bool copyRegularFile(const QString& source, const QString& target, int& error)
 {
-    int in = ::open(native(source).constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) {
-        error = errno;
+    try {
+        rtl::CopyFileAtomic(native(source).constData(), native(target).constData());
+        return true;
+    } catch (const rtl::EInOutError& e) {
+        error = e.ErrorCode() ? e.ErrorCode() : EIO;
         return false;
     }
-    QByteArray temp = tempPathBeside(target, ".XXXXXX");
-    int out = ::mkstemp(temp.data());
-    if (out < 0) {
-        error = errno;
-        ::close(in);
-        return false;
-    }
-    bool ok = true;
-    char buffer[1 << 16];
-    for (;;) {
-        ssize_t n = ::read(in, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            error = errno;
-            ok = false;
-            break;
-        }
-        if (n == 0)
-            break;
-        for (ssize_t done = 0; done < n;) {
-            ssize_t w = ::write(out, buffer + done, size_t(n - done));
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w < 0) {
-                error = errno;
-                ok = false;
-                break;
-            }
-            done += w;
-        }
-        if (!ok)
-            break;
-    }
-    ::close(in);
-    if (ok && ::fchmod(out, st.st_mode & 07777) != 0) {
-        error = errno;
-        ok = false;
-    }
-    if (ok) {
-        struct timespec times[2] = {st.st_atim, st.st_mtim};
-        ::futimens(out, times);
-    }
-    if (::close(out) != 0 && ok) {
-        error = errno;
-        ok = false;
-    }
-    if (ok && ::rename(temp.constData(), native(target).constData()) != 0) {
-        error = errno;
-        ok = false;
-    }
-    if (!ok)
-        ::unlink(temp.constData());
-    return ok;
 }
 
 bool copyLink(const QString& source, const QString& target, int& error)
@@ -214,7 +165,7 @@ bool copyLink(const QString& source, const QString& target, int& error)
             error = errno;
             return false;
         }
-        if (::rename(temp.constData(), native(target).constData()) != 0) {
+        if (rtl::Sys().rename(temp.constData(), native(target).constData()) != 0) {
             error = errno;
             ::unlink(temp.constData());
             return false;
@@ -242,7 +193,7 @@ bool copyTree(const Context& c, const QString& source, const QString& target, in
         return true;
     }
     if (S_ISREG(st.st_mode)) {
-        if (!copyRegularFile(source, target, st, error)) {
+        if (!copyRegularFile(source, target, error)) {
             failedEntry = source;
             return false;
         }
@@ -385,7 +336,7 @@ bool checkTarget(const Context& c, const struct stat& src, bool& merge)
     merge = false;
     struct stat folder {};
     QString targetFolder = parentOf(c.target);
-    if (::stat(native(targetFolder).constData(), &folder) != 0 || !S_ISDIR(folder.st_mode))
+    if (rtl::Sys().stat(native(targetFolder).constData(), &folder) != 0 || !S_ISDIR(folder.st_mode))
         return c.fail(Failure::Missing, targetFolder);
     struct stat dst {};
     bool exists = lstatOf(c.target, dst);
@@ -451,7 +402,7 @@ bool doMove(const Context& c)
     bool merge = false;
     if (!checkTarget(c, src, merge))
         return false;
-    if (systemCalls().rename(native(c.source).constData(), native(c.target).constData()) == 0)
+    if (rtl::Sys().rename(native(c.source).constData(), native(c.target).constData()) == 0)
         return true;
     if (errno != EXDEV)
         return c.fail(Failure::System, c.target, errno);
@@ -479,7 +430,7 @@ bool doRename(const Context& c)
         // The same file under another spelling (a case-only rename on a case-blind volume); a hard
         // link of the same file under another name is an existing target like any other.
         if (sameFile(src, dst) && c.source != c.target && c.source.compare(c.target, Qt::CaseInsensitive) == 0) {
-            if (::rename(native(c.source).constData(), native(c.target).constData()) != 0)
+            if (rtl::Sys().rename(native(c.source).constData(), native(c.target).constData()) != 0)
                 return c.fail(Failure::System, c.target, errno);
             return true;
         }
@@ -487,7 +438,7 @@ bool doRename(const Context& c)
     }
     if (S_ISDIR(src.st_mode) && insideFolder(c.source, c.target))
         return c.fail(Failure::IntoItself);
-    if (systemCalls().renameNoReplace(native(c.source).constData(), native(c.target).constData()) != 0) {
+    if (rtl::Sys().renameNoReplace(native(c.source).constData(), native(c.target).constData()) != 0) {
         if (errno == EEXIST)
             return c.fail(Failure::TargetExists, nameOf(c.target));
         return c.fail(Failure::System, c.target, errno);

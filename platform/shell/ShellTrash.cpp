@@ -1,8 +1,8 @@
 // The freedesktop.org trash: .trashinfo first, then a rename onto the same device.
 #include "platform/shell/ShellTrash.h"
 
+#include "platform/rtl/SysCalls.h"
 #include "platform/shell/ShellNames.h"
-#include "platform/shell/ShellSystemCalls.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -20,7 +20,7 @@ namespace {
 
 QByteArray native(const QString& path) { return EncodeName(path); }
 
-bool lstatPath(const QString& path, struct stat& st) { return ::lstat(native(path).constData(), &st) == 0; }
+bool lstatPath(const QString& path, struct stat& st) { return rtl::Sys().lstat(native(path).constData(), &st) == 0; }
 
 QString parentOf(const QString& path)
 {
@@ -33,7 +33,7 @@ bool deviceOfNearest(QString path, dev_t& device)
 {
     struct stat st {};
     while (!path.isEmpty()) {
-        if (systemCalls().stat(native(path).constData(), &st) == 0) {
+        if (rtl::Sys().stat(native(path).constData(), &st) == 0) {
             device = st.st_dev;
             return true;
         }
@@ -51,7 +51,7 @@ QString topDirOf(const QString& path, dev_t device)
     while (top != "/") {
         QString up = parentOf(top);
         struct stat st {};
-        if (systemCalls().stat(native(up).constData(), &st) != 0 || st.st_dev != device)
+        if (rtl::Sys().stat(native(up).constData(), &st) != 0 || st.st_dev != device)
             break;
         top = up;
     }
@@ -192,7 +192,7 @@ bool MoveToTrash(const QString& givenPath, TrashOutcome* outcome)
         return fail(errno);
     // The item's device is that of the folder holding it (a link is trashed as a link).
     struct stat parentStat {};
-    if (systemCalls().stat(native(parentOf(path)).constData(), &parentStat) != 0)
+    if (rtl::Sys().stat(native(parentOf(path)).constData(), &parentStat) != 0)
         return fail(errno);
     dev_t device = parentStat.st_dev;
 
@@ -258,7 +258,7 @@ bool MoveToTrash(const QString& givenPath, TrashOutcome* outcome)
             ::unlink(native(infoFile).constData());
             return fail(writeError);
         }
-        if (systemCalls().renameNoReplace(native(path).constData(), native(target).constData()) != 0) {
+        if (rtl::Sys().renameNoReplace(native(path).constData(), native(target).constData()) != 0) {
             int renameError = errno;
             ::unlink(native(infoFile).constData());
             if (renameError == EEXIST)

@@ -220,3 +220,94 @@ TEST(TextFile, NextWriteRemovesTemporaryFilesOfAKilledWriter)
     EXPECT_TRUE(std::filesystem::exists(other));
     EXPECT_TRUE(std::filesystem::exists(lookalike));
 }
+
+// Names up to the 255-byte limit are written and copied whole: the temporary name is cut short
+// (at a whole UTF-8 character) to fit, and a killed writer's cut temporary file still goes.
+TEST(TextFile, NamesNearTheLengthLimitAreWrittenAndCopied)
+{
+    const struct {
+        std::string name;
+        std::size_t kept;  // bytes of the name the temporary name starts with
+    } cases[] = {
+        {"short.txt", 9},
+        {std::string(243, 'n'), 243},
+        {std::string(255, 'm'), 243},
+        {std::string(242, 'u') + "\xc3\xbc" + std::string(11, 'u'), 242},  // a two-byte letter at the cut
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.name.size()) + " bytes");
+        TempDir dir;
+        const auto file = dir / c.name;
+        const auto copy = dir / ("c" + c.name.substr(1));
+        WriteFileAtomic(file, "old");
+        const auto stale = dir.write(c.name.substr(0, c.kept) + ".tmpab12cd34", "stale");
+        WriteFileAtomic(file, "new");
+        EXPECT_EQ(readFile(file), "new");
+        EXPECT_FALSE(std::filesystem::exists(stale));
+        CopyFileAtomic(file, copy);
+        EXPECT_EQ(readFile(copy), "new");
+        int entries = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path()))
+            ++entries;
+        EXPECT_EQ(entries, 2) << "temporary file left behind";
+    }
+}
+
+TEST(TextFile, CopyKeepsBytesModeAndTimesAndReplacesALinkEntry)
+{
+    TempDir dir;
+    const auto source = dir.write("Grüße.bin", std::string("a\0b\xff", 4));
+    ::chmod(source.c_str(), 0640);
+    const struct timespec past[2] = {{1000000000, 0}, {1000000000, 500}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, source.c_str(), past, 0), 0);
+    const auto elsewhere = dir.write("elsewhere.txt", "kept");
+    const auto target = dir / "copy.bin";
+    std::filesystem::create_symlink(elsewhere, target);
+
+    CopyFileAtomic(source, target);
+    EXPECT_FALSE(std::filesystem::is_symlink(target));
+    EXPECT_EQ(readFile(target), std::string("a\0b\xff", 4));
+    EXPECT_EQ(readFile(elsewhere), "kept");
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(st.st_mtim.tv_sec, past[1].tv_sec);
+    EXPECT_EQ(st.st_mtim.tv_nsec, past[1].tv_nsec);
+}
+
+// A copy that cannot be made whole (times included) leaves the old target and no temporary file.
+TEST(TextFile, FailedCopiesLeaveTheOldTargetIntact)
+{
+    struct Case {
+        const char* name;
+        void (*inject)(SysCalls&);
+        int error;
+    } cases[] = {
+        {"read", [](SysCalls& c) { c.read = [](int, void*, std::size_t) -> long { errno = EIO; return -1; }; }, EIO},
+        {"write", [](SysCalls& c) { c.write = [](int, const void*, std::size_t) -> long { errno = ENOSPC; return -1; }; }, ENOSPC},
+        {"fchmod", [](SysCalls& c) { c.fchmod = [](int, mode_t) { errno = EPERM; return -1; }; }, EPERM},
+        {"futimens", [](SysCalls& c) { c.futimens = [](int, const struct timespec*) { errno = EPERM; return -1; }; }, EPERM},
+        {"rename", [](SysCalls& c) { c.rename = [](const char*, const char*) { errno = EXDEV; return -1; }; }, EXDEV},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const auto source = dir.write("source.bin", "new bytes");
+        const auto target = dir.write("target.bin", "old bytes");
+        SysCalls calls;
+        c.inject(calls);
+        {
+            ScopedSysCalls inject(calls);
+            try {
+                CopyFileAtomic(source, target);
+                ADD_FAILURE() << c.name << ": no error";
+            } catch (const EInOutError& e) {
+                EXPECT_EQ(e.ErrorCode(), c.error) << c.name;
+            }
+        }
+        EXPECT_EQ(readFile(target), "old bytes") << c.name;
+        int entries = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path()))
+            ++entries;
+        EXPECT_EQ(entries, 2) << c.name << ": temporary file left behind";
+    }
+}

@@ -2,10 +2,10 @@
 #include "platform/shell/ShellFileOperation.h"
 
 #include "ShellTestSupport.h"
-#include "platform/testsupport/FailingOpen.h"
+#include "platform/rtl/SysCalls.h"
 #include "platform/shell/ShellFolder.h"
 #include "platform/shell/ShellNames.h"
-#include "platform/shell/ShellSystemCalls.h"
+#include "platform/testsupport/FailingOpen.h"
 #include "platform/shell/ShellTrash.h"
 
 #include <QDirIterator>
@@ -148,16 +148,36 @@ TEST_F(ShellFileOperation, RefusesDangerousRequestsAndLeavesEverythingIntact)
 TEST_F(ShellFileOperation, MovesAcrossDevicesByCopyVerifyAndRemove)
 {
     const auto original = snapshot(at("src"));
-    auto calls = shell::ScopedSystemCalls::real();
-    calls.rename = [](const char*, const char*) {
+    // Only the move of the source itself crosses devices; the copy's own renames stay in place.
+    rtl::SysCalls calls;
+    const QByteArray source = QFile::encodeName(at("src"));
+    calls.rename = [source, real = rtl::Sys().rename](const char* from, const char* to) {
+        if (source != from)
+            return real(from, to);
         errno = EXDEV;
         return -1;
     };
-    shell::ScopedSystemCalls crossDevice(calls);
+    rtl::ScopedSysCalls crossDevice(calls);
     EXPECT_TRUE(FileOperation(shell::FO_MOVE, at("src"), at("other/moved"), prompts.prompts()));
     EXPECT_FALSE(QFileInfo::exists(at("src")));
     EXPECT_EQ(snapshot(at("other/moved")), original);
     EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join("\n").toStdString();
+}
+
+// A copy whose times cannot be set is no faithful copy: it fails and leaves the old target.
+TEST_F(ShellFileOperation, ReportsACopyWhoseTimesCannotBeKept)
+{
+    const auto before = snapshot(root);
+    rtl::SysCalls calls;
+    calls.futimens = [](int, const struct timespec*) {
+        errno = EPERM;
+        return -1;
+    };
+    rtl::ScopedSysCalls noTimes(calls);
+    prompts.answers = {true};
+    EXPECT_FALSE(FileOperation(shell::FO_COPY, at("src/a.txt"), at("other/b.txt"), prompts.prompts()));
+    EXPECT_EQ(prompts.errors.size(), 1);
+    EXPECT_EQ(snapshot(root), before);
 }
 
 TEST_F(ShellFileOperation, MovesAndRenamesWithoutClobbering)

@@ -2,7 +2,7 @@
 #include "platform/shell/ShellTrash.h"
 
 #include "ShellTestSupport.h"
-#include "platform/shell/ShellSystemCalls.h"
+#include "platform/rtl/SysCalls.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -37,14 +37,14 @@ TEST_F(ShellTrash, WritesTheInfoFileFirstAndThenMovesTheItem)
     dir.write("Grüße & 100%.txt", "content");
     QString path = root + QString::fromUtf8("/Grüße & 100%.txt");
     QString infoSeenAtRename;
-    auto calls = shell::ScopedSystemCalls::real();
-    auto realRename = calls.renameNoReplace;
+    rtl::SysCalls calls;
+    auto realRename = rtl::Sys().renameNoReplace;
     calls.renameNoReplace = [&](const char* from, const char* to) {
         QString name = QFileInfo(QFile::decodeName(to)).fileName();
         infoSeenAtRename = QString::fromUtf8(bytesOf(trash + "/info/" + name + ".trashinfo"));
         return realRename(from, to);
     };
-    shell::ScopedSystemCalls watch(calls);
+    rtl::ScopedSysCalls watch(calls);
 
     shell::TrashOutcome outcome;
     QDateTime before = QDateTime::currentDateTime().addSecs(-1);
@@ -83,12 +83,12 @@ TEST_F(ShellTrash, GivesASecondItemOfTheSameNameAFreeName)
 TEST_F(ShellTrash, LeavesNoInfoFileWhenTheMoveFails)
 {
     dir.write("kept.txt", "kept");
-    auto calls = shell::ScopedSystemCalls::real();
+    rtl::SysCalls calls;
     calls.renameNoReplace = [](const char*, const char*) {
         errno = EACCES;
         return -1;
     };
-    shell::ScopedSystemCalls failing(calls);
+    rtl::ScopedSysCalls failing(calls);
     shell::TrashOutcome outcome;
     EXPECT_FALSE(shell::MoveToTrash(root + "/kept.txt", &outcome));
     EXPECT_EQ(outcome.error, EACCES);
@@ -101,8 +101,8 @@ class OtherDevice {
 public:
     explicit OtherDevice(const QString& root) : root_(QFile::encodeName(root))
     {
-        auto calls = shell::ScopedSystemCalls::real();
-        auto realStat = calls.stat;
+        rtl::SysCalls calls;
+        auto realStat = rtl::Sys().stat;
         calls.stat = [this, realStat](const char* path, struct stat* out) {
             int result = realStat(path, out);
             QByteArray p(path);
@@ -110,12 +110,12 @@ public:
                 out->st_dev += 1000;
             return result;
         };
-        scope_ = std::make_unique<shell::ScopedSystemCalls>(calls);
+        scope_ = std::make_unique<rtl::ScopedSysCalls>(calls);
     }
 
 private:
     QByteArray root_;
-    std::unique_ptr<shell::ScopedSystemCalls> scope_;
+    std::unique_ptr<rtl::ScopedSysCalls> scope_;
 };
 
 TEST_F(ShellTrash, UsesTheVolumesOwnTrashForAnotherDevice)
@@ -164,8 +164,8 @@ TEST_F(ShellTrash, FindsTheVolumesTopFolderThroughALink)
     dir.write("vol/docs/report.txt", "on the volume");
     QFile::link(root + "/vol/docs", root + "/docslink");
     QByteArray volume = QFile::encodeName(root + "/vol");
-    auto calls = shell::ScopedSystemCalls::real();
-    auto realStat = calls.stat;
+    rtl::SysCalls calls;
+    auto realStat = rtl::Sys().stat;
     calls.stat = [volume, realStat](const char* path, struct stat* out) {
         int result = realStat(path, out);
         char resolved[PATH_MAX];
@@ -174,7 +174,7 @@ TEST_F(ShellTrash, FindsTheVolumesTopFolderThroughALink)
             out->st_dev += 1000;
         return result;
     };
-    shell::ScopedSystemCalls device(calls);
+    rtl::ScopedSysCalls device(calls);
     shell::TrashOutcome outcome;
     ASSERT_TRUE(shell::MoveToTrash(root + "/docslink/report.txt", &outcome)) << outcome.error;
     QString volumeTrash = root + "/vol/.Trash-" + QString::number(::getuid());

@@ -4,58 +4,12 @@
 
 #include "grid/ZebUtil.h"
 
+#include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <optional>
 #include <string>
-
-namespace {
-
-// The run-time library's strict integer conversion: leading blanks, then either an optional
-// sign and decimal digits or "$" and hexadecimal digits, and nothing after; 32 bits.
-std::optional<int> StrToInt32(const QString& text)
-{
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && text[i] == QLatin1Char(' ')) ++i;
-    if (i < n && text[i] == QLatin1Char('$')) {
-        ++i;
-        if (i == n) return std::nullopt;
-        std::uint64_t value = 0;
-        for (; i < n; ++i) {
-            const char16_t c = text[i].unicode();
-            int digit;
-            if (c >= u'0' && c <= u'9') digit = c - u'0';
-            else if (c >= u'a' && c <= u'f') digit = c - u'a' + 10;
-            else if (c >= u'A' && c <= u'F') digit = c - u'A' + 10;
-            else return std::nullopt;
-            value = value * 16 + std::uint64_t(digit);
-            if (value > 0xFFFFFFFFull) return std::nullopt;
-        }
-        // Eight hex digits are the 32 bits as they stand: $FFFFFFFF is -1.
-        return int(std::int32_t(std::uint32_t(value)));
-    }
-    bool negative = false;
-    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
-        negative = text[i] == QLatin1Char('-');
-        ++i;
-    }
-    if (i == n) return std::nullopt;
-    std::int64_t value = 0;
-    for (; i < n; ++i) {
-        const QChar c = text[i];
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
-        value = value * 10 + (c.unicode() - '0');
-        if (value > 2147483648LL) return std::nullopt;
-    }
-    if (negative) value = -value;
-    if (value > 2147483647LL) return std::nullopt;
-    return int(value);
-}
-
-}  // namespace
 
 // ---- Typed values
 
@@ -63,9 +17,9 @@ int TZebStringGrid::Ints(int ACol, int ARow) const
 {
     QString text = cellText(ACol, ARow);
     if (text.isEmpty()) text = QStringLiteral("0");
-    const std::optional<int> value = StrToInt32(text);
-    if (!value) throw EZebGridError("Cell does not contain integer value");
-    return *value;
+    std::int32_t value = 0;
+    if (rtl::Val(text.toStdString(), value) != 0) throw EZebGridError("Cell does not contain integer value");
+    return value;
 }
 
 void TZebStringGrid::SetInts(int ACol, int ARow, int Value) { setCellText(ACol, ARow, QString::number(Value)); }

@@ -5,19 +5,16 @@ namespace {
 
 using namespace zebtest;
 
-TEST_F(GridTest, IntsReadLikeTheRunTimeLibrary)
+// The text goes through rtl::Val (its own tests pin what it takes); an empty cell reads 0.
+TEST_F(GridTest, IntsReadThroughValAndRefuseTheRest)
 {
     TestGrid grid;
     struct Case {
         const char* text;
         std::optional<int> value;
     } cases[] = {
-        {"", 0},          {"12", 12},       {" 12", 12},           {"-7", -7},
-        {"+7", 7},        {"$1F", 31},      {"$ff", 255},          {"$FFFFFFFF", -1},
-        {"2147483647", 2147483647},         {"-2147483648", -2147483648LL},
-        {"12 ", {}},      {"1.5", {}},      {"2147483648", {}},    {"-$1", {}},
-        {"$", {}},        {"-", {}},        {"abc", {}},           {"١٢", {}},
-        {"$100000000", {}},
+        {"", 0},          {" 12", 12},      {"0x1F", 31},          {"-$1", -1},
+        {"12 ", {}},      {"2147483648", {}},                      {"١٢", {}},
     };
     for (const Case& c : cases) {
         grid.SetCells(1, 1, QString::fromUtf8(c.text));

@@ -1,4 +1,4 @@
-// Number conversions pinned on the original's documented results.
+// Number conversions pinned on the results of the original run-time library.
 #include "platform/rtl/Conversions.h"
 
 #include <cmath>
@@ -29,6 +29,10 @@ TEST(Conversions, ValIntegerErrorPositionAndPartialValue)
         {"$FFFFFFFF", 0, -1},    {"$1FFFFFFFF", 10, 0x1FFFFFFF}, {"2147483647", 0, 2147483647},
         {"2147483648", 10, 214748364}, {"-2147483648", 0, -2147483647 - 1}, {"3,4", 2, 3},
         {"10001,Proc", 6, 10001}, {" 5", 0, 5},
+        // Hexadecimal after "$", "x", "X", "0x" or "0X", with or without a sign in front.
+        {"0x1F", 0, 31},         {"0X1f", 0, 31},       {"X1F", 0, 31},      {"-$1", 0, -1},
+        {"-0x1F", 0, -31},       {"+x1F", 0, 31},       {"$", 2, 0},         {"0x", 3, 0},
+        {"$100000000", 10, 0x10000000}, {"$-1", 2, 0},
     };
     for (const auto& c : cases) {
         std::int32_t v = -99;

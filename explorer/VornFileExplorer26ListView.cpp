@@ -512,16 +512,16 @@ bool TVornFileListView26::eventFilter(QObject* watched, QEvent* event)
     bool isViewport = watched == FReportView->viewport() || watched == FIconView->viewport();
     QEvent::Type type = event->type();
     if (isView && (type == QEvent::FocusIn || type == QEvent::FocusOut))
-        vcl::Guard([&] { FocusEvent(event); });
+        vcl::GuardEvent([&] { FocusEvent(event); });
     // Keys that the caption editor leaves (Enter, Ctrl+O, ...) reach the view too: they end the
     // edit there and must not act on the rows as well.
     if (isView && (type == QEvent::KeyPress || type == QEvent::KeyRelease) && !IsEditing()) {
         bool swallowed = false;
-        vcl::Guard([&] { swallowed = KeyEvent(static_cast<QKeyEvent*>(event)); });
+        vcl::GuardEvent([&] { swallowed = KeyEvent(static_cast<QKeyEvent*>(event)); });
         return swallowed;
     }
     if (isViewport && type == QEvent::MouseButtonDblClick && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        vcl::Guard([this] { DblClick(); });
+        vcl::GuardEvent([this] { DblClick(); });
         return true;
     }
     if (isViewport && type == QEvent::Leave)
@@ -532,10 +532,10 @@ bool TVornFileListView26::eventFilter(QObject* watched, QEvent* event)
         if (type == QEvent::MouseMove && FHotTrack && !FDragging)
             SetHotItem(View()->indexAt(mouse->position().toPoint()).row());
         bool dragged = false;
-        vcl::Guard([&] { dragged = DragMouseEvent(viewport, mouse); });
+        vcl::GuardEvent([&] { dragged = DragMouseEvent(viewport, mouse); });
         if (dragged)
             return true;
-        vcl::Guard([&] { MouseEvent(viewport, mouse); });
+        vcl::GuardEvent([&] { MouseEvent(viewport, mouse); });
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -145,7 +145,7 @@ TPtMessageLayout PtMessageLayout(const TPtTextMetrics& text, TMsgDlgType DlgType
 
     int n = 0;
     for (TMsgDlgBtn b : kButtonOrder)
-        if (Buttons & (1u << b))
+        if (Buttons.Contains(b))
             ++n;
     const int rowWidth = n == 0 ? 0 : (PtButtonWidth + 2) * n + (n - 1) * PtButtonGap;
     if (rowWidth > l.FormWidth - 2 * PtSideMargin)
@@ -153,7 +153,7 @@ TPtMessageLayout PtMessageLayout(const TPtTextMetrics& text, TMsgDlgType DlgType
     int left = (l.FormWidth - rowWidth) / 2;
     for (std::size_t i = 0; i < std::size(kButtonOrder); ++i) {
         const TMsgDlgBtn b = kButtonOrder[i];
-        if (!(Buttons & (1u << b)))
+        if (!(Buttons.Contains(b)))
             continue;
         l.Buttons.push_back({b, LoadStr(static_cast<int>(i) + 1),
                              QRect(left, l.FormHeight - 60, PtButtonWidth, PtButtonHeight)});
@@ -200,9 +200,9 @@ QDialog* CreatePtMessageDialog(const QString& Msg, TMsgDlgType DlgType, TMsgDlgB
         button->setObjectName(PtButtonName(place.Kind));
         button->setFont(boxFont(false));
         button->setGeometry(place.Bounds);
-        const int result = vcl::ModalResultOf(static_cast<vcl::TMsgDlgBtn>(place.Kind));
+        const int result = vcl::ModalResultOf(place.Kind);
         button->setProperty("ModalResult", result);
-        if (place.Kind == mbOK || (place.Kind == mbYes && !(Buttons & (1u << mbOK))))
+        if (place.Kind == mbOK || (place.Kind == mbYes && !Buttons.Contains(mbOK)))
             button->setDefault(true);
         const bool cancels = place.Kind == mbCancel || place.Kind == mbNo;
         bool cancelTaken = false;

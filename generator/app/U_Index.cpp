@@ -81,7 +81,7 @@ TFrm_Indexar::TFrm_Indexar(QWidget* parent) : QMainWindow(parent)
     buildMenus();
     OnOpenHelp = [](const QString& file) { return QDesktopServices::openUrl(QUrl::fromLocalFile(file)); };
     OnTerminate = [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); };
-    vcl::Guard([this] { FormCreate(); });
+    vcl::GuardEvent([this] { FormCreate(); });
     // Fixed single border: the window keeps the designed size. Centred on the screen.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
@@ -196,13 +196,13 @@ void TFrm_Indexar::buildControls()
     connect(BitBtn_Gerar, &QPushButton::clicked, this, slot([this] { BitBtn_GerarClick(); }));
     connect(BitBtn_Cancelar, &QPushButton::clicked, this, slot([this] { BitBtn_CancelarClick(); }));
     TabbedNotebook1->OnChange = [this](QObject* sender, int newTab, bool& allow) {
-        vcl::Guard([&] { TabbedNotebook1Change(sender, newTab, allow); });
+        vcl::GuardEvent([&] { TabbedNotebook1Change(sender, newTab, allow); });
     };
-    TabbedNotebook1->OnEnter = [this](QObject*) { vcl::Guard([this] { TabbedNotebook1Enter(); }); };
+    TabbedNotebook1->OnEnter = [this](QObject*) { vcl::GuardEvent([this] { TabbedNotebook1Enter(); }); };
     connect(ListBox1, &QListWidget::itemClicked, this, slot([this] { ListBox1Click(); }));
-    FileListBox1->OnChange = [this](QObject*) { vcl::Guard([this] { FileListBox1Change(); }); };
+    FileListBox1->OnChange = [this](QObject*) { vcl::GuardEvent([this] { FileListBox1Change(); }); };
     connect(FileListBox1, &QListWidget::itemClicked, this, slot([this] { FileListBox1Click(); }));
-    DirectoryListBox1->OnChange = [this](QObject*) { vcl::Guard([this] { DirectoryListBox1Change(); }); };
+    DirectoryListBox1->OnChange = [this](QObject*) { vcl::GuardEvent([this] { DirectoryListBox1Change(); }); };
 }
 
 void TFrm_Indexar::buildMenus()
@@ -254,9 +254,9 @@ void TFrm_Indexar::buildMenus()
 bool TFrm_Indexar::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == FileListBox1->viewport() && event->type() == QEvent::MouseMove)
-        vcl::Guard([this] { FileListBox1MouseMove(); });
+        vcl::GuardEvent([this] { FileListBox1MouseMove(); });
     if (watched == ListBox1 && event->type() == QEvent::KeyRelease)
-        vcl::Guard([this] { ListBox1KeyUp(); });
+        vcl::GuardEvent([this] { ListBox1KeyUp(); });
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -264,7 +264,7 @@ void TFrm_Indexar::closeEvent(QCloseEvent* event)
 {
     QMainWindow::closeEvent(event);
     if (event->isAccepted())
-        vcl::Guard([this] { terminate(); });
+        vcl::GuardEvent([this] { terminate(); });
 }
 
 void TFrm_Indexar::keyPressEvent(QKeyEvent* event)

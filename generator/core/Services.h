@@ -5,29 +5,19 @@
 
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/UITypes.h"
 
-#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 namespace tavirexo {
 
-// Message box types and buttons, in the order of the class library's TMsgDlgType and TMsgDlgBtn.
-enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
-enum TMsgDlgBtn : unsigned { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbHelp };
-using TMsgDlgButtons = std::uint16_t;  // bit n set = button n present
-constexpr TMsgDlgButtons Buttons(std::initializer_list<TMsgDlgBtn> list)
-{
-    TMsgDlgButtons set = 0;
-    for (auto b : list)
-        set = static_cast<TMsgDlgButtons>(set | (1u << b));
-    return set;
-}
+using namespace rtl::uitypes;
 
-// Screen cursors the generator shows.
-constexpr int crDefault = 0;
-constexpr int crHourGlass = -11;
+// A set of buttons from a list (the class library's set constructor [mbOK, mbHelp]).
+constexpr TMsgDlgButtons Buttons(std::initializer_list<TMsgDlgBtn> list) { return TMsgDlgButtons(list); }
 
 struct TGeneratorServices {
     // The clock and formats of the generated files' date lines (DateTimeToStr(Now)).

@@ -370,12 +370,9 @@ TWaitCursor::~TWaitCursor()
 
 bool TGuardedApplication::notify(QObject* receiver, QEvent* event)
 {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (...) {
-        HandleException(std::current_exception());
-        return false;
-    }
+    bool handled = false;
+    GuardEvent([&] { handled = QApplication::notify(receiver, event); });
+    return handled;
 }
 
 }  // namespace vcl

@@ -21,7 +21,8 @@
 //                                                 mailto (those are never handed to the desktop)
 //   HandleException()                             inside a catch: hands the exception in flight to
 //                                                 the sink (EAbort is silent)
-//   Guard(fn)  / Guarded(fn)                      run fn / wrap a slot so no exception leaves it
+//   GuardEvent(fn) / Guarded(fn)                  run fn / wrap a slot so no exception leaves it
+//                                                 (EventGuard.h: the one event boundary)
 //   TGuardedApplication                           QApplication whose notify() catches anything a
 //                                                 handler let through and hands it to the sink
 //   ScopedAppServices scope(recorder);            install other services (tests: RecordingAppServices)
@@ -33,6 +34,9 @@
 // added unless it ends in one (or in another character at or below '.'), the application's title
 // as caption, an error icon.
 #pragma once
+
+#include "platform/rtl/UITypes.h"
+#include "platform/vcl/EventGuard.h"
 
 #include <QApplication>
 #include <QString>
@@ -46,42 +50,7 @@
 
 namespace vcl {
 
-enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
-
-// Button kinds; their order is the order of the buttons in a box.
-enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbHelp };
-
-// Set of buttons (bits 0 to 8 in the order of TMsgDlgBtn).
-class TMsgDlgButtons {
-public:
-    constexpr TMsgDlgButtons() = default;
-    constexpr TMsgDlgButtons(std::initializer_list<TMsgDlgBtn> buttons)
-    {
-        for (TMsgDlgBtn b : buttons)
-            bits_ |= std::uint16_t(1u << b);
-    }
-    static constexpr TMsgDlgButtons FromBits(std::uint16_t bits)
-    {
-        TMsgDlgButtons s;
-        s.bits_ = bits & 0x1FF;
-        return s;
-    }
-    constexpr bool Contains(TMsgDlgBtn b) const { return bits_ & (1u << b); }
-    constexpr std::uint16_t Bits() const { return bits_; }
-    constexpr bool operator==(const TMsgDlgButtons&) const = default;
-
-private:
-    std::uint16_t bits_ = 0;
-};
-
-inline constexpr TMsgDlgButtons mbYesNoCancel{mbYes, mbNo, mbCancel};
-inline constexpr TMsgDlgButtons mbOKCancel{mbOK, mbCancel};
-inline constexpr TMsgDlgButtons mbAbortRetryIgnore{mbAbort, mbRetry, mbIgnore};
-
-// Modal results.
-enum TModalResult : int {
-    mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7, mrAll = 8
-};
+using namespace rtl::uitypes;
 
 // The modal result a button gives (mrNone for Help).
 TModalResult ModalResultOf(TMsgDlgBtn button);
@@ -96,14 +65,6 @@ QString ExceptionText(const QString& message);
 enum : unsigned { MB_OK = 0x00, MB_ICONHAND = 0x10, MB_ICONERROR = 0x10, MB_ICONQUESTION = 0x20,
                   MB_ICONEXCLAMATION = 0x30, MB_ICONWARNING = 0x30, MB_ICONASTERISK = 0x40,
                   MB_ICONINFORMATION = 0x40 };
-
-// Screen cursors (the class library's values).
-using TCursor = int;
-inline constexpr TCursor crDefault = 0, crArrow = -2, crCross = -3, crIBeam = -4, crSizeNESW = -6,
-                         crSizeNS = -7, crSizeNWSE = -8, crSizeWE = -9, crUpArrow = -10, crHourGlass = -11,
-                         crDrag = -12, crNoDrop = -13, crHSplit = -14, crVSplit = -15, crMultiDrag = -16,
-                         crSQLWait = -17, crNo = -18, crAppStart = -19, crHelp = -20, crHandPoint = -21,
-                         crSizeAll = -22;
 
 // The services. Every call comes from the GUI thread.
 class AppServices {
@@ -225,26 +186,6 @@ public:
 private:
     TCursor restoreTo_;
 };
-
-// Runs fn; an exception leaving it goes to the sink instead.
-template <class F>
-void Guard(F&& fn) noexcept
-{
-    try {
-        std::forward<F>(fn)();
-    } catch (...) {
-        HandleException(std::current_exception());
-    }
-}
-
-// Wraps a slot: connect(button, &QPushButton::clicked, this, vcl::Guarded([this] { ... }));
-template <class F>
-auto Guarded(F fn)
-{
-    return [fn = std::move(fn)](auto&&... args) mutable noexcept {
-        Guard([&] { fn(std::forward<decltype(args)>(args)...); });
-    };
-}
 
 // The last line of defence: events whose handlers throw end in the sink, not in std::terminate.
 class TGuardedApplication : public QApplication {

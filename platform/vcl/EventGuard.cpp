@@ -28,9 +28,14 @@ void ReportEventException(std::exception_ptr error) noexcept
     }
 }
 
-TEventExceptionHandler SetEventExceptionHandler(TEventExceptionHandler h)
+ScopedEventExceptionHandler::ScopedEventExceptionHandler(TEventExceptionHandler h)
+    : previous_(std::exchange(handler(), std::move(h)))
 {
-    return std::exchange(handler(), std::move(h));
+}
+
+ScopedEventExceptionHandler::~ScopedEventExceptionHandler()
+{
+    handler() = std::move(previous_);
 }
 
 }  // namespace vcl

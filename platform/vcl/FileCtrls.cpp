@@ -101,7 +101,7 @@ bool MatchesMask(const QString& name, const QString& mask)
 TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QListWidget(parent)
 {
     QObject::connect(this, &QListWidget::itemDoubleClicked, this,
-                     [this](QListWidgetItem* item) { Guard([&] { OpenItem(row(item)); }); });
+                     [this](QListWidgetItem* item) { GuardEvent([&] { OpenItem(row(item)); }); });
     directory_ = StartDirectory();
     fill();
 }
@@ -175,7 +175,7 @@ void TDirectoryListBox::OpenItem(int row)
 void TDirectoryListBox::keyPressEvent(QKeyEvent* event)
 {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentRow() >= 0) {
-        Guard([this] { OpenItem(currentRow()); });
+        GuardEvent([this] { OpenItem(currentRow()); });
         return;
     }
     QListWidget::keyPressEvent(event);

@@ -51,7 +51,7 @@ TEST(PtMessageLayout, WidthsWrapAndButtonRow)
         {"five lines", oneLine(900, 65), TMsgDlgType::mtError, Buttons({mbOK}), 390, 151, true,
          QRect(55, 10, 320, 65), {150}},
         // Nine buttons: 9 x 89 + 8 x 16 = 929, so 949 wide.
-        {"nine buttons", oneLine(50), TMsgDlgType::mtConfirmation, TMsgDlgButtons(0x1FF), 949, 125, false,
+        {"nine buttons", oneLine(50), TMsgDlgType::mtConfirmation, TMsgDlgButtons::FromBits(0x1FF), 949, 125, false,
          QRect(55, 23, 160, 13), {10, 113, 216, 319, 422, 525, 628, 731, 834}},
         // Custom: no icon, text from 10.
         {"custom", oneLine(100), TMsgDlgType::mtCustom, Buttons({mbYes, mbNo}), 230, 125, false,
@@ -93,7 +93,7 @@ TEST(PtMessageLayout, CaptionsIconsAndButtonTextsArePortuguese)
         EXPECT_EQ(l.TextLeft, c.textLeft);
         EXPECT_EQ(l.IconBounds.isEmpty(), c.icon == 0);
     }
-    const TPtMessageLayout all = PtMessageLayout(oneLine(10), TMsgDlgType::mtError, TMsgDlgButtons(0x1FF), "");
+    const TPtMessageLayout all = PtMessageLayout(oneLine(10), TMsgDlgType::mtError, TMsgDlgButtons::FromBits(0x1FF), "");
     QStringList captions;
     for (const auto& b : all.Buttons)
         captions << b.Caption;

@@ -86,7 +86,7 @@ TGeneratorServices TRecorder::Services()
         Messages.push_back({msg, type, buttons, false});
         return 1;
     };
-    s.ShowError = [this](const std::string& msg) { Messages.push_back({msg, TMsgDlgType::mtError, 0, true}); };
+    s.ShowError = [this](const std::string& msg) { Messages.push_back({msg, TMsgDlgType::mtError, {}, true}); };
     s.RefreshFileList = [this] { ++RefreshCount; };
     s.ShowViewer = [this](const std::string& caption, const std::vector<std::string>& lines) {
         ViewerCaption = caption;

@@ -31,7 +31,7 @@ dbengine::VCHKDesc MakeCheck(std::uint16_t fieldNumber, bool required, std::vect
 struct TShownMessage {
     std::string Text;
     TMsgDlgType DlgType = TMsgDlgType::mtCustom;
-    TMsgDlgButtons Buttons = 0;
+    TMsgDlgButtons Buttons;
     bool IsError = false;  // the application's error box (ShowError)
 };
 

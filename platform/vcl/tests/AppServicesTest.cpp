@@ -111,11 +111,11 @@ TEST(AppServices, ExceptionSinkShowsTheMessageWithAFullStop)
 
     RecordingAppServices rec;
     ScopedAppServices scope(rec);
-    Guard([] { throw rtl::EInOutError("Cannot open file: x"); });
-    Guard([] { throw std::runtime_error("plain"); });
-    Guard([] { throw 42; });
-    Guard([] { rtl::Abort(); });  // silent
-    Guard([] {});
+    GuardEvent([] { throw rtl::EInOutError("Cannot open file: x"); });
+    GuardEvent([] { throw std::runtime_error("plain"); });
+    GuardEvent([] { throw 42; });
+    GuardEvent([] { rtl::Abort(); });  // silent
+    GuardEvent([] {});
     EXPECT_EQ(rec.Messages(), (QStringList{"Cannot open file: x.", "plain.", "Unknown exception."}));
     for (const auto& e : rec.events)
         EXPECT_EQ(e.kind, Event::Exception);
@@ -135,6 +135,38 @@ TEST(AppServices, GuardedSlotKeepsExceptionsInsideTheEventBoundary)
     button.click();
     EXPECT_EQ(seen, 2);
     EXPECT_EQ(rec.Messages(), (QStringList{"'abc' is not a valid integer value.", "'abc' is not a valid integer value."}));
+}
+
+// A test's handler takes what the boundary catches while it lives; nested ones stack and the sink
+// is back afterwards.
+TEST(AppServices, ScopedHandlerTakesWhatTheBoundaryCatches)
+{
+    RecordingAppServices rec;
+    ScopedAppServices scope(rec);
+    auto record = [](QStringList& into) {
+        return [&into](std::exception_ptr e) {
+            try {
+                std::rethrow_exception(e);
+            } catch (const std::exception& ex) {
+                into << ex.what();
+            }
+        };
+    };
+    QStringList outer, inner;
+    {
+        ScopedEventExceptionHandler o(record(outer));
+        EXPECT_FALSE(GuardEvent([] { throw std::runtime_error("one"); }));
+        {
+            ScopedEventExceptionHandler i(record(inner));
+            GuardEvent([] { throw std::runtime_error("two"); });
+        }
+        GuardEvent([] { throw std::runtime_error("three"); });
+        EXPECT_TRUE(GuardEvent([] {}));
+    }
+    GuardEvent([] { throw std::runtime_error("four"); });
+    EXPECT_EQ(outer, (QStringList{"one", "three"}));
+    EXPECT_EQ(inner, QStringList{"two"});
+    EXPECT_EQ(rec.Messages(), QStringList{"four."});
 }
 
 TEST(AppServices, WaitCursorIsRestoredOnEveryPathOut)

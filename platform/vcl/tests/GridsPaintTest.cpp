@@ -119,7 +119,7 @@ TEST(GridPaint, StringGridDrawsTheTextInsetByTwoAndLinesInTheirColours)
 TEST(GridPaint, AnExceptionInPaintingGoesToTheSinkNotThroughTheEventLoop)
 {
     QStringList caught;
-    auto previous = SetEventExceptionHandler([&](std::exception_ptr e) {
+    ScopedEventExceptionHandler handler([&](std::exception_ptr e) {
         try {
             std::rethrow_exception(e);
         } catch (const std::exception& ex) {
@@ -133,7 +133,6 @@ TEST(GridPaint, AnExceptionInPaintingGoesToTheSinkNotThroughTheEventLoop)
     EXPECT_FALSE(shot.isNull());
     EXPECT_FALSE(caught.isEmpty());
     EXPECT_EQ(caught.value(0), "Cell does not contain integer value");
-    SetEventExceptionHandler(previous);
 }
 
 }  // namespace

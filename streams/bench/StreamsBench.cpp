@@ -9,7 +9,7 @@
 // figure is the difference: the time the tool spends on the method itself.
 #include "streams/Lh5.h"
 #include "streams/QuabStreamRoutines.h"
-#include "streams/tests/ToolRunner.h"
+#include "platform/testsupport/RunProgram.h"
 
 #include <algorithm>
 #include <chrono>
@@ -192,7 +192,7 @@ ToolTime timeTool(const std::vector<std::string>& args, const fs::path& dir, con
         rusage r0{}, r1{};
         ::getrusage(RUSAGE_CHILDREN, &r0);
         const auto t0 = std::chrono::steady_clock::now();
-        tooltest::run(args, dir);
+        testsupport::RunProgram(args, dir);
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         ::getrusage(RUSAGE_CHILDREN, &r1);
         auto cpu = [](const rusage& r) {
@@ -245,8 +245,8 @@ void codec(const std::string& name, const Bytes& input, const fs::path& work)
     const fs::path dir = work / name;
     fs::create_directories(dir);
     writeFile(dir / "input.dat", input);
-    const std::string jlha = tooltest::findProgram("jlha");
-    const std::string lhasa = tooltest::findProgram("lhasa");
+    const std::string jlha = testsupport::FindProgram("jlha").string();
+    const std::string lhasa = testsupport::FindProgram("lhasa").string();
     if (jlha.empty()) {
         std::printf("%-28s %-8s not installed\n", "jlha", name.c_str());
     } else {
@@ -291,16 +291,16 @@ void cipher()
     const double d = seconds([&] { quab::DecryptBuffer(data.data(), data.size()); }, 5);
     line("ours Blowfish decipher", "random", kSize / kMB / d);
 
-    const std::string openssl = tooltest::findProgram("openssl");
+    const std::string openssl = testsupport::FindProgram("openssl").string();
     if (openssl.empty()) {
         std::printf("openssl not installed\n");
         return;
     }
-    const auto r = tooltest::run({openssl, "speed", "-evp", "bf-ecb", "-provider", "legacy", "-provider", "default",
+    const auto r = testsupport::RunProgram({openssl, "speed", "-evp", "bf-ecb", "-provider", "legacy", "-provider", "default",
                                   "-bytes", "16384", "-seconds", "2"},
                                  fs::temp_directory_path());
     // Last line: "bf-ecb   <thousands of bytes per second>k"
-    std::istringstream in(r.output);
+    std::istringstream in(r.out);
     std::string row, last;
     while (std::getline(in, row))
         if (row.rfind("bf-ecb", 0) == 0 || row.rfind("BF-ECB", 0) == 0)
@@ -311,7 +311,7 @@ void cipher()
         line("openssl speed bf-ecb", "16 KiB", mb);
         std::printf("%-28s %-7s %9.2f\n", "ours / openssl", "", kSize / kMB / t / mb);
     } else {
-        std::printf("openssl speed gave no figure: %s\n", r.output.c_str());
+        std::printf("openssl speed gave no figure: %s\n", r.out.c_str());
     }
 }
 

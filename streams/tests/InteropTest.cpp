@@ -3,7 +3,7 @@
 #include "streams/Lh5.h"
 #include "streams/QuabStreamRoutines.h"
 #include "streams/tests/TestData.h"
-#include "streams/tests/ToolRunner.h"
+#include "platform/testsupport/RunProgram.h"
 
 #include "platform/testsupport/TempDir.h"
 
@@ -129,8 +129,8 @@ const struct {
 
 TEST(Interop, LhasaAndJlhaExtractOurArchives)
 {
-    const std::string lhasa = tooltest::findProgram("lhasa");
-    const std::string jlha = tooltest::findProgram("jlha");
+    const std::string lhasa = testsupport::FindProgram("lhasa").string();
+    const std::string jlha = testsupport::FindProgram("jlha").string();
     if (lhasa.empty() && jlha.empty())
         GTEST_SKIP() << "neither lhasa nor jlha is installed (scripts/install-deps.sh installs them)";
     for (const auto& input : kInputs) {
@@ -139,16 +139,16 @@ TEST(Interop, LhasaAndJlhaExtractOurArchives)
         dir.write("our.lzh", toString(lhaArchive("data.bin", input.data)));
         if (!lhasa.empty()) {
             std::filesystem::create_directory(dir / "lhasa");
-            const auto r = tooltest::run({lhasa, "x", (dir / "our.lzh").string()}, dir / "lhasa");
-            EXPECT_EQ(r.exitCode, 0) << r.output;
-            EXPECT_EQ(r.output.find("CRC"), std::string::npos) << r.output;
+            const auto r = testsupport::RunProgram({lhasa, "x", (dir / "our.lzh").string()}, dir / "lhasa");
+            EXPECT_EQ(r.exitCode, 0) << r.out;
+            EXPECT_EQ(r.out.find("CRC"), std::string::npos) << r.out;
             EXPECT_TRUE(testsupport::readFile(dir / "lhasa" / "data.bin") == toString(input.data));
         }
         if (!jlha.empty()) {
             std::filesystem::create_directory(dir / "jlha");
-            const auto r = tooltest::run({jlha, "xq", (dir / "our.lzh").string()}, dir / "jlha");
-            EXPECT_EQ(r.exitCode, 0) << r.output;
-            ASSERT_TRUE(std::filesystem::exists(dir / "jlha" / "data.bin")) << r.output;
+            const auto r = testsupport::RunProgram({jlha, "xq", (dir / "our.lzh").string()}, dir / "jlha");
+            EXPECT_EQ(r.exitCode, 0) << r.out;
+            ASSERT_TRUE(std::filesystem::exists(dir / "jlha" / "data.bin")) << r.out;
             EXPECT_TRUE(testsupport::readFile(dir / "jlha" / "data.bin") == toString(input.data));
         }
     }
@@ -156,7 +156,7 @@ TEST(Interop, LhasaAndJlhaExtractOurArchives)
 
 TEST(Interop, WeDecodeWhatJlhaCompresses)
 {
-    const std::string jlha = tooltest::findProgram("jlha");
+    const std::string jlha = testsupport::FindProgram("jlha").string();
     if (jlha.empty())
         GTEST_SKIP() << "jlha is not installed (scripts/install-deps.sh installs jlha-utils)";
     // jlha stores what does not shrink as -lh0-: only compressible inputs.
@@ -173,8 +173,8 @@ TEST(Interop, WeDecodeWhatJlhaCompresses)
         SCOPED_TRACE(input.name);
         testsupport::TempDir dir;
         dir.write("input.dat", toString(input.data));
-        const auto r = tooltest::run({jlha, "ao5q", "their.lzh", "input.dat"}, dir.path());
-        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const auto r = testsupport::RunProgram({jlha, "ao5q", "their.lzh", "input.dat"}, dir.path());
+        ASSERT_EQ(r.exitCode, 0) << r.out;
         const Member m = firstMember(toBytes(testsupport::readFile(dir / "their.lzh")));
         ASSERT_EQ(m.method, "-lh5-");
         ASSERT_EQ(m.originalSize, input.data.size());
@@ -187,7 +187,7 @@ TEST(Interop, WeDecodeWhatJlhaCompresses)
 // openssl reads each half most significant byte first; we read it little-endian.
 TEST(Interop, OpensslEnciphersAsWeDo)
 {
-    const std::string openssl = tooltest::findProgram("openssl");
+    const std::string openssl = testsupport::FindProgram("openssl").string();
     if (openssl.empty())
         GTEST_SKIP() << "openssl is not installed";
     auto swapHalves = [](Bytes b) {
@@ -208,12 +208,12 @@ TEST(Interop, OpensslEnciphersAsWeDo)
         SCOPED_TRACE(c.name);
         testsupport::TempDir dir;
         dir.write("plain.bin", toString(swapHalves(plain)));
-        const auto r = tooltest::run({openssl, "enc", "-bf-ecb", "-nopad", "-provider", "legacy", "-provider",
+        const auto r = testsupport::RunProgram({openssl, "enc", "-bf-ecb", "-nopad", "-provider", "legacy", "-provider",
                                       "default", "-K", c.hexKey, "-in", "plain.bin", "-out", "cipher.bin"},
                                      dir.path());
-        if (r.exitCode != 0 && r.output.find("legacy") != std::string::npos)
-            GTEST_SKIP() << "openssl has no legacy provider: " << r.output;
-        ASSERT_EQ(r.exitCode, 0) << r.output;
+        if (r.exitCode != 0 && r.out.find("legacy") != std::string::npos)
+            GTEST_SKIP() << "openssl has no legacy provider: " << r.out;
+        ASSERT_EQ(r.exitCode, 0) << r.out;
         const Bytes theirs = swapHalves(toBytes(testsupport::readFile(dir / "cipher.bin")));
 
         ASSERT_TRUE(SetCipherKey(c.key));

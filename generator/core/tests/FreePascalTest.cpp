@@ -3,7 +3,7 @@
 // (tests/data/fpc), and its own form-resource converter reads u_index.dfm back.
 #include "generator/core/Generator.h"
 #include "generator/core/tests/Fixtures.h"
-#include "generator/core/tests/RunProgram.h"
+#include "platform/testsupport/RunProgram.h"
 #include "platform/dbengine/Engine.h"
 #include "platform/testsupport/TempDir.h"
 
@@ -23,7 +23,7 @@ class FreePascal : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        fpc_ = FindProgram("fpc");
+        fpc_ = testsupport::FindProgram("fpc");
         if (fpc_.empty())
             GTEST_SKIP() << "Free Pascal (fpc) is not installed: scripts/packages/generator.txt lists it";
         fs::create_directory(units_);
@@ -37,8 +37,8 @@ protected:
         if (!link)
             args.push_back("-Cn");
         args.push_back(source);
-        std::string output;
-        EXPECT_EQ(RunProgram(args, dir, output), 0) << source << ":\n" << output;
+        const auto run = testsupport::RunProgram(args, dir);
+        EXPECT_EQ(run.exitCode, 0) << source << ":\n" << run.out;
     }
 
     fs::path fpc_;
@@ -117,8 +117,9 @@ TEST_F(FreePascal, ReadsTheFormResourceBack)
     TGenerationInput input{0, kDataDir, "", {"LOG.DB"}, 1, work_.path()};
     ASSERT_TRUE(TIndexarGenerator(input, recorder.Services()).Generate());
     Compile(work_.path(), (kStubs / "dfm2txt.pas").string(), true);
-    std::string text;
-    ASSERT_EQ(RunProgram({(units_ / "dfm2txt").string(), (work_ / "u_index.dfm").string()}, work_.path(), text), 0) << text;
+    const auto run = testsupport::RunProgram({(units_ / "dfm2txt").string(), (work_ / "u_index.dfm").string()}, work_.path());
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const std::string& text = run.out;
     for (const char* line : {"object Form1: TForm1\n", "  object Gauge1: TGauge\n", "  object Label1: TLabel\n",
                              "  object Label2: TLabel\n", "  object BitBtn1: TBitBtn\n", "  object BitBtn2: TBitBtn\n",
                              "    OnClick = BitBtn1Click\n", "    OnClick = BitBtn2Click\n",

@@ -1,7 +1,7 @@
 // The command-line driver over the real Paradox sample folders: the units it writes carry the
 // index definitions, dependent rules and validity checks the database engine reads from those
 // tables (the same values the engine's own tests pin).
-#include "generator/core/tests/RunProgram.h"
+#include "platform/testsupport/RunProgram.h"
 #include "platform/rtl/TextCodec.h"
 #include "platform/rtl/TextFile.h"
 #include "platform/testsupport/TempDir.h"
@@ -118,12 +118,13 @@ protected:
     int Generate(const std::string& folder, TUnitContents& contents, std::string& output)
     {
         testsupport::TempDir out;
-        const int rc = RunProgram({TAVIREXO_GEN, "--dir", (Samples() / folder).string(), "--lang", "en", "--out",
-                                   out.path().string()},
-                                  out.path(), output);
+        const auto run = testsupport::RunProgram(
+            {TAVIREXO_GEN, "--dir", (Samples() / folder).string(), "--lang", "en", "--out", out.path().string()},
+            out.path());
+        output = run.out;
         if (fs::exists(out / "Indexar.Pas"))
             contents = Parse(rtl::ReadAnsiLines(out / "Indexar.Pas"));
-        return rc;
+        return run.exitCode;
     }
 };
 
@@ -213,10 +214,9 @@ TEST_F(DriverOverSamples, AliasMode)
     const auto ini = work.write("aliases.ini", "[JOINS]\r\nTYPE=STANDARD\r\nPATH=" + (Samples() / "joins").string() +
                                                    "\r\n[NOPATH]\r\nTYPE=STANDARD\r\n");
     setenv("TAVIREXO_ALIASES", ini.c_str(), 1);
-    std::string output;
-    int rc = RunProgram({TAVIREXO_GEN, "--alias", "JOINS", "--lang", "pt", "--out", work.path().string()},
-                        work.path(), output);
-    ASSERT_EQ(rc, 0) << output;
+    auto run = testsupport::RunProgram(
+        {TAVIREXO_GEN, "--alias", "JOINS", "--lang", "pt", "--out", work.path().string()}, work.path());
+    ASSERT_EQ(run.exitCode, 0) << run.out;
     const std::string unit = rtl::Windows1252ToUtf8(testsupport::readFile(work / "Indexar.Pas"));
     EXPECT_NE(unit.find("      DataBaseName := 'JOINS';\r\n"), std::string::npos);
     EXPECT_NE(unit.find("      sPath := fcGetAliasPath('JOINS');\r\n"), std::string::npos);
@@ -226,11 +226,11 @@ TEST_F(DriverOverSamples, AliasMode)
               std::string::npos);
 
     testsupport::TempDir out;
-    rc = RunProgram({TAVIREXO_GEN, "--alias", "NOPATH", "--lang", "pt", "--out", out.path().string()}, out.path(),
-                    output);
+    run = testsupport::RunProgram({TAVIREXO_GEN, "--alias", "NOPATH", "--lang", "pt", "--out", out.path().string()},
+                                  out.path());
     unsetenv("TAVIREXO_ALIASES");
-    EXPECT_EQ(rc, 1);
-    EXPECT_EQ(output, "O alias NOPATH não tem PATH: o código não foi gerado.\n");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "O alias NOPATH não tem PATH: o código não foi gerado.\n");
     EXPECT_TRUE(fs::is_empty(out.path()));
 }
 

@@ -3,12 +3,13 @@
 #include "profiler/calibration/ProfAdj.h"
 #include "profiler/runtime/tests/Harness.h"
 
+#include "platform/testsupport/RunProgram.h"
+#include "platform/testsupport/TempDir.h"
+
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <memory>
 #include <set>
+#include <sstream>
 
 using namespace tempratest;
 using tempra::g;
@@ -129,51 +130,57 @@ TEST_F(Calibrate, WithoutAValidRunACorrectionIsZero)
     EXPECT_LT(g.threadKorrExit, 1000000);
 }
 
-std::string run(const std::string& command)
+// The dynamic symbols nm lists with `filter` (--defined-only, --undefined-only): the last word of
+// each line, without the C library's own (leading "_" or a version after "@").
+std::set<std::string> dynamicSymbols(const std::string& library, const std::string& filter)
 {
-    std::string out;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::array<char, 256> buffer{};
-    while (pipe && fgets(buffer.data(), buffer.size(), pipe.get()))
-        out += buffer.data();
+    const auto nm = testsupport::RunProgram({"nm", "-D", filter, library}, {}, testsupport::ErrorStream::Apart);
+    EXPECT_EQ(nm.exitCode, 0) << nm.err;
+    std::set<std::string> out;
+    std::istringstream lines(nm.out);
+    for (std::string line; std::getline(lines, line);) {
+        const auto start = line.find_last_of(' ');
+        const std::string name = start == std::string::npos ? line : line.substr(start + 1);
+        if (!name.empty() && name[0] != '_' && name.find('@') == std::string::npos)
+            out.insert(name);
+    }
     return out;
 }
 
-std::set<std::string> words(const std::string& text)
+// The names the linker's version script exports ("global:" up to "local:").
+std::set<std::string> exportMap(const std::string& file)
 {
+    std::string text = testsupport::readFile(file);
+    for (std::size_t open; (open = text.find("/*")) != std::string::npos;)
+        text.erase(open, text.find("*/", open) + 2 - open);
+    const auto global = text.find("global:"), local = text.find("local:");
+    std::istringstream names(text.substr(global + 7, local - global - 7));
     std::set<std::string> out;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string::npos)
-            end = text.size();
-        if (end > pos)
-            out.insert(text.substr(pos, end - pos));
-        pos = end + 1;
-    }
+    for (std::string name; std::getline(names >> std::ws, name, ';');)
+        out.insert(name.substr(0, name.find_last_not_of(" \t\r\n") + 1));
+    out.erase("");
     return out;
 }
 
 TEST(CalibrationLibrary, ImportsExactlyItsFourteenFunctionsFromTempracore)
 {
     const std::string lib = TEMPRAZERO_FILE;
-    const auto imported = words(run("nm -D --undefined-only '" + lib + "' | awk '{print $2}' | grep -v '^_' | grep -v '@'"));
+    const auto imported = dynamicSymbols(lib, "--undefined-only");
     const std::set<std::string> expected = {
         "ProfStop", "ProfEnter", "ProfExit", "ProfOpenCalcQPCTime", "ProfCloseCalcQPCTime", "ProfGetEntryTime",
         "ProfGetStopAct", "ProfGetSingleRuntime", "ProfResetSingleRuntime", "ProfSetStartKorrEnter",
         "ProfSetStartKorrExit", "ProfSetStopKorrExit", "ProfSetAssKorr", "ProfSetThreadKorr"};
     EXPECT_EQ(imported, expected);
-    EXPECT_NE(run("readelf -d '" + lib + "'").find("Shared library: [libtempracore.so]"), std::string::npos);
-    EXPECT_EQ(words(run("nm -D --defined-only '" + lib + "' | awk '{print $3}'")), std::set<std::string>{"CalcQPCTime"});
+    EXPECT_NE(testsupport::RunProgram({"readelf", "-d", lib}).out.find("Shared library: [libtempracore.so]"),
+              std::string::npos);
+    EXPECT_EQ(dynamicSymbols(lib, "--defined-only"), std::set<std::string>{"CalcQPCTime"});
 }
 
-TEST(CalibrationLibrary, TempracoreExportsOnlyItsInterface)
+TEST(CalibrationLibrary, TempracoreExportsExactlyItsExportMap)
 {
-    const auto exported = words(run("nm -D --defined-only '" TEMPRACORE_FILE "' | awk '{print $3}'"));
-    EXPECT_EQ(exported.size(), 34u);
-    for (const char* name : {"ProfStop", "ProfEnter", "ProfExit", "ProfGlobalInit1", "ProfAppendResults", "PomoExce",
-                             "GetMHZ", "RegisterApplication", "ProfIstAktiv", "ProfResultatLoeschen"})
-        EXPECT_EQ(exported.count(name), 1u) << name;
+    const auto mapped = exportMap(SUITE_SOURCE_DIR "/profiler/runtime/tempracore.map");
+    EXPECT_EQ(mapped.count("ProfEnter"), 1u) << "the export map was not read";
+    EXPECT_EQ(dynamicSymbols(TEMPRACORE_FILE, "--defined-only"), mapped);
 }
 
 }  // namespace

@@ -1,20 +1,16 @@
 // Runs the hand-instrumented program beside its PROFILE.INI and PROFLST.ASC and compares
 // the files it leaves with golden files, times masked. The post-mortem runs end by a
 // re-raised exception, an uncaught exception and a SIGSEGV.
+#include "platform/testsupport/RunProgram.h"
 #include "platform/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <csignal>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace {
 
@@ -25,10 +21,7 @@ const char* kList =
     "6,Hand-TRisky.Fail\r\n7,Hand-TBase.Paint\r\n8,Hand-TDerived.Paint\r\n9,Hand-Tiny\r\n10,Hand-Noise\r\n"
     "11,Hand-Pause\r\n12,Hand-TRisky.Crash\r\n13,Util-Checksum\r\n";
 
-struct Outcome {
-    int status;
-    std::string out, err;
-};
+using Outcome = testsupport::RunResult;
 
 // A copy of the program in its own folder (its results go beside it), run without a shell.
 class HandProgram {
@@ -42,22 +35,10 @@ public:
 
     Outcome run(const std::string& argument = {})
     {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, (dir_ / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, (dir_ / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        std::string path = program_.string();
-        std::vector<char*> argv{path.data()};
-        std::string arg = argument;
-        if (!arg.empty())
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        int status = -1;
-        if (posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ) == 0)
-            waitpid(pid, &status, 0);
-        posix_spawn_file_actions_destroy(&actions);
-        return {status, testsupport::readFile(dir_ / "out.txt"), testsupport::readFile(dir_ / "err.txt")};
+        std::vector<std::string> args{program_.string()};
+        if (!argument.empty())
+            args.push_back(argument);
+        return testsupport::RunProgram(args, {}, testsupport::ErrorStream::Apart);
     }
 
     std::string file(const std::string& extension) const
@@ -157,7 +138,7 @@ TEST(HandProgram, MeasuredRunsMatchTheGoldenFiles)
     HandProgram program("THREADS=1\r\nINHERITED=1\r\nDEACTIVATE=1\r\nASCIIEXPORT=1\r\nSUMMARY=1\r\nDETAILS=1\r\n");
     program.dir().write("Prüfprogramm.SWO", "Hand-Noise\r\n");
     const Outcome outcome = program.run();
-    ASSERT_TRUE(WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == 0) << outcome.err;
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
     EXPECT_EQ(outcome.err, "");
     compare(maskFields(program.file("TX2"), {1}), "hand.TX2");
     compare(maskFields(program.file("TXT"), {4, 6, 7, 8, 9, 10}), "hand.TXT");
@@ -179,12 +160,10 @@ TEST_P(HandPostMortem, WritesTheReviewOfTheOpenCalls)
     HandProgram program("PMR=1\r\n");
     const Outcome outcome = program.run(c.argument);
     if (c.signal == 0) {
-        ASSERT_TRUE(WIFEXITED(outcome.status)) << outcome.err;
-        EXPECT_EQ(WEXITSTATUS(outcome.status), 0);
+        ASSERT_EQ(outcome.exitCode, 0) << outcome.signal << outcome.err;
         EXPECT_EQ(outcome.out, "caught: failure in TRisky.Fail\n");  // the exception went on
     } else {
-        ASSERT_TRUE(WIFSIGNALED(outcome.status)) << outcome.status << outcome.err;
-        EXPECT_EQ(WTERMSIG(outcome.status), c.signal);
+        ASSERT_EQ(outcome.signal, c.signal) << outcome.exitCode << outcome.err;
         EXPECT_NE(outcome.err.find("RoraRevi: Stopping because of EXCEPTION, see " +
                                    (program.dir() / "Prüfprogramm.PMR").string() + "\n"),
                   std::string::npos)

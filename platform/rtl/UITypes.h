@@ -6,8 +6,7 @@
 // shows them. Both pull the names into their own namespace with `using namespace rtl::uitypes;`.
 #pragma once
 
-#include <cstdint>
-#include <initializer_list>
+#include "platform/rtl/Sets.h"
 
 namespace rtl::uitypes {
 
@@ -16,28 +15,7 @@ enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom }
 // Button kinds; their order is the order of the buttons in a box.
 enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbHelp };
 
-// Set of buttons (bits 0 to 8 in the order of TMsgDlgBtn).
-class TMsgDlgButtons {
-public:
-    constexpr TMsgDlgButtons() = default;
-    constexpr TMsgDlgButtons(std::initializer_list<TMsgDlgBtn> buttons)
-    {
-        for (TMsgDlgBtn b : buttons)
-            bits_ |= std::uint16_t(1u << b);
-    }
-    static constexpr TMsgDlgButtons FromBits(std::uint16_t bits)
-    {
-        TMsgDlgButtons s;
-        s.bits_ = bits & 0x1FF;
-        return s;
-    }
-    constexpr bool Contains(TMsgDlgBtn b) const { return bits_ & (1u << b); }
-    constexpr std::uint16_t Bits() const { return bits_; }
-    constexpr bool operator==(const TMsgDlgButtons&) const = default;
-
-private:
-    std::uint16_t bits_ = 0;
-};
+using TMsgDlgButtons = TSet<TMsgDlgBtn>;
 
 inline constexpr TMsgDlgButtons mbYesNoCancel{mbYes, mbNo, mbCancel};
 inline constexpr TMsgDlgButtons mbOKCancel{mbOK, mbCancel};

@@ -22,14 +22,13 @@ void ReportEventException(std::exception_ptr error) noexcept;
 // Sends caught exceptions to `handler` for its lifetime; nests.
 using TEventExceptionHandler = std::function<void(std::exception_ptr)>;
 class ScopedEventExceptionHandler {
+    TEventExceptionHandler previous_;
+
 public:
     explicit ScopedEventExceptionHandler(TEventExceptionHandler handler);
-    ~ScopedEventExceptionHandler();
     ScopedEventExceptionHandler(const ScopedEventExceptionHandler&) = delete;
     ScopedEventExceptionHandler& operator=(const ScopedEventExceptionHandler&) = delete;
-
-private:
-    TEventExceptionHandler previous_;
+    ~ScopedEventExceptionHandler();
 };
 
 // Runs body; true when it finished, false when it threw (the exception is reported).

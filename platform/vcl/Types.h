@@ -1,10 +1,13 @@
-// Small value types of the class library: points, rectangles, sets, TObject, shift state, key codes.
+// Small value types of the class library: points, rectangles, TObject, shift state, key codes
+// (sets are rtl's TSet).
 //
 // Replaces the Windows unit's TPoint/TRect helpers and the System unit's TObject.
 // Rectangles keep Win32 semantics: Right and Bottom are exclusive, so a rectangle
 // (0, 0, 10, 5) covers ten pixels across and five down; an empty rectangle has
 // Right <= Left or Bottom <= Top.
 #pragma once
+
+#include "platform/rtl/Sets.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -60,48 +63,7 @@ bool UnionRect(TRect& result, const TRect& a, const TRect& b);
 void InflateRect(TRect& r, int dx, int dy);
 void OffsetRect(TRect& r, int dx, int dy);
 
-// A Pascal set over an enumeration with members 0..63.
-template <class E>
-class TSet {
-    static_assert(std::is_enum_v<E>);
-
-public:
-    constexpr TSet() = default;
-    constexpr TSet(std::initializer_list<E> members)
-    {
-        for (E e : members)
-            bits_ |= bit(e);
-    }
-    static constexpr TSet FromBits(std::uint64_t bits)
-    {
-        TSet s;
-        s.bits_ = bits;
-        return s;
-    }
-    constexpr std::uint64_t Bits() const { return bits_; }
-    constexpr bool Contains(E e) const { return (bits_ & bit(e)) != 0; }
-    constexpr bool Empty() const { return bits_ == 0; }
-    constexpr TSet& Include(E e)
-    {
-        bits_ |= bit(e);
-        return *this;
-    }
-    constexpr TSet& Exclude(E e)
-    {
-        bits_ &= ~bit(e);
-        return *this;
-    }
-    constexpr TSet operator+(TSet o) const { return FromBits(bits_ | o.bits_); }
-    constexpr TSet operator-(TSet o) const { return FromBits(bits_ & ~o.bits_); }
-    constexpr TSet operator*(TSet o) const { return FromBits(bits_ & o.bits_); }
-    constexpr TSet operator+(E e) const { return FromBits(bits_ | bit(e)); }
-    constexpr TSet operator-(E e) const { return FromBits(bits_ & ~bit(e)); }
-    friend constexpr bool operator==(TSet a, TSet b) { return a.bits_ == b.bits_; }
-
-private:
-    static constexpr std::uint64_t bit(E e) { return std::uint64_t(1) << static_cast<unsigned>(e); }
-    std::uint64_t bits_ = 0;
-};
+using rtl::TSet;
 
 enum TShiftStateMember { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
 using TShiftState = TSet<TShiftStateMember>;

@@ -16,6 +16,23 @@ using namespace rtl;
 using testsupport::readFile;
 using testsupport::TempDir;
 
+namespace {
+// One system call made to fail, and the error the caller must see.
+struct InjectedFailure {
+    const char* name;
+    void (*inject)(SysCalls&);
+    int error;
+};
+
+int entriesIn(const TempDir& dir)
+{
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path()))
+        ++entries;
+    return entries;
+}
+}  // namespace
+
 TEST(TextFile, WritesWindows1252WithCrLfWhenEveryCharacterFits)
 {
     TempDir dir;
@@ -129,11 +146,7 @@ TEST(TextFile, MissingFileRaisesInOutErrorNamingIt)
 // Each failing call leaves the old file whole and no temporary file behind.
 TEST(TextFile, FailedWritesLeaveTheOldFileIntact)
 {
-    struct Case {
-        const char* name;
-        void (*inject)(SysCalls&);
-        int error;
-    } cases[] = {
+    const InjectedFailure cases[] = {
         {"open", [](SysCalls& c) { c.open = [](const char*, int, mode_t) { errno = EACCES; return -1; }; }, EACCES},
         {"write", [](SysCalls& c) { c.write = [](int, const void*, std::size_t) -> long { errno = ENOSPC; return -1; }; }, ENOSPC},
         {"short write", [](SysCalls& c) { c.write = [](int, const void*, std::size_t) -> long { return 0; }; }, EIO},
@@ -159,10 +172,7 @@ TEST(TextFile, FailedWritesLeaveTheOldFileIntact)
             }
         }
         EXPECT_EQ(readFile(file), "old contents\r\n") << c.name;
-        int entries = 0;
-        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path()))
-            ++entries;
-        EXPECT_EQ(entries, 1) << c.name << ": temporary file left behind";
+        EXPECT_EQ(entriesIn(dir), 1) << c.name << ": temporary file left behind";
     }
 }
 
@@ -278,11 +288,7 @@ TEST(TextFile, CopyKeepsBytesModeAndTimesAndReplacesALinkEntry)
 // A copy that cannot be made whole (times included) leaves the old target and no temporary file.
 TEST(TextFile, FailedCopiesLeaveTheOldTargetIntact)
 {
-    struct Case {
-        const char* name;
-        void (*inject)(SysCalls&);
-        int error;
-    } cases[] = {
+    const InjectedFailure cases[] = {
         {"read", [](SysCalls& c) { c.read = [](int, void*, std::size_t) -> long { errno = EIO; return -1; }; }, EIO},
         {"write", [](SysCalls& c) { c.write = [](int, const void*, std::size_t) -> long { errno = ENOSPC; return -1; }; }, ENOSPC},
         {"fchmod", [](SysCalls& c) { c.fchmod = [](int, mode_t) { errno = EPERM; return -1; }; }, EPERM},
@@ -305,9 +311,6 @@ TEST(TextFile, FailedCopiesLeaveTheOldTargetIntact)
             }
         }
         EXPECT_EQ(readFile(target), "old bytes") << c.name;
-        int entries = 0;
-        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path()))
-            ++entries;
-        EXPECT_EQ(entries, 2) << c.name << ": temporary file left behind";
+        EXPECT_EQ(entriesIn(dir), 2) << c.name << ": temporary file left behind";
     }
 }

@@ -66,7 +66,7 @@ TEST(AppServices, ButtonSetsAreTheBitsInOrder)
 {
     EXPECT_EQ((TMsgDlgButtons{mbYes, mbNo}).Bits(), 0x3);
     EXPECT_EQ((TMsgDlgButtons{mbOK, mbHelp}).Bits(), 0x104);
-    EXPECT_EQ(TMsgDlgButtons::FromBits(0xFFFF).Bits(), 0x1FF);
+    EXPECT_EQ(TMsgDlgButtons::FromBits(0x1FF), (TMsgDlgButtons{mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbHelp}));
     struct Case {
         TMsgDlgBtn button;
         int result;

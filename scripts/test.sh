@@ -15,6 +15,11 @@ echo "== normal build"
 cmake -S "$root" -B "$root/build" -G Ninja >/dev/null || exit 1
 cmake --build "$root/build" -j "$jobs" || exit 1
 (cd "$root/build" && ctest -j "$jobs" --output-on-failure --no-tests=error) || status=1
+bash "$root/scripts/checks/skipped-samples.sh" "$root/build"
+
+echo "== source checks"
+python3 "$root/scripts/checks/include-direction.py" || status=1
+JOBS=$jobs bash "$root/scripts/checks/style.sh" "$root/build" || status=1
 
 echo "== sanitizer build"
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DSUITE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null || exit 1

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <algorithm>
+#include <memory>
 
 namespace tavirexo {
 
@@ -226,14 +227,8 @@ QDialog* CreatePtMessageDialog(const QString& Msg, TMsgDlgType DlgType, TMsgDlgB
 
 int PtMessageDlgPos(const QString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx, int X, int Y)
 {
-    QDialog* box = CreatePtMessageDialog(Msg, DlgType, Buttons, HelpCtx, X, Y);
-    int result = vcl::mrNone;
-    if (hook())
-        result = hook()(*box);
-    else
-        result = box->exec();
-    delete box;
-    return result;
+    const std::unique_ptr<QDialog> box(CreatePtMessageDialog(Msg, DlgType, Buttons, HelpCtx, X, Y));
+    return hook() ? hook()(*box) : box->exec();
 }
 
 int PtMessageDlg(const QString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx)

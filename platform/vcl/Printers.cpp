@@ -78,7 +78,8 @@ void TPrinter::BeginDoc()
     auto painter = std::make_unique<QPainter>();
     if (!painter->begin(&p))
         throw rtl::EPrinter("Printer is not available");
-    canvas_ = std::make_unique<TQtCanvas>(painter.release(), p.resolution());
+    painter_ = std::move(painter);
+    canvas_ = std::make_unique<TQtCanvas>(painter_.get(), p.resolution());
     printing_ = true;
     aborted_ = false;
     pageNumber_ = 1;
@@ -96,10 +97,9 @@ void TPrinter::EndDoc()
 {
     if (!printing_)
         throw rtl::EPrinter("Printer is not currently printing");
-    QPainter* painter = canvas_->Painter();
     canvas_.reset();
-    painter->end();
-    delete painter;
+    painter_->end();
+    painter_.reset();
     printing_ = false;
 }
 
@@ -108,11 +108,10 @@ void TPrinter::Abort()
     if (!printing_)
         return;
     printer_->abort();
-    QPainter* painter = canvas_->Painter();
     canvas_.reset();
-    if (painter->isActive())
-        painter->end();
-    delete painter;
+    if (painter_->isActive())
+        painter_->end();
+    painter_.reset();
     printing_ = false;
     aborted_ = true;
 }

@@ -13,6 +13,7 @@
 #include <QString>
 #include <memory>
 
+class QPainter;
 class QPrinter;
 
 namespace vcl {
@@ -58,6 +59,8 @@ public:
 private:
     void applySettings();
     std::unique_ptr<QPrinter> printer_;
+    // The page's painter while a document is open; the canvas borrows it, so it dies first.
+    std::unique_ptr<QPainter> painter_;
     std::unique_ptr<TQtCanvas> canvas_;
     TPrinterOrientation orientation_ = poPortrait;
     QString title_;

@@ -11,6 +11,8 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace vcl {
 
 namespace {
@@ -76,9 +78,8 @@ QDialog* TSysInfo::CreateDialog(QWidget* parent) const
 
 void TSysInfo::Execute(QWidget* parent) const
 {
-    QDialog* dialog = CreateDialog(parent);
+    const std::unique_ptr<QDialog> dialog(CreateDialog(parent));
     dialog->exec();
-    delete dialog;
 }
 
 }  // namespace vcl

@@ -252,9 +252,9 @@ TEST(Driver, FolderThatCannotBeListedIsReportedAsSuch)
         {(work / "vazio").string(), "No tables (*.db) in " + (work / "vazio").string() + "\n"},
     };
     for (const auto& c : cases) {
-        std::string output;
-        EXPECT_EQ(RunProgram({TAVIREXO_GEN, "--dir", c.folder, "--lang", "en"}, work.path(), output), 1);
-        EXPECT_EQ(output, c.message);
+        const auto run = testsupport::RunProgram({TAVIREXO_GEN, "--dir", c.folder, "--lang", "en"}, work.path());
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, c.message);
     }
 }
 

@@ -7,7 +7,8 @@
   and itself, never another component and never one of its own programs;
 - a program (a demo*, app or cli folder) includes platform/, its own component and itself, never
   another program;
-- tests and benchmarks may also include platform/testsupport.
+- tests and benchmarks may also include platform/testsupport, and a developer tool (a file below
+  a tools/ folder) may show any component.
 Prints one line per include that breaks a rule and exits 1 when there is one.
 """
 import pathlib
@@ -25,7 +26,8 @@ def unit_of(path):
     parts = pathlib.PurePosixPath(path).parts
     if parts[0] == 'platform':
         return ('rtl' if parts[1:2] == ('rtl',) else 'platform'), None, None
-    size = 2 if parts[0] == 'packages' else 1
+    # packages/<name>; a header right in packages/ is what the packages share.
+    size = 2 if parts[0] == 'packages' and len(parts) > 2 else 1
     component = '/'.join(parts[:size])
     rest = parts[size:]
     if len(rest) > 1 and program_dir.match(rest[0]):
@@ -38,12 +40,16 @@ def broken(source, target):
     tkind, tcomponent, tprogram = unit_of(target)
     if target.startswith('platform/testsupport/') and {'tests', 'bench'} & set(pathlib.PurePosixPath(source).parts):
         return False  # every test and benchmark may use the test support
+    if 'tools' in pathlib.PurePosixPath(source).parts and tkind == 'component':
+        return False  # a developer tool shows components; nothing ships or links it
     if kind == 'rtl':
         return tkind != 'rtl' and 'the run-time library depends on nothing'
     if kind == 'platform':
         return tkind not in ('rtl', 'platform') and 'platform code includes a component or program'
     if tkind in ('rtl', 'platform'):
         return False
+    if tcomponent == 'packages' and component.startswith('packages/'):
+        return False  # what the packages share sits right in packages/
     if tcomponent != component:
         return 'includes another component sideways'
     if tkind == 'program' and tprogram != program:

@@ -1,6 +1,6 @@
 // The command-line driver over tables of our own: how it ends when the files cannot be written.
-#include "generator/core/tests/RunProgram.h"
 #include "platform/dbengine/ParadoxFixture.h"
+#include "platform/testsupport/RunProgram.h"
 #include "platform/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -15,27 +15,25 @@ namespace fs = std::filesystem;
 // previous four files stay as they were.
 TEST(Driver, FileSizeLimitIsAWriteErrorLikeAnyOther)
 {
-    const fs::path prlimit = FindProgram("prlimit");
+    const fs::path prlimit = testsupport::FindProgram("prlimit");
     if (prlimit.empty())
         GTEST_SKIP() << "prlimit (util-linux) not installed";
     testsupport::TempDir tables, out;
     paradoxfixture::WriteSamples(tables.path());
-    std::string output;
-    ASSERT_EQ(RunProgram({TAVIREXO_GEN, "--dir", tables.path().string(), "--lang", "pt", "--out", out.path().string()},
-                         out.path(), output),
-              0)
-        << output;
+    const auto first = testsupport::RunProgram(
+        {TAVIREXO_GEN, "--dir", tables.path().string(), "--lang", "pt", "--out", out.path().string()}, out.path());
+    ASSERT_EQ(first.exitCode, 0) << first.out;
     std::vector<std::pair<fs::path, std::string>> before;
     for (const auto& entry : fs::directory_iterator(out.path()))
         before.emplace_back(entry.path(), testsupport::readFile(entry.path()));
     ASSERT_EQ(before.size(), 4u);
 
-    const int rc = RunProgram({prlimit.string(), "--fsize=2000", TAVIREXO_GEN, "--dir", tables.path().string(),
-                               "--lang", "en", "--out", out.path().string()},
-                              out.path(), output);
-    EXPECT_EQ(rc, 1) << output;
-    EXPECT_NE(output.find("Indexar.Pas"), std::string::npos) << output;
-    EXPECT_NE(output.find("File too large"), std::string::npos) << output;
+    const auto run = testsupport::RunProgram({prlimit.string(), "--fsize=2000", TAVIREXO_GEN, "--dir",
+                                              tables.path().string(), "--lang", "en", "--out", out.path().string()},
+                                             out.path());
+    EXPECT_EQ(run.exitCode, 1) << run.out;
+    EXPECT_NE(run.out.find("Indexar.Pas"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("File too large"), std::string::npos) << run.out;
     std::size_t files = 0;
     for (const auto& entry : fs::directory_iterator(out.path())) {
         ++files;

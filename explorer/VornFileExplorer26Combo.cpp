@@ -64,7 +64,7 @@ void TVornDirTreeView::mousePressEvent(QMouseEvent* event)
         TVornDirTreeBase::mousePressEvent(event);
         return;
     }
-    vcl::Guard([&] { combo_->ChooseNode(node); });
+    vcl::GuardEvent([&] { combo_->ChooseNode(node); });
 }
 
 void TVornDirTreeView::keyPressEvent(QKeyEvent* event)
@@ -73,7 +73,7 @@ void TVornDirTreeView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (currentItem())
-            vcl::Guard([this] { combo_->ChooseNode(currentItem()); });
+            vcl::GuardEvent([this] { combo_->ChooseNode(currentItem()); });
         return;
     case Qt::Key_Escape:
     case Qt::Key_F4: hide(); return;
@@ -271,7 +271,7 @@ void TVornDirTreeCombo26::keyPressEvent(QKeyEvent* event)
 {
     bool goOn = true;
     if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier)
-        vcl::Guard([&] { goOn = KeyDown(event->key()); });
+        vcl::GuardEvent([&] { goOn = KeyDown(event->key()); });
     if (goOn)
         QLineEdit::keyPressEvent(event);
 }

@@ -176,7 +176,7 @@ void TVornDirTree10::mousePressEvent(QMouseEvent* event)
     bool onNode = node && visualItemRect(node).contains(at);
     TVornDirTreeBase::mousePressEvent(event);
     if (onNode && event->button() == Qt::LeftButton)
-        vcl::Guard([&] { ChooseNode(node); });
+        vcl::GuardEvent([&] { ChooseNode(node); });
 }
 
 // Enter chooses the selected node (with none, nothing happens at all); F5 reads the folders
@@ -188,13 +188,13 @@ void TVornDirTree10::keyPressEvent(QKeyEvent* event)
         QTreeWidgetItem* node = currentItem();
         bool goOn = node != nullptr;
         if (node)
-            vcl::Guard([&] { goOn = ChooseNode(node); });
+            vcl::GuardEvent([&] { goOn = ChooseNode(node); });
         if (goOn)
             TVornDirTreeBase::keyPressEvent(event);
         return;
     }
     if (key == Qt::Key_F5 && event->modifiers() == Qt::NoModifier) {
-        vcl::Guard([this] {
+        vcl::GuardEvent([this] {
             QString path = selectedPath_;
             ReloadTree();
             if (path.startsWith(u'/'))
@@ -235,7 +235,7 @@ bool TVornDirTree10::edit(const QModelIndex& index, EditTrigger trigger, QEvent*
     bool wouldEdit = trigger == QAbstractItemView::AllEditTriggers || (editTriggers() & trigger);
     if (wouldEdit) {
         bool allowed = false;
-        vcl::Guard([&] { allowed = CanEdit(itemFromIndex(index)); });
+        vcl::GuardEvent([&] { allowed = CanEdit(itemFromIndex(index)); });
         if (!allowed) {
             newFolderMode_ = false;
             return false;

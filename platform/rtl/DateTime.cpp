@@ -116,60 +116,20 @@ public:
                 last = token;
             }
             switch (token) {
-            case 'Y': {
-                const int n = count('Y');
-                out_ += n <= 2 ? padded(year_ % 100, 2) : padded(year_, 4);
-                break;
-            }
-            case 'M': {
-                const int n = count('M');
-                if (n == 1) out_ += std::to_string(month_);
-                else if (n == 2) out_ += padded(month_, 2);
-                else if (n == 3) out_ += fs_.ShortMonthNames[std::size_t(month_ - 1)];
-                else out_ += fs_.LongMonthNames[std::size_t(month_ - 1)];
-                break;
-            }
-            case 'D': {
-                const int n = count('D');
-                if (n == 1) out_ += std::to_string(day_);
-                else if (n == 2) out_ += padded(day_, 2);
-                else if (n == 3) out_ += fs_.ShortDayNames[std::size_t(dayOfWeek_ - 1)];
-                else if (n == 4) out_ += fs_.LongDayNames[std::size_t(dayOfWeek_ - 1)];
-                else if (n == 5) append(fs_.ShortDateFormat, level + 1);
-                else append(fs_.LongDateFormat, level + 1);
-                break;
-            }
-            case 'H': {
-                const int n = count('H');
-                int hour = hour_;
-                if (twelveHour(format.substr(i))) {
-                    hour %= 12;
-                    if (hour == 0)
-                        hour = 12;
-                }
-                out_ += n == 1 ? std::to_string(hour) : padded(hour, 2);
-                break;
-            }
-            case 'N': {
-                const int n = count(upper(raw));
-                out_ += n == 1 ? std::to_string(min_) : padded(min_, 2);
-                break;
-            }
-            case 'S': {
-                const int n = count('S');
-                out_ += n == 1 ? std::to_string(sec_) : padded(sec_, 2);
-                break;
-            }
+            case 'Y':
+            case 'M':
+            case 'D': appendDateField(token, count(token), level); break;
+            case 'H':
+            case 'S':
             case 'Z': {
-                const int n = count('Z');
-                out_ += n == 1 ? std::to_string(msec_) : padded(msec_, 3);
+                const int n = count(token);
+                appendTimeField(token, n, token == 'H' && twelveHour(format.substr(i)));
                 break;
             }
-            case 'T': {
-                const int n = count('T');
-                append(n == 1 ? fs_.ShortTimeFormat : fs_.LongTimeFormat, level + 1);
+            case 'N':  // "m" after an hour: the letter as written counts
+                appendTimeField(token, count(upper(raw)), false);
                 break;
-            }
+            case 'T': append(count('T') == 1 ? fs_.ShortTimeFormat : fs_.LongTimeFormat, level + 1); break;
             case 'C':
                 count('C');
                 append(fs_.ShortDateFormat, level + 1);
@@ -178,25 +138,7 @@ public:
                     append(fs_.LongTimeFormat, level + 1);
                 }
                 break;
-            case 'A': {
-                const std::string_view rest = format.substr(i - 1);
-                const bool pm = hour_ >= 12;
-                if (startsWithNoCase(rest, "am/pm")) {
-                    // Written in the case of the format's letters.
-                    const std::string_view word = rest.substr(pm ? 3 : 0, 2);
-                    out_ += word;
-                    i += 4;
-                } else if (startsWithNoCase(rest, "a/p")) {
-                    out_ += rest[pm ? 2 : 0];
-                    i += 2;
-                } else if (startsWithNoCase(rest, "ampm")) {
-                    out_ += pm ? fs_.TimePMString : fs_.TimeAMString;
-                    i += 3;
-                } else {
-                    out_ += raw;
-                }
-                break;
-            }
+            case 'A': i += appendMarker(format.substr(i - 1)); break;
             case '/':
                 out_ += fs_.DateSeparator;
                 break;
@@ -221,6 +163,77 @@ public:
     std::string result() const { return out_; }
 
 private:
+    // y, m, d runs of `n` letters: numbers, names, or the short and long date formats.
+    void appendDateField(char token, int n, int level)
+    {
+        if (token == 'Y') {
+            out_ += n <= 2 ? padded(year_ % 100, 2) : padded(year_, 4);
+        } else if (token == 'M') {
+            if (n == 1)
+                out_ += std::to_string(month_);
+            else if (n == 2)
+                out_ += padded(month_, 2);
+            else if (n == 3)
+                out_ += fs_.ShortMonthNames[std::size_t(month_ - 1)];
+            else
+                out_ += fs_.LongMonthNames[std::size_t(month_ - 1)];
+        } else {
+            if (n == 1)
+                out_ += std::to_string(day_);
+            else if (n == 2)
+                out_ += padded(day_, 2);
+            else if (n == 3)
+                out_ += fs_.ShortDayNames[std::size_t(dayOfWeek_ - 1)];
+            else if (n == 4)
+                out_ += fs_.LongDayNames[std::size_t(dayOfWeek_ - 1)];
+            else if (n == 5)
+                append(fs_.ShortDateFormat, level + 1);
+            else
+                append(fs_.LongDateFormat, level + 1);
+        }
+    }
+
+    // h, n, s, z runs: one letter without leading zeros, more with them.
+    void appendTimeField(char token, int n, bool twelveHours)
+    {
+        if (token == 'H') {
+            int hour = hour_;
+            if (twelveHours) {
+                hour %= 12;
+                if (hour == 0)
+                    hour = 12;
+            }
+            out_ += n == 1 ? std::to_string(hour) : padded(hour, 2);
+        } else if (token == 'N') {
+            out_ += n == 1 ? std::to_string(min_) : padded(min_, 2);
+        } else if (token == 'S') {
+            out_ += n == 1 ? std::to_string(sec_) : padded(sec_, 2);
+        } else {
+            out_ += n == 1 ? std::to_string(msec_) : padded(msec_, 3);
+        }
+    }
+
+    // am/pm, a/p or ampm at the start of `rest` (else a plain "a"); returns the letters it
+    // took beyond the first.
+    std::size_t appendMarker(std::string_view rest)
+    {
+        const bool pm = hour_ >= 12;
+        if (startsWithNoCase(rest, "am/pm")) {
+            out_ += rest.substr(pm ? 3 : 0, 2);  // in the case of the format's letters
+            return 4;
+        }
+        if (startsWithNoCase(rest, "a/p")) {
+            out_ += rest[pm ? 2 : 0];
+            return 2;
+        }
+        if (startsWithNoCase(rest, "ampm")) {
+            out_ += pm ? fs_.TimePMString : fs_.TimeAMString;
+            return 3;
+        }
+        out_ += rest[0];
+        return 0;
+    }
+
     // An AM/PM marker later in the format makes the hours 12-hour ones.
     static bool twelveHour(std::string_view rest)
     {

@@ -144,9 +144,72 @@ QStringList splitLines(const QString& text)
     return lines;
 }
 
-}  // namespace
+// Tab stops every eight average character widths.
+QString expandTabs(TCanvas& canvas, const QString& line)
+{
+    const int space = std::max(1, canvas.TextWidth(QStringLiteral(" ")));
+    const int stop = std::max(1, 8 * canvas.TextWidth(QStringLiteral("x")));
+    QString out;
+    for (QChar c : line) {
+        if (c == QLatin1Char('\t')) {
+            const int w = canvas.TextWidth(out);
+            const int next = (w / stop + 1) * stop;
+            out += QString(std::max(1, (next - w + space - 1) / space), QLatin1Char(' '));
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
 
-int TCanvas::DrawText(const QString& source, TRect& r, unsigned flags)
+// Word breaks: at blanks; a word wider than the box is broken between characters only as an
+// edit control does it (DT_EDITCONTROL), else it overflows.
+void wrapLine(TCanvas& canvas, const QString& line, int width, bool editControl, QStringList& wrapped)
+{
+    if (line.isEmpty()) {
+        wrapped << QString();
+        return;
+    }
+    QString cur;
+    int i = 0;
+    while (i < line.size()) {
+        int j = i;
+        while (j < line.size() && line[j] != QLatin1Char(' '))
+            ++j;
+        int k = j;
+        while (k < line.size() && line[k] == QLatin1Char(' '))
+            ++k;
+        const QString word = line.mid(i, j - i);
+        if (cur.isEmpty()) {
+            cur = word;
+        } else if (canvas.TextWidth(cur + word) > width) {
+            QString trimmed = cur;
+            while (trimmed.endsWith(QLatin1Char(' ')))
+                trimmed.chop(1);
+            wrapped << trimmed;
+            cur = word;
+        } else {
+            cur += word;
+        }
+        if (editControl) {
+            while (canvas.TextWidth(cur) > width && cur.size() > 1) {
+                int n = 1;
+                while (n < cur.size() && canvas.TextWidth(cur.left(n + 1)) <= width)
+                    ++n;
+                wrapped << cur.left(n);
+                cur = cur.mid(n);
+            }
+        }
+        cur += line.mid(j, k - j);
+        i = k;
+    }
+    while (cur.endsWith(QLatin1Char(' ')) && !cur.trimmed().isEmpty())
+        cur.chop(1);
+    wrapped << cur;
+}
+
+// The lines DrawText shows: prefix characters resolved, line breaks, tabs and word breaks.
+QStringList layoutLines(TCanvas& canvas, const QString& source, unsigned flags, int width)
 {
     QString text = (flags & DT_NOPREFIX) ? source : removePrefix(source);
     QStringList lines;
@@ -157,78 +220,24 @@ int TCanvas::DrawText(const QString& source, TRect& r, unsigned flags)
     } else {
         lines = splitLines(text);
     }
-
-    // Tab stops every eight average character widths.
     if ((flags & DT_EXPANDTABS) && text.contains(QLatin1Char('\t'))) {
-        int space = std::max(1, TextWidth(QStringLiteral(" ")));
-        int stop = std::max(1, 8 * TextWidth(QStringLiteral("x")));
-        for (QString& line : lines) {
-            QString out;
-            for (QChar c : line) {
-                if (c == QLatin1Char('\t')) {
-                    int w = TextWidth(out);
-                    int next = (w / stop + 1) * stop;
-                    int n = std::max(1, (next - w + space - 1) / space);
-                    out += QString(n, QLatin1Char(' '));
-                } else {
-                    out += c;
-                }
-            }
-            line = out;
-        }
+        for (QString& line : lines)
+            line = expandTabs(canvas, line);
     }
-
-    // Word breaks: at blanks; a word wider than the box is broken between characters only
-    // as an edit control does it (DT_EDITCONTROL), else it overflows.
     if ((flags & DT_WORDBREAK) && !(flags & DT_SINGLELINE)) {
-        const int width = r.Width();
         QStringList wrapped;
-        for (const QString& line : lines) {
-            QString cur;
-            int i = 0;
-            if (line.isEmpty()) {
-                wrapped << QString();
-                continue;
-            }
-            while (i < line.size()) {
-                int j = i;
-                while (j < line.size() && line[j] != QLatin1Char(' '))
-                    ++j;
-                int k = j;
-                while (k < line.size() && line[k] == QLatin1Char(' '))
-                    ++k;
-                QString word = line.mid(i, j - i);
-                QString blanks = line.mid(j, k - j);
-                if (cur.isEmpty()) {
-                    cur = word;
-                } else if (TextWidth(cur + word) > width) {
-                    QString trimmed = cur;
-                    while (trimmed.endsWith(QLatin1Char(' ')))
-                        trimmed.chop(1);
-                    wrapped << trimmed;
-                    cur = word;
-                } else {
-                    cur += word;
-                }
-                if ((flags & DT_EDITCONTROL) && TextWidth(cur) > width && cur.size() > 1) {
-                    while (TextWidth(cur) > width && cur.size() > 1) {
-                        int n = 1;
-                        while (n < cur.size() && TextWidth(cur.left(n + 1)) <= width)
-                            ++n;
-                        wrapped << cur.left(n);
-                        cur = cur.mid(n);
-                    }
-                }
-                cur += blanks;
-                i = k;
-            }
-            while (cur.endsWith(QLatin1Char(' ')) && !cur.trimmed().isEmpty())
-                cur.chop(1);
-            wrapped << cur;
-        }
+        for (const QString& line : lines)
+            wrapLine(canvas, line, width, (flags & DT_EDITCONTROL) != 0, wrapped);
         lines = wrapped;
     }
+    return lines;
+}
 
+}  // namespace
+
+int TCanvas::DrawText(const QString& source, TRect& r, unsigned flags)
+{
+    const QStringList lines = layoutLines(*this, source, flags, r.Width());
     if (source.isEmpty()) {
         if (flags & DT_CALCRECT) {
             r.Right = r.Left;

@@ -10,8 +10,11 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace vcl {
@@ -166,24 +169,10 @@ private:
         Group& g = top();
         if (g.dest == Dest::Skip)
             return;
-        if (g.dest == Dest::FontTable) {
-            if (w == "f") {
-                flushFontName();
-                fontNumber_ = p;
-            }
+        if (g.dest == Dest::FontTable || g.dest == Dest::ColorTable) {
+            applyTableWord(g.dest, w, p);
             return;
         }
-        if (g.dest == Dest::ColorTable) {
-            if (w == "red")
-                red_ = p;
-            else if (w == "green")
-                green_ = p;
-            else if (w == "blue")
-                blue_ = p;
-            return;
-        }
-        CharState& s = g.chars;
-        const bool on = !hasParam || p != 0;
         if (w == "fonttbl") {
             g.dest = Dest::FontTable;
         } else if (w == "colortbl") {
@@ -193,65 +182,101 @@ private:
             g.dest = Dest::Skip;
         } else if (w == "deff") {
             fontDefault_ = p;
-        } else if (w == "b") {
-            flush();
+        } else if (!applyCharacterWord(g.chars, w, hasParam, p)) {
+            applyTextWord(g.chars, w, p);
+        }
+        // Other words (paragraph spacing, languages, revision marks) leave the text as it is.
+    }
+
+    // Inside the font table, \f numbers the next name; inside the colour table, the three
+    // components build the next entry.
+    void applyTableWord(Dest dest, const QByteArray& w, int p)
+    {
+        if (dest == Dest::FontTable) {
+            if (w == "f") {
+                flushFontName();
+                fontNumber_ = p;
+            }
+        } else if (w == "red") {
+            red_ = p;
+        } else if (w == "green") {
+            green_ = p;
+        } else if (w == "blue") {
+            blue_ = p;
+        }
+    }
+
+    // Character formatting: the text so far keeps the old format. False when `w` is none.
+    bool applyCharacterWord(CharState& s, const QByteArray& w, bool hasParam, int p)
+    {
+        const bool on = !hasParam || p != 0;
+        static const QByteArray kWords[] = {"b",  "i",         "ul", "ulnone", "strike", "f",   "fs",         "cf",
+                                            "cb", "highlight", "up", "dn",     "super",  "sub", "nosupersub", "plain"};
+        if (std::find(std::begin(kWords), std::end(kWords), w) == std::end(kWords))
+            return false;
+        flush();
+        if (w == "b") {
             s.bold = on;
         } else if (w == "i") {
-            flush();
             s.italic = on;
         } else if (w == "ul") {
-            flush();
             s.underline = on;
         } else if (w == "ulnone") {
-            flush();
             s.underline = false;
         } else if (w == "strike") {
-            flush();
             s.strike = on;
         } else if (w == "f") {
-            flush();
             s.font = p;
         } else if (w == "fs") {
-            flush();
             s.halfPoints = hasParam ? p : 24;
         } else if (w == "cf") {
-            flush();
             s.color = p;
         } else if (w == "highlight" || w == "cb") {
-            flush();
             s.back = p;
         } else if (w == "up") {
-            flush();
             s.offsetTwips = (hasParam ? p : 6) * 10;
         } else if (w == "dn") {
-            flush();
             s.offsetTwips = -(hasParam ? p : 6) * 10;
         } else if (w == "super") {
-            flush();
             s.offsetTwips = s.halfPoints * 10 / 3;
         } else if (w == "sub") {
-            flush();
             s.offsetTwips = -s.halfPoints * 10 / 3;
         } else if (w == "nosupersub") {
-            flush();
             s.offsetTwips = 0;
-        } else if (w == "plain") {
-            flush();
-            int uc = s.uc;
+        } else {  // plain: everything but the \uc count goes back to the default
+            const int uc = s.uc;
             s = CharState{};
             s.uc = uc;
-        } else if (w == "uc") {
+        }
+        return true;
+    }
+
+    // Words that add text or end a paragraph, and the paragraph's alignment.
+    void applyTextWord(CharState& s, const QByteArray& w, int p)
+    {
+        static const std::pair<const char*, char16_t> kCharacters[] = {{"line", QChar::LineSeparator},
+                                                                       {"tab", u'\t'},
+                                                                       {"bullet", 0x2022},
+                                                                       {"emdash", 0x2014},
+                                                                       {"endash", 0x2013},
+                                                                       {"lquote", 0x2018},
+                                                                       {"rquote", 0x2019},
+                                                                       {"ldblquote", 0x201C},
+                                                                       {"rdblquote", 0x201D}};
+        for (const auto& [word, character] : kCharacters) {
+            if (w == word) {
+                text(QString(QChar(character)));
+                return;
+            }
+        }
+        if (w == "uc") {
             s.uc = p;
         } else if (w == "u") {
-            int code = p < 0 ? p + 65536 : p;
+            const int code = p < 0 ? p + 65536 : p;
             text(QString(QChar(char16_t(code))));
             skipChars_ = s.uc;
         } else if (w == "par") {
             paragraph();
-        } else if (w == "line") {
-            text(QString(QChar(QChar::LineSeparator)));
-        } else if (w == "tab") {
-            text(QStringLiteral("\t"));
         } else if (w == "pard") {
             alignment_ = Qt::AlignLeft;
             applyAlignment();
@@ -259,22 +284,7 @@ private:
             alignment_ = w == "qr" ? Qt::AlignRight : w == "qc" ? Qt::AlignHCenter : w == "qj" ? Qt::AlignJustify
                                                                                             : Qt::AlignLeft;
             applyAlignment();
-        } else if (w == "bullet") {
-            text(QString(QChar(0x2022)));
-        } else if (w == "emdash") {
-            text(QString(QChar(0x2014)));
-        } else if (w == "endash") {
-            text(QString(QChar(0x2013)));
-        } else if (w == "lquote") {
-            text(QString(QChar(0x2018)));
-        } else if (w == "rquote") {
-            text(QString(QChar(0x2019)));
-        } else if (w == "ldblquote") {
-            text(QString(QChar(0x201C)));
-        } else if (w == "rdblquote") {
-            text(QString(QChar(0x201D)));
         }
-        // Other words (paragraph spacing, languages, revision marks) leave the text as it is.
     }
 
     void flushFontName()

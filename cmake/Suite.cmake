@@ -112,3 +112,22 @@ endfunction()
 if(SUITE_SANITIZE)
   add_custom_target(sanitized_tests)
 endif()
+
+# Fuzz targets (clang's libFuzzer): the library rebuilt from its sources (named from the parent
+# folder) with coverage instrumentation, and one program per target from Fuzz_<target>.cpp.
+#   suite_fuzz_targets(LIBRARY lib PREFIX prefix SOURCES ... TARGETS ...) makes lib and prefix_<target>
+function(suite_fuzz_targets)
+  cmake_parse_arguments(A "" "LIBRARY;PREFIX" "SOURCES;TARGETS" ${ARGN})
+  list(TRANSFORM A_SOURCES PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/../")
+  add_library(${A_LIBRARY} STATIC ${A_SOURCES})
+  target_link_libraries(${A_LIBRARY} PUBLIC rtl)
+  target_compile_options(${A_LIBRARY} PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -g)
+  set_target_properties(${A_LIBRARY} PROPERTIES AUTOMOC OFF)
+  foreach(target IN LISTS A_TARGETS)
+    add_executable(${A_PREFIX}_${target} Fuzz_${target}.cpp)
+    set_target_properties(${A_PREFIX}_${target} PROPERTIES AUTOMOC OFF)
+    target_compile_options(${A_PREFIX}_${target} PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -g)
+    target_link_options(${A_PREFIX}_${target} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_libraries(${A_PREFIX}_${target} PRIVATE ${A_LIBRARY})
+  endforeach()
+endfunction()

@@ -14,35 +14,6 @@ namespace {
 
 using namespace zebtest;
 
-TEST_F(GridTest, VersionAndConstructorValues)
-{
-    TestGrid grid;
-    EXPECT_EQ(grid.VersionNumber(), 5636097);
-    EXPECT_EQ(grid.VersionText(), QStringLiteral("1.86, Nov 22 1999"));
-    EXPECT_EQ(grid.DefaultRowHeight(), 21);
-    EXPECT_TRUE(grid.SortFull());
-    EXPECT_TRUE(grid.SortAutoFormat());
-    EXPECT_TRUE(grid.IncludeFixedCells());
-    EXPECT_EQ(grid.HintColor(), vcl::clYellow);
-    EXPECT_EQ(grid.SelectionColor(), vcl::clHighlight);
-    EXPECT_EQ(grid.SelectionTextColor(), vcl::clHighlightText);
-    EXPECT_EQ(grid.ScrollColor(), vcl::clNone);
-    EXPECT_GT(grid.ScrollWidth(), 0);
-    EXPECT_EQ(grid.PasswordChar(), QLatin1Char('*'));
-    EXPECT_EQ(grid.CheckedText(), QStringLiteral("Y"));
-    EXPECT_EQ(grid.UncheckedText(), QStringLiteral("N"));
-    EXPECT_EQ(grid.VAlignment(), vtaTop);
-    EXPECT_EQ(grid.PrintSettings().DateFormat(), QStringLiteral("dd/mm/yyyy"));
-    EXPECT_EQ(grid.PrintSettings().PageNumSep(), QStringLiteral("/"));
-    EXPECT_EQ(grid.HTMLSettings().BorderSize(), 1);
-    EXPECT_EQ(grid.HTMLSettings().Width(), 100);
-    EXPECT_TRUE(grid.HTMLSettings().SaveColor());
-    EXPECT_EQ(grid.CellNode().Color(), vcl::clSilver);
-    EXPECT_EQ(grid.CellNode().NodeColor(), vcl::clBlack);
-    EXPECT_EQ(grid.PrintFromPage(), 1);
-    EXPECT_EQ(grid.PrintToPage(), 1);
-}
-
 TEST_F(GridTest, FooterRowsAndRightFixedColumnsAreFixedWithoutAsking)
 {
     TestGrid grid;

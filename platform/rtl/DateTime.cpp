@@ -166,31 +166,22 @@ private:
     // y, m, d runs of `n` letters: numbers, names, or the short and long date formats.
     void appendDateField(char token, int n, int level)
     {
-        if (token == 'Y') {
+        if (token == 'Y')
             out_ += n <= 2 ? padded(year_ % 100, 2) : padded(year_, 4);
-        } else if (token == 'M') {
-            if (n == 1)
-                out_ += std::to_string(month_);
-            else if (n == 2)
-                out_ += padded(month_, 2);
-            else if (n == 3)
-                out_ += fs_.ShortMonthNames[std::size_t(month_ - 1)];
-            else
-                out_ += fs_.LongMonthNames[std::size_t(month_ - 1)];
-        } else {
-            if (n == 1)
-                out_ += std::to_string(day_);
-            else if (n == 2)
-                out_ += padded(day_, 2);
-            else if (n == 3)
-                out_ += fs_.ShortDayNames[std::size_t(dayOfWeek_ - 1)];
-            else if (n == 4)
-                out_ += fs_.LongDayNames[std::size_t(dayOfWeek_ - 1)];
-            else if (n == 5)
-                append(fs_.ShortDateFormat, level + 1);
-            else
-                append(fs_.LongDateFormat, level + 1);
-        }
+        else if (token == 'M')
+            appendNumberOrName(month_, n, fs_.ShortMonthNames[std::size_t(month_ - 1)],
+                               fs_.LongMonthNames[std::size_t(month_ - 1)]);
+        else if (n <= 4)
+            appendNumberOrName(day_, n, fs_.ShortDayNames[std::size_t(dayOfWeek_ - 1)],
+                               fs_.LongDayNames[std::size_t(dayOfWeek_ - 1)]);
+        else
+            append(n == 5 ? fs_.ShortDateFormat : fs_.LongDateFormat, level + 1);
+    }
+
+    // One letter: the number; two: with a leading zero; three: the short name; more: the long one.
+    void appendNumberOrName(int number, int n, const std::string& shortName, const std::string& longName)
+    {
+        out_ += n == 1 ? std::to_string(number) : n == 2 ? padded(number, 2) : n == 3 ? shortName : longName;
     }
 
     // h, n, s, z runs: one letter without leading zeros, more with them.

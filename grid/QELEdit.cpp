@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+namespace zebgrid {
+
 // ---- TEditButton
 
 TEditButton::TEditButton(QWidget* parent) : QWidget(parent)
@@ -123,3 +125,5 @@ void TUnitEditBtn::paintEvent(QPaintEvent* e)
     const QRect box(right - UnitSpace(), 2, UnitSpace(), height() - 4);
     painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, unitID_);
 }
+
+}  // namespace zebgrid

@@ -11,6 +11,8 @@
 #include <QToolButton>
 #include <functional>
 
+namespace zebgrid {
+
 class TEditButton : public QWidget {
     Q_OBJECT
 public:
@@ -91,3 +93,5 @@ private:
     QString unitID_;
     QStringList units_;
 };
+
+}  // namespace zebgrid

@@ -9,6 +9,8 @@
 #include <QStyleOptionComboBox>
 #include <qdrawutil.h>
 
+namespace zebgrid {
+
 TZebCustomCombo::TZebCustomCombo(QWidget* parent) : QComboBox(parent)
 {
     buttonWidth_ = style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2;
@@ -194,3 +196,5 @@ void TZebCustomCombo::resizeEvent(QResizeEvent* e)
     // The edit ends where the flat button begins.
     if (flat_ && lineEdit()) lineEdit()->setGeometry(rect().adjusted(3, 3, -buttonWidth_ - 3, -3));
 }
+
+}  // namespace zebgrid

@@ -8,6 +8,8 @@
 
 #include <QComboBox>
 
+namespace zebgrid {
+
 enum TComboBoxStyle { csDropDown, csSimple, csDropDownList };
 
 class TZebCustomCombo : public QComboBox {
@@ -67,3 +69,5 @@ class TZebComboBox : public TZebCustomCombo {
 public:
     explicit TZebComboBox(QWidget* parent = nullptr) : TZebCustomCombo(parent) {}
 };
+
+}  // namespace zebgrid

@@ -18,6 +18,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace zebgrid {
+
 namespace {
 // The drag-and-drop RTF flag: one for every grid of the program.
 bool g_oleDropRTF = true;
@@ -394,3 +396,5 @@ void TZebStringGrid::checkConsistency() const
     for (int d = 0; d < RowCount(); ++d) checkRow(StoredRow(d), RowToReal(d));
     for (const auto& item : hiddenRows_) checkRow(item->cells_, item->Idx_);
 }
+
+}  // namespace zebgrid

@@ -31,6 +31,8 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/ImgList.h"
 
+namespace zebgrid {
+
 class TGridButton;
 class TGridCheckBox;
 class TGridCombo;
@@ -685,7 +687,6 @@ private:
         TZebStringGrid& grid_;
     };
 
-
     // The cell store by real column.
     QString cellText(int realCol, int row) const { return Cells(realCol, row); }
     void setCellText(int realCol, int row, const QString& text) { SetCells(realCol, row, text); }
@@ -860,3 +861,5 @@ private:
     bool AdaptRotatedPrint_ = false;
     QPoint clipboardOrigin_{-1, -1};
 };
+
+}  // namespace zebgrid

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+namespace zebgrid {
+
 // ---- Typed values
 
 int TZebStringGrid::Ints(int ACol, int ARow) const
@@ -339,3 +341,5 @@ void TZebStringGrid::SetWordWrap(bool v)
     EditorWordWrapChanged();
     Repaint();
 }
+
+}  // namespace zebgrid

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace zebgrid {
+
 void TZebStringGrid::NumberRows(int ACol)
 {
     // Footer rows hold totals and the like: they keep their texts.
@@ -87,3 +89,5 @@ void TZebStringGrid::SetRowLines(int ARow, int Lines, int Extra)
     const int h = Canvas().TextHeight(QStringLiteral("gh"));
     SetRowHeights(ARow, Extra + Lines * (h + h / 4));
 }
+
+}  // namespace zebgrid

@@ -17,6 +17,8 @@
 #include <array>
 #include <vector>
 
+namespace zebgrid {
+
 namespace {
 
 using zebgrid::AppendUtf8;
@@ -239,3 +241,5 @@ void TZebStringGrid::ReadCSV(const QString& FileName, bool Insert)
         fields.clear();
     }
 }
+
+}  // namespace zebgrid

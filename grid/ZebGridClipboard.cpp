@@ -19,6 +19,8 @@
 #include <functional>
 #include <optional>
 
+namespace zebgrid {
+
 namespace {
 
 bool IsRichText(const QString& text) { return text.contains(QLatin1String("{\\")); }
@@ -227,3 +229,5 @@ void TZebStringGrid::PasteSelectionFromClipboard()
             if (CanChangeCell(c, r))
                 setCellText(ColToReal(c), r, value(k));
 }
+
+}  // namespace zebgrid

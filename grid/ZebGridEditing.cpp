@@ -7,6 +7,8 @@
 
 #include <exception>
 
+namespace zebgrid {
+
 namespace {
 
 bool IsTextKind(TEditorType kind)
@@ -219,3 +221,5 @@ void TZebStringGrid::AdvanceCell(int ACol, int ARow, bool Force, bool ShowEditor
     if (ShowEditor || toggle) this->ShowEditor();
     if (toggle) InvalidateCell(col, row);
 }
+
+}  // namespace zebgrid

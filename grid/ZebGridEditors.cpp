@@ -18,6 +18,8 @@
 #include <cmath>
 #include <functional>
 
+namespace zebgrid {
+
 namespace {
 
 bool IsOneOf(vcl::Word key, std::initializer_list<vcl::Word> keys)
@@ -728,3 +730,5 @@ void TZebStringGrid::HideEditorControl(int, int)
     editorSwitching_ = switching;
     editorHiding_ = false;
 }
+
+}  // namespace zebgrid

@@ -17,6 +17,8 @@
 #include <QDateTimeEdit>
 #include <QPushButton>
 
+namespace zebgrid {
+
 class TZebStringGrid;
 
 // The viewport the editors lie on; the focus left an editor control: it commits and closes
@@ -141,3 +143,5 @@ private:
     void ellipsisAction();
     TZebStringGrid* grid_;
 };
+
+}  // namespace zebgrid

@@ -15,6 +15,8 @@
 
 #include <string>
 
+namespace zebgrid {
+
 namespace {
 
 using zebgrid::AppendUtf8;
@@ -289,3 +291,5 @@ void TZebStringGrid::SaveToXML(const QString& FileName, const QString& ListTag, 
     const std::string out = std::string("<?xml version=\"1.0\" encoding=\"") + encoding + "\"?>\r\n" + body;
     WriteExport(FileName, out, "Cannot create file ");
 }
+
+}  // namespace zebgrid

@@ -71,8 +71,6 @@ int CharCount(QStringView text)
     return n;
 }
 
-}  // namespace zebgrid
-
 namespace {
 
 using zebgrid::AppendUtf8;
@@ -296,3 +294,5 @@ void TZebStringGrid::SaveToASCII(const QString& FileName)
     }
     zebgrid::WriteGridTextFile(FileName, out);
 }
+
+}  // namespace zebgrid

@@ -8,6 +8,8 @@
 #include "grid/ZebGrid.h"
 #include "grid/ZebUtil.h"
 
+namespace zebgrid {
+
 vcl::TPoint TZebStringGrid::FindFirst(const QString& AText, TGridFindOptions Options)
 {
     findText_ = AText;
@@ -94,3 +96,5 @@ int TZebStringGrid::LookupRow(const QString& AText)
             return r;
     return -1;
 }
+
+}  // namespace zebgrid

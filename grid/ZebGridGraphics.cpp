@@ -1,6 +1,8 @@
 // ZebGrid: the graphic a cell can carry, its attach and replace rules and its queries.
 #include "grid/ZebGrid.h"
 
+namespace zebgrid {
+
 TCellGraphic::~TCellGraphic() = default;
 
 std::unique_ptr<TCellGraphic> TZebStringGrid::NewCellGraphic() { return std::make_unique<TCellGraphic>(); }
@@ -228,3 +230,5 @@ void TZebStringGrid::GetCellGraphicSize(int ACol, int ARow, int& Width, int& Hei
     default: break;
     }
 }
+
+}  // namespace zebgrid

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+namespace zebgrid {
+
 // ---- Numberings
 
 int TZebStringGrid::ColToReal(int DisplayCol) const { return hiddenCols_.ToReal(DisplayCol); }
@@ -455,3 +457,5 @@ void TZebStringGrid::SetEditText(int ACol, int ARow, const QString& Value)
 {
     vcl::TStringGrid::SetEditText(ColToReal(ACol), ARow, Value);
 }
+
+}  // namespace zebgrid

@@ -17,6 +17,8 @@
 
 #include <algorithm>
 
+namespace zebgrid {
+
 namespace {
 
 bool IsTitleSeparator(QChar c)
@@ -401,3 +403,5 @@ void TZebInplaceEdit::paintEvent(QPaintEvent* e)
         painter.drawLine(x, top, x, top + fm.height());
     }
 }
+
+}  // namespace zebgrid

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+namespace zebgrid {
+
 class TZebStringGrid;
 
 class TZebInplaceEdit : public vcl::TInplaceEdit {
@@ -61,3 +63,5 @@ private:
 // "-" or "."; "Mc" starts a new capital ("McDonald"); a closing whole word "ii" or "iii"
 // becomes "II" or "III".
 QString TitleCaseText(const QString& text);
+
+}  // namespace zebgrid

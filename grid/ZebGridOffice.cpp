@@ -15,6 +15,8 @@
 
 #include <utility>
 
+namespace zebgrid {
+
 namespace {
 
 const QString kExcel = QStringLiteral("excel.application");
@@ -193,3 +195,5 @@ void TZebStringGrid::SaveToDOC(const QString& FileName)
     document.SaveAs(FileName);
     cleanUp.Quit();
 }
+
+}  // namespace zebgrid

@@ -26,6 +26,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace zebgrid {
+
 namespace {
 
 constexpr int kCheckBoxSize = 15;
@@ -964,3 +966,5 @@ void TZebStringGrid::MeasureHTMLCell(const QString& text, int& Width, int& Heigh
     RenderHTMLCell(Canvas(), text, {0, 0, 65535, 65535}, GridImages(), 0, 0, false, true, false, 1.0, URLColor_, anchor,
                    plain, Width, Height);
 }
+
+}  // namespace zebgrid

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace zebgrid {
+
 struct TCellLayout {
     vcl::TRect Cell;  // the cell's rectangle
     int RealCol = 0;
@@ -30,3 +32,5 @@ struct TCellLayout {
 // are A, B, C, D (see PlaceRotatedText), aligned in r: halign 0 left, 1 right, 2 centre; valign
 // 0 centre, 1 top, 2 bottom (another valign leaves Top as it is).
 void RotatedTextOrigin(vcl::TRect& r, int halign, int valign, int A, int B, int C, int D, int angle);
+
+}  // namespace zebgrid

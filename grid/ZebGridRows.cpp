@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace zebgrid {
+
 // ---- Clearing
 
 void TZebStringGrid::ClearCellRange(int Col1, int Row1, int Col2, int Row2)
@@ -125,3 +127,5 @@ void TZebStringGrid::InsertCols(int Index, int Count)
     }
     relinkImageLists();
 }
+
+}  // namespace zebgrid

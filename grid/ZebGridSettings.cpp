@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace zebgrid {
+
 void TCellNode::SetNodeType(TNodeType value)
 {
     if (value == NodeType_) return;
@@ -79,3 +81,5 @@ void TFilter::Delete(int Index)
     if (Index < 0 || Index >= Count()) BadFilterIndex(Index);
     items_.erase(items_.begin() + Index);
 }
+
+}  // namespace zebgrid

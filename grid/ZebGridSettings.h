@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+namespace zebgrid {
+
 class TZebStringGrid;
 
 // A plain stored property: Name() and SetName(v).
@@ -252,3 +254,5 @@ private:
 
 #undef ZEB_PROPERTY
 #undef ZEB_STRING_PROPERTY
+
+}  // namespace zebgrid

@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+namespace zebgrid {
+
 namespace {
 
 int signOf(double a, double b) { return a > b ? 1 : (a < b ? -1 : 0); }
@@ -583,3 +585,5 @@ void TZebStringGrid::SortNodeGroups()
             QuickSortRows(SortColumn_, groupStart, row - 1);
     }
 }
+
+}  // namespace zebgrid

@@ -16,6 +16,8 @@ class TIcon;
 class TPicture;
 }  // namespace vcl
 
+namespace zebgrid {
+
 // The grid's own failures: a message only.
 class EZebGridError : public rtl::Exception {
 public:
@@ -102,3 +104,5 @@ public:
     bool State = false;
     std::int16_t Angle = 0;  // kind 6: degrees, 0 .. 360
 };
+
+}  // namespace zebgrid

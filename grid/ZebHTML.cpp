@@ -23,6 +23,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace zebgrid {
+
 namespace {
 
 using vcl::TColor;
@@ -770,3 +772,5 @@ void StretchBitmap(vcl::TCanvas& canvas, const vcl::TRect& rect, const vcl::TBit
 int GetFileVersion(const QString&) { return -1; }
 
 int CommonControlsVersion() { return 0x60000; }
+
+}  // namespace zebgrid

@@ -25,6 +25,8 @@ class TCanvas;
 class TImageList;
 }  // namespace vcl
 
+namespace zebgrid {
+
 // Lays out Text in Rect (its width is the wrapping width) starting from the canvas's font and
 // brush colour, and
 // - draws it (CheckAnchor and CalcOnly off; lines that do not fit below Rect are not drawn),
@@ -63,3 +65,5 @@ int GetFileVersion(const QString& fileName);
 // The common-controls version the grid's date and time editors ask for (at least 4.70,
 // 0x40046). The toolkit's controls have what those editors need: a modern version, 6.0.
 int CommonControlsVersion();
+
+}  // namespace zebgrid

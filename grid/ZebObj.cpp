@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace zebgrid {
+
 int TIntList::Add(std::int32_t Value)
 {
     items_.push_back(Value);
@@ -17,3 +19,5 @@ void TIntList::Delete(int Index)
     if (Index < 0 || Index >= Count()) throw rtl::EListError("List index out of bounds (" + std::to_string(Index) + ")");
     items_.erase(items_.begin() + Index);
 }
+
+}  // namespace zebgrid

@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+namespace zebgrid {
+
 class TIntList {
 public:
     using TIntListChangeEvent = std::function<void(TIntList* Sender, int ACol, int ARow)>;
@@ -41,3 +43,5 @@ private:
     int col_;
     int row_;
 };
+
+}  // namespace zebgrid

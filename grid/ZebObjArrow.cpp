@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QRegion>
 
+namespace zebgrid {
+
 QPolygon TArrowWindow::ArrowShape(std::uint8_t Direction)
 {
     switch (Direction) {
@@ -35,3 +37,5 @@ void TArrowWindow::paintEvent(QPaintEvent*)
     painter.setPen(Qt::black);
     painter.drawPolygon(ArrowShape(direction_));
 }
+
+}  // namespace zebgrid

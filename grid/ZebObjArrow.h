@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <cstdint>
 
+namespace zebgrid {
+
 class TArrowWindow : public QWidget {
     Q_OBJECT
 public:
@@ -22,3 +24,5 @@ protected:
 private:
     std::uint8_t direction_;
 };
+
+}  // namespace zebgrid

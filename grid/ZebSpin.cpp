@@ -16,6 +16,8 @@
 
 #include <algorithm>
 
+namespace zebgrid {
+
 namespace {
 
 constexpr int kFirstRepeat = 400;
@@ -326,3 +328,5 @@ void TZebSpinEdit::layoutButton()
     button_->setGeometry(width() - button_->width() - d, d, button_->width(), std::max(1, height() - 2 * d));
     setTextMargins(0, 0, button_->width() + 2, 0);
 }
+
+}  // namespace zebgrid

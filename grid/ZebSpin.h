@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <functional>
 
+namespace zebgrid {
+
 enum TSpinDirection { spVertical, spHorizontal };
 
 // A button that repeats its click while held: what it draws is its kind (0 left arrow,
@@ -142,3 +144,5 @@ private:
     int increment_ = 1;
     bool editorEnabled_ = true;
 };
+
+}  // namespace zebgrid

@@ -15,6 +15,8 @@
 #include <optional>
 #include <string>
 
+namespace zebgrid {
+
 namespace zebutil {
 
 NumberSeparators CurrentNumberSeparators()
@@ -379,3 +381,5 @@ QString RemoveCR(const QString& text)
     out.remove(CR);
     return out;
 }
+
+}  // namespace zebgrid

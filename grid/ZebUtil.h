@@ -17,6 +17,8 @@ class TBitmap;
 class TCanvas;
 }  // namespace vcl
 
+namespace zebgrid {
+
 namespace zebutil {
 
 // The two locale settings the number routines read.
@@ -88,3 +90,5 @@ int SinglePos(QChar ch, const QString& text);
 int SingleCount(QChar ch, const QString& text);
 // Every CR removed.
 QString RemoveCR(const QString& text);
+
+}  // namespace zebgrid

@@ -6,6 +6,8 @@
 #include <functional>
 #include <malloc.h>
 
+using namespace zebgrid;
+
 namespace zebbench {
 
 inline double Seconds(const std::function<void()>& work)

@@ -21,6 +21,8 @@
 #include <memory>
 #include <vector>
 
+using namespace zebgrid;
+
 namespace {
 
 constexpr int kFillCols = 10;

@@ -30,6 +30,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace zebgrid;
+
 extern char** environ;
 
 namespace {

@@ -22,6 +22,8 @@
 #include <map>
 #include <memory>
 
+using namespace zebgrid;
+
 namespace {
 
 constexpr int kCols = 20;

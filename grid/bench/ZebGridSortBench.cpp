@@ -22,6 +22,8 @@
 #include <memory>
 #include <string>
 
+using namespace zebgrid;
+
 namespace {
 
 constexpr int kCols = 3;

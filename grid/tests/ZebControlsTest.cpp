@@ -13,6 +13,8 @@
 #include <QClipboard>
 #include <QTest>
 
+using namespace zebgrid;
+
 namespace {
 
 struct SpinCase {

@@ -1,6 +1,8 @@
 // Typed cell access, alignment, header lists, disjunct selection, the filter and type-ahead.
 #include "grid/tests/ZebGridFixture.h"
 
+using namespace zebgrid;
+
 namespace {
 
 using namespace zebtest;

@@ -7,6 +7,8 @@
 
 #include <QPixmap>
 
+using namespace zebgrid;
+
 namespace {
 
 using namespace zebtest;

@@ -10,6 +10,8 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+using namespace zebgrid;
+
 namespace {
 
 using namespace zebtest;

@@ -16,6 +16,8 @@
 #include <QVBoxLayout>
 #include <ostream>
 
+using namespace zebgrid;
+
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace edittest {

@@ -5,6 +5,8 @@
 
 #include "grid/ZebGridEditors.h"
 
+using namespace zebgrid;
+
 using namespace edittest;
 using vcl::TGridCoord;
 

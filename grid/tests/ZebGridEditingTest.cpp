@@ -2,6 +2,8 @@
 // the focus leaves an edited cell, and the move to the next cell after Enter.
 #include "grid/tests/ZebGridEditFixture.h"
 
+using namespace zebgrid;
+
 using namespace edittest;
 using vcl::TGridCoord;
 

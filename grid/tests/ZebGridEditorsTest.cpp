@@ -10,6 +10,8 @@
 
 #include <stdexcept>
 
+using namespace zebgrid;
+
 using namespace edittest;
 using vcl::TGridCoord;
 

@@ -5,6 +5,8 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysCalls.h"
 
+using namespace zebgrid;
+
 namespace {
 
 using namespace zebtest;

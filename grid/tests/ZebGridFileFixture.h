@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+using namespace zebgrid;
+
 namespace zebtest {
 
 // 5 real columns with real column 3 hidden, a fixed row and a fixed column, multi-line cells

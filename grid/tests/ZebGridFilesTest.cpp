@@ -6,6 +6,8 @@
 #include "platform/rtl/SysCalls.h"
 #include "platform/testsupport/FailingOpen.h"
 
+using namespace zebgrid;
+
 namespace {
 
 using namespace zebtest;

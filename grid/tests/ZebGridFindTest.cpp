@@ -6,6 +6,8 @@
 
 #include <utility>
 
+using namespace zebgrid;
+
 namespace {
 
 using namespace zebtest;

@@ -10,6 +10,8 @@
 #include <ostream>
 #include <vector>
 
+using namespace zebgrid;
+
 // Test failures show texts as text.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 

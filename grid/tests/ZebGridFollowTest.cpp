@@ -2,6 +2,8 @@
 // count changes by the application, and block operations change the grid in one pass.
 #include "grid/tests/ZebGridFixture.h"
 
+using namespace zebgrid;
+
 namespace {
 
 using namespace zebtest;

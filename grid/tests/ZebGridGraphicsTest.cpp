@@ -5,6 +5,8 @@
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/ImgList.h"
 
+using namespace zebgrid;
+
 namespace {
 
 using namespace zebtest;

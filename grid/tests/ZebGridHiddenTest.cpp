@@ -1,6 +1,8 @@
 // Hidden columns, parked rows and node rows: the two numberings stay in step with the data.
 #include "grid/tests/ZebGridFixture.h"
 
+using namespace zebgrid;
+
 namespace {
 
 using namespace zebtest;

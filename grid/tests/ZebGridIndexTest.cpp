@@ -10,6 +10,8 @@
 #include <set>
 #include <vector>
 
+using namespace zebgrid;
+
 namespace {
 
 using zebgrid::HiddenLines;

@@ -4,6 +4,8 @@
 
 #include <QClipboard>
 
+using namespace zebgrid;
+
 using namespace edittest;
 
 namespace {

@@ -12,6 +12,8 @@
 #include <sstream>
 #include <string>
 
+using namespace zebgrid;
+
 namespace {
 
 using namespace zebtest;

@@ -11,6 +11,8 @@
 
 #include <QFile>
 
+using namespace zebgrid;
+
 using office::TCellValue;
 using office::TRecordingServers;
 namespace fs = std::filesystem;

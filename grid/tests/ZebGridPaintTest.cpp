@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QRegularExpression>
 
+using namespace zebgrid;
+
 using namespace zebtest;
 using testing::Contains;
 using testing::ElementsAre;

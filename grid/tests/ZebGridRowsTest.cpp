@@ -2,6 +2,8 @@
 // cells move together, and every graphic is freed exactly once.
 #include "grid/tests/ZebGridFixture.h"
 
+using namespace zebgrid;
+
 namespace {
 
 using namespace zebtest;

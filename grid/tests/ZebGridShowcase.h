@@ -14,6 +14,8 @@
 
 #include <memory>
 
+using namespace zebgrid;
+
 namespace zebtest {
 
 // The pictures, captions and image list the cells show; kept alive as long as the grid.

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+using namespace zebgrid;
+
 namespace {
 
 using namespace zebtest;

@@ -12,6 +12,8 @@
 #include <optional>
 #include <stdexcept>
 
+using namespace zebgrid;
+
 namespace {
 
 using namespace zebtest;

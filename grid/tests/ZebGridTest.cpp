@@ -10,6 +10,8 @@
 #include <fstream>
 #include <optional>
 
+using namespace zebgrid;
+
 namespace {
 
 using namespace zebtest;

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <ostream>
 
+using namespace zebgrid;
+
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace zebgrid;
+
 namespace {
 
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QVBoxLayout>
 
+using namespace zebgrid;
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);

@@ -1,7 +1,7 @@
 // Openpick5 and Openpick4 loaded as packages, and the palette tool's listing of all four packages.
 #include "packages/PackageTestSupport.h"
+#include "platform/testsupport/RunProgram.h"
 
-#include <QProcess>
 #include <optional>
 #include <gtest/gtest.h>
 
@@ -34,10 +34,10 @@ TEST(OpenpickPackageTest, BothBuildsPutTheDialogsOnDialogsButNeverTogether)
 
 TEST(OpenpickPackageTest, PaletteToolListsTheFourPackages)
 {
-    QProcess tool;
-    tool.start(PALETTE_TOOL, {GLIVKIT_LIBRARY, STEPWISE_LIBRARY, OPENPICK5_LIBRARY, OPENPICK4_LIBRARY});
-    ASSERT_TRUE(tool.waitForFinished(60000));
-    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    const testsupport::RunResult tool = testsupport::RunProgram(
+        {PALETTE_TOOL, GLIVKIT_LIBRARY, STEPWISE_LIBRARY, OPENPICK5_LIBRARY, OPENPICK4_LIBRARY}, {},
+        testsupport::ErrorStream::Apart);
+    EXPECT_EQ(tool.exitCode, 0) << tool.err;
     const QString expected =
         "libglivkit.so\n"
         "  Lumo      TLumoButton     visual      bitmap 24x24\n"
@@ -53,17 +53,16 @@ TEST(OpenpickPackageTest, PaletteToolListsTheFourPackages)
         "libopenpick4.so\n"
         "  Dialogs   TEOpenDialog    non-visual  bitmap 24x24\n"
         "  Dialogs   TESaveDialog    non-visual  bitmap 24x24\n";
-    EXPECT_EQ(QString::fromUtf8(tool.readAllStandardOutput()), expected);
+    EXPECT_EQ(QString::fromStdString(tool.out), expected);
 }
 
 TEST(OpenpickPackageTest, PaletteToolReportsALibraryItCannotLoad)
 {
-    QProcess tool;
-    tool.start(PALETTE_TOOL, {"/nonexistent/libnothing.so", STEPWISE_LIBRARY});
-    ASSERT_TRUE(tool.waitForFinished(60000));
-    EXPECT_EQ(tool.exitCode(), 1);
-    EXPECT_TRUE(QString::fromUtf8(tool.readAllStandardError()).startsWith("palette: Can't load package"));
-    EXPECT_TRUE(QString::fromUtf8(tool.readAllStandardOutput()).startsWith("libstepwise.so\n"));
+    const testsupport::RunResult tool = testsupport::RunProgram(
+        {PALETTE_TOOL, "/nonexistent/libnothing.so", STEPWISE_LIBRARY}, {}, testsupport::ErrorStream::Apart);
+    EXPECT_EQ(tool.exitCode, 1);
+    EXPECT_TRUE(tool.err.starts_with("palette: Can't load package"));
+    EXPECT_TRUE(tool.out.starts_with("libstepwise.so\n"));
 }
 
 }  // namespace

@@ -3,9 +3,10 @@
 #include "platform/office/Automation.h"
 #include "platform/office/OfficeFiles.h"
 #include "platform/rtl/SysCalls.h"
+#include "platform/testsupport/RunProgram.h"
 #include "platform/testsupport/TempDir.h"
 
-#include <QProcess>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -26,23 +27,20 @@ namespace {
 QString q(const fs::path& p) { return QString::fromStdString(p.string()); }
 
 // Debian's Python, whose packages the tests use (another python3 may come first on PATH).
-QString pythonProgram()
-{
-    return fs::exists("/usr/bin/python3") ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
-}
+std::string pythonProgram() { return fs::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3"; }
 
 // Runs a Python script with arguments; empty optional when Python or the module is missing.
 std::optional<QString> python(const QString& module, const QString& script, const QStringList& args = {})
 {
-    QProcess check;
-    check.start(pythonProgram(), {QStringLiteral("-c"), QStringLiteral("import ") + module});
-    if (!check.waitForFinished(30000) || check.exitCode() != 0)
+    using testsupport::RunProgram;
+    if (RunProgram({pythonProgram(), "-c", "import " + module.toStdString()}).exitCode != 0)
         return std::nullopt;
-    QProcess p;
-    p.start(pythonProgram(), QStringList{QStringLiteral("-c"), script} + args);
-    p.waitForFinished(60000);
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput());
+    std::vector<std::string> argv{pythonProgram(), "-c", script.toStdString()};
+    for (const QString& a : args)
+        argv.push_back(a.toStdString());
+    const testsupport::RunResult r = RunProgram(argv, {}, testsupport::ErrorStream::Apart);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    return QString::fromStdString(r.out);
 }
 
 // Reads a workbook the way a caller does: its used range, then the values of that range.
@@ -173,11 +171,11 @@ for row in ws.iter_rows():
                 got.removeIf([&](const QString& line) { return line.startsWith("('" + cell + "'"); });
             } else if (!values[i][j].Text.isEmpty()) {
                 // Python's repr of the text, as the script prints it.
-                QProcess p;
-                p.start(pythonProgram(), {"-c", "import sys; print(repr((sys.argv[1], sys.argv[2])))",
-                                    ColumnLetters(2 + j) + QString::number(2 + i), values[i][j].Text});
-                p.waitForFinished();
-                expected << QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+                const testsupport::RunResult r = testsupport::RunProgram(
+                    {pythonProgram(), "-c", "import sys; print(repr((sys.argv[1], sys.argv[2])))",
+                     (ColumnLetters(2 + j) + QString::number(2 + i)).toStdString(), values[i][j].Text.toStdString()},
+                    {}, testsupport::ErrorStream::Apart);
+                expected << QString::fromStdString(r.out).trimmed();
             }
     EXPECT_EQ(got, expected);
 }

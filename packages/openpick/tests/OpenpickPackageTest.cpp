@@ -34,9 +34,9 @@ TEST(OpenpickPackageTest, BothBuildsPutTheDialogsOnDialogsButNeverTogether)
 
 TEST(OpenpickPackageTest, PaletteToolListsTheFourPackages)
 {
-    const testsupport::RunResult tool = testsupport::RunProgram(
-        {PALETTE_TOOL, GLIVKIT_LIBRARY, STEPWISE_LIBRARY, OPENPICK5_LIBRARY, OPENPICK4_LIBRARY}, {},
-        testsupport::ErrorStream::Apart);
+    const testsupport::RunResult tool =
+        testsupport::RunProgram({PALETTE_TOOL, GLIVKIT_LIBRARY, STEPWISE_LIBRARY, OPENPICK5_LIBRARY, OPENPICK4_LIBRARY},
+                                {}, testsupport::ErrorStream::Apart);
     EXPECT_EQ(tool.exitCode, 0) << tool.err;
     const QString expected =
         "libglivkit.so\n"

@@ -66,6 +66,8 @@ protected:
         auto demo = std::make_unique<qeldemo::TDemo>(folder);
         demo->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(demo.get()));
+        demo->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(demo.get()));
         return demo;
     }
 

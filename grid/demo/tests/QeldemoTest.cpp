@@ -496,27 +496,32 @@ TEST_F(Qeldemo, ExitClosesTheForm)
 // user's own, given the sample files it lacks (and never the ones the user has).
 TEST(QeldemoDataFolder, ProgramFolderWhenWritableElseTheUsersDataFolder)
 {
-    testsupport::TempDir program("qel program");
-    for (const char* name : {"test.txt", "test.csv"})
-        std::filesystem::copy_file(std::filesystem::path(QELDEMO_SAMPLES) / name, program.path() / name);
-    const QString programFolder = q(program.path());
-    EXPECT_EQ(qeldemo::DataFolder(programFolder), programFolder);
-
-    std::filesystem::permissions(program.path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
-    if (QFileInfo(programFolder).isWritable()) GTEST_SKIP() << "running as a user who writes anywhere";
     const QString user = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/qeldemo";
     QDir(user).removeRecursively();
-    QDir().mkpath(user);
+    testsupport::TempDir program("qel program");
+    const QString programFolder = q(program.path());
+    // A program folder that is gone leads to the user's folder, made empty.
+    EXPECT_EQ(qeldemo::DataFolder(programFolder + "/gone"), user);
+    EXPECT_TRUE(QDir(user).isEmpty());
+
+    for (const char* name : {"test.txt", "test.csv"})
+        std::filesystem::copy_file(std::filesystem::path(QELDEMO_SAMPLES) / name, program.path() / name);
+    EXPECT_EQ(qeldemo::DataFolder(programFolder), programFolder);
+
     QFile mine(user + "/test.csv");
     ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
     mine.write("mine\r\n");
     mine.close();
-    EXPECT_EQ(qeldemo::DataFolder(programFolder), user);
+    std::filesystem::permissions(program.path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    const bool readOnly = !QFileInfo(programFolder).isWritable();
+    const QString chosen = qeldemo::DataFolder(programFolder);
+    std::filesystem::permissions(program.path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    if (!readOnly) GTEST_SKIP() << "running as a user who writes anywhere";
+    EXPECT_EQ(chosen, user);
     EXPECT_TRUE(QFileInfo::exists(user + "/test.txt"));
     QFile csv(user + "/test.csv");
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     EXPECT_EQ(csv.readAll(), "mine\r\n");
-    std::filesystem::permissions(program.path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
 }
 
 // Until the grid prints, the print items say so.

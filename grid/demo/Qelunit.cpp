@@ -12,6 +12,7 @@
 
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QApplication>
 #include <QDir>
 #include <QFontDialog>
 #include <QGridLayout>
@@ -21,7 +22,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -142,6 +145,22 @@ TDemo::TDemo(const QString& dataFolder, QWidget* parent) : QMainWindow(parent), 
     bindEvents();
     if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
 
+    // The grids get about their final sizes before they are filled, as on the designed form (a
+    // grid still at Qt's initial size would scroll to keep its cursor in view). The tab widget
+    // places its pages only once shown: until then each page takes the tab widget's area below
+    // its tabs.
+    layout()->activate();
+    const QRect pageArea(0, 0, PageControl1->width(), PageControl1->height() - PageControl1->tabBar()->sizeHint().height());
+    for (QWidget* page : {TabSheet1, TabSheet2, TabSheet3, TabSheet4}) {
+        page->setGeometry(pageArea);
+        page->layout()->activate();
+    }
+    // A hidden scroll area places its viewport only on a resize event, which Qt holds back until
+    // it is shown.
+    for (TZebStringGrid* grid : {ZebStringGrid1, ZebStringGrid2, editgrid, ZebStringGrid3}) {
+        QResizeEvent placed(grid->size(), QSize());
+        QApplication::sendEvent(grid, &placed);
+    }
     // A failing start (no "test.txt") shows its message once; the form still opens.
     vcl::GuardEvent([this] { FormCreate(); });
 }

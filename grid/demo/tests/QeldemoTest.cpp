@@ -103,6 +103,7 @@ TEST_F(Qeldemo, StartsOnFourPagesFilledFromTheSampleFile)
     TZebStringGrid& g3 = *demo->ZebStringGrid3;
     EXPECT_EQ(g3.FixedCols(), 0);
     EXPECT_EQ(g3.ColWidths(0), 20);
+    EXPECT_EQ(g3.LeftCol(), 0);  // the node column shows
     EXPECT_EQ(g3.NodeRowCount(), 3);
     for (int row : {2, 7, 13})
         EXPECT_TRUE(g3.IsNodeRow(row)) << row;

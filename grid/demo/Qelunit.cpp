@@ -129,7 +129,7 @@ TDemo::TDemo(const QString& dataFolder, QWidget* parent) : QMainWindow(parent), 
 {
     setObjectName(QStringLiteral("Demo"));
     setWindowTitle(QStringLiteral("Zebrine string grid possibilities demo"));
-    resize(760, 560);
+    resize(800, 580);
     ImageList1 = new vcl::TImageList(16, 16, this);
     ImageList1->setObjectName(QStringLiteral("ImageList1"));
     for (const char* name : {"mail", "note", "cancel", "home", "web"})
@@ -202,6 +202,7 @@ void TDemo::buildTextPage()
         printing->addWidget(const_cast<QCheckBox*>(boxes[i]), 1 + i % 4, 1 + i / 4);
     auto* borders = new QHBoxLayout;
     borders->addWidget(new QLabel(QStringLiteral("Borders"), GroupBox2));
+    borders->addSpacing(6);
     RadioButton1 = new QRadioButton(QStringLiteral("Vert."), GroupBox2);
     RadioButton2 = new QRadioButton(QStringLiteral("Horz."), GroupBox2);
     RadioButton3 = new QRadioButton(QStringLiteral("All"), GroupBox2);

@@ -3,6 +3,8 @@
 // and one that vanishes between a save and a load.
 #include "grid/demo/tests/QeldemoFixture.h"
 
+#include "grid/ZebGridEditors.h"
+#include "grid/QELEdit.h"
 #include "grid/demo/qefind.h"
 
 #include <QAction>
@@ -12,6 +14,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 
 using namespace qeldemotest;
 
@@ -118,6 +121,55 @@ TEST_F(QeldemoSession, PagesMenusTypingAndFindingByMouseAndKeys)
     EXPECT_EQ(demo->ZebStringGrid3->RowCount(), 21);
     demo->close();
     EXPECT_FALSE(demo->isVisible());
+}
+
+// The controls page: each column's editor opened with F2 and used with keys and the mouse.
+TEST_F(QeldemoSession, ControlsPageEditsWithEveryEditor)
+{
+    auto demo = start();
+    QTabBar* tabs = demo->PageControl1->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+    TZebStringGrid& eg = *demo->editgrid;
+    auto focus = [] { return QApplication::focusWidget(); };
+    auto edit = [&](int col, int row) {
+        clickCell(eg, col, row);
+        QTest::keyClick(&eg, Qt::Key_F2);
+        return eg.EditorControlShown();
+    };
+
+    // The car list: typing picks a car, Enter writes it and moves on.
+    ASSERT_TRUE(edit(1, 2));
+    EXPECT_EQ(eg.EditorKind(), etDropDownList);
+    QTest::keyClick(focus(), 'L');
+    QTest::keyClick(focus(), Qt::Key_Return);
+    EXPECT_EQ(eg.Cells(1, 2), "Lamborghini");
+    EXPECT_EQ(eg.Col(), 2);
+
+    // The spin editor steps by 2.
+    ASSERT_TRUE(edit(3, 2));
+    EXPECT_EQ(eg.EditorKind(), etSpin);
+    QTest::keyClick(focus(), Qt::Key_PageUp);
+    QTest::keyClick(focus(), Qt::Key_Return);
+    EXPECT_EQ(eg.Cells(3, 2), "8");
+
+    // The date editor has its calendar; Escape leaves the date as it was.
+    ASSERT_TRUE(edit(4, 2));
+    EXPECT_EQ(eg.EditorKind(), etDate);
+    ASSERT_NE(eg.GetDateEditor()->calendarWidget(), nullptr);
+    QTest::keyClick(focus(), Qt::Key_Escape);
+    EXPECT_EQ(eg.Cells(4, 2), "15/06/1995");
+
+    // The ellipsis button asks for the value.
+    boxes.inputAnswers = {{true, QString::fromUtf8("E 320 Cabriolet – 1995")}};
+    ASSERT_TRUE(edit(2, 3));
+    EXPECT_EQ(eg.EditorKind(), etEllipsis);
+    QToolButton* dots = eg.EllipsisEditor()->Button()->SpeedButton();
+    QTest::mouseClick(dots, Qt::LeftButton, {}, dots->rect().center());
+    EXPECT_EQ(boxes.Of(vcl::RecordingAppServices::Event::InputQuery).size(), 1u);
+    QTest::keyClick(focus(), Qt::Key_Return);
+    EXPECT_EQ(eg.Cells(2, 3), QString::fromUtf8("E 320 Cabriolet – 1995"));
+
+    EXPECT_TRUE(boxes.Messages().isEmpty()) << boxes.Messages().join('\n').toStdString();
 }
 
 // Awkward files: an empty CSV, an unreadable cell file, an XLS file removed after it was saved;

@@ -28,6 +28,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+using namespace zebgrid;
+
 namespace qeldemo {
 
 namespace {

@@ -26,10 +26,14 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+
+namespace zebgrid {
 class TZebStringGrid;
+}
 
 namespace qeldemo {
 
+using zebgrid::TZebStringGrid;
 class TRadioGroup;
 
 class TDemo : public QMainWindow {
@@ -111,7 +115,7 @@ public:
     void ZebStringGrid2GetAlignment(QObject* Sender, int ARow, int ACol, vcl::TAlignment& AAlignment);
     void ZebStringGrid1GetCellColor(QObject* Sender, int ARow, int ACol, vcl::TGridDrawState AState,
                                     vcl::TBrush& ABrush, vcl::TFont& AFont);
-    void ZebStringGrid1GetFormat(QObject* Sender, int ACol, TSortStyle& AStyle, QString& aPrefix, QString& aSuffix);
+    void ZebStringGrid1GetFormat(QObject* Sender, int ACol, zebgrid::TSortStyle& AStyle, QString& aPrefix, QString& aSuffix);
     void ZebStringGrid1GridHint(QObject* Sender, int Arow, int Acol, QString& hintstr);
     void ZebStringGrid1CanEditCell(QObject* Sender, int Arow, int Acol, bool& canedit);
     void ZebStringGrid1IsFixedCell(QObject* Sender, int Arow, int Acol, bool& isfixed);
@@ -119,7 +123,7 @@ public:
     void ZebStringGrid1ClickSort(QObject* Sender, int aCol);
     void ZebStringGrid1AutoInsertRow(QObject* Sender, int ARow);
     void ZebStringGrid1AutoDeleteRow(QObject* Sender, int aRow);
-    void editgridGetEditorType(QObject* Sender, int aCol, int aRow, TEditorType& aEditor);
+    void editgridGetEditorType(QObject* Sender, int aCol, int aRow, zebgrid::TEditorType& aEditor);
     void editgridEllipsClick(QObject* Sender, int aCol, int aRow, QString& S);
 
     // Buttons and check boxes.

@@ -15,6 +15,8 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
+using namespace zebgrid;
+
 namespace qeldemo {
 
 void TDemo::buildMenu()

@@ -22,6 +22,8 @@
 
 namespace qeldemotest {
 
+using zebgrid::TZebStringGrid;
+
 inline QString q(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
 
 // Runs `answer` on the next modal dialog that opens (checked every 10 ms, for five seconds).

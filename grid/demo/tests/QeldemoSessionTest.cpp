@@ -17,6 +17,7 @@
 #include <QToolButton>
 
 using namespace qeldemotest;
+using namespace zebgrid;
 
 namespace {
 

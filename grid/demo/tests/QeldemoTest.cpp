@@ -24,6 +24,7 @@
 #include <QTabWidget>
 
 using namespace qeldemotest;
+using namespace zebgrid;
 using qeldemo::TDemo;
 
 namespace {

@@ -12,15 +12,19 @@ QStringList SampleFiles() { return {QStringLiteral("test.txt"), QStringLiteral("
 
 QString DataFolder(const QString& programFolder)
 {
-    if (QFileInfo(programFolder).isWritable()) return programFolder;
+    if (QFileInfo(programFolder).isWritable())
+        return programFolder;
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (base.isEmpty()) return QString();
+    if (base.isEmpty())
+        return QString();
     const QString folder = QDir(base).filePath(QStringLiteral("qeldemo"));
-    if (!QDir().mkpath(folder)) return QString();
+    if (!QDir().mkpath(folder))
+        return QString();
     // A sample the user changed or removed on purpose is theirs: only missing ones are copied.
     for (const QString& name : SampleFiles()) {
         const QString target = QDir(folder).filePath(name);
-        if (!QFileInfo::exists(target)) QFile::copy(QDir(programFolder).filePath(name), target);
+        if (!QFileInfo::exists(target))
+            QFile::copy(QDir(programFolder).filePath(name), target);
     }
     return folder;
 }

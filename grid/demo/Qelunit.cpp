@@ -118,10 +118,14 @@ void assignQFont(vcl::TFont& font, const QFont& chosen)
     font.SetName(chosen.family());
     font.SetSize(chosen.pointSize() > 0 ? chosen.pointSize() : font.Size());
     vcl::TFontStyles style;
-    if (chosen.bold()) style.Include(vcl::fsBold);
-    if (chosen.italic()) style.Include(vcl::fsItalic);
-    if (chosen.underline()) style.Include(vcl::fsUnderline);
-    if (chosen.strikeOut()) style.Include(vcl::fsStrikeOut);
+    if (chosen.bold())
+        style.Include(vcl::fsBold);
+    if (chosen.italic())
+        style.Include(vcl::fsItalic);
+    if (chosen.underline())
+        style.Include(vcl::fsUnderline);
+    if (chosen.strikeOut())
+        style.Include(vcl::fsStrikeOut);
     font.SetStyle(style);
 }
 
@@ -145,14 +149,16 @@ TDemo::TDemo(const QString& dataFolder, QWidget* parent) : QMainWindow(parent), 
     PageControl1->setCurrentIndex(0);
     buildMenu();
     bindEvents();
-    if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
 
     // The grids get about their final sizes before they are filled, as on the designed form (a
     // grid still at Qt's initial size would scroll to keep its cursor in view). The tab widget
     // places its pages only once shown: until then each page takes the tab widget's area below
     // its tabs.
     layout()->activate();
-    const QRect pageArea(0, 0, PageControl1->width(), PageControl1->height() - PageControl1->tabBar()->sizeHint().height());
+    const QRect pageArea(0, 0, PageControl1->width(),
+                         PageControl1->height() - PageControl1->tabBar()->sizeHint().height());
     for (QWidget* page : {TabSheet1, TabSheet2, TabSheet3, TabSheet4}) {
         page->setGeometry(pageArea);
         page->layout()->activate();
@@ -230,8 +236,8 @@ void TDemo::buildTextPage()
     Button6 = button(QStringLiteral("Full sort"), "Button6", GroupBox3);
     varia->addWidget(Button3, 0, 0);
     varia->addWidget(Button6, 1, 0);
-    RadioGroup1 = new TRadioGroup(QStringLiteral("Direction"), {QStringLiteral("Ascending"), QStringLiteral("Descending")}, 1,
-                                  GroupBox3);
+    RadioGroup1 = new TRadioGroup(QStringLiteral("Direction"),
+                                  {QStringLiteral("Ascending"), QStringLiteral("Descending")}, 1, GroupBox3);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
     RadioGroup1->SetItemIndex(0);
     varia->addWidget(RadioGroup1, 2, 0, 3, 1);
@@ -243,16 +249,35 @@ void TDemo::buildTextPage()
     for (QCheckBox* box : {fixedsort, multiline, colro, colfix})
         varia->addWidget(box, n++, 1);
     varia->addWidget(label(QStringLiteral("Press Insert / Delete to insert or delete a row"), GroupBox3), 4, 1);
-    varia->addWidget(label(QStringLiteral("Press Enter after edit to select next cell (incl. jump over read-only)"), GroupBox3),
-                     5, 0, 1, 2);
+    varia->addWidget(
+        label(QStringLiteral("Press Enter after edit to select next cell (incl. jump over read-only)"), GroupBox3), 5,
+        0, 1, 2);
     top->addWidget(GroupBox3, 1);
 
-    ZebStringGrid1 = makeGrid(TabSheet1, "ZebStringGrid1",
-                              {5, 5, 64, 28, kLines + vcl::TGridOptions{vcl::goRangeSelect, vcl::goDrawFocusSelected,
-                                                                        vcl::goColSizing, vcl::goEditing},
-                               vtaTop, true, true, true, true, vcl::clLime, vcl::clWhite, 0, 64, 28, ipBoth, vcl::clBlue,
-                               true, true, true, false},
-                              ImageList1);
+    ZebStringGrid1 = makeGrid(
+        TabSheet1, "ZebStringGrid1",
+        {5,
+         5,
+         64,
+         28,
+         kLines + vcl::TGridOptions{vcl::goRangeSelect, vcl::goDrawFocusSelected, vcl::goColSizing, vcl::goEditing},
+         vtaTop,
+         true,
+         true,
+         true,
+         true,
+         vcl::clLime,
+         vcl::clWhite,
+         0,
+         64,
+         28,
+         ipBoth,
+         vcl::clBlue,
+         true,
+         true,
+         true,
+         false},
+        ImageList1);
     TNavigation& nav = ZebStringGrid1->Navigation();
     nav.SetAllowInsertRow(true);
     nav.SetAdvanceOnEnter(true);
@@ -296,15 +321,33 @@ void TDemo::buildOtherPages()
     auto* page2 = new QVBoxLayout(TabSheet2);
     // "&&" is the class library's escaped ampersand: one shows.
     page2->addWidget(label(QStringLiteral("Demo of how to add graphics & text to your stringgrid. "), TabSheet2));
-    page2->addWidget(label(QStringLiteral("Control both horizontal and vertical alignment of text with respect to graphics"),
-                           TabSheet2));
+    page2->addWidget(label(
+        QStringLiteral("Control both horizontal and vertical alignment of text with respect to graphics"), TabSheet2));
     page2->addWidget(label(QStringLiteral("Fixed rows at bottom of grid are allowed."), TabSheet2));
-    ZebStringGrid2 = makeGrid(TabSheet2, "ZebStringGrid2",
-                              {8, 7, 63, 48, kLines + vcl::TGridOptions{vcl::goRangeSelect, vcl::goDrawFocusSelected,
-                                                                        vcl::goColSizing},
-                               vtaCenter, true, false, false, false, vcl::clYellow, vcl::clWhite, 1, 63, 48, ipVertical,
-                               vcl::clBlue, false, false, false, true},
-                              ImageList1);
+    ZebStringGrid2 =
+        makeGrid(TabSheet2, "ZebStringGrid2",
+                 {8,
+                  7,
+                  63,
+                  48,
+                  kLines + vcl::TGridOptions{vcl::goRangeSelect, vcl::goDrawFocusSelected, vcl::goColSizing},
+                  vtaCenter,
+                  true,
+                  false,
+                  false,
+                  false,
+                  vcl::clYellow,
+                  vcl::clWhite,
+                  1,
+                  63,
+                  48,
+                  ipVertical,
+                  vcl::clBlue,
+                  false,
+                  false,
+                  false,
+                  true},
+                 ImageList1);
     TNavigation& nav = ZebStringGrid2->Navigation();
     nav.SetAllowInsertRow(true);
     nav.SetAllowDeleteRow(true);
@@ -326,11 +369,30 @@ void TDemo::buildOtherPages()
     TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
     PageControl1->addTab(TabSheet3, QStringLiteral("ZebStringGrid with controls"));
     auto* page3 = new QVBoxLayout(TabSheet3);
-    page3->addWidget(label(QStringLiteral("Demo of inplace combobox, spineditor, datepicker, ellipseditor, checkbox"), TabSheet3));
+    page3->addWidget(
+        label(QStringLiteral("Demo of inplace combobox, spineditor, datepicker, ellipseditor, checkbox"), TabSheet3));
     editgrid = makeGrid(TabSheet3, "editgrid",
-                        {5, 5, 64, 21, kLines + vcl::TGridOptions{vcl::goRangeSelect, vcl::goColSizing, vcl::goEditing},
-                         vtaCenter, false, false, false, false, vcl::clYellow, vcl::clHighlightText, 0, 64, 21, ipVertical,
-                         vcl::clBlack, false, false, false, true},
+                        {5,
+                         5,
+                         64,
+                         21,
+                         kLines + vcl::TGridOptions{vcl::goRangeSelect, vcl::goColSizing, vcl::goEditing},
+                         vtaCenter,
+                         false,
+                         false,
+                         false,
+                         false,
+                         vcl::clYellow,
+                         vcl::clHighlightText,
+                         0,
+                         64,
+                         21,
+                         ipVertical,
+                         vcl::clBlack,
+                         false,
+                         false,
+                         false,
+                         true},
                         nullptr);
     editgrid->Navigation().SetAdvanceOnEnter(true);
     editgrid->Navigation().SetAutoComboDropSize(true);
@@ -346,8 +408,9 @@ void TDemo::buildOtherPages()
     page4->addLayout(bar);
     Button1 = button(QStringLiteral("Expand all"), "Button1", TabSheet4);
     Button2 = button(QStringLiteral("Contract all"), "Button2", TabSheet4);
-    RadioGroup2 = new TRadioGroup(QStringLiteral("Node style"), {QStringLiteral("Flat"), QStringLiteral("3D"), QStringLiteral("Glyph")},
-                                  3, TabSheet4);
+    RadioGroup2 =
+        new TRadioGroup(QStringLiteral("Node style"),
+                        {QStringLiteral("Flat"), QStringLiteral("3D"), QStringLiteral("Glyph")}, 3, TabSheet4);
     RadioGroup2->setObjectName(QStringLiteral("RadioGroup2"));
     RadioGroup2->SetItemIndex(2);
     bar->addWidget(Button1);
@@ -355,8 +418,27 @@ void TDemo::buildOtherPages()
     bar->addWidget(RadioGroup2);
     bar->addStretch();
     ZebStringGrid3 = makeGrid(TabSheet4, "ZebStringGrid3",
-                              {5, 5, 64, 21, kLines + vcl::TGridOptions{vcl::goRangeSelect}, vtaTop, false, false, false, false,
-                               vcl::clYellow, vcl::clHighlightText, 0, 20, 21, ipVertical, vcl::clBlack, false, false, false, true},
+                              {5,
+                               5,
+                               64,
+                               21,
+                               kLines + vcl::TGridOptions{vcl::goRangeSelect},
+                               vtaTop,
+                               false,
+                               false,
+                               false,
+                               false,
+                               vcl::clYellow,
+                               vcl::clHighlightText,
+                               0,
+                               20,
+                               21,
+                               ipVertical,
+                               vcl::clBlack,
+                               false,
+                               false,
+                               false,
+                               true},
                               nullptr);
     ZebStringGrid3->SetColor(vcl::clWhite);
     TCellNode& node = ZebStringGrid3->CellNode();
@@ -370,7 +452,9 @@ void TDemo::buildOtherPages()
 void TDemo::bindEvents()
 {
     TZebStringGrid& g1 = *ZebStringGrid1;
-    g1.OnGetAlignment = [this](QObject* s, int r, int c, vcl::TAlignment& a) { ZebStringGrid1GetAlignment(s, r, c, a); };
+    g1.OnGetAlignment = [this](QObject* s, int r, int c, vcl::TAlignment& a) {
+        ZebStringGrid1GetAlignment(s, r, c, a);
+    };
     ZebStringGrid2->OnGetAlignment = [this](QObject* s, int r, int c, vcl::TAlignment& a) {
         ZebStringGrid2GetAlignment(s, r, c, a);
     };
@@ -378,7 +462,9 @@ void TDemo::bindEvents()
         ZebStringGrid1GetCellColor(s, r, c, st, b, f);
     };
     g1.OnGetCellPrintColor = g1.OnGetCellColor;
-    g1.OnGetFormat = [this](QObject* s, int c, TSortStyle& st, QString& p, QString& x) { ZebStringGrid1GetFormat(s, c, st, p, x); };
+    g1.OnGetFormat = [this](QObject* s, int c, TSortStyle& st, QString& p, QString& x) {
+        ZebStringGrid1GetFormat(s, c, st, p, x);
+    };
     g1.OnGridHint = [this](QObject* s, int r, int c, QString& h) { ZebStringGrid1GridHint(s, r, c, h); };
     g1.OnCanEditCell = [this](QObject* s, int r, int c, bool& e) { ZebStringGrid1CanEditCell(s, r, c, e); };
     g1.OnIsFixedCell = [this](QObject* s, int r, int c, bool& f) { ZebStringGrid1IsFixedCell(s, r, c, f); };
@@ -419,7 +505,8 @@ void TDemo::FormCreate()
     editgrid->ClearEditorList();
     for (const char* car : {"BMW", "Mercedes Benz", "Audi", "Porsche", "Ferrari", "Opel", "Lamborghini"})
         editgrid->AddEditorListItem(QString::fromLatin1(car));
-    if (TGridCombo* combo = editgrid->ComboEditor()) combo->model()->sort(0);  // Sorted
+    if (TGridCombo* combo = editgrid->ComboEditor())
+        combo->model()->sort(0);  // Sorted
 
     FillGraphicsGrid();
 
@@ -472,7 +559,8 @@ void TDemo::FillGraphicsGrid()
     g.AddRotatedText(2, 0, 90, QStringLiteral("Imagelist"));
     g.AddRotatedText(3, 0, 90, QStringLiteral("Bitmaps"));
     g.NumberRows(0);
-    const std::pair<int, const char*> rotated[] = {{90, "Text"}, {45, "One"}, {135, "Two"}, {225, "Three"}, {315, "Four"}, {180, "Five"}};
+    const std::pair<int, const char*> rotated[] = {{90, "Text"},   {45, "One"},   {135, "Two"},
+                                                   {225, "Three"}, {315, "Four"}, {180, "Five"}};
     for (int row = 0; row < 6; ++row)
         g.AddRotatedText(4, row, std::int16_t(rotated[row].first), QString::fromLatin1(rotated[row].second));
     g.AddRotatedText(5, 0, 90, QStringLiteral("Multi Image"));
@@ -533,23 +621,27 @@ void TDemo::FillGraphicsGrid()
 
 void TDemo::ZebStringGrid1GetAlignment(QObject*, int, int ACol, vcl::TAlignment& AAlignment)
 {
-    if (ACol == 3 || ACol == 4) AAlignment = vcl::taRightJustify;
+    if (ACol == 3 || ACol == 4)
+        AAlignment = vcl::taRightJustify;
 }
 
 void TDemo::ZebStringGrid2GetAlignment(QObject*, int ARow, int ACol, vcl::TAlignment& AAlignment)
 {
-    if (!(ACol == 2 && ARow > 0)) AAlignment = vcl::taCenter;
+    if (!(ACol == 2 && ARow > 0))
+        AAlignment = vcl::taCenter;
 }
 
 void TDemo::ZebStringGrid1GetCellColor(QObject*, int ARow, int ACol, vcl::TGridDrawState AState, vcl::TBrush& ABrush,
                                        vcl::TFont& AFont)
 {
     const int lastRow = ZebStringGrid1->RowCount() - ZebStringGrid1->FixedFooters() - 1;
-    if (ACol == 1 && ARow >= 1 && ARow <= lastRow && (!AState.Contains(vcl::gdSelected) || AState.Contains(vcl::gdFocused))) {
+    if (ACol == 1 && ARow >= 1 && ARow <= lastRow &&
+        (!AState.Contains(vcl::gdSelected) || AState.Contains(vcl::gdFocused))) {
         ABrush.SetColor(vcl::clYellow);
         AFont.SetColor(vcl::clRed);
     }
-    if (ARow == 0) AFont.SetStyle(AFont.Style() + vcl::fsBold);
+    if (ARow == 0)
+        AFont.SetStyle(AFont.Style() + vcl::fsBold);
 }
 
 void TDemo::ZebStringGrid1GetFormat(QObject*, int ACol, TSortStyle& AStyle, QString& aPrefix, QString& aSuffix)
@@ -572,28 +664,33 @@ void TDemo::ZebStringGrid1GetFormat(QObject*, int ACol, TSortStyle& AStyle, QStr
 void TDemo::ZebStringGrid1GridHint(QObject*, int, int Acol, QString& hintstr)
 {
     static const char* const hints[] = {"Name of car company", "Car model", "# of cylinders", "Year of introduction",
-                                        "Engine power", "Price", "Website"};
-    if (Acol >= 1 && Acol <= 7) hintstr = QString::fromLatin1(hints[Acol - 1]);
+                                        "Engine power",        "Price",     "Website"};
+    if (Acol >= 1 && Acol <= 7)
+        hintstr = QString::fromLatin1(hints[Acol - 1]);
 }
 
 void TDemo::ZebStringGrid1CanEditCell(QObject*, int, int Acol, bool& canedit)
 {
-    if (Acol == 3 && colro->isChecked()) canedit = false;
+    if (Acol == 3 && colro->isChecked())
+        canedit = false;
 }
 
 void TDemo::ZebStringGrid1IsFixedCell(QObject*, int, int Acol, bool& isfixed)
 {
-    if (Acol == 3 && colfix->isChecked()) isfixed = true;
+    if (Acol == 3 && colfix->isChecked())
+        isfixed = true;
 }
 
 void TDemo::ZebStringGrid1CanSort(QObject*, int aCol, bool& dosort)
 {
-    if (aCol == 3 && colfix->isChecked()) dosort = false;
+    if (aCol == 3 && colfix->isChecked())
+        dosort = false;
 }
 
 void TDemo::ZebStringGrid1ClickSort(QObject*, int)
 {
-    if (!ZebStringGrid1->SortFixedCols()) ZebStringGrid1->NumberRows(0);
+    if (!ZebStringGrid1->SortFixedCols())
+        ZebStringGrid1->NumberRows(0);
 }
 
 void TDemo::ZebStringGrid1AutoInsertRow(QObject*, int) { ZebStringGrid1->NumberRows(0); }
@@ -614,7 +711,8 @@ void TDemo::editgridGetEditorType(QObject*, int aCol, int, TEditorType& aEditor)
 void TDemo::editgridEllipsClick(QObject*, int aCol, int aRow, QString& S)
 {
     QString value = S;
-    if (vcl::InputQuery(QStringLiteral("Edit (%1:%2)").arg(aCol).arg(aRow), QStringLiteral("Cell value"), value)) S = value;
+    if (vcl::InputQuery(QStringLiteral("Edit (%1:%2)").arg(aCol).arg(aRow), QStringLiteral("Cell value"), value))
+        S = value;
 }
 
 // ---- Buttons and check boxes
@@ -633,7 +731,8 @@ void TDemo::Button8Click()
     QFontDialog dialog(ZebStringGrid1->PrintSettings().Font().ToQFont(), this);
     dialog.setObjectName(QStringLiteral("FontDialog1"));
     dialog.setOption(QFontDialog::DontUseNativeDialog);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (dialog.exec() != QDialog::Accepted)
+        return;
     vcl::TFont font = ZebStringGrid1->PrintSettings().Font();
     assignQFont(font, dialog.selectedFont());
     ZebStringGrid1->PrintSettings().SetFont(font);
@@ -667,7 +766,8 @@ void TDemo::RadioGroup2Click()
 {
     const TNodeType types[] = {cnFlat, cn3D, cnGlyph};
     const int index = RadioGroup2->ItemIndex();
-    if (index >= 0 && index < 3) ZebStringGrid3->CellNode().SetNodeType(types[index]);
+    if (index >= 0 && index < 3)
+        ZebStringGrid3->CellNode().SetNodeType(types[index]);
 }
 
 }  // namespace qeldemo

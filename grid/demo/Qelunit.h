@@ -115,7 +115,8 @@ public:
     void ZebStringGrid2GetAlignment(QObject* Sender, int ARow, int ACol, vcl::TAlignment& AAlignment);
     void ZebStringGrid1GetCellColor(QObject* Sender, int ARow, int ACol, vcl::TGridDrawState AState,
                                     vcl::TBrush& ABrush, vcl::TFont& AFont);
-    void ZebStringGrid1GetFormat(QObject* Sender, int ACol, zebgrid::TSortStyle& AStyle, QString& aPrefix, QString& aSuffix);
+    void ZebStringGrid1GetFormat(QObject* Sender, int ACol, zebgrid::TSortStyle& AStyle, QString& aPrefix,
+                                 QString& aSuffix);
     void ZebStringGrid1GridHint(QObject* Sender, int Arow, int Acol, QString& hintstr);
     void ZebStringGrid1CanEditCell(QObject* Sender, int Arow, int Acol, bool& canedit);
     void ZebStringGrid1IsFixedCell(QObject* Sender, int Arow, int Acol, bool& isfixed);

@@ -44,12 +44,13 @@ void TDemo::buildMenu()
 
     QMenu* clipboard = menuBar()->addMenu(QStringLiteral("Clipboard"));
     clipboard->setObjectName(QStringLiteral("Clipboard1"));
-    Copyselectiontoclipboard1 =
-        item(clipboard, "Copy selection to clipboard", "Copyselectiontoclipboard1", &TDemo::Copyselectiontoclipboard1Click);
+    Copyselectiontoclipboard1 = item(clipboard, "Copy selection to clipboard", "Copyselectiontoclipboard1",
+                                     &TDemo::Copyselectiontoclipboard1Click);
     Copytoclipboard2 = item(clipboard, "Copy all to clipboard", "Copytoclipboard2", &TDemo::Copytoclipboard2Click);
     Pastefromclipboard2 =
         item(clipboard, "Paste selection from clipboard", "Pastefromclipboard2", &TDemo::Pastefromclipboard2Click);
-    Pastefromclipboard1 = item(clipboard, "Paste all from clipboard", "Pastefromclipboard1", &TDemo::Pastefromclipboard1Click);
+    Pastefromclipboard1 =
+        item(clipboard, "Paste all from clipboard", "Pastefromclipboard1", &TDemo::Pastefromclipboard1Click);
 
     QMenu* print = menuBar()->addMenu(QStringLiteral("Print"));
     print->setObjectName(QStringLiteral("Print1"));
@@ -164,7 +165,8 @@ namespace {
 // Said by the print items while the grid cannot print in this build.
 void printingNotAvailable()
 {
-    vcl::MessageDlg(QStringLiteral("Printing is not available in this version of the demo."), vcl::mtInformation, {vcl::mbOK});
+    vcl::MessageDlg(QStringLiteral("Printing is not available in this version of the demo."), vcl::mtInformation,
+                    {vcl::mbOK});
 }
 
 }  // namespace
@@ -214,14 +216,21 @@ void TDemo::showFound(const vcl::TPoint& found)
 void TDemo::Findfirst1Click()
 {
     Tfinddlg dialog(this);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (dialog.exec() != QDialog::Accepted)
+        return;
     TGridFindOptions options;
-    if (dialog.chkcase->isChecked()) options.Include(foCaseSensitive);
-    if (dialog.chkfull->isChecked()) options.Include(foWholeCell);
-    if (dialog.chkregular->isChecked()) options.Include(foConditions);
-    if (dialog.dir->ItemIndex() == 1) options.Include(foRowWise);
-    if (dialog.where->ItemIndex() == 1) options.Include(foCurrentCol);
-    if (dialog.where->ItemIndex() == 2) options.Include(foCurrentRow);
+    if (dialog.chkcase->isChecked())
+        options.Include(foCaseSensitive);
+    if (dialog.chkfull->isChecked())
+        options.Include(foWholeCell);
+    if (dialog.chkregular->isChecked())
+        options.Include(foConditions);
+    if (dialog.dir->ItemIndex() == 1)
+        options.Include(foRowWise);
+    if (dialog.where->ItemIndex() == 1)
+        options.Include(foCurrentCol);
+    if (dialog.where->ItemIndex() == 2)
+        options.Include(foCurrentRow);
     showFound(ZebStringGrid1->FindFirst(dialog.findtext->text(), options));
 }
 

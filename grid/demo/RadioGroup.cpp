@@ -24,7 +24,8 @@ TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, int c
     }
     connect(group_, &QButtonGroup::idClicked, this, [this](int) {
         vcl::GuardEvent([this] {
-            if (OnClick) OnClick();
+            if (OnClick)
+                OnClick();
         });
     });
 }

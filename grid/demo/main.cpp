@@ -13,7 +13,8 @@ int main(int argc, char** argv)
     vcl::TGuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Qeldemo"));
     QString folder = qeldemo::DataFolder(QCoreApplication::applicationDirPath());
-    if (folder.isEmpty()) folder = QCoreApplication::applicationDirPath();
+    if (folder.isEmpty())
+        folder = QCoreApplication::applicationDirPath();
     qeldemo::TDemo demo(folder);
     qeldemo::TAbout about(&demo);
     demo.show();

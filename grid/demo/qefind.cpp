@@ -41,12 +41,14 @@ Tfinddlg::Tfinddlg(QWidget* owner) : QDialog(owner)
     options->addWidget(chkcase, 0, 0);
     options->addWidget(chkfull, 1, 0);
     options->addWidget(chkregular, 2, 0);
-    dir = new TRadioGroup(QStringLiteral("Direction"), {QStringLiteral("Top - down"), QStringLiteral("Left - right")}, 1, this);
+    dir = new TRadioGroup(QStringLiteral("Direction"), {QStringLiteral("Top - down"), QStringLiteral("Left - right")},
+                          1, this);
     dir->setObjectName(QStringLiteral("dir"));
     dir->SetItemIndex(0);
-    where = new TRadioGroup(QStringLiteral("Where "),
-                            {QStringLiteral("In entire grid"), QStringLiteral("In current column"), QStringLiteral("In current row")},
-                            1, this);
+    where = new TRadioGroup(
+        QStringLiteral("Where "),
+        {QStringLiteral("In entire grid"), QStringLiteral("In current column"), QStringLiteral("In current row")}, 1,
+        this);
     where->setObjectName(QStringLiteral("where"));
     where->SetItemIndex(0);
     options->addWidget(dir, 0, 1, 3, 1);

@@ -34,10 +34,12 @@ inline void WhenModal(std::function<void(QDialog*)> answer)
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [timer, tries, answer = std::move(answer)] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog && ++*tries < 500) return;
+        if (!dialog && ++*tries < 500)
+            return;
         timer->stop();
         timer->deleteLater();
-        if (dialog) answer(dialog);
+        if (dialog)
+            answer(dialog);
     });
     timer->start();
 }

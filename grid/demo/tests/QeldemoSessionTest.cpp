@@ -39,14 +39,16 @@ protected:
         QMenuBar* bar = demo.menuBar();
         QAction* menuAction = nullptr;
         for (QAction* a : bar->actions())
-            if (a->text() == menuTitle) menuAction = a;
+            if (a->text() == menuTitle)
+                menuAction = a;
         ASSERT_NE(menuAction, nullptr) << menuTitle.toStdString();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menuAction).center());
         QMenu* menu = menuAction->menu();
         ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
         QAction* item = nullptr;
         for (QAction* a : menu->actions())
-            if (a->text() == itemText) item = a;
+            if (a->text() == itemText)
+                item = a;
         ASSERT_NE(item, nullptr) << itemText.toStdString();
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
         QTest::qWait(1);

@@ -38,8 +38,8 @@ TEST_F(Qeldemo, StartsOnFourPagesFilledFromTheSampleFile)
     QStringList tabs;
     for (int i = 0; i < demo->PageControl1->count(); ++i)
         tabs << demo->PageControl1->tabText(i);
-    EXPECT_EQ(tabs, QStringList({"ZebStringGrid with text", "Zebstringgrid with graphics", "ZebStringGrid with controls",
-                                 "ZebStringGrid with nodes"}));
+    EXPECT_EQ(tabs, QStringList({"ZebStringGrid with text", "Zebstringgrid with graphics",
+                                 "ZebStringGrid with controls", "ZebStringGrid with nodes"}));
     EXPECT_EQ(demo->PageControl1->currentIndex(), 0);
     EXPECT_TRUE(boxes.Messages().isEmpty()) << boxes.Messages().join('\n').toStdString();
 
@@ -69,7 +69,8 @@ TEST_F(Qeldemo, StartsOnFourPagesFilledFromTheSampleFile)
     EXPECT_TRUE(g2.GetRotatedAngle(4, 3, angle));
     EXPECT_EQ(angle, 225);
     EXPECT_EQ(g2.Cells(4, 3), "Three");
-    for (auto [col, header] : {std::pair{1, "Icons"}, {2, "Imagelist"}, {3, "Bitmaps"}, {5, "Multi Image"}, {6, "Rich text"}, {7, "HTML"}})
+    for (auto [col, header] :
+         {std::pair{1, "Icons"}, {2, "Imagelist"}, {3, "Bitmaps"}, {5, "Multi Image"}, {6, "Rich text"}, {7, "HTML"}})
         EXPECT_EQ(g2.Cells(col, 0), header);
     ASSERT_NE(g2.GetCellImageList(5, 4), nullptr);
     EXPECT_EQ(g2.GetCellImageList(5, 4)->Count(), 4);
@@ -94,7 +95,8 @@ TEST_F(Qeldemo, StartsOnFourPagesFilledFromTheSampleFile)
     EXPECT_EQ(eg.SpinEditor()->MaxValue(), 100);
     EXPECT_EQ(eg.SpinEditor()->Increment(), 2);
     TEditorType kind = etText;
-    for (auto [col, expected] : {std::pair{1, etDropDownList}, {2, etEllipsis}, {3, etSpin}, {4, etDate}, {5, etText}}) {
+    for (auto [col, expected] :
+         {std::pair{1, etDropDownList}, {2, etEllipsis}, {3, etSpin}, {4, etDate}, {5, etText}}) {
         kind = etText;
         eg.OnGetEditorType(&eg, col, 1, kind);
         EXPECT_EQ(kind, expected) << col;
@@ -192,7 +194,8 @@ TEST_F(Qeldemo, ClipboardItemsCopyAndPasteTheFirstGrid)
     demo->Copyselectiontoclipboard1->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), "Audi\tA4 1.8T\r\nPorsche\t911 Carrera");
     demo->Copytoclipboard2->trigger();
-    EXPECT_TRUE(QApplication::clipboard()->text().startsWith("Nr\tCar\tType")) << QApplication::clipboard()->text().left(60).toStdString();
+    EXPECT_TRUE(QApplication::clipboard()->text().startsWith("Nr\tCar\tType"))
+        << QApplication::clipboard()->text().left(60).toStdString();
     EXPECT_TRUE(QApplication::clipboard()->text().contains(QString::fromUtf8("Škoda\tOctavia")));
 
     QApplication::clipboard()->setText("Trabant\t601\r\n");
@@ -248,7 +251,8 @@ TEST_F(Qeldemo, FindFirstAndFindNextMoveTheCursorOrSayNotFound)
             auto* dialog = qobject_cast<qeldemo::Tfinddlg*>(d);
             ASSERT_NE(dialog, nullptr);
             dialog->findtext->setText(text);
-            if (options) options(dialog);
+            if (options)
+                options(dialog);
             dialog->Button1->click();
         });
         demo->Findfirst1->trigger();
@@ -429,7 +433,8 @@ TEST_F(Qeldemo, PrintOptionsFollowTheFirstPage)
     EXPECT_FALSE(p.NoAutoSize());
     EXPECT_TRUE(p.Centered());
 
-    for (QCheckBox* box : {demo->CheckBox1, demo->CheckBox2, demo->CheckBox3, demo->CheckBox5, demo->CheckBox6, demo->CheckBox7})
+    for (QCheckBox* box :
+         {demo->CheckBox1, demo->CheckBox2, demo->CheckBox3, demo->CheckBox5, demo->CheckBox6, demo->CheckBox7})
         box->click();
     demo->Memo1->setPlainText("One line");
     demo->RadioButton2->click();
@@ -514,11 +519,14 @@ TEST(QeldemoDataFolder, ProgramFolderWhenWritableElseTheUsersDataFolder)
     ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
     mine.write("mine\r\n");
     mine.close();
-    std::filesystem::permissions(program.path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    std::filesystem::permissions(program.path(), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
     const bool readOnly = !QFileInfo(programFolder).isWritable();
     const QString chosen = qeldemo::DataFolder(programFolder);
-    std::filesystem::permissions(program.path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
-    if (!readOnly) GTEST_SKIP() << "running as a user who writes anywhere";
+    std::filesystem::permissions(program.path(), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+    if (!readOnly)
+        GTEST_SKIP() << "running as a user who writes anywhere";
     EXPECT_EQ(chosen, user);
     EXPECT_TRUE(QFileInfo::exists(user + "/test.txt"));
     QFile csv(user + "/test.csv");

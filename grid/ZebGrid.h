@@ -598,6 +598,62 @@ public:
     TScrollHintEvent OnScrollHint;
     TEndColumnSizeEvent OnEndColumnSize;
 
+    // ---- Printing and preview (ZebGridPrint.cpp). Page lengths are tenths of a millimetre with
+    // x to the right from the page's left edge and y upward from its top edge (content has
+    // negative y); OnPrintPage draws in that mapping. Columns and rows are display indexes.
+    enum TPrintMode { pmPreviewPage, pmPrint, pmCountForPrint, pmCountForPreview };
+    // Lays out PrintRange on pages of PrintPageRect and, in the drawing modes, draws the pages
+    // PrintFromPage .. PrintToPage on the canvas; TotalPages (-1: not known) numbers them.
+    // Returns the pages laid out.
+    int PrintPages(vcl::TCanvas& ACanvas, TPrintMode Mode, int TotalPages);
+    // Every cell, or a rectangle of cells, on the program's printer (vcl::Printer()) after
+    // counting the pages and asking OnPrintStart for the range.
+    void Print();
+    void PrintSelection(const vcl::TGridRect& Range);
+    // Draws page PrintFromPage of every cell, or of a rectangle, scaled into DisplayRect of a
+    // canvas (the page's top-left corner at the rectangle's); the page laid out is the printer's
+    // paper, so the preview shows the pages, bands and breaks the print makes. Returns the pages.
+    int PrintPreview(vcl::TCanvas& ACanvas, const vcl::TRect& DisplayRect);
+    int PreviewSelection(vcl::TCanvas& ACanvas, const vcl::TRect& DisplayRect, const vcl::TGridRect& Range);
+    void SetPreviewPage(int Page);
+    // The font Height that gives Points on the page, scaled like the printed cells.
+    int PrintFontHeight(int Points) const;
+    // The most lines of any cell of the grid, of a row's cells (1 without Multilinecells).
+    int MaxCellLines();
+    int MaxRowLines(int ARow);
+    const vcl::TGridRect& PrintRange() const { return printRange_; }
+    // The rectangle PrintPages lays out (clamped to the grid's cells).
+    void SetPrintRange(const vcl::TGridRect& Range);
+    const vcl::TRect& PrintPageRect() const { return printPageRect_; }
+    void SetPrintPageRect(const vcl::TRect& Rect) { printPageRect_ = Rect; }
+    double PrintScale() const { return printScale_; }
+    int PrintedWidth() const { return printedWidth_; }
+    int PrintedFirstCol() const { return printedFirstCol_; }
+    int PrintedLastCol() const { return printedLastCol_; }
+    int PrintPageCount() const { return printPageCount_; }
+    int PrintColWidth(int ACol) const;
+    // The paper of the program's printer in the print settings' orientation, in tenths of a
+    // millimetre: (0, 0, width, height).
+    vcl::TRect PrinterPaperRect();
+    // Measures for counting and previewing (a canvas at the printer's resolution unless a test
+    // gives one with fixed metrics).
+    void SetPrintMeasureCanvas(std::unique_ptr<vcl::TCanvas> ACanvas);
+
+private:
+    friend class ZebGridPrintRun;
+    vcl::TCanvas& printMeasureCanvas();
+    vcl::TGridRect printRange_{0, 0, 0, 0};
+    vcl::TRect printPageRect_{0, 0, 2100, 2970};
+    double printScale_ = 1.0;
+    int printedWidth_ = 0;
+    int printedFirstCol_ = 0;
+    int printedLastCol_ = 0;
+    int printPageCount_ = 0;
+    bool printingFlag_ = false;
+    std::vector<int> printColWidths_;
+    std::unique_ptr<vcl::TCanvas> printMeasureCanvas_;
+    int printMeasureDpi_ = 0;
+
 protected:
     // Every graphic the grid makes comes from here (tests count them).
     virtual std::unique_ptr<TCellGraphic> NewCellGraphic();

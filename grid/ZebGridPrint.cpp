@@ -1,0 +1,964 @@
+// ZebGrid: the print engine (PrintPages), the print and preview entry points and the line counts.
+//
+// Steps of one run (ZebGridPrintRun::Run):
+//   1. Resolutions, scale 1, the rule pen; header, footer and cell line heights, the row gap
+//      and the text indent.
+//   2. The page size; the column widths (measured, fixed or the grid's), fitted to the page
+//      and offered to OnPrintSetColumnWidth.
+//   3. Column bands: the columns that fit beside the repeated fixed columns; their edges.
+//   4. Pages of rows inside each band: header and footer, repeated fixed rows, rows until the
+//      next one does not fit or OnPrintNewPage asks for a break; the frame of each page.
+// Lengths are tenths of a millimetre with y upward from the page's top (TLometricCanvas):
+// the layout is measured on one canvas (the printer's resolution) and drawn on another (the
+// printer, or a preview scaled into a window), so counting, printing and previewing lay out
+// the same pages.
+#include "grid/ZebGrid.h"
+
+#include "grid/ZebGridPaint.h"
+#include "grid/ZebHTML.h"
+#include "grid/ZebUtil.h"
+
+#include "platform/rtl/DateTime.h"
+#include "platform/vcl/Canvas.h"
+#include "platform/vcl/ImgList.h"
+#include "platform/vcl/LometricCanvas.h"
+#include "platform/vcl/Printers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+namespace {
+
+constexpr int kUnitsPerInch = 254;
+constexpr int kCheckBoxSize = 15;
+
+bool atTop(TPrintPosition p) { return p == ppTopLeft || p == ppTopRight || p == ppTopCenter; }
+bool atBottom(TPrintPosition p) { return p == ppBottomLeft || p == ppBottomRight || p == ppBottomCenter; }
+
+// Restores a canvas's font, brush and pen at the end of a scope.
+class CanvasState {
+public:
+    explicit CanvasState(vcl::TCanvas& canvas)
+        : canvas_(canvas), font_(canvas.Font()), brush_(canvas.Brush()), pen_(canvas.Pen())
+    {}
+    ~CanvasState()
+    {
+        canvas_.Font() = font_;
+        canvas_.Brush() = brush_;
+        canvas_.Pen() = pen_;
+    }
+    CanvasState(const CanvasState&) = delete;
+    CanvasState& operator=(const CanvasState&) = delete;
+
+private:
+    vcl::TCanvas& canvas_;
+    vcl::TFont font_;
+    vcl::TBrush brush_;
+    vcl::TPen pen_;
+};
+
+}  // namespace
+
+class ZebGridPrintRun {
+public:
+    // measure: where text is measured; draw: where pages are drawn (null when only counting),
+    // drawScale device pixels per tenth of a millimetre, origin the page's top-left corner on it.
+    ZebGridPrintRun(TZebStringGrid& grid, vcl::TCanvas& measure, vcl::TCanvas* draw, double drawScale,
+                    vcl::TPoint origin, TZebStringGrid::TPrintMode mode, int total, vcl::TPrinter* printer)
+        : g_(grid), ps_(grid.PrintSettings()), m_(measure, measure.PixelsPerInch() / double(kUnitsPerInch)),
+          mode_(mode), total_(total), printer_(printer)
+    {
+        const bool drawingMode = mode == TZebStringGrid::pmPreviewPage || mode == TZebStringGrid::pmPrint;
+        if (draw && drawingMode)
+            d_.emplace(*draw, drawScale, origin);
+    }
+
+    int Run();
+
+private:
+    struct CellSize {
+        int width = 0, height = 0;
+    };
+
+    bool drawing() const { return d_.has_value(); }
+    bool pageInRange() const
+    {
+        const int page = pageCounter_ + 1;
+        return drawing() && page >= g_.PrintFromPage() && page <= g_.PrintToPage();
+    }
+    // A font of the grid's settings with its Height in tenths of a millimetre at the current scale.
+    vcl::TFont printFont(const vcl::TFont& font) const;
+    int textWidth(const vcl::TFont& font, const QString& text);
+    int textHeight(const vcl::TFont& font);
+    QString cellText(int realCol, int row);
+    // The cell's font and brush from OnGetCellPrintColor (the print font and the canvas brush
+    // without it).
+    void cellColors(int realCol, int row, vcl::TFont& font, vcl::TBrush& brush);
+    void graphicSize(int realCol, int row, int& w, int& h) const;
+
+    void calcPrintColWidths();
+    CellSize printCellSize(int col, int realCol, int row);
+    int printRowHeight(int row);
+    int rowUsedHeight(int row);
+    int printRow(int top, int first, int last, int row);
+    void printCell(int col, int realCol, int row, int left, int right, int top, int bottom);
+    void printHeaderFooter();
+    QString pageNumberText() const;
+    void printPageFrame(int first, int last, int bottom);
+    void startSheet(int page);
+    void beginNextPage();
+    void emptyPage();
+
+    TZebStringGrid& g_;
+    TPrintsettings& ps_;
+    vcl::TLometricCanvas m_;                 // measuring
+    std::optional<vcl::TLometricCanvas> d_;  // drawing
+    TZebStringGrid::TPrintMode mode_;
+    int total_;
+    vcl::TPrinter* printer_;
+    int sheets_ = 0;
+
+    double screenFactor_ = 254.0 / 96;  // a screen pixel in tenths of a millimetre
+    double dpiRatio_ = 1.0;             // drawing pixels per screen pixel (HTML images)
+    double fitScale_ = 1.0;
+    vcl::TPen rulePen_;
+    int headerLine_ = 0, footerLine_ = 0, cellLine_ = 0;
+    int rowGap_ = 0;
+    int indent_ = 0;
+    int spacing_ = 0;
+    int pageWidth_ = 0, pageHeight_ = 0;
+    int headerHeight_ = 0, footerHeight_ = 0;
+    std::vector<int> widths_;       // by display column
+    std::vector<int> offsets_;      // left edges by display column
+    std::vector<int> usedHeights_;  // by row, 0 until measured
+    int pageCounter_ = 0, bandCounter_ = 0, pageInBand_ = 0;
+    bool severalBands_ = false;
+    bool repeatCols_ = false;
+};
+
+vcl::TFont ZebGridPrintRun::printFont(const vcl::TFont& font) const
+{
+    const int points = font.Size();
+    vcl::TFont result = font;
+    result.SetPixelsPerInch(kUnitsPerInch);
+    result.SetHeight(g_.PrintFontHeight(points));
+    return result;
+}
+
+int ZebGridPrintRun::textWidth(const vcl::TFont& font, const QString& text)
+{
+    m_.Font() = font;
+    return m_.TextWidth(text);
+}
+
+int ZebGridPrintRun::textHeight(const vcl::TFont& font)
+{
+    m_.Font() = font;
+    return m_.TextHeight(QStringLiteral("gh"));
+}
+
+QString ZebGridPrintRun::cellText(int realCol, int row)
+{
+    const QString text = g_.cellText(realCol, row);
+    return text.startsWith(QLatin1Char('=')) ? g_.CellDisplayText(realCol, row) : text;
+}
+
+void ZebGridPrintRun::cellColors(int realCol, int row, vcl::TFont& font, vcl::TBrush& brush)
+{
+    vcl::TFont eventFont = ps_.Font();
+    brush = vcl::TBrush();
+    if (g_.OnGetCellPrintColor) {
+        eventFont.SetColor(vcl::clBlack);
+        g_.OnGetCellPrintColor(&g_, row, realCol, {}, brush, eventFont);
+    } else {
+        brush.SetStyle(vcl::bsClear);
+    }
+    font = printFont(eventFont);
+}
+
+void ZebGridPrintRun::graphicSize(int realCol, int row, int& w, int& h) const
+{
+    // The size as if the graphic sat beside the text: its full width.
+    w = h = 0;
+    const TCellGraphic* graphic = g_.GetCellGraphic(realCol, row);
+    if (!graphic)
+        return;
+    const vcl::TImageList* images = g_.GridImages();
+    const int iw = images ? images->Width() : 0, ih = images ? images->Height() : 0;
+    switch (graphic->Kind) {
+    case cellgraphic::Bitmap:
+        if (graphic->Bitmap)
+            w = graphic->Bitmap->Width(), h = graphic->Bitmap->Height();
+        break;
+    case cellgraphic::Icon:
+        if (graphic->Icon)
+            w = graphic->Icon->Width(), h = graphic->Icon->Height();
+        break;
+    case cellgraphic::ImageIndex: w = iw, h = ih; break;
+    case cellgraphic::CheckBox:
+    case cellgraphic::DataCheckBox: w = h = kCheckBoxSize; break;
+    case cellgraphic::ImageList: {
+        const int n = graphic->ImageList ? graphic->ImageList->Count() : 0;
+        w = graphic->State ? n * iw : iw;
+        h = graphic->State ? ih : n * ih;
+        break;
+    }
+    default: break;
+    }
+}
+
+// ---- Column widths and row heights
+
+ZebGridPrintRun::CellSize ZebGridPrintRun::printCellSize(int col, int realCol, int row)
+{
+    CellSize size;
+    QString text = cellText(realCol, row);
+    if (text.startsWith(QLatin1String("{\\"))) {
+        g_.CellToRichEdit(realCol, row, g_.cellRichEdit_);
+        text = g_.cellRichEdit_->Text();
+    }
+    if (text.contains(QLatin1String("</"))) {
+        // Measured on the device in the print font, in 1000 x 1000 screen pixels.
+        vcl::TCanvas& device = m_.Device();
+        CanvasState keep(device);
+        device.Font() = m_.DevFont(printFont(ps_.Font()));
+        const int box = int(std::lround(1000 * screenFactor_ * m_.PixelsPerUnit()));
+        QString anchor, plain;
+        int xs = 0, ys = 0;
+        RenderHTMLCell(device, text, {0, 0, box, box}, g_.GridImages(), 0, 0, false, true, false, 1.0, g_.URLColor(),
+                       anchor, plain, xs, ys);
+        size.width = m_.Units(xs);
+        size.height = m_.Units(ys);
+        return size;
+    }
+    vcl::TFont font;
+    vcl::TBrush brush;
+    cellColors(realCol, row, font, brush);
+    int angle = 0;
+    const bool rotated = g_.GetRotatedAngle(realCol, row, angle);
+    if (rotated)
+        font.SetOrientation(-10 * angle);
+    if (g_.WordWrap() && ps_.NoAutoSize()) {
+        vcl::TCanvas& device = m_.Device();
+        CanvasState keep(device);
+        device.Font() = m_.DevFont(font);
+        const int width = col < int(widths_.size()) ? widths_[std::size_t(col)] : 0;
+        vcl::TRect r{0, 0, m_.DevLength(width), 0};
+        const int height = device.DrawText(text, r, vcl::DT_CALCRECT | vcl::DT_WORDBREAK);
+        size.width = m_.Units(r.Right);
+        size.height = m_.Units(height);
+        return size;
+    }
+    int gw = 0, gh = 0;
+    if (ps_.PrintGraphics()) {
+        graphicSize(realCol, row, gw, gh);
+        gw = int(std::lround(gw * screenFactor_));
+        gh = int(std::lround(gh * screenFactor_));
+    }
+    int widest = 0, lines = 0;
+    QString rest = text;
+    do {
+        widest = std::max(widest, textWidth(font, NextLine(rest, g_.Multilinecells())));
+        ++lines;
+    } while (!rest.isEmpty());
+    const int linesHeight = lines * textHeight(font);
+    size.width = widest + gw;
+    size.height = std::max(gh, linesHeight);
+    if (rotated) {
+        const double a = angle * M_PI / 180.0;
+        const int w = size.width, h = size.height;
+        size.width = std::abs(int(std::cos(a) * w)) + std::abs(int(std::sin(a) * h));
+        size.height = std::abs(int(std::sin(a) * w)) + std::abs(int(std::cos(a) * h));
+    }
+    return size;
+}
+
+void ZebGridPrintRun::calcPrintColWidths()
+{
+    const vcl::TGridRect& range = g_.printRange_;
+    widths_.assign(std::size_t(range.Right + 2), 0);
+    for (int c = range.Left; c <= range.Right; ++c) {
+        int& width = widths_[std::size_t(c)];
+        if (ps_.NoAutoSize()) {
+            width = int(std::lround((g_.ColWidths(c) - 4) * screenFactor_));
+            continue;
+        }
+        if (ps_.UseFixedWidth()) {
+            width = ps_.FixedWidth();
+            continue;
+        }
+        const int realCol = g_.ColToReal(c);
+        for (int r = range.Top; r <= range.Bottom; ++r)
+            width = std::max(width, printCellSize(c, realCol, r).width + indent_);
+    }
+}
+
+int ZebGridPrintRun::printRowHeight(int row)
+{
+    if (ps_.UseFixedHeight())
+        return ps_.FixedHeight();
+    if (g_.OnPrintSetRowHeight) {
+        int height = ps_.FixedHeight();
+        g_.OnPrintSetRowHeight(&g_, row, height);
+        return height;
+    }
+    const vcl::TGridRect& range = g_.printRange_;
+    int height = 0;
+    for (int c = range.Left; c <= range.Right; ++c)
+        height = std::max(height, printCellSize(c, g_.ColToReal(c), row).height);
+    return height;
+}
+
+// The height a row takes on the page at the fit scale (measured once per run).
+int ZebGridPrintRun::rowUsedHeight(int row)
+{
+    int& used = usedHeights_[std::size_t(row)];
+    if (used == 0) {
+        g_.printScale_ = fitScale_;
+        const int f = printRowHeight(row);
+        g_.printScale_ = 1.0;
+        used = f + f / 8 + 2 * rowGap_;
+        if (used == 0)
+            used = -1;  // measured: an empty row with no gap
+    }
+    return std::max(used, 0);
+}
+
+// ---- Rows and cells
+
+int ZebGridPrintRun::printRow(int top, int first, int last, int row)
+{
+    const int used = rowUsedHeight(row);
+    if (!pageInRange())
+        return used;
+    g_.printScale_ = fitScale_;
+    const int box = used - 2 * rowGap_;
+    for (int i = first; i <= last; ++i)
+        printCell(i, g_.ColToReal(i), row, offsets_[std::size_t(i)], offsets_[std::size_t(i) + 1], top,
+                  top - box - 2 * rowGap_);
+    const TPrintBorders borders = ps_.Borders();
+    if (borders == pbSingle || borders == pbDouble || borders == pbHorizontal || borders == pbAroundHorizontal) {
+        d_->Pen() = rulePen_;
+        d_->MoveTo(offsets_[std::size_t(first)], top);
+        d_->LineTo(offsets_[std::size_t(last) + 1], top);
+    }
+    g_.printScale_ = 1.0;
+    return used;
+}
+
+void ZebGridPrintRun::printCell(int col, int realCol, int row, int left, int right, int top, int bottom)
+{
+    vcl::TLometricCanvas& d = *d_;
+    vcl::TCanvas& device = d.Device();
+    CanvasState keep(device);
+    const vcl::TRect cell = d.DevRect(left, top, right, bottom);
+    const QString text = cellText(realCol, row);
+
+    if (text.startsWith(QLatin1String("{\\"))) {
+        g_.DrawRichTextCell(realCol, row, cell, device);
+    } else if (text.contains(QLatin1String("</"))) {
+        device.Font() = d.DevFont(printFont(ps_.Font()));
+        device.Brush().SetStyle(vcl::bsClear);
+        QString anchor, plain;
+        int xs = 0, ys = 0;
+        RenderHTMLCell(device, text, cell, g_.GridImages(), 0, 0, false, false, true, dpiRatio_, g_.URLColor(), anchor,
+                       plain, xs, ys);
+    } else {
+        vcl::TFont font;
+        vcl::TBrush brush;
+        cellColors(realCol, row, font, brush);
+        const vcl::TAlignment align = g_.GetCellAlignment(realCol, row);
+        const int lineHeight = textHeight(font) + ps_.RowSpacing();
+        int widest = 0;
+        QStringList lines;
+        {
+            QString rest = text;
+            do {
+                lines << NextLine(rest, g_.Multilinecells());
+                widest = std::max(widest, textWidth(font, lines.back()));
+            } while (!rest.isEmpty());
+        }
+        // Rotated text: the extents of the turned line.
+        int angle = 0, A = lineHeight, B = 0, C = 0, D = widest;
+        if (g_.GetRotatedAngle(realCol, row, angle)) {
+            const bool turnBack = mode_ == TZebStringGrid::pmPrint && g_.AdaptRotatedPrint() && printer_ &&
+                                  printer_->OrientationCaps() != 270;
+            font.SetOrientation(turnBack ? -10 * angle : 10 * angle);
+            const double a = angle * M_PI / 180.0;
+            A = std::abs(int(std::cos(a) * lineHeight));
+            B = std::abs(int(std::sin(a) * widest));
+            C = std::abs(int(std::sin(a) * lineHeight));
+            D = std::abs(int(std::cos(a) * widest));
+        }
+        if (brush.Style() != vcl::bsClear) {
+            device.Brush() = brush;
+            device.FillRect(cell);
+        }
+        device.Brush().SetStyle(vcl::bsClear);
+        device.Font() = d.DevFont(font);
+
+        // The graphic, and the text box beside, above or below it.
+        int tl = left, tr = right, tt = top, tb = bottom;
+        const TCellGraphic* graphic = ps_.PrintGraphics() ? g_.GetCellGraphic(realCol, row) : nullptr;
+        const int kind = graphic ? int(graphic->Kind) : int(cellgraphic::None);
+        if (kind == cellgraphic::Bitmap || kind == cellgraphic::Icon || kind == cellgraphic::ImageIndex ||
+            kind == cellgraphic::CheckBox || kind == cellgraphic::DataCheckBox || kind == cellgraphic::ImageList) {
+            int gw = 0, gh = 0;
+            graphicSize(realCol, row, gw, gh);
+            gw = int(std::lround(gw * screenFactor_));
+            gh = int(std::lround(gh * screenFactor_));
+            int x = left + int(std::lround(screenFactor_)), y = top;
+            switch (graphic->HAlign) {
+            case 1:
+            case 4:
+                x = right - gw;
+                tr = x;
+                break;
+            case 2: x = left + (right - left - gw) / 2; break;
+            default: tl = x + gw; break;
+            }
+            switch (graphic->VAlign) {
+            case 1: y = bottom + gh; break;
+            case 2: y = top - ((top - bottom) - gh) / 2; break;
+            case 3:
+                y = bottom + gh;
+                tb = y;
+                break;
+            case 4:
+                tt = top - gh;
+                break;
+            default: break;
+            }
+            const vcl::TRect at = d.DevRect(x, y, x + gw, y - gh);
+            const vcl::TImageList* images = g_.GridImages();
+            auto listImage = [&](int index, const vcl::TRect& dest) {
+                if (images && index >= 0 && index < images->Count()) {
+                    const QImage image = images->Image(index);
+                    device.CopyRect(dest, image, {0, 0, image.width(), image.height()});
+                }
+            };
+            switch (kind) {
+            case cellgraphic::Bitmap:
+                if (graphic->Bitmap)
+                    device.StretchDraw(at, *graphic->Bitmap);
+                break;
+            case cellgraphic::Icon:
+                if (graphic->Icon)
+                    device.StretchDraw(at, *graphic->Icon);
+                break;
+            case cellgraphic::ImageIndex: listImage(graphic->Index, at); break;
+            case cellgraphic::ImageList: {
+                const int iw = int(std::lround((images ? images->Width() : 0) * screenFactor_));
+                const int ih = int(std::lround((images ? images->Height() : 0) * screenFactor_));
+                for (int k = 0; graphic->ImageList && k < graphic->ImageList->Count(); ++k) {
+                    const int ix = graphic->State ? x + k * iw : x, iy = graphic->State ? y : y - k * ih;
+                    listImage(graphic->ImageList->Items(k), d.DevRect(ix, iy, ix + iw, iy - ih));
+                }
+                break;
+            }
+            default: {
+                bool checked = false;
+                g_.GetCheckBoxState(realCol, row, checked);
+                device.DrawFrameControl(at, vcl::DFC_BUTTON,
+                                        vcl::DFCS_BUTTONCHECK | (checked ? unsigned(vcl::DFCS_CHECKED) : 0u));
+                break;
+            }
+            }
+        }
+
+        if (g_.WordWrap() && ps_.NoAutoSize()) {
+            const int x = tl + int(std::lround(2 * screenFactor_));
+            vcl::TRect r = d.DevRect(x, tt, x + widths_[std::size_t(col)], tb);
+            unsigned flags = vcl::DT_EDITCONTROL | vcl::DT_NOPREFIX | vcl::DT_EXPANDTABS | vcl::DT_WORDBREAK;
+            flags |= align == vcl::taRightJustify ? unsigned(vcl::DT_RIGHT)
+                     : align == vcl::taCenter     ? unsigned(vcl::DT_CENTER)
+                                                  : unsigned(vcl::DT_LEFT);
+            device.SetClipRect(cell);
+            device.DrawText(text, r, flags);
+            device.ClearClipRect();
+        } else if (lines.size() == 1) {
+            // The origin on the upward page: the extents above the origin count downward.
+            vcl::TRect r{tl, tt, tr, tb};
+            const int halign = align == vcl::taRightJustify ? 1 : align == vcl::taCenter ? 2 : 0;
+            RotatedTextOrigin(r, halign, int(g_.VAlignment()), -A, -B, C, D, angle);
+            int x = r.Left;
+            if (align == vcl::taLeftJustify)
+                x += indent_;
+            else if (align == vcl::taRightJustify)
+                x -= indent_;
+            if (!lines.front().isEmpty())
+                device.TextRect(cell, d.DevX(x), d.DevY(r.Top), lines.front());
+        } else {
+            int y = top - rowGap_;
+            for (const QString& line : lines) {
+                int x = left + indent_;
+                if (align == vcl::taRightJustify)
+                    x = right - indent_ - textWidth(font, line);
+                else if (align == vcl::taCenter)
+                    x = left + (right - left - textWidth(font, line)) / 2;
+                if (!line.isEmpty())
+                    device.TextRect(cell, d.DevX(x), d.DevY(y), line);
+                y -= lineHeight + lineHeight / 8;
+            }
+        }
+    }
+
+    if (g_.OnGetCellPrintBorder) {
+        const vcl::TPen saved = d.Pen();
+        TCellBorders borders;
+        g_.OnGetCellPrintBorder(&g_, row, realCol, d.Pen(), borders);
+        const int half = d.Pen().Width() / 2;
+        const int r = right - (half + 1), b = bottom + (half - 1);
+        auto line = [&](int x1, int y1, int x2, int y2) {
+            d.MoveTo(x1, y1);
+            d.LineTo(x2, y2);
+        };
+        if (borders.Contains(cbLeft))
+            line(left, top, left, b);
+        if (borders.Contains(cbRight))
+            line(r, top, r, b);
+        if (borders.Contains(cbTop))
+            line(left, top, r, top);
+        if (borders.Contains(cbBottom))
+            line(left, b, r, b);
+        d.Pen() = saved;
+    }
+}
+
+// ---- Pages
+
+QString ZebGridPrintRun::pageNumberText() const
+{
+    if (severalBands_)
+        return QStringLiteral("%1-%2").arg(pageInBand_ + 1).arg(bandCounter_);
+    if (!ps_.PageNumSep().isEmpty() && total_ > 1)
+        return QStringLiteral("%1%2%3").arg(pageCounter_ + 1).arg(ps_.PageNumSep()).arg(total_);
+    return QString::number(pageCounter_ + 1);
+}
+
+void ZebGridPrintRun::printHeaderFooter()
+{
+    if (!pageInRange())
+        return;
+    // Top left, top right, top centre, bottom left, bottom right, bottom centre.
+    QString texts[6];
+    auto add = [&](TPrintPosition at, const QString& item) {
+        if (at == ppNone)
+            return;
+        QString& text = texts[at - 1];
+        text = at == ppTopLeft || at == ppBottomLeft ? item + QLatin1Char(' ') + text : text + QLatin1Char(' ') + item;
+    };
+    const rtl::TDateTime now = rtl::Now();
+    add(ps_.Time(), QString::fromStdString(rtl::FormatDateTime("hh:nn", now)));
+    add(ps_.Date(), QString::fromStdString(rtl::FormatDateTime(ps_.DateFormat().toStdString(), now)));
+    add(ps_.PageNr(), ps_.PagePrefix() + QLatin1Char(' ') + pageNumberText() + QLatin1Char(' ') + ps_.PageSuffix());
+    const QStringList& titleLines = ps_.TitleLines();
+    add(ps_.Title(), !ps_.TitleText().isEmpty() ? ps_.TitleText() : titleLines.value(0));
+
+    vcl::TLometricCanvas& d = *d_;
+    d.Brush().SetStyle(vcl::bsClear);
+    auto place = [&](int index, const vcl::TFont& font, int y, int lineHeight) {
+        const QString& text = texts[index];
+        d.Font() = font;
+        const int w = d.TextWidth(text);
+        int x = ps_.LeftSize();
+        if (index % 3 == 1)
+            x = pageWidth_ - w - ps_.RightSize() - 20;
+        else if (index % 3 == 2)
+            x = (pageWidth_ - w) / 2;
+        if (!text.isEmpty())
+            d.TextOut(x, y, text);
+        if (ps_.Title() == TPrintPosition(index + 1) && titleLines.size() > 1)
+            for (int i = 1; i < int(titleLines.size()); ++i)
+                d.TextOut(x, y - i * lineHeight, titleLines[i]);
+    };
+    const vcl::TFont header = printFont(ps_.HeaderFont()), footer = printFont(ps_.FooterFont());
+    for (int i = 0; i < 3; ++i)
+        place(i, header, -ps_.HeaderSize(), headerLine_);
+    for (int i = 3; i < 6; ++i)
+        place(i, footer, pageHeight_ + ps_.FooterSize() + footerLine_ + rowGap_, footerLine_);
+}
+
+void ZebGridPrintRun::printPageFrame(int first, int last, int bottom)
+{
+    if (!pageInRange())
+        return;
+    vcl::TLometricCanvas& d = *d_;
+    d.Pen() = rulePen_;
+    const int top = -headerHeight_ - ps_.TitleSpacing();
+    const int low = bottom + rowGap_ / 2;
+    const int left = repeatCols_ ? offsets_[0] : offsets_[std::size_t(first)];
+    const int right = offsets_[std::size_t(last) + 1];
+    const TPrintBorders b = ps_.Borders();
+    if (b == pbAround || b == pbAroundVertical || b == pbAroundHorizontal)
+        d.Polyline({{left, top}, {right, top}, {right, low}, {left, low}, {left, top}});
+    if (b == pbSingle || b == pbDouble || b == pbHorizontal || b == pbAroundHorizontal) {
+        d.MoveTo(left, low);
+        d.LineTo(right, low);
+    }
+    if (b == pbSingle || b == pbDouble || b == pbVertical || b == pbAroundVertical) {
+        auto rule = [&](int x) {
+            d.MoveTo(x, top);
+            d.LineTo(x, low);
+        };
+        if (repeatCols_)
+            for (int c = 0; c < g_.FixedCols(); ++c)
+                rule(offsets_[std::size_t(c)]);
+        for (int c = first; c <= last + 1; ++c)
+            rule(offsets_[std::size_t(c)]);
+    }
+}
+
+// A page of the range goes on a sheet of its own; the job's first sheet takes the first one.
+void ZebGridPrintRun::startSheet(int page)
+{
+    if (mode_ == TZebStringGrid::pmPrint && printer_ && sheets_++ > 0)
+        printer_->NewPage();
+    if (g_.OnPrintPage)
+        g_.OnPrintPage(&g_, *d_, page, pageWidth_, pageHeight_);
+}
+
+void ZebGridPrintRun::beginNextPage()
+{
+    const int next = pageCounter_ + 2;
+    if (drawing() && next >= g_.PrintFromPage() && next <= g_.PrintToPage())
+        startSheet(next);
+}
+
+// Nothing to lay out: one page with its header and footer.
+void ZebGridPrintRun::emptyPage()
+{
+    headerHeight_ = ps_.HeaderSize();
+    footerHeight_ = rowGap_ + footerLine_ + ps_.FooterSize();
+    if (pageInRange()) {
+        startSheet(1);
+        printHeaderFooter();
+    }
+}
+
+int ZebGridPrintRun::Run()
+{
+    // 1. Resolutions, scale, pen and line heights.
+    const int screenPpi = std::max(1, g_.Canvas().PixelsPerInch());
+    screenFactor_ = double(kUnitsPerInch) / screenPpi;
+    dpiRatio_ = d_ ? d_->PixelsPerUnit() * kUnitsPerInch / screenPpi : 1.0;
+    g_.printScale_ = 1.0;
+    rulePen_.SetColor(vcl::clBlack);
+    rulePen_.SetStyle(ps_.BorderStyle());
+    rulePen_.SetWidth(ps_.Borders() == pbDouble ? 10 : 2);
+    headerLine_ = textHeight(printFont(ps_.HeaderFont()));
+    footerLine_ = textHeight(printFont(ps_.FooterFont()));
+    const vcl::TFont cellFont = printFont(ps_.Font());
+    cellLine_ = textHeight(cellFont);
+    rowGap_ = std::int16_t(g_.MaxCellLines() * cellLine_ / 8);
+    indent_ = textWidth(cellFont, QStringLiteral("a"));
+    spacing_ = ps_.UseFixedWidth() ? 0 : ps_.ColumnSpacing() + 20;
+
+    // 2. The page, the column widths and the fit.
+    const vcl::TRect& paper = g_.printPageRect_;
+    pageWidth_ = paper.Right - paper.Left;
+    pageHeight_ = -paper.Bottom - paper.Top;
+    const vcl::TGridRect range = g_.printRange_;
+    if (range.Right < range.Left || range.Bottom < range.Top || range.Left < 0 || range.Top < 0) {
+        emptyPage();
+        return 1;
+    }
+    usedHeights_.assign(std::size_t(range.Bottom + 1), 0);
+    calcPrintColWidths();
+    fitScale_ = 1.0;
+    if (ps_.FitToPage() != fpNever) {
+        long long sum = 0;
+        for (int c = range.Left; c <= range.Right; ++c)
+            sum += widths_[std::size_t(c)];
+        const int spacingTotal = (range.Right - range.Left + 1) * spacing_;
+        double scale = sum > 0 ? double(pageWidth_ - ps_.RightSize() - ps_.LeftSize() - spacingTotal) / double(sum) : 1.0;
+        switch (ps_.FitToPage()) {
+        case fpShrink:
+            if (scale > 1)
+                scale = 1.0;
+            break;
+        case fpGrow:
+            if (scale < 1)
+                scale = 1.0;
+            break;
+        case fpCustom:
+            if (scale != 1.0 && g_.OnFitToPage) {
+                bool allow = true;
+                g_.OnFitToPage(&g_, scale, allow);
+                if (!allow)
+                    scale = 1.0;
+            }
+            break;
+        default: break;
+        }
+        if (scale > 0 && scale != 1.0) {
+            fitScale_ = scale;
+            for (int c = range.Left; c <= range.Right; ++c)
+                widths_[std::size_t(c)] = int(widths_[std::size_t(c)] * scale);
+        }
+    }
+    if (g_.OnPrintSetColumnWidth)
+        for (int c = range.Left; c <= range.Right; ++c)
+            g_.OnPrintSetColumnWidth(&g_, c, widths_[std::size_t(c)]);
+    g_.printColWidths_ = widths_;
+
+    // 3. and 4. Bands of columns, pages of rows.
+    const int fixedCols = g_.FixedCols(), fixedRows = g_.FixedRows();
+    offsets_.assign(std::size_t(range.Right + 2), 0);
+    pageCounter_ = bandCounter_ = 0;
+    severalBands_ = false;
+    bool firstPage = true;
+    for (int c = range.Left; c <= range.Right;) {
+        ++bandCounter_;
+        pageInBand_ = 0;
+        repeatCols_ = c > range.Left && c >= fixedCols && fixedCols > 0 && ps_.RepeatFixedCols();
+        int fixedWidth = 0;
+        if (repeatCols_)
+            for (int i = 0; i < fixedCols; ++i)
+                fixedWidth += widths_[std::size_t(i)] + spacing_;
+        int width = fixedWidth + widths_[std::size_t(c)] + spacing_;
+        int d = c;
+        while (d < range.Right && width + widths_[std::size_t(d) + 1] + spacing_ <= pageWidth_ - ps_.RightSize()) {
+            ++d;
+            width += widths_[std::size_t(d)] + spacing_;
+        }
+        if (d < range.Right)
+            severalBands_ = true;
+        g_.printedWidth_ = width;
+        g_.printedFirstCol_ = c;
+        g_.printedLastCol_ = d;
+
+        int x = ps_.Centered() ? 0 : ps_.LeftSize();
+        if (ps_.Centered() && width < pageWidth_)
+            x += (pageWidth_ - width) / 2;
+        if (repeatCols_)
+            for (int i = 0; i < fixedCols; ++i) {
+                offsets_[std::size_t(i)] = x;
+                x += widths_[std::size_t(i)] + spacing_;
+            }
+        for (int i = c; i <= d; ++i) {
+            offsets_[std::size_t(i)] = x;
+            x += widths_[std::size_t(i)] + spacing_;
+        }
+        offsets_[std::size_t(d) + 1] = x;
+        for (int i = 0; i < int(offsets_.size()); ++i) {
+            if (i >= int(g_.printColOffsets_.size()))
+                g_.printColOffsets_.resize(std::size_t(i) + 1, 0);
+            g_.printColOffsets_[std::size_t(i)] = offsets_[std::size_t(i)];
+        }
+
+        bool anyTop = false, anyBottom = false;
+        for (TPrintPosition p : {ps_.Time(), ps_.Date(), ps_.PageNr(), ps_.Title()}) {
+            anyTop = anyTop || atTop(p);
+            anyBottom = anyBottom || atBottom(p);
+        }
+        const int titleExtra = ps_.TitleLines().isEmpty() ? 0 : int(ps_.TitleLines().size()) - 1;
+        headerHeight_ = anyTop ? rowGap_ + headerLine_ + ps_.HeaderSize() + titleExtra * headerLine_ : ps_.HeaderSize();
+        footerHeight_ = anyBottom ? 2 * rowGap_ + 2 * footerLine_ + ps_.FooterSize() + titleExtra * footerLine_
+                                  : rowGap_ + footerLine_ + ps_.FooterSize();
+
+        int row = range.Top;
+        int y = 0;
+        bool framed = false;  // a page break drew the frame and no row came after it
+        for (;;) {            // one page
+            if (firstPage && pageInRange())
+                startSheet(1);
+            firstPage = false;
+            y = -headerHeight_;
+            printHeaderFooter();
+            y -= ps_.TitleSpacing();
+            auto rowAt = [&](int r) {
+                if (repeatCols_)
+                    printRow(y, 0, fixedCols - 1, r);
+                y -= printRow(y, c, d, r);
+            };
+            if ((pageCounter_ > 0 || range.Top >= fixedRows) && row > 0 && ps_.RepeatFixedRows() && fixedRows > 0)
+                for (int r = 0; r < fixedRows; ++r)
+                    rowAt(r);
+            bool pageBreak = false;
+            while (row <= range.Bottom) {
+                rowAt(row);
+                framed = false;
+                ++row;
+                bool newpage = false;
+                if (g_.OnPrintNewPage)
+                    g_.OnPrintNewPage(&g_, row, newpage);
+                if (newpage || (row <= range.Bottom && y - rowUsedHeight(row) < pageHeight_ + footerHeight_)) {
+                    pageBreak = true;
+                    break;
+                }
+            }
+            if (!pageBreak)
+                break;
+            printPageFrame(c, d, y);
+            framed = true;
+            beginNextPage();
+            ++pageCounter_;
+            ++pageInBand_;
+        }
+        if (!framed)
+            printPageFrame(c, d, y);
+        c = d + 1;
+        if (c <= range.Right)
+            beginNextPage();
+        ++pageCounter_;
+    }
+    return pageCounter_;
+}
+
+// ---- The grid's side
+
+void TZebStringGrid::SetPrintRange(const vcl::TGridRect& Range)
+{
+    printRange_ = Range;
+    printRange_.Right = std::min(printRange_.Right, ColCount() - 1);
+    printRange_.Bottom = std::min(printRange_.Bottom, RowCount() - 1);
+}
+
+int TZebStringGrid::PrintColWidth(int ACol) const
+{
+    return ACol >= 0 && ACol < int(printColWidths_.size()) ? printColWidths_[std::size_t(ACol)] : 0;
+}
+
+int TZebStringGrid::PrintFontHeight(int Points) const
+{
+    return -int(Points * 254.0 / 72.0 * printScale_);
+}
+
+int TZebStringGrid::MaxCellLines()
+{
+    if (!Multilinecells_ || ColCount() == 0 || RowCount() == 0)
+        return 1;
+    int most = 1;
+    for (int c = 0; c < ColCount(); ++c) {
+        const int realCol = ColToReal(c);
+        for (int r = 0; r < RowCount(); ++r)
+            most = std::max(most, LineCount(cellText(realCol, r), true));
+    }
+    return most;
+}
+
+int TZebStringGrid::MaxRowLines(int ARow)
+{
+    if (!Multilinecells_ || ColCount() == 0 || ARow < 0 || ARow >= RowCount())
+        return 1;
+    int most = 1;
+    for (int c = 0; c < ColCount(); ++c)
+        most = std::max(most, LineCount(cellText(ColToReal(c), ARow), true));
+    return most;
+}
+
+void TZebStringGrid::SetPreviewPage(int Page)
+{
+    PrintFromPage_ = Page;
+    PrintToPage_ = Page;
+}
+
+void TZebStringGrid::SetPrintMeasureCanvas(std::unique_ptr<vcl::TCanvas> ACanvas)
+{
+    printMeasureCanvas_ = std::move(ACanvas);
+    printMeasureDpi_ = printMeasureCanvas_ ? -1 : 0;
+}
+
+vcl::TCanvas& TZebStringGrid::printMeasureCanvas()
+{
+    if (printMeasureDpi_ == -1)
+        return *printMeasureCanvas_;
+    const int dpi = vcl::Printer().PixelsPerInch();
+    if (!printMeasureCanvas_ || printMeasureDpi_ != dpi) {
+        printMeasureCanvas_ = std::make_unique<vcl::TQtCanvas>(static_cast<QPainter*>(nullptr), dpi);
+        printMeasureDpi_ = dpi;
+    }
+    return *printMeasureCanvas_;
+}
+
+vcl::TRect TZebStringGrid::PrinterPaperRect()
+{
+    vcl::TPrinter& printer = vcl::Printer();
+    if (!printer.Printing())
+        printer.SetOrientation(PrintSettings_->Orientation() == poLandscape ? vcl::poLandscape : vcl::poPortrait);
+    const double ppi = printer.PixelsPerInch();
+    return {0, 0, int(std::lround(254.0 / ppi * printer.PageWidth())),
+            int(std::lround(254.0 / ppi * printer.PageHeight()))};
+}
+
+int TZebStringGrid::PrintPages(vcl::TCanvas& ACanvas, TPrintMode Mode, int TotalPages)
+{
+    ZebGridPrintRun run(*this, ACanvas, &ACanvas, ACanvas.PixelsPerInch() / double(kUnitsPerInch), {}, Mode,
+                        TotalPages, nullptr);
+    try {
+        return run.Run();
+    } catch (...) {
+        printScale_ = 1.0;
+        throw;
+    }
+}
+
+void TZebStringGrid::Print() { PrintSelection({0, 0, ColCount() - 1, RowCount() - 1}); }
+
+void TZebStringGrid::PrintSelection(const vcl::TGridRect& Range)
+{
+    SetPrintRange(Range);
+    vcl::TPrinter& printer = vcl::Printer();
+    printPageRect_ = PrinterPaperRect();
+    vcl::TCanvas& measure = printMeasureCanvas();
+    int count = 1;
+    if (!printingFlag_) {
+        ZebGridPrintRun counting(*this, measure, nullptr, 0, {}, pmCountForPrint, -1, nullptr);
+        count = counting.Run();
+    }
+    PrintFromPage_ = 1;
+    PrintToPage_ = count;
+    printPageCount_ = count;
+    if (OnPrintStart) {
+        OnPrintStart(this, count, PrintFromPage_, PrintToPage_);
+        if (PrintFromPage_ <= 0 || PrintToPage_ <= 0 || PrintToPage_ < PrintFromPage_)
+            return;
+    }
+    printPageCount_ = PrintToPage_;
+    printer.SetTitle(PrintSettings_->JobName());
+    printer.BeginDoc();
+    printingFlag_ = true;
+    try {
+        ZebGridPrintRun run(*this, measure, &printer.Canvas(), printer.PixelsPerInch() / double(kUnitsPerInch), {},
+                            pmPrint, count, &printer);
+        run.Run();
+    } catch (...) {
+        // The job is thrown away whole; the grid is as it was before.
+        printingFlag_ = false;
+        printScale_ = 1.0;
+        printer.Abort();
+        throw;
+    }
+    printingFlag_ = false;
+    printer.EndDoc();
+}
+
+int TZebStringGrid::PrintPreview(vcl::TCanvas& ACanvas, const vcl::TRect& DisplayRect)
+{
+    return PreviewSelection(ACanvas, DisplayRect, {0, 0, ColCount() - 1, RowCount() - 1});
+}
+
+int TZebStringGrid::PreviewSelection(vcl::TCanvas& ACanvas, const vcl::TRect& DisplayRect,
+                                     const vcl::TGridRect& Range)
+{
+    SetPrintRange(Range);
+    printPageRect_ = PrinterPaperRect();
+    vcl::TCanvas& measure = printMeasureCanvas();
+    const double paperWidth = std::max(1, printPageRect_.Right), paperHeight = std::max(1, printPageRect_.Bottom);
+    const double scale = std::min(DisplayRect.Width() / paperWidth, DisplayRect.Height() / paperHeight);
+    int total = 1;
+    try {
+        if (!printingFlag_) {
+            ZebGridPrintRun counting(*this, measure, nullptr, 0, {}, pmCountForPreview, -1, nullptr);
+            total = printPageCount_ = counting.Run();
+        }
+        ZebGridPrintRun run(*this, measure, &ACanvas, scale, DisplayRect.TopLeft(), pmPreviewPage, total, nullptr);
+        return run.Run();
+    } catch (...) {
+        printScale_ = 1.0;
+        throw;
+    }
+}

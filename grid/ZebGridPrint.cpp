@@ -133,6 +133,8 @@ private:
     std::vector<int> widths_;       // by display column
     std::vector<int> offsets_;      // left edges by display column
     std::vector<int> usedHeights_;  // by row, 0 until measured
+    std::vector<int> unscaledHeights_;  // by row, measured with the column widths
+    bool unscaledHeightsKnown_ = false;
     int pageCounter_ = 0, bandCounter_ = 0, pageInBand_ = 0;
     bool severalBands_ = false;
     bool repeatCols_ = false;
@@ -169,6 +171,7 @@ void ZebGridPrintRun::cellColors(int realCol, int row, vcl::TFont& font, vcl::TB
 {
     vcl::TFont eventFont = ps_.Font();
     brush = vcl::TBrush();
+    font.SetPixelsPerInch(kUnitsPerInch);  // assigned as it is, not converted by its points
     if (g_.OnGetCellPrintColor) {
         eventFont.SetColor(vcl::clBlack);
         g_.OnGetCellPrintColor(&g_, row, realCol, {}, brush, eventFont);
@@ -279,6 +282,7 @@ void ZebGridPrintRun::calcPrintColWidths()
 {
     const vcl::TGridRect& range = g_.printRange_;
     widths_.assign(std::size_t(range.Right + 2), 0);
+    unscaledHeights_.assign(std::size_t(range.Bottom + 1), 0);
     for (int c = range.Left; c <= range.Right; ++c) {
         int& width = widths_[std::size_t(c)];
         if (ps_.NoAutoSize()) {
@@ -290,9 +294,15 @@ void ZebGridPrintRun::calcPrintColWidths()
             continue;
         }
         const int realCol = g_.ColToReal(c);
-        for (int r = range.Top; r <= range.Bottom; ++r)
-            width = std::max(width, printCellSize(c, realCol, r).width + indent_);
+        for (int r = range.Top; r <= range.Bottom; ++r) {
+            const CellSize size = printCellSize(c, realCol, r);
+            width = std::max(width, size.width + indent_);
+            int& height = unscaledHeights_[std::size_t(r)];
+            height = std::max(height, size.height);
+        }
     }
+    // Every cell was measured at scale 1: the row heights at that scale are known too.
+    unscaledHeightsKnown_ = !ps_.NoAutoSize() && !ps_.UseFixedWidth();
 }
 
 int ZebGridPrintRun::printRowHeight(int row)
@@ -304,6 +314,8 @@ int ZebGridPrintRun::printRowHeight(int row)
         g_.OnPrintSetRowHeight(&g_, row, height);
         return height;
     }
+    if (unscaledHeightsKnown_ && g_.printScale_ == 1.0)
+        return unscaledHeights_[std::size_t(row)];
     const vcl::TGridRect& range = g_.printRange_;
     int height = 0;
     for (int c = range.Left; c <= range.Right; ++c)

@@ -22,10 +22,18 @@ namespace {
 
 using Op = vcl::TRecordingCanvas::Op;
 
-// 8 x 16 units per character, one device pixel per unit.
+// 8 x 16 units per character, one device pixel per unit; keeps the size in points of each text's font.
 class PaperCanvas : public vcl::TRecordingCanvas {
 public:
     int PixelsPerInch() const override { return 254; }
+    std::map<QString, int> points;
+
+protected:
+    void doText(int x, int y, const QString& text, bool opaque) override
+    {
+        points[text] = Font().Size();  // the canvas's font takes the size the device draws
+        vcl::TRecordingCanvas::doText(x, y, text, opaque);
+    }
 };
 
 // One laid-out page: its number and what was drawn on it.
@@ -167,6 +175,29 @@ TEST_F(PrintTest, ColumnWidthsForEachFitMode)
         Pages(c.pageWidth, 2970);
         EXPECT_EQ((std::vector<int>{grid.PrintColWidth(0), grid.PrintColWidth(1), grid.PrintColWidth(2)}), c.widths);
     }
+}
+
+TEST_F(PrintTest, FontSizesOnThePage)
+{
+    // The print font at its size, scaled with the columns; header and footer fonts unscaled.
+    Fill(2, 1);
+    TPrintsettings& ps = grid.PrintSettings();
+    ps.Font().SetSize(10);
+    ps.HeaderFont().SetSize(14);
+    ps.SetTitleText(QStringLiteral("Head"));
+    ps.SetTitle(ppTopLeft);
+    Pages(2100, 2970);
+    EXPECT_EQ(canvas_.points[QStringLiteral("0,0")], 10);
+    EXPECT_EQ(canvas_.points[QStringLiteral("Head ")], 14);
+    grid.OnGetCellPrintColor = [](QObject*, int, int col, vcl::TGridDrawState, vcl::TBrush&, vcl::TFont& font) {
+        if (col == 1)
+            font.SetSize(20);
+    };
+    ps.SetFitToPage(fpAlways);
+    Pages(2 * 20 + 64 / 2, 2970);  // "0,0" and "1,0" are 24 + 8 wide: scale 0.5
+    EXPECT_EQ(canvas_.points[QStringLiteral("0,0")], 5);
+    EXPECT_EQ(canvas_.points[QStringLiteral("1,0")], 10);
+    EXPECT_EQ(canvas_.points[QStringLiteral("Head ")], 14);
 }
 
 TEST_F(PrintTest, ColumnWidthsFromSettingsAndEvent)

@@ -33,8 +33,9 @@ TFont TLometricCanvas::DevFont(const TFont& font) const
 {
     TFont result = font;
     result.OnChange = nullptr;
-    // The height is in units whatever resolution the font was made for.
-    const int units = std::abs(font.Height());
+    // A font made for this mapping has its height in units; another is taken by its points.
+    const int units = font.PixelsPerInch() == 254 ? std::abs(font.Height())
+                                                  : int(std::lround(std::abs(font.Height()) * 254.0 / font.PixelsPerInch()));
     result.SetPixelsPerInch(device_.PixelsPerInch());
     const int pixels = std::max(1, int(std::lround(units * scale_)));
     result.SetHeight(font.Height() < 0 ? -pixels : pixels);

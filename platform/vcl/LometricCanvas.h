@@ -35,7 +35,8 @@ public:
     // A rectangle of this mapping as the device's (corners in either order; the result normalised).
     TRect DevRect(int left, int top, int right, int bottom) const;
     int Units(int devicePixels) const;
-    // A font whose Height is in tenths of a millimetre, as the device's font.
+    // A font whose Height is in tenths of a millimetre (PixelsPerInch 254; another font keeps its
+    // size), as the device's font.
     TFont DevFont(const TFont& font) const;
     TPen DevPen(const TPen& pen) const;
 

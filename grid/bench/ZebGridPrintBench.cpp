@@ -1,0 +1,92 @@
+// Printing 2 000 rows x 12 columns into a PDF file: pages per second of the whole print (the
+// counting pass and the printing pass), and of drawing one preview page. Prints one line per
+// figure, the middle of three runs.
+//
+//   QT_QPA_PLATFORM=offscreen build/grid/zebgrid_print_bench [rows]      (default 2 000)
+#include "grid/ZebGrid.h"
+
+#include "platform/vcl/Canvas.h"
+#include "platform/vcl/Printers.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+namespace {
+
+double MiddleSeconds(const std::function<void()>& work)
+{
+    std::vector<double> runs;
+    for (int i = 0; i < 3; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        runs.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(runs.begin(), runs.end());
+    return runs[1];
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const int rows = argc > 1 ? std::atoi(argv[1]) : 2000;
+    const int cols = 12;
+    TZebStringGrid grid;
+    grid.SetColCount(cols);
+    grid.SetRowCount(rows + 1);
+    grid.SetFixedRows(1);
+    grid.SetFixedCols(0);
+    for (int c = 0; c < cols; ++c) {
+        grid.SetCells(c, 0, QStringLiteral("Column %1").arg(c));
+        for (int r = 1; r <= rows; ++r)
+            grid.SetCells(c, r, QStringLiteral("R%1C%2").arg(r).arg(c));
+    }
+    TPrintsettings& ps = grid.PrintSettings();
+    ps.SetFitToPage(fpShrink);
+    ps.SetRepeatFixedRows(true);
+    ps.SetBorders(pbSingle);
+    ps.SetPageNr(ppBottomCenter);
+    ps.SetTitleText(QStringLiteral("Print benchmark"));
+    ps.SetTitle(ppTopCenter);
+
+    QTemporaryDir dir;
+    vcl::Printer().SetOutputFileName(dir.filePath(QStringLiteral("bench.pdf")));
+    int pages = 0;
+    grid.OnPrintStart = [&](QObject*, int count, int&, int&) { pages = count; };
+    const double print = MiddleSeconds([&] { grid.Print(); });
+    std::printf("print %d rows x %d columns to PDF: %d pages in %.3f s, %.1f pages/s\n", rows, cols, pages, print,
+                pages / print);
+
+    const double count = MiddleSeconds([&] {
+        QImage none(10, 10, QImage::Format_RGB32);
+        QPainter painter(&none);
+        vcl::TQtCanvas canvas(&painter, vcl::Printer().PixelsPerInch());
+        grid.SetPrintPageRect(grid.PrinterPaperRect());
+        grid.SetPrintRange({0, 0, cols - 1, rows});
+        grid.PrintPages(canvas, TZebStringGrid::pmCountForPrint, -1);
+    });
+    std::printf("count the pages alone: %.3f s\n", count);
+
+    QImage window(600, 850, QImage::Format_RGB32);
+    const double preview = MiddleSeconds([&] {
+        for (int p = 1; p <= pages; ++p) {
+            QPainter painter(&window);
+            vcl::TQtCanvas canvas(&painter, 96);
+            grid.SetPreviewPage(p);
+            grid.PrintPreview(canvas, {0, 0, window.width(), window.height()});
+        }
+    });
+    std::printf("preview every page (count and draw each time): %d pages in %.3f s, %.1f pages/s\n", pages, preview,
+                pages / preview);
+    return 0;
+}

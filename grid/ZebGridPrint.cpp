@@ -369,7 +369,16 @@ void ZebGridPrintRun::printCell(int col, int realCol, int row, int left, int rig
     const QString text = cellText(realCol, row);
 
     if (text.startsWith(QLatin1String("{\\"))) {
-        g_.DrawRichTextCell(realCol, row, cell, device);
+        // Rich text sizes its fonts by the canvas's resolution: on a scaled page (a preview) that
+        // is the page's, not the window's.
+        const int pageDpi = int(std::lround(d.PixelsPerUnit() * kUnitsPerInch));
+        auto* qt = dynamic_cast<vcl::TQtCanvas*>(&device);
+        if (qt && qt->Painter() && pageDpi != device.PixelsPerInch()) {
+            vcl::TQtCanvas page(qt->Painter(), std::max(1, pageDpi));
+            g_.DrawRichTextCell(realCol, row, cell, page);
+        } else {
+            g_.DrawRichTextCell(realCol, row, cell, device);
+        }
     } else if (text.contains(QLatin1String("</"))) {
         device.Font() = d.DevFont(printFont(ps_.Font()));
         device.Brush().SetStyle(vcl::bsClear);

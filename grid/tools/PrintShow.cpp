@@ -3,6 +3,7 @@
 //   zebgrid_print_show                   the preview window of every kind of cell
 //   zebgrid_print_show FILE.pdf [rows]   prints rows (default 2 000) x 12 columns into FILE.pdf
 //   zebgrid_print_show --kinds FILE.pdf  prints every kind of cell into FILE.pdf
+//   zebgrid_print_show --preview [rows]  the preview window of rows x 12 columns
 #include "grid/ZebGridPreview.h"
 #include "grid/tests/ZebGridShowcase.h"
 
@@ -45,6 +46,7 @@ int main(int argc, char** argv)
     zebtest::Showcase show;
     TZebStringGrid grid;
     const bool kinds = args.value(0) == QLatin1String("--kinds");
+    const bool previewRows = args.value(0) == QLatin1String("--preview");
     if (args.isEmpty() || kinds) {
         zebtest::FillShowcase(grid, show);
         PageLook(grid.PrintSettings(), QStringLiteral("Every kind of cell"));
@@ -64,7 +66,7 @@ int main(int argc, char** argv)
         PageLook(grid.PrintSettings(), QStringLiteral("%1 rows x 12 columns").arg(rows));
         grid.PrintSettings().SetFitToPage(fpShrink);
     }
-    if (!args.isEmpty()) {
+    if (!args.isEmpty() && !previewRows) {
         vcl::Printer().SetOutputFileName(args.value(kinds ? 1 : 0));
         int pages = 0;
         grid.OnPrintStart = [&](QObject*, int count, int&, int&) { pages = count; };

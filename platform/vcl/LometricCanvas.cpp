@@ -59,7 +59,8 @@ void TLometricCanvas::DrawFocusRect(const TRect& r) { device_.DrawFocusRect(devR
 
 void TLometricCanvas::DrawDocument(const QTextDocument& document, const TRect& dest, double scale)
 {
-    device_.DrawDocument(document, devRect(dest), scale * scale_ * 254.0 / device_.PixelsPerInch());
+    // scale takes the document's pixels to units; the device's pixels are scale_ per unit.
+    device_.DrawDocument(document, devRect(dest), scale * scale_);
 }
 
 void TLometricCanvas::doFillRect(const TRect& r, TColor color)

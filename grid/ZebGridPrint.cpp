@@ -404,8 +404,9 @@ void ZebGridPrintRun::printCell(int col, int realCol, int row, int left, int rig
         // Rotated text: the extents of the turned line.
         int angle = 0, A = lineHeight, B = 0, C = 0, D = widest;
         if (g_.GetRotatedAngle(realCol, row, angle)) {
-            const bool turnBack = mode_ == TZebStringGrid::pmPrint && g_.AdaptRotatedPrint() && printer_ &&
-                                  printer_->OrientationCaps() != 270;
+            // Turned the other way for printers that turn pages by 90 degrees, on request.
+            const bool turnBack = mode_ == TZebStringGrid::pmPrint && g_.AdaptRotatedPrint() &&
+                                  (printer_ ? *printer_ : vcl::Printer()).OrientationCaps() != 270;
             font.SetOrientation(turnBack ? -10 * angle : 10 * angle);
             const double a = angle * M_PI / 180.0;
             A = std::abs(int(std::cos(a) * lineHeight));

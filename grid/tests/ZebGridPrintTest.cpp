@@ -500,6 +500,36 @@ TEST_F(PrintTest, CellKinds)
     EXPECT_EQ(image->rect.Height(), 53);
 }
 
+TEST_F(PrintTest, RotatedTextTurnsBackForPrintersThatAskForIt)
+{
+    Fill(1, 1);
+    grid.SetEnableGraphics(true);
+    grid.AddRotatedText(0, 0, 45, QStringLiteral("turned"));
+    struct Case {
+        TZebStringGrid::TPrintMode mode;
+        bool adapt;
+        int caps;
+        int orientation;
+    };
+    const Case cases[] = {{TZebStringGrid::pmPreviewPage, true, 90, 450},
+                          {TZebStringGrid::pmPrint, false, 90, 450},
+                          {TZebStringGrid::pmPrint, true, 90, -450},
+                          {TZebStringGrid::pmPrint, true, 270, 450}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.mode) << c.adapt << c.caps);
+        grid.SetAdaptRotatedPrint(c.adapt);
+        vcl::Printer().SetOrientationCaps(c.caps);
+        grid.SetPrintPageRect({0, 0, 2100, 2970});
+        grid.SetPrintRange({0, 0, 0, 0});
+        canvas_.Clear();
+        grid.PrintPages(canvas_, c.mode, 1);
+        const Op* text = Page{1, canvas_.Ops()}.Text(QStringLiteral("turned"));
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->orientation, c.orientation);
+    }
+    vcl::Printer().SetOrientationCaps(90);
+}
+
 TEST_F(PrintTest, WordWrappedCellsInTheColumnWidth)
 {
     Fill(1, 1);

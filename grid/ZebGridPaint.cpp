@@ -179,33 +179,7 @@ void ZebCellPainter::graphicSize()
     if (!graphic_)
         return;
     layout_.Kind = graphic_->Kind;
-    const vcl::TImageList* images = g_.GridImages();
-    const int iw = images ? images->Width() : 0, ih = images ? images->Height() : 0;
-    switch (graphic_->Kind) {
-    case cellgraphic::Bitmap:
-        if (graphic_->Bitmap)
-            gw_ = graphic_->Bitmap->Width(), gh_ = graphic_->Bitmap->Height();
-        break;
-    case cellgraphic::Icon:
-        if (graphic_->Icon)
-            gw_ = graphic_->Icon->Width(), gh_ = graphic_->Icon->Height();
-        break;
-    case cellgraphic::ImageIndex:
-    case cellgraphic::DataImage: gw_ = iw, gh_ = ih; break;
-    case cellgraphic::CheckBox:
-    case cellgraphic::DataCheckBox: gw_ = gh_ = kCheckBoxSize; break;
-    case cellgraphic::ImageList: {
-        const int n = graphic_->ImageList ? graphic_->ImageList->Count() : 0;
-        gw_ = graphic_->State ? n * iw : iw;
-        gh_ = graphic_->State ? ih : n * ih;
-        break;
-    }
-    case cellgraphic::Picture:
-        if (graphic_->Picture)
-            gw_ = graphic_->Picture->Width(), gh_ = graphic_->Picture->Height();
-        break;
-    default: break;
-    }
+    CellGraphicSize(*graphic_, g_.GridImages(), gw_, gh_);
     shiftW_ = gw_;
     shiftH_ = gh_;
     if (graphic_->Kind == cellgraphic::CheckBox || graphic_->Kind == cellgraphic::DataCheckBox) {
@@ -916,7 +890,38 @@ void TZebStringGrid::DrawRichTextCell(int ACol, int ARow, const vcl::TRect& ARec
     cellRichEdit_->FormatRange(ACanvas, twips);
 }
 
-// ---- Rotated text
+// ---- Graphic sizes and rotated text
+
+void CellGraphicSize(const TCellGraphic& graphic, const vcl::TImageList* images, int& Width, int& Height)
+{
+    Width = Height = 0;
+    const int iw = images ? images->Width() : 0, ih = images ? images->Height() : 0;
+    switch (graphic.Kind) {
+    case cellgraphic::Bitmap:
+        if (graphic.Bitmap)
+            Width = graphic.Bitmap->Width(), Height = graphic.Bitmap->Height();
+        break;
+    case cellgraphic::Icon:
+        if (graphic.Icon)
+            Width = graphic.Icon->Width(), Height = graphic.Icon->Height();
+        break;
+    case cellgraphic::ImageIndex:
+    case cellgraphic::DataImage: Width = iw, Height = ih; break;
+    case cellgraphic::CheckBox:
+    case cellgraphic::DataCheckBox: Width = Height = kCheckBoxSize; break;
+    case cellgraphic::ImageList: {
+        const int n = graphic.ImageList ? graphic.ImageList->Count() : 0;
+        Width = graphic.State ? n * iw : iw;
+        Height = graphic.State ? ih : n * ih;
+        break;
+    }
+    case cellgraphic::Picture:
+        if (graphic.Picture)
+            Width = graphic.Picture->Width(), Height = graphic.Picture->Height();
+        break;
+    default: break;
+    }
+}
 
 void RotatedTextOrigin(vcl::TRect& r, int halign, int valign, int A, int B, int C, int D, int angle)
 {

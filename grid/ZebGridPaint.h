@@ -28,6 +28,14 @@ struct TCellLayout {
     vcl::TPoint SortGlyphAt;  // the sort glyph's centre
 };
 
+class TCellGraphic;
+namespace vcl {
+class TImageList;
+}
+
+// The size a cell's graphic takes in the cell's layout, in screen pixels, whatever its placement.
+void CellGraphicSize(const TCellGraphic& graphic, const vcl::TImageList* images, int& Width, int& Height);
+
 // Sets r's Left and Top to the origin of text rotated by angle degrees, whose rotated extents
 // are A, B, C, D (see PlaceRotatedText), aligned in r: halign 0 left, 1 right, 2 centre; valign
 // 0 centre, 1 top, 2 bottom (another valign leaves Top as it is).

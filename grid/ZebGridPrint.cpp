@@ -32,7 +32,6 @@
 namespace {
 
 constexpr int kUnitsPerInch = 254;
-constexpr int kCheckBoxSize = 15;
 
 bool atTop(TPrintPosition p) { return p == ppTopLeft || p == ppTopRight || p == ppTopCenter; }
 bool atBottom(TPrintPosition p) { return p == ppBottomLeft || p == ppBottomRight || p == ppBottomCenter; }
@@ -185,31 +184,8 @@ void ZebGridPrintRun::graphicSize(int realCol, int row, int& w, int& h) const
 {
     // The size as if the graphic sat beside the text: its full width.
     w = h = 0;
-    const TCellGraphic* graphic = g_.GetCellGraphic(realCol, row);
-    if (!graphic)
-        return;
-    const vcl::TImageList* images = g_.GridImages();
-    const int iw = images ? images->Width() : 0, ih = images ? images->Height() : 0;
-    switch (graphic->Kind) {
-    case cellgraphic::Bitmap:
-        if (graphic->Bitmap)
-            w = graphic->Bitmap->Width(), h = graphic->Bitmap->Height();
-        break;
-    case cellgraphic::Icon:
-        if (graphic->Icon)
-            w = graphic->Icon->Width(), h = graphic->Icon->Height();
-        break;
-    case cellgraphic::ImageIndex: w = iw, h = ih; break;
-    case cellgraphic::CheckBox:
-    case cellgraphic::DataCheckBox: w = h = kCheckBoxSize; break;
-    case cellgraphic::ImageList: {
-        const int n = graphic->ImageList ? graphic->ImageList->Count() : 0;
-        w = graphic->State ? n * iw : iw;
-        h = graphic->State ? ih : n * ih;
-        break;
-    }
-    default: break;
-    }
+    if (const TCellGraphic* graphic = g_.GetCellGraphic(realCol, row))
+        CellGraphicSize(*graphic, g_.GridImages(), w, h);
 }
 
 // ---- Column widths and row heights

@@ -4,6 +4,7 @@
 //
 //   QT_QPA_PLATFORM=offscreen build/grid/zebgrid_print_bench [rows]      (default 2 000)
 #include "grid/ZebGrid.h"
+#include "grid/tests/ZebGridPrintRows.h"
 
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/Printers.h"
@@ -42,22 +43,8 @@ int main(int argc, char** argv)
     const int rows = argc > 1 ? std::atoi(argv[1]) : 2000;
     const int cols = 12;
     TZebStringGrid grid;
-    grid.SetColCount(cols);
-    grid.SetRowCount(rows + 1);
-    grid.SetFixedRows(1);
-    grid.SetFixedCols(0);
-    for (int c = 0; c < cols; ++c) {
-        grid.SetCells(c, 0, QStringLiteral("Column %1").arg(c));
-        for (int r = 1; r <= rows; ++r)
-            grid.SetCells(c, r, QStringLiteral("R%1C%2").arg(r).arg(c));
-    }
-    TPrintsettings& ps = grid.PrintSettings();
-    ps.SetFitToPage(fpShrink);
-    ps.SetRepeatFixedRows(true);
-    ps.SetBorders(pbSingle);
-    ps.SetPageNr(ppBottomCenter);
-    ps.SetTitleText(QStringLiteral("Print benchmark"));
-    ps.SetTitle(ppTopCenter);
+    zebtest::FillPrintRows(grid, cols, rows);
+    zebtest::SetPrintLook(grid.PrintSettings(), QStringLiteral("Print benchmark"));
 
     QTemporaryDir dir;
     vcl::Printer().SetOutputFileName(dir.filePath(QStringLiteral("bench.pdf")));

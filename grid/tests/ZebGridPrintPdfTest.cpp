@@ -1,5 +1,6 @@
 // Printing through the program's printer into PDF files, read back with poppler's pdftotext.
 #include "grid/tests/ZebGridFixture.h"
+#include "grid/tests/ZebGridPrintRows.h"
 
 #include "platform/vcl/Printers.h"
 
@@ -51,19 +52,7 @@ protected:
     }
     void TearDown() override { vcl::Printer().SetOutputFileName(QString()); }
 
-    // rows x cols of "R<r>C<c>" texts under one header row.
-    void Fill(int cols, int rows)
-    {
-        grid.SetColCount(cols);
-        grid.SetRowCount(rows + 1);
-        grid.SetFixedCols(0);
-        grid.SetFixedRows(1);
-        for (int c = 0; c < cols; ++c) {
-            grid.SetCells(c, 0, QStringLiteral("Head%1").arg(c));
-            for (int r = 1; r <= rows; ++r)
-                grid.SetCells(c, r, QStringLiteral("R%1C%2").arg(r).arg(c));
-        }
-    }
+    void Fill(int cols, int rows) { FillPrintRows(grid, cols, rows); }
 
     // The page each row was printed on, as the engine saw it.
     void TrackRows()
@@ -89,14 +78,7 @@ protected:
 TEST_F(PdfPrintTest, EveryCellOnItsPageOfTwoThousandRows)
 {
     Fill(12, 2000);
-    TPrintsettings& ps = grid.PrintSettings();
-    ps.SetFitToPage(fpShrink);
-    ps.SetRepeatFixedRows(true);
-    ps.SetBorders(pbSingle);
-    ps.SetPageNr(ppBottomCenter);
-    ps.SetPagePrefix(QStringLiteral("page"));
-    ps.SetTitleText(QStringLiteral("Two thousand rows"));
-    ps.SetTitle(ppTopCenter);
+    SetPrintLook(grid.PrintSettings(), QStringLiteral("Two thousand rows"));
     int counted = 0;
     grid.OnPrintStart = [&](QObject*, int pages, int& from, int& to) {
         counted = pages;
@@ -120,7 +102,7 @@ TEST_F(PdfPrintTest, EveryCellOnItsPageOfTwoThousandRows)
             ASSERT_TRUE(on.count(QStringLiteral("R%1C%2").arg(row).arg(c))) << row << "," << c << " on page " << page;
     }
     for (int p = 0; p < counted; ++p) {
-        EXPECT_TRUE(words[std::size_t(p)].count(QStringLiteral("Head0"))) << "the header row repeats on page " << p + 1;
+        EXPECT_TRUE(words[std::size_t(p)].count(QStringLiteral("Column0"))) << "the header row repeats on page " << p + 1;
         EXPECT_TRUE(pages[p].contains(QStringLiteral("page %1/%2").arg(p + 1).arg(counted)));
         EXPECT_TRUE(pages[p].contains(QStringLiteral("Two thousand rows")));
     }

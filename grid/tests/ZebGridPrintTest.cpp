@@ -144,10 +144,7 @@ std::set<int> ColsOn(const Page& page)
 TEST_F(PrintTest, ColumnWidthsForEachFitMode)
 {
     // Texts of 4, 9 and 2 characters: 32 + 8, 72 + 8 and 16 + 8 units with the indent "a".
-    grid.SetColCount(3);
-    grid.SetRowCount(1);
-    grid.SetFixedCols(0);
-    grid.SetFixedRows(0);
+    Fill(3, 1);
     grid.SetCells(0, 0, "abcd");
     grid.SetCells(1, 0, "abcdefghi");
     grid.SetCells(2, 0, "ab");

@@ -77,30 +77,30 @@ void TLometricCanvas::doLine(int x1, int y1, int x2, int y2)
     device_.LineTo(DevX(x2), DevY(y2));
 }
 
+void TLometricCanvas::devicePenAndBrush(bool fill, bool outline)
+{
+    device_.Pen() = DevPen(Pen());
+    if (!outline)
+        device_.Pen().SetStyle(psClear);
+    device_.Brush() = Brush();
+    if (!fill)
+        device_.Brush().SetStyle(bsClear);
+}
+
 void TLometricCanvas::doPolygon(const std::vector<TPoint>& points, bool fill, bool outline)
 {
     std::vector<TPoint> device;
     device.reserve(points.size());
     for (const TPoint& p : points)
         device.push_back({DevX(p.X), DevY(p.Y)});
-    device_.Pen() = DevPen(Pen());
-    if (!outline)
-        device_.Pen().SetStyle(psClear);
-    device_.Brush() = Brush();
-    if (!fill)
-        device_.Brush().SetStyle(bsClear);
+    devicePenAndBrush(fill, outline);
     device_.Polygon(device);
 }
 
 void TLometricCanvas::doEllipse(const TRect& r, bool fill, bool outline)
 {
     const TRect d = devRect(r);
-    device_.Pen() = DevPen(Pen());
-    if (!outline)
-        device_.Pen().SetStyle(psClear);
-    device_.Brush() = Brush();
-    if (!fill)
-        device_.Brush().SetStyle(bsClear);
+    devicePenAndBrush(fill, outline);
     device_.Ellipse(d.Left, d.Top, d.Right, d.Bottom);
 }
 

@@ -57,6 +57,8 @@ protected:
 
 private:
     TRect devRect(const TRect& r) const { return DevRect(r.Left, r.Top, r.Right, r.Bottom); }
+    // The device's pen and brush for a shape: this canvas's, or clear where the shape has none.
+    void devicePenAndBrush(bool fill, bool outline);
     TCanvas& device_;
     double scale_;
     TPoint origin_;

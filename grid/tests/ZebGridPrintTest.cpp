@@ -520,7 +520,8 @@ TEST_F(PrintTest, RotatedTextTurnsBackForPrintersThatAskForIt)
         grid.SetPrintRange({0, 0, 0, 0});
         canvas_.Clear();
         grid.PrintPages(canvas_, c.mode, 1);
-        const Op* text = Page{1, canvas_.Ops()}.Text(QStringLiteral("turned"));
+        const Page page{1, canvas_.Ops()};
+        const Op* text = page.Text(QStringLiteral("turned"));
         ASSERT_TRUE(text);
         EXPECT_EQ(text->orientation, c.orientation);
     }

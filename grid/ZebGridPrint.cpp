@@ -129,9 +129,9 @@ private:
     int spacing_ = 0;
     int pageWidth_ = 0, pageHeight_ = 0;
     int headerHeight_ = 0, footerHeight_ = 0;
-    std::vector<int> widths_;       // by display column
-    std::vector<int> offsets_;      // left edges by display column
-    std::vector<int> usedHeights_;  // by row, 0 until measured
+    std::vector<int> widths_;           // by display column
+    std::vector<int> offsets_;          // left edges by display column
+    std::vector<int> usedHeights_;      // by row, 0 until measured
     std::vector<int> unscaledHeights_;  // by row, measured with the column widths
     bool unscaledHeightsKnown_ = false;
     int pageCounter_ = 0, bandCounter_ = 0, pageInBand_ = 0;
@@ -424,9 +424,7 @@ void ZebGridPrintRun::printCell(int col, int realCol, int row, int left, int rig
                 y = bottom + gh;
                 tb = y;
                 break;
-            case 4:
-                tt = top - gh;
-                break;
+            case 4: tt = top - gh; break;
             default: break;
             }
             const vcl::TRect at = d.DevRect(x, y, x + gw, y - gh);
@@ -671,7 +669,8 @@ int ZebGridPrintRun::Run()
         for (int c = range.Left; c <= range.Right; ++c)
             sum += widths_[std::size_t(c)];
         const int spacingTotal = (range.Right - range.Left + 1) * spacing_;
-        double scale = sum > 0 ? double(pageWidth_ - ps_.RightSize() - ps_.LeftSize() - spacingTotal) / double(sum) : 1.0;
+        double scale =
+            sum > 0 ? double(pageWidth_ - ps_.RightSize() - ps_.LeftSize() - spacingTotal) / double(sum) : 1.0;
         switch (ps_.FitToPage()) {
         case fpShrink:
             if (scale > 1)
@@ -820,10 +819,7 @@ int TZebStringGrid::PrintColWidth(int ACol) const
     return ACol >= 0 && ACol < int(printColWidths_.size()) ? printColWidths_[std::size_t(ACol)] : 0;
 }
 
-int TZebStringGrid::PrintFontHeight(int Points) const
-{
-    return -int(Points * 254.0 / 72.0 * printScale_);
-}
+int TZebStringGrid::PrintFontHeight(int Points) const { return -int(Points * 254.0 / 72.0 * printScale_); }
 
 int TZebStringGrid::MaxCellLines()
 {
@@ -884,8 +880,8 @@ vcl::TRect TZebStringGrid::PrinterPaperRect()
 
 int TZebStringGrid::PrintPages(vcl::TCanvas& ACanvas, TPrintMode Mode, int TotalPages)
 {
-    ZebGridPrintRun run(*this, ACanvas, &ACanvas, ACanvas.PixelsPerInch() / double(kUnitsPerInch), {}, Mode,
-                        TotalPages, nullptr);
+    ZebGridPrintRun run(*this, ACanvas, &ACanvas, ACanvas.PixelsPerInch() / double(kUnitsPerInch), {}, Mode, TotalPages,
+                        nullptr);
     try {
         return run.Run();
     } catch (...) {
@@ -939,8 +935,7 @@ int TZebStringGrid::PrintPreview(vcl::TCanvas& ACanvas, const vcl::TRect& Displa
     return PreviewSelection(ACanvas, DisplayRect, {0, 0, ColCount() - 1, RowCount() - 1});
 }
 
-int TZebStringGrid::PreviewSelection(vcl::TCanvas& ACanvas, const vcl::TRect& DisplayRect,
-                                     const vcl::TGridRect& Range)
+int TZebStringGrid::PreviewSelection(vcl::TCanvas& ACanvas, const vcl::TRect& DisplayRect, const vcl::TGridRect& Range)
 {
     SetPrintRange(Range);
     printPageRect_ = PrinterPaperRect();

@@ -102,7 +102,8 @@ TEST_F(PdfPrintTest, EveryCellOnItsPageOfTwoThousandRows)
             ASSERT_TRUE(on.count(QStringLiteral("R%1C%2").arg(row).arg(c))) << row << "," << c << " on page " << page;
     }
     for (int p = 0; p < counted; ++p) {
-        EXPECT_TRUE(words[std::size_t(p)].count(QStringLiteral("Column0"))) << "the header row repeats on page " << p + 1;
+        EXPECT_TRUE(words[std::size_t(p)].count(QStringLiteral("Column0")))
+            << "the header row repeats on page " << p + 1;
         EXPECT_TRUE(pages[p].contains(QStringLiteral("page %1/%2").arg(p + 1).arg(counted)));
         EXPECT_TRUE(pages[p].contains(QStringLiteral("Two thousand rows")));
     }

@@ -156,9 +156,9 @@ TEST_F(PrintTest, ColumnWidthsForEachFitMode)
     };
     // Spacing 20 per column; (pageWidth - 60) / 144 is the scale.
     const Case cases[] = {
-        {fpNever, 420, true, {40, 80, 24}},  {fpAlways, 420, true, {100, 200, 60}},
-        {fpGrow, 420, true, {100, 200, 60}}, {fpShrink, 420, true, {40, 80, 24}},
-        {fpShrink, 132, true, {20, 40, 12}}, {fpGrow, 132, true, {40, 80, 24}},
+        {fpNever, 420, true, {40, 80, 24}},   {fpAlways, 420, true, {100, 200, 60}},
+        {fpGrow, 420, true, {100, 200, 60}},  {fpShrink, 420, true, {40, 80, 24}},
+        {fpShrink, 132, true, {20, 40, 12}},  {fpGrow, 132, true, {40, 80, 24}},
         {fpCustom, 420, true, {80, 160, 48}}, {fpCustom, 420, false, {40, 80, 24}},
     };
     for (const Case& c : cases) {
@@ -241,12 +241,20 @@ TEST_F(PrintTest, BandsAndBreaksWithRepeatedFixedRowsAndColumns)
         std::vector<std::set<int>> cols;
     };
     const Case cases[] = {
-        {false, false, {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {11, 12, 13, 14}, {}, {}},
+        {false,
+         false,
+         {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {11, 12, 13, 14}, {}, {}},
          {{0, 1, 2}, {0, 1, 2}, {3, 4}, {3, 4}}},
-        {true, false, {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {0, 11, 12, 13, 14}, {}, {}},
+        {true,
+         false,
+         {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {0, 11, 12, 13, 14}, {}, {}},
          {{0, 1, 2}, {0, 1, 2}, {3, 4}, {3, 4}}},
-        {true, true,
-         {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {0, 11, 12, 13, 14}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {0, 11, 12, 13, 14}},
+        {true,
+         true,
+         {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+          {0, 11, 12, 13, 14},
+          {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+          {0, 11, 12, 13, 14}},
          {{0, 1, 2}, {0, 1, 2}, {0, 3, 4}, {0, 3, 4}}},
     };
     for (const Case& c : cases) {
@@ -356,8 +364,8 @@ TEST_F(PrintTest, HeaderAndFooterItemsAtAllSixPositions)
         ASSERT_EQ(pages.size(), 1u);
         const bool left = at == ppTopLeft || at == ppBottomLeft;
         // Items in the order time, date, page number, title: in front at the left, behind elsewhere.
-        const QString text = left ? QStringLiteral("Title  1  04/03/2026 09:05 ")
-                                  : QStringLiteral(" 09:05 04/03/2026  1  Title");
+        const QString text =
+            left ? QStringLiteral("Title  1  04/03/2026 09:05 ") : QStringLiteral(" 09:05 04/03/2026  1  Title");
         const Op* op = pages[0].Text(text);
         ASSERT_NE(op, nullptr) << pages[0].Texts().join('|').toStdString();
         const int w = int(text.size()) * 8;
@@ -401,8 +409,9 @@ TEST_F(PrintTest, BorderStyles)
         int lines;
     };
     const Case cases[] = {
-        {pbNoborder, 0}, {pbSingle, 2 + 1 + 3}, {pbDouble, 2 + 1 + 3}, {pbVertical, 3},   {pbHorizontal, 2 + 1},
-        {pbAround, 4},   {pbAroundVertical, 4 + 3},  {pbAroundHorizontal, 2 + 4 + 1}, {pbCustom, 0},
+        {pbNoborder, 0},           {pbSingle, 2 + 1 + 3},           {pbDouble, 2 + 1 + 3},
+        {pbVertical, 3},           {pbHorizontal, 2 + 1},           {pbAround, 4},
+        {pbAroundVertical, 4 + 3}, {pbAroundHorizontal, 2 + 4 + 1}, {pbCustom, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.borders));
@@ -581,7 +590,9 @@ TEST_F(PrintTest, PreviewDrawsThePagesThePrintLaysOut)
         bool repeat;
         TFitToPage fit;
     };
-    const Case cases[] = {{4, 300, 1, true, fpNever}, {40, 120, 1, true, fpNever}, {40, 120, 0, false, fpShrink},
+    const Case cases[] = {{4, 300, 1, true, fpNever},
+                          {40, 120, 1, true, fpNever},
+                          {40, 120, 0, false, fpShrink},
                           {1, 1, 0, false, fpNever}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.cols << "x" << c.rows);

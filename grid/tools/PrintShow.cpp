@@ -15,7 +15,6 @@
 
 #include <cstdio>
 
-
 int main(int argc, char** argv)
 {
     vcl::TGuardedApplication app(argc, argv);

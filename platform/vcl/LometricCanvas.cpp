@@ -24,18 +24,16 @@ TRect TLometricCanvas::DevRect(int left, int top, int right, int bottom) const
     return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
 }
 
-int TLometricCanvas::Units(int devicePixels) const
-{
-    return scale_ > 0 ? int(std::lround(devicePixels / scale_)) : 0;
-}
+int TLometricCanvas::Units(int devicePixels) const { return scale_ > 0 ? int(std::lround(devicePixels / scale_)) : 0; }
 
 TFont TLometricCanvas::DevFont(const TFont& font) const
 {
     TFont result = font;
     result.OnChange = nullptr;
     // A font made for this mapping has its height in units; another is taken by its points.
-    const int units = font.PixelsPerInch() == 254 ? std::abs(font.Height())
-                                                  : int(std::lround(std::abs(font.Height()) * 254.0 / font.PixelsPerInch()));
+    const int units = font.PixelsPerInch() == 254
+                          ? std::abs(font.Height())
+                          : int(std::lround(std::abs(font.Height()) * 254.0 / font.PixelsPerInch()));
     result.SetPixelsPerInch(device_.PixelsPerInch());
     const int pixels = std::max(1, int(std::lround(units * scale_)));
     result.SetHeight(font.Height() < 0 ? -pixels : pixels);

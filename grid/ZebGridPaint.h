@@ -10,6 +10,10 @@
 #include <cstdint>
 #include <vector>
 
+namespace vcl {
+class TImageList;
+}  // namespace vcl
+
 namespace zebgrid {
 
 struct TCellLayout {
@@ -29,9 +33,6 @@ struct TCellLayout {
 };
 
 class TCellGraphic;
-namespace vcl {
-class TImageList;
-}
 
 // The size a cell's graphic takes in the cell's layout, in screen pixels, whatever its placement.
 void CellGraphicSize(const TCellGraphic& graphic, const vcl::TImageList* images, int& Width, int& Height);

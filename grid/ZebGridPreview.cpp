@@ -17,6 +17,8 @@
 
 #include <algorithm>
 
+namespace zebgrid {
+
 namespace {
 
 constexpr int kMargin = 12;
@@ -165,3 +167,5 @@ void TPagePreview::keyPressEvent(QKeyEvent* event)
         }
     });
 }
+
+}  // namespace zebgrid

@@ -10,6 +10,9 @@
 
 class QLabel;
 class QPushButton;
+
+namespace zebgrid {
+
 class TZebStringGrid;
 
 class TPagePreview : public QDialog {
@@ -41,3 +44,5 @@ private:
     TZebStringGrid* grid_;
     int reportedPage_ = 0;  // a page whose drawing failed is reported once
 };
+
+}  // namespace zebgrid

@@ -29,6 +29,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace zebgrid {
+
 namespace {
 
 constexpr int kUnitsPerInch = 254;
@@ -955,3 +957,5 @@ int TZebStringGrid::PreviewSelection(vcl::TCanvas& ACanvas, const vcl::TRect& Di
         throw;
     }
 }
+
+}  // namespace zebgrid

@@ -21,6 +21,8 @@
 #include <functional>
 #include <vector>
 
+using namespace zebgrid;
+
 namespace {
 
 double MiddleSeconds(const std::function<void()>& work)

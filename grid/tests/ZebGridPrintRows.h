@@ -6,7 +6,7 @@
 
 namespace zebtest {
 
-inline void FillPrintRows(TZebStringGrid& grid, int cols, int rows)
+inline void FillPrintRows(zebgrid::TZebStringGrid& grid, int cols, int rows)
 {
     grid.SetColCount(cols);
     grid.SetRowCount(rows + 1);
@@ -21,17 +21,17 @@ inline void FillPrintRows(TZebStringGrid& grid, int cols, int rows)
 
 // Pages as a user would set them up: title, time, date and page number ("page n/total"), rules,
 // the header row on every page, margins, and the columns shrunk to the paper when too wide.
-inline void SetPrintLook(TPrintsettings& ps, const QString& title)
+inline void SetPrintLook(zebgrid::TPrintsettings& ps, const QString& title)
 {
     ps.SetTitleText(title);
-    ps.SetTitle(ppTopCenter);
-    ps.SetDate(ppTopRight);
-    ps.SetTime(ppTopLeft);
-    ps.SetPageNr(ppBottomCenter);
+    ps.SetTitle(zebgrid::ppTopCenter);
+    ps.SetDate(zebgrid::ppTopRight);
+    ps.SetTime(zebgrid::ppTopLeft);
+    ps.SetPageNr(zebgrid::ppBottomCenter);
     ps.SetPagePrefix(QStringLiteral("page"));
-    ps.SetBorders(pbSingle);
+    ps.SetBorders(zebgrid::pbSingle);
     ps.SetRepeatFixedRows(true);
-    ps.SetFitToPage(fpShrink);
+    ps.SetFitToPage(zebgrid::fpShrink);
     ps.SetHeaderSize(60);
     ps.SetFooterSize(60);
     ps.SetLeftSize(100);

@@ -15,6 +15,8 @@
 
 #include <cstdio>
 
+using namespace zebgrid;
+
 int main(int argc, char** argv)
 {
     vcl::TGuardedApplication app(argc, argv);

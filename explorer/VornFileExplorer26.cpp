@@ -15,6 +15,8 @@
 
 #include <cmath>
 
+namespace vorn {
+
 const int FileOpCodes[4] = {FO_COPY, FO_DELETE, FO_MOVE, FO_RENAME};
 
 const QString InvalidFolderNameChars = QStringLiteral("\\*?/=\"<>|:,;+^");
@@ -273,3 +275,5 @@ QString DriveCaption(const shell::Volume& volume)
         name = name.left(paren);
     return " (" + volume.root + ")  " + name;
 }
+
+}  // namespace vorn

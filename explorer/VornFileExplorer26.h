@@ -20,6 +20,8 @@ namespace shell {
 struct Volume;
 }
 
+namespace vorn {
+
 enum TFileAttr { ftReadOnly, ftHidden, ftSystem, ftArchive, ftNormal };
 using TFileType = vcl::TSet<TFileAttr>;
 
@@ -117,3 +119,5 @@ QString MbText(qint64 kb);
 // A volume's caption in the drives view and the folder tree: " (<root>)  <name>", the name being
 // its label up to its first "(", else "File System" for "/", else the last folder of its root.
 QString DriveCaption(const shell::Volume& volume);
+
+}  // namespace vorn

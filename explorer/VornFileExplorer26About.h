@@ -8,5 +8,7 @@
 
 #include <QMetaType>
 
+namespace vorn {
 class TAboutProperty;
-Q_DECLARE_OPAQUE_POINTER(TAboutProperty*)
+}
+Q_DECLARE_OPAQUE_POINTER(vorn::TAboutProperty*)

@@ -3,6 +3,8 @@
 
 #include "platform/vcl/AppServices.h"
 
+namespace vorn {
+
 void TAboutProperty::Edit() { vcl::MessageDlg(AboutText(), vcl::mtInformation, {vcl::mbOK}); }
 
 ide::TPropertyAttributes TAboutProperty::GetAttributes() const
@@ -23,5 +25,9 @@ QString TAboutProperty::AboutText()
 
 void TAboutProperty::Register()
 {
-    ide::RegisterPropertyEditor<TAboutProperty>(QStringLiteral("TAboutProperty*"), QString(), QStringLiteral("About"));
+    // The inspector looks the editor up by the property's type name, which is the metatype's.
+    ide::RegisterPropertyEditor<TAboutProperty>(QString::fromLatin1(QMetaType::fromType<TAboutProperty*>().name()),
+                                                QString(), QStringLiteral("About"));
 }
+
+}  // namespace vorn

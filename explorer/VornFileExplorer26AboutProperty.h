@@ -9,6 +9,8 @@
 #include "explorer/VornFileExplorer26About.h"
 #include "platform/ide/PropertyEditors.h"
 
+namespace vorn {
+
 class TAboutProperty : public ide::TPropertyEditor {
 public:
     void Edit() override;
@@ -20,3 +22,5 @@ public:
     // Registers the editor for the About properties.
     static void Register();
 };
+
+}  // namespace vorn

@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QToolButton>
 
+namespace vorn {
+
 // The drop-down: a popup window, so a click outside it or Escape closes it; the selection
 // follows the mouse.
 TVornDirTreeView::TVornDirTreeView(TVornDirTreeCombo26* combo) : TVornDirTreeBase(combo), combo_(combo)
@@ -319,3 +321,5 @@ bool TVornDirTreeCombo26::KeyDown(int key)
     default: return true;
     }
 }
+
+}  // namespace vorn

@@ -18,6 +18,9 @@
 
 class QAction;
 class QToolButton;
+
+namespace vorn {
+
 class TVornDirTreeCombo26;
 
 class TVornDirTreeView : public TVornDirTreeBase {
@@ -121,3 +124,5 @@ private:
     TAboutProperty* about_ = nullptr;
 #endif
 };
+
+}  // namespace vorn

@@ -9,6 +9,9 @@
 #include <QString>
 
 class QObject;
+
+namespace vorn {
+
 class TVornFileListView26;
 
 class TVornDirTreeLink {
@@ -38,3 +41,5 @@ public:
     // Gives the shown drop-down tree the focus.
     virtual void FocusDropDown() = 0;
 };
+
+}  // namespace vorn

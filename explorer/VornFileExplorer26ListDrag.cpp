@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QMouseEvent>
 
+namespace vorn {
+
 namespace {
 
 // The file list under a point of the screen, or null.
@@ -133,3 +135,5 @@ void TVornFileListView26::EndDrag(bool drop)
     if (OnEndDrag)
         OnEndDrag(*this, accepted && drop ? target.data() : nullptr, at.x(), at.y());
 }
+
+}  // namespace vorn

@@ -21,6 +21,8 @@
 #include <memory>
 #include <thread>
 
+namespace vorn {
+
 namespace {
 
 const char* const kFileCaptions[5] = {"Name", "Size(Bytes)", "Type", "Modified", "Attributes"};
@@ -80,13 +82,13 @@ void TVornFileListView26::CreateDriveColumns()
 void TVornFileListView26::ApplyColumns()
 {
     static const int driveWidths[5] = {160, 100, 90, 90, 40};
-    QHeaderView* header = FReportView->header();
-    QStyle* style = FReportView->style();
+    QHeaderView* header = reportView_->header();
+    QStyle* style = reportView_->style();
     QFontMetrics headerText(header->font());
-    QFontMetrics cellText(FReportView->font());
+    QFontMetrics cellText(reportView_->font());
     int headerRoom = 4 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) +
                      style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
-    int cellRoom = 2 * style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, FReportView) + 8;
+    int cellRoom = 2 * style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, reportView_) + 8;
     QStringList samples(5);
     if (FModel->driveView) {
         for (const TVornListItem& item : FModel->rows) {
@@ -115,8 +117,8 @@ void TVornFileListView26::ApplyColumns()
 
 void TVornFileListView26::ShowSortIndicator()
 {
-    FReportView->header()->setSortIndicatorShown(true);
-    FReportView->header()->setSortIndicator(FSortColumn, FSortDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    reportView_->header()->setSortIndicatorShown(true);
+    reportView_->header()->setSortIndicator(FSortColumn, FSortDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 // Steps: 1. read the folder once, on a worker thread, while the window goes on painting (the
@@ -181,7 +183,7 @@ void TVornFileListView26::UpdateFileList()
             OnInsert(*this, row);
     }
     if (ItemCount() > 0 && SelCount() == 0)
-        FReportView->selectionModel()->setCurrentIndex(FModel->index(0, 0), QItemSelectionModel::NoUpdate);
+        reportView_->selectionModel()->setCurrentIndex(FModel->index(0, 0), QItemSelectionModel::NoUpdate);
     if (!read)
         vcl::MessageDlg("ERROR - Can't read folder  " + shell::DisplayName(folder) + "\n" +
                             QString::fromLocal8Bit(std::strerror(error)),
@@ -339,3 +341,5 @@ void TVornFileListView26::SortItems()
     });
     ShowSortIndicator();
 }
+
+}  // namespace vorn

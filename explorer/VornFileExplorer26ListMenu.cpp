@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QIcon>
 
+namespace vorn {
+
 namespace {
 
 const char* const kSendToPrefix = "Send_To";
@@ -163,3 +165,5 @@ void TVornFileListViewPopUp26::ItemClick(QAction* item)
             list.SendToTarget(FSendToPaths[n - 4]);
     }
 }
+
+}  // namespace vorn

@@ -12,6 +12,9 @@
 #include <QStringList>
 
 class QAction;
+
+namespace vorn {
+
 class TVornFileListView26;
 
 class TVornFileListViewPopUp26 : public QMenu {
@@ -44,3 +47,5 @@ private:
     QMenu* FSubMenuSend = nullptr;
     QStringList FSendToPaths;
 };
+
+}  // namespace vorn

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <numeric>
 
+namespace vorn {
+
 int TVornFileListView26::Model::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(rows.size());
@@ -148,3 +150,5 @@ void TVornFileListView26::Model::setCaption(int row, const QString& caption)
     rows[row].NameKey = caption.toUpper();
     emit dataChanged(index(row, 0), index(row, 0));
 }
+
+}  // namespace vorn

@@ -11,6 +11,8 @@
 
 class QDialog;
 
+namespace vorn {
+
 // The OK and Cancel buttons (75 x 25) of the list's dialogs, accepting and rejecting; OK is the
 // default button.
 void AddDialogButtons(QDialog& dialog, const QPoint& okAt, const QPoint& cancelAt);
@@ -73,3 +75,5 @@ private:
     TVornFileListView26& owner_;
     bool refilling_ = false;
 };
+
+}  // namespace vorn

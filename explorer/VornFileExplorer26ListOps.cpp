@@ -24,6 +24,8 @@
 #include <cstring>
 #include <sys/stat.h>
 
+namespace vorn {
+
 namespace {
 
 // True when both spellings name the same entry (a case change on a case-blind volume).
@@ -437,3 +439,5 @@ bool TVornFileListView26::KeyDown(int& key, Qt::KeyboardModifiers shift)
         key = 0;
     return true;
 }
+
+}  // namespace vorn

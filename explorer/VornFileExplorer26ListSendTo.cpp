@@ -30,6 +30,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace vorn {
+
 namespace {
 
 // The most "Clipboard as Contents" puts on the clipboard.
@@ -263,3 +265,5 @@ void TVornFileListView26::ClipboardAsFileName()
     clipboard.SetAsText(lines.join("\r\n"));
     clipboard.Close();
 }
+
+}  // namespace vorn

@@ -22,6 +22,8 @@
 
 #include <sys/stat.h>
 
+namespace vorn {
+
 namespace {
 
 // Without RowSelect only the name of a selected row is shown selected, as in the class
@@ -111,34 +113,35 @@ TVornFileListView26::TVornFileListView26(QWidget* parent) : QWidget(parent), FMo
     small.setPointSize(8);
     setFont(small);
 
-    FStack = new QStackedWidget(this);
+    stack_ = new QStackedWidget(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(FStack);
+    layout->addWidget(stack_);
 
-    FReportView = new QTreeView(FStack);
-    FReportView->setRootIsDecorated(false);
-    FReportView->setItemsExpandable(false);
-    FReportView->setUniformRowHeights(true);
-    FReportView->setAllColumnsShowFocus(false);
-    FReportView->setItemDelegate(new NameSelectionDelegate(*this, FReportView));
-    FReportView->setSortingEnabled(false);
-    FReportView->setModel(FModel.get());
-    QItemSelectionModel* plainSelection = FReportView->selectionModel();
-    FReportView->setSelectionModel(new ChangingSelectionModel(FModel.get(), *this));
+    reportView_ = new QTreeView(stack_);
+    reportView_->setRootIsDecorated(false);
+    reportView_->setItemsExpandable(false);
+    reportView_->setUniformRowHeights(true);
+    reportView_->setAllColumnsShowFocus(false);
+    reportView_->setItemDelegate(new NameSelectionDelegate(*this, reportView_));
+    reportView_->setSortingEnabled(false);
+    reportView_->setModel(FModel.get());
+    QItemSelectionModel* plainSelection = reportView_->selectionModel();
+    reportView_->setSelectionModel(new ChangingSelectionModel(FModel.get(), *this));
     delete plainSelection;
-    FReportView->header()->setSectionsClickable(true);
-    FReportView->header()->setStretchLastSection(false);
-    FReportView->header()->setSectionsMovable(false);
+    reportView_->header()->setSectionsClickable(true);
+    reportView_->header()->setStretchLastSection(false);
+    reportView_->header()->setSectionsMovable(false);
 
-    FIconView = new QListView(FStack);
-    FIconView->setModel(FModel.get());
-    FIconView->setItemDelegate(new NameSelectionDelegate(*this, FIconView));
-    QItemSelectionModel* ownSelection = FIconView->selectionModel();
-    FIconView->setSelectionModel(FReportView->selectionModel());
+    iconView_ = new QListView(stack_);
+    iconView_->setModel(FModel.get());
+    iconView_->setItemDelegate(new NameSelectionDelegate(*this, iconView_));
+    QItemSelectionModel* ownSelection = iconView_->selectionModel();
+    iconView_->setSelectionModel(reportView_->selectionModel());
     delete ownSelection;
 
-    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(FReportView), static_cast<QAbstractItemView*>(FIconView)}) {
+    for (QAbstractItemView* view :
+         {static_cast<QAbstractItemView*>(reportView_), static_cast<QAbstractItemView*>(iconView_)}) {
         view->setSelectionBehavior(QAbstractItemView::SelectRows);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         view->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -149,13 +152,14 @@ TVornFileListView26::TVornFileListView26(QWidget* parent) : QWidget(parent), FMo
             if (FPopupMenu)
                 FPopupMenu->popup(view->viewport()->mapToGlobal(pos) + QPoint(10, 10));
         });
-        FStack->addWidget(view);
+        stack_->addWidget(view);
     }
-    connect(FReportView->header(), &QHeaderView::sectionClicked, this, vcl::Guarded([this](int column) {
+    connect(reportView_->header(), &QHeaderView::sectionClicked, this, vcl::Guarded([this](int column) {
                 if (OnColumnClick)
                     OnColumnClick(*this, column);
             }));
-    connect(FReportView->selectionModel(), &QItemSelectionModel::selectionChanged, this, vcl::Guarded([this](const QItemSelection&, const QItemSelection&) {
+    connect(reportView_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            vcl::Guarded([this](const QItemSelection&, const QItemSelection&) {
                 if (OnChange)
                     OnChange(*this);
             }));
@@ -193,12 +197,13 @@ TVornFileListView26::~TVornFileListView26()
     if (FDirTreeCombo && FDirTreeComboObject)
         FDirTreeCombo->SetFileList(nullptr);
     // The views go before the model they show, and send no more events here while they go.
-    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(FReportView), static_cast<QAbstractItemView*>(FIconView)}) {
+    for (QAbstractItemView* view :
+         {static_cast<QAbstractItemView*>(reportView_), static_cast<QAbstractItemView*>(iconView_)}) {
         view->removeEventFilter(this);
         view->viewport()->removeEventFilter(this);
     }
-    delete FStack;
-    FStack = nullptr;
+    delete stack_;
+    stack_ = nullptr;
 }
 
 // A value that is not exactly one of the three formats is stored but leaves the format in use.
@@ -332,7 +337,8 @@ void TVornFileListView26::SetShowFolders(bool value)
 void TVornFileListView26::SetHideSelection(bool value)
 {
     FHideSelection = value;
-    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(FReportView), static_cast<QAbstractItemView*>(FIconView)}) {
+    for (QAbstractItemView* view :
+         {static_cast<QAbstractItemView*>(reportView_), static_cast<QAbstractItemView*>(iconView_)}) {
         QPalette palette = view->palette();
         QPalette standard = QApplication::palette(view);
         if (value) {
@@ -351,14 +357,14 @@ void TVornFileListView26::SetMultiSelect(bool value)
 {
     FMultiSelect = value;
     auto mode = value ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection;
-    FReportView->setSelectionMode(mode);
-    FIconView->setSelectionMode(mode);
+    reportView_->setSelectionMode(mode);
+    iconView_->setSelectionMode(mode);
 }
 
 void TVornFileListView26::SetShowColumnHeaders(bool value)
 {
     FShowColumnHeaders = value;
-    FReportView->setHeaderHidden(!value);
+    reportView_->setHeaderHidden(!value);
 }
 
 // Icon: large icons in rows; small icon: small icons in rows; list: small icons in columns;
@@ -367,31 +373,31 @@ void TVornFileListView26::SetViewStyle(TViewStyle value)
 {
     FViewStyle = value;
     if (value == vsReport) {
-        FStack->setCurrentWidget(FReportView);
-        setFocusProxy(FReportView);
+        stack_->setCurrentWidget(reportView_);
+        setFocusProxy(reportView_);
         return;
     }
-    FIconView->setUniformItemSizes(false);
-    FIconView->setWrapping(true);
-    FIconView->setResizeMode(FIconOptions.AutoArrange || value == vsList ? QListView::Adjust : QListView::Fixed);
+    iconView_->setUniformItemSizes(false);
+    iconView_->setWrapping(true);
+    iconView_->setResizeMode(FIconOptions.AutoArrange || value == vsList ? QListView::Adjust : QListView::Fixed);
     QListView::Flow iconFlow = FIconOptions.Arrangement == iaTop ? QListView::LeftToRight : QListView::TopToBottom;
-    FIconView->setMovement(QListView::Static);
+    iconView_->setMovement(QListView::Static);
     if (value == vsIcon) {
-        FIconView->setViewMode(QListView::IconMode);
-        FIconView->setFlow(iconFlow);
-        FIconView->setIconSize(QSize(32, 32));
-        FIconView->setGridSize(QSize(96, 72));
-        FIconView->setWordWrap(FIconOptions.WrapText);
-        FIconView->setSpacing(0);
+        iconView_->setViewMode(QListView::IconMode);
+        iconView_->setFlow(iconFlow);
+        iconView_->setIconSize(QSize(32, 32));
+        iconView_->setGridSize(QSize(96, 72));
+        iconView_->setWordWrap(FIconOptions.WrapText);
+        iconView_->setSpacing(0);
     } else {
-        FIconView->setViewMode(QListView::ListMode);
-        FIconView->setFlow(value == vsSmallIcon ? iconFlow : QListView::TopToBottom);
-        FIconView->setIconSize(QSize(16, 16));
-        FIconView->setGridSize(QSize(value == vsSmallIcon ? 150 : 180, 20));
-        FIconView->setWordWrap(false);
+        iconView_->setViewMode(QListView::ListMode);
+        iconView_->setFlow(value == vsSmallIcon ? iconFlow : QListView::TopToBottom);
+        iconView_->setIconSize(QSize(16, 16));
+        iconView_->setGridSize(QSize(value == vsSmallIcon ? 150 : 180, 20));
+        iconView_->setWordWrap(false);
     }
-    FStack->setCurrentWidget(FIconView);
-    setFocusProxy(FIconView);
+    stack_->setCurrentWidget(iconView_);
+    setFocusProxy(iconView_);
 }
 
 int TVornFileListView26::ItemCount() const { return int(FModel->rows.size()); }
@@ -400,7 +406,7 @@ const TVornListItem& TVornFileListView26::Item(int index) const { return FModel-
 
 bool TVornFileListView26::ItemSelected(int index) const
 {
-    return FReportView->selectionModel()->isRowSelected(index, {});
+    return reportView_->selectionModel()->isRowSelected(index, {});
 }
 
 void TVornFileListView26::SetItemSelected(int index, bool selected)
@@ -410,9 +416,9 @@ void TVornFileListView26::SetItemSelected(int index, bool selected)
     auto flags = (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) | QItemSelectionModel::Rows;
     if (selected && !FMultiSelect)
         flags = QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
-    FReportView->selectionModel()->select(FModel->index(index, 0), flags);
+    reportView_->selectionModel()->select(FModel->index(index, 0), flags);
     if (selected)
-        FReportView->selectionModel()->setCurrentIndex(FModel->index(index, 0), QItemSelectionModel::NoUpdate);
+        reportView_->selectionModel()->setCurrentIndex(FModel->index(index, 0), QItemSelectionModel::NoUpdate);
 }
 
 int TVornFileListView26::SelCount() const { return int(SelectedRows().size()); }
@@ -426,7 +432,7 @@ int TVornFileListView26::Selected() const
 QList<int> TVornFileListView26::SelectedRows() const
 {
     QList<int> rows;
-    for (const QModelIndex& index : FReportView->selectionModel()->selectedRows(0))
+    for (const QModelIndex& index : reportView_->selectionModel()->selectedRows(0))
         rows.append(index.row());
     std::sort(rows.begin(), rows.end());
     return rows;
@@ -434,16 +440,19 @@ QList<int> TVornFileListView26::SelectedRows() const
 
 int TVornFileListView26::ItemFocused() const
 {
-    QModelIndex current = FReportView->selectionModel()->currentIndex();
+    QModelIndex current = reportView_->selectionModel()->currentIndex();
     return current.isValid() ? current.row() : -1;
 }
 
-void TVornFileListView26::ClearSelection() { FReportView->selectionModel()->select(QItemSelection(), QItemSelectionModel::Clear); }
+void TVornFileListView26::ClearSelection()
+{
+    reportView_->selectionModel()->select(QItemSelection(), QItemSelectionModel::Clear);
+}
 
 void TVornFileListView26::SelectAll()
 {
     if (FMultiSelect)
-        FReportView->selectAll();
+        reportView_->selectAll();
 }
 
 QStringList TVornFileListView26::ColumnCaptions() const { return FModel->captions; }
@@ -452,7 +461,7 @@ QList<int> TVornFileListView26::ColumnWidths() const
 {
     QList<int> widths;
     for (int i = 0; i < FModel->captions.size(); ++i)
-        widths.append(FReportView->header()->sectionSize(i));
+        widths.append(reportView_->header()->sectionSize(i));
     return widths;
 }
 
@@ -468,7 +477,8 @@ bool TVornFileListView26::IsDriveView() const { return FDirectory.compare("DRIVE
 
 QAbstractItemView* TVornFileListView26::View() const
 {
-    return FViewStyle == vsReport ? static_cast<QAbstractItemView*>(FReportView) : static_cast<QAbstractItemView*>(FIconView);
+    return FViewStyle == vsReport ? static_cast<QAbstractItemView*>(reportView_)
+                                  : static_cast<QAbstractItemView*>(iconView_);
 }
 
 QString TVornFileListView26::RowPath(int index) const
@@ -508,8 +518,8 @@ bool TVornFileListView26::CanEdit(int index) const { return !FReadOnly && index 
 // their viewports. Nothing here may let an exception out of the event loop.
 bool TVornFileListView26::eventFilter(QObject* watched, QEvent* event)
 {
-    bool isView = watched == FReportView || watched == FIconView;
-    bool isViewport = watched == FReportView->viewport() || watched == FIconView->viewport();
+    bool isView = watched == reportView_ || watched == iconView_;
+    bool isViewport = watched == reportView_->viewport() || watched == iconView_->viewport();
     QEvent::Type type = event->type();
     if (isView && (type == QEvent::FocusIn || type == QEvent::FocusOut))
         vcl::GuardEvent([&] { FocusEvent(event); });
@@ -630,8 +640,8 @@ void TVornFileListView26::SetHotItem(int row)
 void TVornFileListView26::SetRowSelect(bool value)
 {
     FRowSelect = value;
-    FReportView->setAllColumnsShowFocus(value);
-    FReportView->viewport()->update();
+    reportView_->setAllColumnsShowFocus(value);
+    reportView_->viewport()->update();
 }
 
 void TVornFileListView26::SetIconOptions(const TIconOptions& value)
@@ -640,3 +650,5 @@ void TVornFileListView26::SetIconOptions(const TIconOptions& value)
     if (FViewStyle != vsReport)
         SetViewStyle(FViewStyle);
 }
+
+}  // namespace vorn

@@ -25,8 +25,14 @@ struct FolderEntry;
 
 class QAbstractItemView;
 class QKeyEvent;
+class QListView;
 class QMouseEvent;
 class QMenu;
+class QStackedWidget;
+class QTreeView;
+
+namespace vorn {
+
 class TVornFileListViewPopUp26;
 
 enum TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
@@ -291,9 +297,9 @@ private:
     void OpenInLinked(const QString& path, bool treeFirst);
 
     std::unique_ptr<Model> FModel;
-    class QStackedWidget* FStack = nullptr;
-    class QTreeView* FReportView = nullptr;
-    class QListView* FIconView = nullptr;
+    QStackedWidget* stack_ = nullptr;
+    QTreeView* reportView_ = nullptr;
+    QListView* iconView_ = nullptr;
 
     TDateFormat FDateFormat{dfMDY};
     // The format the dates are written in: the last value that named exactly one format.
@@ -344,3 +350,5 @@ private:
     QPointer<TVornFileListView26> FDragTarget;
     bool FDragAccepted = false;
 };
+
+}  // namespace vorn

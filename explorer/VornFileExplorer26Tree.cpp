@@ -18,6 +18,8 @@
 #include <cstring>
 #include <sys/stat.h>
 
+namespace vorn {
+
 namespace {
 
 const QString kNewFolder = QStringLiteral("New Folder");
@@ -393,3 +395,5 @@ bool TVornDirTree10::DeleteFolder(QTreeWidgetItem* node)
     ShowInList(selectedPath_);
     return true;
 }
+
+}  // namespace vorn

@@ -15,6 +15,9 @@
 #include <functional>
 
 class QMenu;
+
+namespace vorn {
+
 class TVornDirTreePopUp10;
 
 class TVornDirTree10 : public TVornDirTreeBase, public TVornDirTreeLink {
@@ -104,3 +107,5 @@ private:
     TAboutProperty* about_ = nullptr;
 #endif
 };
+
+}  // namespace vorn

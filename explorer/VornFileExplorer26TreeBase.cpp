@@ -24,6 +24,8 @@
 #include <thread>
 #include <unistd.h>
 
+namespace vorn {
+
 namespace {
 
 constexpr int kKindRole = Qt::UserRole;
@@ -475,3 +477,5 @@ void TVornDirTreeBase::CurrentChanged(QTreeWidgetItem* current, QTreeWidgetItem*
     if (current)
         current->setIcon(0, shell::IconAt(current->data(0, kOpenIconRole).toInt()));
 }
+
+}  // namespace vorn

@@ -10,6 +10,8 @@
 
 #include <QTreeWidget>
 
+namespace vorn {
+
 class TVornDirTreeBase : public QTreeWidget {
     Q_OBJECT
 
@@ -74,3 +76,5 @@ private:
     // Counts the changes that may delete nodes, so a read finished meanwhile is dropped.
     quint64 generation_ = 0;
 };
+
+}  // namespace vorn

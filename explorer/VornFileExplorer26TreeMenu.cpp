@@ -6,6 +6,8 @@
 
 #include <QAction>
 
+namespace vorn {
+
 TVornDirTreePopUp10::TVornDirTreePopUp10(TVornDirTree10* tree) : QMenu(tree), tree_(tree) { BuildMenu(); }
 
 TVornDirTreePopUp10::~TVornDirTreePopUp10() = default;
@@ -41,3 +43,5 @@ void TVornDirTreePopUp10::ItemClick(QAction* sender)
 }
 
 void TVornDirTreePopUp10::Popup(int x, int y) { popup(QPoint(x + 10, y + 10)); }
+
+}  // namespace vorn

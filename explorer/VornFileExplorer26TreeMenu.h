@@ -7,6 +7,9 @@
 #include <QMenu>
 
 class QAction;
+
+namespace vorn {
+
 class TVornDirTree10;
 
 class TVornDirTreePopUp10 : public QMenu {
@@ -27,3 +30,5 @@ public:
 private:
     TVornDirTree10* tree_;
 };
+
+}  // namespace vorn

@@ -20,6 +20,8 @@
 #include <cstdio>
 #include <vector>
 
+using namespace vorn;
+
 using explorerbench::median;
 
 namespace {

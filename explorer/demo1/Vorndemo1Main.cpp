@@ -25,6 +25,8 @@
 
 namespace vorndemo1 {
 
+using namespace vorn;
+
 namespace {
 
 QToolButton* speedButton(QWidget* panel, int x, QStyle::StandardPixmap glyph, const QString& hint, const QString& name)

@@ -13,8 +13,11 @@ class QLabel;
 class QLineEdit;
 class QSplitter;
 class QToolButton;
+
+namespace vorn {
 class TVornDirTree10;
 class TVornFileListView26;
+}  // namespace vorn
 
 namespace vorndemo1 {
 
@@ -48,8 +51,8 @@ public:
     QToolButton* BtnDetail;
     QToolButton* BtnExit;
     QSplitter* Splitter1;
-    TVornDirTree10* VornDirTree101;
-    TVornFileListView26* VornFileListView261;
+    vorn::TVornDirTree10* VornDirTree101;
+    vorn::TVornFileListView26* VornFileListView261;
     QWidget* Panel2;
     QLabel* Label1;
     QLineEdit* EditPath;

@@ -25,6 +25,8 @@
 
 namespace vorndemo2 {
 
+using namespace vorn;
+
 namespace {
 
 const char* const kTag = "Tag";

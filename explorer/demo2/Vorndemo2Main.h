@@ -12,8 +12,11 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QToolButton;
+
+namespace vorn {
 class TVornDirTreeCombo26;
 class TVornFileListView26;
+}  // namespace vorn
 
 namespace vorndemo2 {
 
@@ -30,7 +33,7 @@ public:
     TForm2* Form2 = nullptr;
 
     QWidget* Panel1;
-    TVornDirTreeCombo26* VornDirTreeCombo261;
+    vorn::TVornDirTreeCombo26* VornDirTreeCombo261;
     QToolButton* Btn1LevelUp;
     QCheckBox* ChBxShowFolders;
     QToolButton* BtnIcon;
@@ -38,7 +41,7 @@ public:
     QToolButton* BtnList;
     QToolButton* BtnReport;
     QWidget* Panel2;
-    TVornFileListView26* VornFileListView261;
+    vorn::TVornFileListView26* VornFileListView261;
     QWidget* Panel4;
     QLabel* Label1;
     QLineEdit* Edit1;

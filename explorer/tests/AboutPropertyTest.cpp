@@ -13,6 +13,8 @@
 
 #include <memory>
 
+using namespace vorn;
+
 namespace {
 
 // What the inspector does for a property of a component: the editor registered for the
@@ -40,7 +42,7 @@ TEST(AboutProperty, EachControlShowsTheAboutRowAndItsMessage)
         const QMetaObject* meta = control->metaObject();
         int index = meta->indexOfProperty("About");
         ASSERT_GE(index, 0);
-        EXPECT_STREQ(meta->property(index).typeName(), "TAboutProperty*");
+        EXPECT_STREQ(meta->property(index).typeName(), "vorn::TAboutProperty*");
         EXPECT_TRUE(meta->property(index).isStored());
         EXPECT_EQ(control->property("About").value<TAboutProperty*>(), nullptr);
 

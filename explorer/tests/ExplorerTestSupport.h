@@ -26,6 +26,8 @@ inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << tex
 
 namespace explorertest {
 
+using namespace vorn;
+
 inline QString q(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
 
 // The rows' captions in row order, and the row of a caption (-1 when none).

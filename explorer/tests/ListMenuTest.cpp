@@ -26,6 +26,7 @@
 #include <sys/stat.h>
 
 using namespace explorertest;
+using namespace vorn;
 
 namespace {
 

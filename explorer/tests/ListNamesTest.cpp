@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 using namespace explorertest;
+using namespace vorn;
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 
 using namespace explorertest;
+using namespace vorn;
 using Event = vcl::RecordingAppServices::Event;
 
 namespace {

@@ -12,6 +12,7 @@
 #include <functional>
 
 using namespace explorertest;
+using namespace vorn;
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 using namespace explorertest;
+using namespace vorn;
 
 namespace {
 

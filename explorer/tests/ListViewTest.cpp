@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 using namespace explorertest;
+using namespace vorn;
 
 namespace {
 

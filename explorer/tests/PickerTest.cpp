@@ -13,6 +13,7 @@
 #include <memory>
 
 using namespace explorertest;
+using namespace vorn;
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace explorertest;
+using namespace vorn;
 using Event = vcl::RecordingAppServices::Event;
 
 namespace {

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 using namespace explorertest;
+using namespace vorn;
 
 namespace {
 

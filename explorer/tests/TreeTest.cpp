@@ -15,6 +15,7 @@
 #include <memory>
 
 using namespace explorertest;
+using namespace vorn;
 
 namespace {
 

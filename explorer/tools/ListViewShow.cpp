@@ -10,6 +10,8 @@
 #include <QGroupBox>
 #include <QVBoxLayout>
 
+using namespace vorn;
+
 namespace {
 
 struct Style {

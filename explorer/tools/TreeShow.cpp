@@ -13,6 +13,8 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+using namespace vorn;
+
 int main(int argc, char** argv)
 {
     vcl::TGuardedApplication app(argc, argv);

@@ -18,6 +18,8 @@
 
 namespace vorndemo {
 
+using namespace vorn;
+
 namespace {
 
 QString format(const char* pattern, double value) { return QString::fromStdString(rtl::FormatFloat(pattern, value)); }

@@ -11,28 +11,31 @@ class QMainWindow;
 class QPushButton;
 class QVBoxLayout;
 class QTabWidget;
+
+namespace vorn {
 class TVornFileListView26;
+}  // namespace vorn
 
 namespace vorndemo {
 
 // Panel 0: "<rows> object(s)", with a selection "<rows> object(s)  --  <selected>  selected ".
-QString ObjectsText(const TVornFileListView26& list);
+QString ObjectsText(const vorn::TVornFileListView26& list);
 // Panel 1: " Selected Size = <KB>( Disk free space: <MB> MB )", without a selection
 // " Selected Size = 0 KB  ( Disk free space: <MB> MB )". In the drives view the free space is
 // that of the first selected volume, or of "/".
-QString SizeText(const TVornFileListView26& list);
+QString SizeText(const vorn::TVornFileListView26& list);
 
 // The Go To command: asks for a folder ("~" is the home folder, "/" the root); an existing folder
 // becomes the list's Directory and `openInTree` gets it; anything else is reported as
 // "<answer>  not found". Cancel, an empty or a one-character answer other than "/" or "~" do
 // nothing.
-void GoToFolder(TVornFileListView26& list, const std::function<void(const QString&)>& openInTree);
+void GoToFolder(vorn::TVornFileListView26& list, const std::function<void(const QString&)>& openInTree);
 
 // A main form's caption, 8-point font and size; its widgets go into the returned column.
 QVBoxLayout* SetUpMainForm(QMainWindow& form, const QString& caption, const QSize& size);
 
 // The statistics after a mouse button's release, and after Enter, Space or Backspace, in the list.
-void BindStatistics(TVornFileListView26& list, const std::function<void()>& statistics);
+void BindStatistics(vorn::TVornFileListView26& list, const std::function<void()>& statistics);
 
 // The keyboard help pages.
 QStringList TreeShortCutLines();

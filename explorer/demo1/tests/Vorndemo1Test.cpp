@@ -28,6 +28,7 @@
 #include <filesystem>
 
 using namespace explorertest;
+using namespace vorn;
 using vorndemo1::TForm1;
 
 namespace {

@@ -26,6 +26,7 @@
 #include <filesystem>
 
 using namespace explorertest;
+using namespace vorn;
 using vorndemo2::TForm1;
 
 namespace {

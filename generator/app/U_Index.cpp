@@ -9,14 +9,14 @@
 #include "platform/dbengine/DBTables.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/AppServices.h"
-#include "platform/vcl/BalloonHint.h"
-#include "platform/vcl/Banner.h"
+#include "platform/controls/BalloonHint.h"
+#include "platform/controls/Banner.h"
 #include "platform/vcl/FileCtrls.h"
 #include "platform/vcl/Forms.h"
-#include "platform/vcl/NeatoMeter.h"
-#include "platform/vcl/OfficeCaption.h"
-#include "platform/vcl/SysInfo.h"
-#include "platform/vcl/TabbedNotebook.h"
+#include "platform/controls/NeatoMeter.h"
+#include "platform/controls/OfficeCaption.h"
+#include "platform/controls/SysInfo.h"
+#include "platform/controls/TabbedNotebook.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -56,7 +56,7 @@ auto slot(F f)
 }
 
 // Top of the designed client area: the caption bar sits above it.
-constexpr int kTop = vcl::TMSOfficeCaption::BarHeight;
+constexpr int kTop = controls::TMSOfficeCaption::BarHeight;
 
 }  // namespace
 
@@ -97,14 +97,14 @@ void TFrm_Indexar::buildControls()
     client->setFixedSize(575, 284 + kTop);
     setCentralWidget(client);
 
-    MSOfficeCaption1 = new vcl::TMSOfficeCaption(client);
+    MSOfficeCaption1 = new controls::TMSOfficeCaption(client);
     MSOfficeCaption1->setObjectName("MSOfficeCaption1");
     MSOfficeCaption1->setGeometry(0, 0, 575, kTop);
     MSOfficeCaption1->SetAppName(QString::fromUtf8("Gerador de código para indices Paradox"));
     MSOfficeCaption1->SetCaption("-");
     MSOfficeCaption1->SetCompanyText("Tavirexo v1.2");
 
-    Banner1 = new vcl::TBanner(client);
+    Banner1 = new controls::TBanner(client);
     Banner1->setObjectName("Banner1");
     Banner1->setGeometry(8, kTop + 4, 559, 18);
     Banner1->SetStep(5);
@@ -118,7 +118,7 @@ void TFrm_Indexar::buildControls()
     Label_Path->setObjectName("Label_Path");
     Label_Path->setGeometry(44, kTop + 26, 523, 16);
 
-    TabbedNotebook1 = new vcl::TTabbedNotebook(client);
+    TabbedNotebook1 = new controls::TTabbedNotebook(client);
     TabbedNotebook1->setObjectName("TabbedNotebook1");
     TabbedNotebook1->setGeometry(8, kTop + 46, 300, 178);
     QWidget* directories = TabbedNotebook1->AddPage(QString::fromUtf8("Directórios"));
@@ -158,7 +158,7 @@ void TFrm_Indexar::buildControls()
     Label_Tables = new QLabel(QString::fromUtf8("Gerando código para Tabela:"), client);
     Label_Tables->setObjectName("Label_Tables");
     Label_Tables->setGeometry(8, kTop + 260, 180, 18);
-    NeatoMeter1 = new vcl::TNeatoMeter(client);
+    NeatoMeter1 = new controls::TNeatoMeter(client);
     NeatoMeter1->setObjectName("NeatoMeter1");
     NeatoMeter1->setGeometry(190, kTop + 259, 195, 20);
     NeatoMeter1->hide();
@@ -185,8 +185,8 @@ void TFrm_Indexar::buildControls()
 
     new vcl::TFocusFrame(this);
 
-    SysInfo1 = new vcl::TSysInfo(this);
-    BalloonHint1 = new vcl::TBalloonHint(this);
+    SysInfo1 = new controls::TSysInfo(this);
+    BalloonHint1 = new controls::TBalloonHint(this);
     BalloonHint1->SetColor(vcl::TColor(16744448));
     BalloonHint1->SetBorderColor(vcl::clBlack);
     BalloonHint1->SetShadowDepth(8);
@@ -285,7 +285,7 @@ void TFrm_Indexar::FormCreate()
         vcl::ShowMessage(why);
     reloadAliases();
     // Hints show after 100 ms and stay 10 s (the balloon hides them).
-    vcl::TBalloonHint::SetHintPause(100);
+    controls::TBalloonHint::SetHintPause(100);
     BalloonHint1->SetHideAfter(10000);
     ProgramDir = QFileInfo(ProgramFile()).absolutePath() + '/';
     LoadLanguage();

@@ -17,16 +17,19 @@ class QMenu;
 class QPushButton;
 class QTextBrowser;
 
-namespace vcl {
+namespace controls {
 class TBalloonHint;
 class TBanner;
-class TDirectoryListBox;
-class TDriveComboBox;
-class TFileListBox;
 class TMSOfficeCaption;
 class TNeatoMeter;
 class TSysInfo;
 class TTabbedNotebook;
+}  // namespace controls
+
+namespace vcl {
+class TDirectoryListBox;
+class TDriveComboBox;
+class TFileListBox;
 }  // namespace vcl
 
 namespace tavirexo {
@@ -52,22 +55,22 @@ public:
     ~TFrm_Indexar() override;
 
     // Controls, by their designed names.
-    vcl::TMSOfficeCaption* MSOfficeCaption1;
-    vcl::TBanner* Banner1;
+    controls::TMSOfficeCaption* MSOfficeCaption1;
+    controls::TBanner* Banner1;
     QLabel* Label2;
     QLabel* Label_Path;
     QLabel* Label_Tabelas;
-    vcl::TTabbedNotebook* TabbedNotebook1;
+    controls::TTabbedNotebook* TabbedNotebook1;
     vcl::TDirectoryListBox* DirectoryListBox1;
     QListWidget* ListBox1;
     vcl::TDriveComboBox* DriveComboBox1;
     vcl::TFileListBox* FileListBox1;
     QLabel* Label_Tables;
-    vcl::TNeatoMeter* NeatoMeter1;
+    controls::TNeatoMeter* NeatoMeter1;
     QPushButton* BitBtn_Gerar;
     QPushButton* BitBtn_Cancelar;
-    vcl::TSysInfo* SysInfo1;
-    vcl::TBalloonHint* BalloonHint1;
+    controls::TSysInfo* SysInfo1;
+    controls::TBalloonHint* BalloonHint1;
     QMenu* Arquivo1;
     QAction* Directorios1;
     QAction* Aliases1;

@@ -7,10 +7,10 @@
 #include "generator/app/U_Index.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/vcl/AppServices.h"
-#include "platform/vcl/Banner.h"
+#include "platform/controls/Banner.h"
 #include "platform/vcl/FileCtrls.h"
-#include "platform/vcl/OfficeCaption.h"
-#include "platform/vcl/TabbedNotebook.h"
+#include "platform/controls/OfficeCaption.h"
+#include "platform/controls/TabbedNotebook.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,9 +1,9 @@
 // About box and splash form: picture, animation, 3-D product line.
 #include "generator/app/U_Sobre.h"
 
-#include "platform/vcl/GifAnimator.h"
-#include "platform/vcl/LabelEffect.h"
-#include "platform/vcl/OfficeCaption.h"
+#include "platform/controls/GifAnimator.h"
+#include "platform/controls/LabelEffect.h"
+#include "platform/controls/OfficeCaption.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -33,9 +33,9 @@ QLabel* picture(QWidget* parent, const QRect& bounds)
     return image;
 }
 
-vcl::TRxGIFAnimator* animation(QWidget* parent, const QRect& bounds)
+controls::TRxGIFAnimator* animation(QWidget* parent, const QRect& bounds)
 {
-    auto* gif = new vcl::TRxGIFAnimator(parent);
+    auto* gif = new controls::TRxGIFAnimator(parent);
     gif->setObjectName("RxGIFAnimator1");
     gif->SetLoop(true);
     gif->LoadFromFile(":/tavirexo/tavirexo.gif");
@@ -43,9 +43,9 @@ vcl::TRxGIFAnimator* animation(QWidget* parent, const QRect& bounds)
     return gif;
 }
 
-vcl::TLabelEffect* label3d(QWidget* parent, const QString& text, const QRect& bounds, int pointSize)
+controls::TLabelEffect* label3d(QWidget* parent, const QString& text, const QRect& bounds, int pointSize)
 {
-    auto* label = new vcl::TLabelEffect(parent);
+    auto* label = new controls::TLabelEffect(parent);
     label->setText(text);
     QFont font = label->font();
     font.setPointSize(pointSize);
@@ -62,9 +62,9 @@ TFrm_Sobre::TFrm_Sobre(QWidget* parent) : QDialog(parent)
 {
     setObjectName("Frm_Sobre");
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    const int top = vcl::TMSOfficeCaption::BarHeight;
+    const int top = controls::TMSOfficeCaption::BarHeight;
     setFixedSize(265, 162 + top);
-    MSOfficeCaption1 = new vcl::TMSOfficeCaption(this);
+    MSOfficeCaption1 = new controls::TMSOfficeCaption(this);
     MSOfficeCaption1->setObjectName("MSOfficeCaption1");
     MSOfficeCaption1->setGeometry(0, 0, 265, top);
     MSOfficeCaption1->SetAppName("Sobre o");

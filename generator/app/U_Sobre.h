@@ -7,11 +7,11 @@
 class QLabel;
 class QPushButton;
 
-namespace vcl {
+namespace controls {
 class TLabelEffect;
 class TMSOfficeCaption;
 class TRxGIFAnimator;
-}  // namespace vcl
+}  // namespace controls
 
 namespace tavirexo {
 
@@ -22,11 +22,11 @@ public:
     // The texts of an English run.
     void ApplyEnglishTexts();
 
-    vcl::TMSOfficeCaption* MSOfficeCaption1;
+    controls::TMSOfficeCaption* MSOfficeCaption1;
     QLabel* Image1;
-    vcl::TRxGIFAnimator* RxGIFAnimator1;
-    vcl::TLabelEffect* LabelEffect1;  // product line
-    vcl::TLabelEffect* LabelEffect2;  // "Produzido no Brasil"
+    controls::TRxGIFAnimator* RxGIFAnimator1;
+    controls::TLabelEffect* LabelEffect1;  // product line
+    controls::TLabelEffect* LabelEffect2;  // "Produzido no Brasil"
     QPushButton* BitBtn1;
 
 protected:
@@ -40,8 +40,8 @@ public:
 
     QFrame* Panel1;
     QLabel* Image1;
-    vcl::TRxGIFAnimator* RxGIFAnimator1;
-    vcl::TLabelEffect* LabelEffect1;
+    controls::TRxGIFAnimator* RxGIFAnimator1;
+    controls::TLabelEffect* LabelEffect1;
 };
 
 }  // namespace tavirexo

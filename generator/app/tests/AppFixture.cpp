@@ -4,8 +4,8 @@
 #include "generator/app/PtMsgDlg.h"
 #include "platform/dbengine/ParadoxFixture.h"
 #include "platform/dbengine/ParadoxEngine.h"
-#include "platform/vcl/OfficeCaption.h"
-#include "platform/vcl/TabbedNotebook.h"
+#include "platform/controls/OfficeCaption.h"
+#include "platform/controls/TabbedNotebook.h"
 
 #include <QAbstractButton>
 #include <QDialog>

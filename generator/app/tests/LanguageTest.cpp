@@ -2,8 +2,8 @@
 #include "AppFixture.h"
 
 #include "platform/rtl/SysCalls.h"
-#include "platform/vcl/Banner.h"
-#include "platform/vcl/TabbedNotebook.h"
+#include "platform/controls/Banner.h"
+#include "platform/controls/TabbedNotebook.h"
 
 #include <QAction>
 #include <QPushButton>

@@ -3,10 +3,10 @@
 
 #include "platform/rtl/TextCodec.h"
 #include "platform/testsupport/CurrentFolder.h"
-#include "platform/vcl/BalloonHint.h"
+#include "platform/controls/BalloonHint.h"
 #include "platform/vcl/FileCtrls.h"
-#include "platform/vcl/NeatoMeter.h"
-#include "platform/vcl/TabbedNotebook.h"
+#include "platform/controls/NeatoMeter.h"
+#include "platform/controls/TabbedNotebook.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -215,7 +215,7 @@ TEST(MainWindow, MenusAndButtons)
     auto form = env.CreateMainForm();
     EXPECT_EQ(form->centralWidget()->size(), QSize(575, 284 + 20));
     EXPECT_FALSE(form->NeatoMeter1->isVisible());
-    EXPECT_EQ(vcl::TBalloonHint::HintPause(), 100);
+    EXPECT_EQ(controls::TBalloonHint::HintPause(), 100);
     EXPECT_EQ(form->BalloonHint1->HideAfter(), 10000);
     EXPECT_EQ(form->windowTitle(), QString::fromUtf8("Gerador de código para indices Paradox - Tavirexo v1.2"));
     // Fixed single border: the window cannot be resized.

@@ -5,7 +5,7 @@
 #include "AppFixture.h"
 
 #include "platform/testsupport/CurrentFolder.h"
-#include "platform/vcl/BalloonHint.h"
+#include "platform/controls/BalloonHint.h"
 #include "platform/vcl/FileCtrls.h"
 
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include <QTabWidget>
 #include <functional>
 
-namespace vcl {
+namespace controls {
 
 class TTabbedNotebook : public QTabWidget {
 public:
@@ -34,4 +34,4 @@ private:
     QMetaObject::Connection focusConnection_;
 };
 
-}  // namespace vcl
+}  // namespace controls

@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 
-namespace vcl {
+namespace controls {
 
 class TBanner : public QWidget {
 public:
@@ -38,4 +38,4 @@ private:
     int offset_ = 0;
 };
 
-}  // namespace vcl
+}  // namespace controls

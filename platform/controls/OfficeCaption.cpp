@@ -1,10 +1,10 @@
 // TMSOfficeCaption: gradient bar with name, caption and company text (in its own font).
-#include "platform/vcl/OfficeCaption.h"
+#include "platform/controls/OfficeCaption.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 
-namespace vcl {
+namespace controls {
 
 TMSOfficeCaption::TMSOfficeCaption(QWidget* parent) : QWidget(parent)
 {
@@ -14,10 +14,26 @@ TMSOfficeCaption::TMSOfficeCaption(QWidget* parent) : QWidget(parent)
     companyFont_.setItalic(true);
 }
 
-void TMSOfficeCaption::SetAppName(const QString& text) { appName_ = text; changed(); }
-void TMSOfficeCaption::SetCaption(const QString& text) { caption_ = text; changed(); }
-void TMSOfficeCaption::SetCompanyText(const QString& text) { companyText_ = text; changed(); }
-void TMSOfficeCaption::SetCompanyFont(const QFont& font) { companyFont_ = font; changed(); }
+void TMSOfficeCaption::SetAppName(const QString& text)
+{
+    appName_ = text;
+    changed();
+}
+void TMSOfficeCaption::SetCaption(const QString& text)
+{
+    caption_ = text;
+    changed();
+}
+void TMSOfficeCaption::SetCompanyText(const QString& text)
+{
+    companyText_ = text;
+    changed();
+}
+void TMSOfficeCaption::SetCompanyFont(const QFont& font)
+{
+    companyFont_ = font;
+    changed();
+}
 
 QString TMSOfficeCaption::TitleText() const
 {
@@ -58,4 +74,4 @@ void TMSOfficeCaption::paintEvent(QPaintEvent*)
     draw(companyText_, companyFont_);
 }
 
-}  // namespace vcl
+}  // namespace controls

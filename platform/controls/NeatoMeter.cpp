@@ -1,10 +1,10 @@
 // TNeatoMeter: clamped counts and a bar painted in the highlight colour.
-#include "platform/vcl/NeatoMeter.h"
+#include "platform/controls/NeatoMeter.h"
 
 #include <QPainter>
 #include <algorithm>
 
-namespace vcl {
+namespace controls {
 
 TNeatoMeter::TNeatoMeter(QWidget* parent) : QWidget(parent) {}
 
@@ -21,10 +21,7 @@ void TNeatoMeter::SetTotal(int value)
     update();
 }
 
-int TNeatoMeter::Percentage() const
-{
-    return completed_ * 100 / total_;
-}
+int TNeatoMeter::Percentage() const { return completed_ * 100 / total_; }
 
 void TNeatoMeter::SetCaption(const QString& text)
 {
@@ -46,4 +43,4 @@ void TNeatoMeter::paintEvent(QPaintEvent*)
     p.drawText(rect(), Qt::AlignCenter, caption_);
 }
 
-}  // namespace vcl
+}  // namespace controls

@@ -9,7 +9,7 @@
 #include <QFont>
 #include <QWidget>
 
-namespace vcl {
+namespace controls {
 
 class TMSOfficeCaption : public QWidget {
 public:
@@ -40,4 +40,4 @@ private:
     QFont companyFont_;
 };
 
-}  // namespace vcl
+}  // namespace controls

@@ -8,7 +8,7 @@
 
 class QMovie;
 
-namespace vcl {
+namespace controls {
 
 class TRxGIFAnimator : public QLabel {
 public:
@@ -29,4 +29,4 @@ private:
     bool loop_ = true;
 };
 
-}  // namespace vcl
+}  // namespace controls

@@ -1,5 +1,5 @@
 // TSysInfo: facts from QSysInfo, /proc/meminfo and QStorageInfo in a small form.
-#include "platform/vcl/SysInfo.h"
+#include "platform/controls/SysInfo.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -13,7 +13,7 @@
 
 #include <memory>
 
-namespace vcl {
+namespace controls {
 
 namespace {
 
@@ -31,10 +31,7 @@ qint64 memInfoMegabytes(const QByteArray& text, const QByteArray& key)
     return -1;
 }
 
-QString megabytes(qint64 mb)
-{
-    return mb < 0 ? QStringLiteral("?") : QStringLiteral("%1 MB").arg(mb);
-}
+QString megabytes(qint64 mb) { return mb < 0 ? QStringLiteral("?") : QStringLiteral("%1 MB").arg(mb); }
 
 }  // namespace
 
@@ -82,4 +79,4 @@ void TSysInfo::Execute(QWidget* parent) const
     dialog->exec();
 }
 
-}  // namespace vcl
+}  // namespace controls

@@ -1,5 +1,5 @@
 // TBalloonHint: an application-wide event filter and a frameless balloon window.
-#include "platform/vcl/BalloonHint.h"
+#include "platform/controls/BalloonHint.h"
 
 #include "platform/vcl/Forms.h"
 
@@ -11,7 +11,7 @@
 #include <QProxyStyle>
 #include <QScreen>
 
-namespace vcl {
+namespace controls {
 
 namespace {
 // Pixels between the balloon's shadow and the mouse point.
@@ -25,7 +25,7 @@ public:
         : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint), text_(text), color_(color), border_(border),
           shadow_(shadow)
     {
-        MakeHintWindow(this);
+        vcl::MakeHintWindow(this);
         setAttribute(Qt::WA_TranslucentBackground);
         QRect textRect = fontMetrics().boundingRect(QRect(0, 0, 280, 1000), Qt::TextWordWrap, text_);
         body_ = QRect(0, 0, textRect.width() + 2 * kPadding, textRect.height() + 2 * kPadding);
@@ -104,10 +104,7 @@ void TBalloonHint::SetHintPause(int ms)
     QApplication::setStyle(new HintPauseStyle(ms));
 }
 
-int TBalloonHint::HintPause()
-{
-    return QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay);
-}
+int TBalloonHint::HintPause() { return QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay); }
 
 TBalloonHint::TBalloonHint(QObject* parent) : QObject(parent)
 {
@@ -126,7 +123,7 @@ TBalloonHint::~TBalloonHint()
 void TBalloonHint::ShowHint(const QString& text, const QPoint& at)
 {
     HideHint();
-    window_ = new TBalloonHintWindow(text, ColorToQColor(color_), ColorToQColor(borderColor_), shadowDepth_);
+    window_ = new TBalloonHintWindow(text, vcl::ColorToQColor(color_), vcl::ColorToQColor(borderColor_), shadowDepth_);
     // Above and to the right of the point: the pointer's tip ends just above it, so that the
     // balloon never covers the mouse, even where a window cannot be made transparent for it.
     QPoint tip = TBalloonHintWindow::tip(window_->height(), shadowDepth_);
@@ -143,15 +140,9 @@ void TBalloonHint::HideHint()
     owner_ = nullptr;
 }
 
-QWidget* TBalloonHint::Balloon() const
-{
-    return window_.data();
-}
+QWidget* TBalloonHint::Balloon() const { return window_.data(); }
 
-QString TBalloonHint::Text() const
-{
-    return window_ ? window_->text() : QString();
-}
+QString TBalloonHint::Text() const { return window_ ? window_->text() : QString(); }
 
 bool TBalloonHint::eventFilter(QObject* watched, QEvent* event)
 {
@@ -175,13 +166,11 @@ bool TBalloonHint::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Leave:
         // Only a pointer that really left the control: not one that crossed into a window
         // above it while staying over the control.
-        if (window_ && watched == owner_ &&
-            !owner_->rect().contains(owner_->mapFromGlobal(QCursor::pos())))
+        if (window_ && watched == owner_ && !owner_->rect().contains(owner_->mapFromGlobal(QCursor::pos())))
             HideHint();
         return false;
-    default:
-        return false;
+    default: return false;
     }
 }
 
-}  // namespace vcl
+}  // namespace controls

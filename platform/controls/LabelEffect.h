@@ -6,7 +6,7 @@
 
 #include <QLabel>
 
-namespace vcl {
+namespace controls {
 
 class TLabelEffect : public QLabel {
 public:
@@ -15,9 +15,17 @@ public:
     int Depth() const { return depth_; }
     void SetDepth(int pixels);
     QColor ShadowColor() const { return shadow_; }
-    void SetShadowColor(const QColor& color) { shadow_ = color; update(); }
+    void SetShadowColor(const QColor& color)
+    {
+        shadow_ = color;
+        update();
+    }
     QColor HighlightColor() const { return highlight_; }
-    void SetHighlightColor(const QColor& color) { highlight_ = color; update(); }
+    void SetHighlightColor(const QColor& color)
+    {
+        highlight_ = color;
+        update();
+    }
     QSize sizeHint() const override;
 
 protected:
@@ -29,4 +37,4 @@ private:
     QColor highlight_{Qt::white};
 };
 
-}  // namespace vcl
+}  // namespace controls

@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <QWidget>
 
-namespace vcl {
+namespace controls {
 
 class TBalloonHintWindow;
 
@@ -22,12 +22,12 @@ public:
     explicit TBalloonHint(QObject* parent = nullptr);
     ~TBalloonHint() override;
 
-    TColor Color() const { return color_; }
-    void SetColor(TColor color) { color_ = color; }
+    vcl::TColor Color() const { return color_; }
+    void SetColor(vcl::TColor color) { color_ = color; }
     int ShadowDepth() const { return shadowDepth_; }
     void SetShadowDepth(int pixels) { shadowDepth_ = pixels; }
-    TColor BorderColor() const { return borderColor_; }
-    void SetBorderColor(TColor color) { borderColor_ = color; }
+    vcl::TColor BorderColor() const { return borderColor_; }
+    void SetBorderColor(vcl::TColor color) { borderColor_ = color; }
     int HideAfter() const { return hideAfter_; }
     void SetHideAfter(int ms) { hideAfter_ = ms; }
 
@@ -46,8 +46,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    TColor color_ = clInfoBk;
-    TColor borderColor_ = clBlack;
+    vcl::TColor color_ = vcl::clInfoBk;
+    vcl::TColor borderColor_ = vcl::clBlack;
     int shadowDepth_ = 8;
     int hideAfter_ = 10000;
     QPointer<TBalloonHintWindow> window_;
@@ -55,4 +55,4 @@ private:
     QTimer hideTimer_;
 };
 
-}  // namespace vcl
+}  // namespace controls

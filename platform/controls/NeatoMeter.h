@@ -6,7 +6,7 @@
 
 #include <QWidget>
 
-namespace vcl {
+namespace controls {
 
 class TNeatoMeter : public QWidget {
 public:
@@ -29,4 +29,4 @@ private:
     QString caption_;
 };
 
-}  // namespace vcl
+}  // namespace controls

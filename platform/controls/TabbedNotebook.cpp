@@ -1,11 +1,11 @@
 // TTabbedNotebook: QTabWidget with a veto before the change and an enter event.
-#include "platform/vcl/TabbedNotebook.h"
+#include "platform/controls/TabbedNotebook.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTabBar>
 
-namespace vcl {
+namespace controls {
 
 TTabbedNotebook::TTabbedNotebook(QWidget* parent) : QTabWidget(parent)
 {
@@ -15,10 +15,7 @@ TTabbedNotebook::TTabbedNotebook(QWidget* parent) : QTabWidget(parent)
                                         [this](QWidget* old, QWidget* now) { focusChanged(old, now); });
 }
 
-TTabbedNotebook::~TTabbedNotebook()
-{
-    QObject::disconnect(focusConnection_);
-}
+TTabbedNotebook::~TTabbedNotebook() { QObject::disconnect(focusConnection_); }
 
 QWidget* TTabbedNotebook::AddPage(const QString& text)
 {
@@ -59,4 +56,4 @@ void TTabbedNotebook::focusChanged(QWidget* old, QWidget* now)
         OnEnter(this);
 }
 
-}  // namespace vcl
+}  // namespace controls

@@ -1,9 +1,9 @@
 // TLabelEffect: the text three times, shadow, highlight and face.
-#include "platform/vcl/LabelEffect.h"
+#include "platform/controls/LabelEffect.h"
 
 #include <QPainter>
 
-namespace vcl {
+namespace controls {
 
 TLabelEffect::TLabelEffect(QWidget* parent) : QLabel(parent) {}
 
@@ -14,10 +14,7 @@ void TLabelEffect::SetDepth(int pixels)
     update();
 }
 
-QSize TLabelEffect::sizeHint() const
-{
-    return QLabel::sizeHint() + QSize(depth_, depth_);
-}
+QSize TLabelEffect::sizeHint() const { return QLabel::sizeHint() + QSize(depth_, depth_); }
 
 void TLabelEffect::paintEvent(QPaintEvent*)
 {
@@ -33,4 +30,4 @@ void TLabelEffect::paintEvent(QPaintEvent*)
     p.drawText(r, flags, text());
 }
 
-}  // namespace vcl
+}  // namespace controls

@@ -1,9 +1,9 @@
 // TBanner: timer-driven scrolling text.
-#include "platform/vcl/Banner.h"
+#include "platform/controls/Banner.h"
 
 #include <QPainter>
 
-namespace vcl {
+namespace controls {
 
 TBanner::TBanner(QWidget* parent) : QWidget(parent)
 {
@@ -43,4 +43,4 @@ void TBanner::paintEvent(QPaintEvent*)
                Qt::AlignLeft | Qt::AlignVCenter, caption_);
 }
 
-}  // namespace vcl
+}  // namespace controls

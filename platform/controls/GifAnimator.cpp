@@ -1,14 +1,11 @@
 // TRxGIFAnimator: QMovie on a label; a movie that ends starts again while Loop is on.
-#include "platform/vcl/GifAnimator.h"
+#include "platform/controls/GifAnimator.h"
 
 #include <QMovie>
 
-namespace vcl {
+namespace controls {
 
-TRxGIFAnimator::TRxGIFAnimator(QWidget* parent) : QLabel(parent)
-{
-    setAlignment(Qt::AlignCenter);
-}
+TRxGIFAnimator::TRxGIFAnimator(QWidget* parent) : QLabel(parent) { setAlignment(Qt::AlignCenter); }
 
 void TRxGIFAnimator::LoadFromFile(const QString& fileName)
 {
@@ -36,14 +33,8 @@ void TRxGIFAnimator::SetAnimate(bool animate)
         movie_->setPaused(true);
 }
 
-int TRxGIFAnimator::FrameCount() const
-{
-    return movie_ ? movie_->frameCount() : 0;
-}
+int TRxGIFAnimator::FrameCount() const { return movie_ ? movie_->frameCount() : 0; }
 
-int TRxGIFAnimator::FrameIndex() const
-{
-    return movie_ ? movie_->currentFrameNumber() : -1;
-}
+int TRxGIFAnimator::FrameIndex() const { return movie_ ? movie_->currentFrameNumber() : -1; }
 
-}  // namespace vcl
+}  // namespace controls

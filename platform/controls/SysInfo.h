@@ -12,7 +12,7 @@
 
 class QDialog;
 
-namespace vcl {
+namespace controls {
 
 class TSysInfo : public QObject {
 public:
@@ -26,4 +26,4 @@ public:
     void Execute(QWidget* parent = nullptr) const;
 };
 
-}  // namespace vcl
+}  // namespace controls

@@ -1,0 +1,164 @@
+// The class library's file controls: the mask, the directory list with its file list and label,
+// the drive box.
+#include "platform/vcl/AppServices.h"
+#include "platform/vcl/FileCtrls.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/testsupport/CurrentFolder.h"
+#include "platform/testsupport/TempDir.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QListWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace vcl;
+
+TEST(FileCtrls, MaskIgnoresCase)
+{
+    struct Case {
+        const char* name;
+        const char* mask;
+        bool match;
+    };
+    const Case cases[] = {{"ORDERS.DB", "*.db", true}, {"notas.db", "*.db", true}, {"x.Db", "*.db", true},
+                          {"a.dbf", "*.db", false},    {"db", "*.db", false},      {"a.px", "*.db;*.px", true},
+                          {"README", "*.*", true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(MatchesMask(c.name, c.mask), c.match) << c.name << " " << c.mask;
+}
+
+TEST(FileCtrls, DirectoryListMovesItsFileListAndLabel)
+{
+    testsupport::TempDir dir;
+    dir.write("Tabelas/B.DB", "");
+    dir.write("Tabelas/a.db", "");
+    dir.write("Tabelas/c.txt", "");
+    dir.write("Tabelas/Sub/x.db", "");
+    TDirectoryListBox dirs;
+    TFileListBox files;
+    QLabel label;
+    files.SetMask("*.db");
+    dirs.SetFileList(&files);
+    dirs.SetDirLabel(&label);
+    int changes = 0;
+    dirs.OnChange = [&](QObject*) { ++changes; };
+
+    const QString tables = QString::fromStdString((dir / "Tabelas").string());
+    dirs.SetDirectory(tables);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(label.text(), tables);
+    EXPECT_EQ(files.Directory(), tables);
+    EXPECT_EQ(files.Items(), QStringList({"a.db", "B.DB"}));
+    // The chain down to the folder, then its sub-folder.
+    EXPECT_EQ(dirs.ItemDirectory(dirs.count() - 1), tables + "/Sub");
+    EXPECT_EQ(dirs.ItemDirectory(0), "/");
+    dirs.OpenItem(dirs.count() - 1);
+    EXPECT_EQ(files.Items(), QStringList({"x.db"}));
+
+    // A missing folder raises and changes nothing.
+    EXPECT_THROW(dirs.SetDirectory(tables + "/none"), rtl::EInOutError);
+    EXPECT_EQ(dirs.Directory(), tables + "/Sub");
+    EXPECT_EQ(files.Items(), QStringList({"x.db"}));
+    EXPECT_EQ(changes, 2);
+}
+
+TEST(FileCtrls, ErrorsSayWhyAFolderCannotBeEntered)
+{
+    testsupport::TempDir dir;
+    dir.write("Tabelas/A.DB", "");
+    const QString tables = QString::fromStdString((dir / "Tabelas").string());
+    struct Case {
+        QString folder;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {tables + "/sumiu", "No such file or directory"},
+        {tables + "/" + QString(300, 'x'), "File name too long"},
+        {tables + QString("/" + QString(200, 'y')).repeated(25), "File name too long"},
+        {tables + "/A.DB", "Not a directory"},
+    };
+    TDirectoryListBox dirs;
+    TFileListBox files;
+    dirs.SetFileList(&files);
+    dirs.SetDirectory(tables);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        try {
+            dirs.SetDirectory(c.folder);
+            ADD_FAILURE() << "no error";
+        } catch (const rtl::EInOutError& e) {
+            EXPECT_EQ(QString::fromStdString(e.Message()), "Cannot change directory: " + c.folder + ": " + c.reason);
+        }
+        EXPECT_EQ(dirs.Directory(), tables);
+        EXPECT_EQ(files.Items(), QStringList{"A.DB"});
+    }
+}
+
+TEST(FileCtrls, StartInTheHomeFolderWhenTheCurrentOneCannotBeUsed)
+{
+    using Kind = testsupport::ScopedCurrentFolder::Kind;
+    const QString home = QDir::homePath();
+    struct Case {
+        Kind kind;
+        QString why;
+    };
+    const Case cases[] = {
+        {Kind::Removed, "The current folder no longer exists; starting in " + home + "."},
+        {Kind::TooLong, "The path of the current folder is longer than the system allows; starting in " + home + "."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why.toStdString());
+        testsupport::TempDir dir;
+        testsupport::ScopedCurrentFolder current(c.kind, dir.path());
+        QString why;
+        EXPECT_EQ(StartDirectory(&why), home);
+        EXPECT_EQ(why, c.why);
+        TDirectoryListBox dirs;
+        TFileListBox files;
+        QLabel label;
+        dirs.SetFileList(&files);
+        dirs.SetDirLabel(&label);
+        EXPECT_EQ(dirs.Directory(), home);
+        EXPECT_EQ(files.Directory(), home);
+    }
+    // A usable current folder is taken as it is, with nothing to say.
+    QString why = "stale";
+    EXPECT_EQ(StartDirectory(&why), QDir::currentPath());
+    EXPECT_TRUE(why.isEmpty());
+}
+
+TEST(FileCtrls, ALongPathIsElidedInTheMiddleOfTheLabelWithTheWholePathAsItsHint)
+{
+    testsupport::TempDir dir;
+    const std::string deep = "Clientes de São Paulo/Pedidos do primeiro semestre/Tabelas antigas/Última cópia";
+    std::filesystem::create_directories(dir / deep);
+    const QString path = QString::fromStdString((dir / deep).string());
+    TDirectoryListBox dirs;
+    QLabel label;
+    label.resize(200, 16);
+    label.show();
+    dirs.SetDirLabel(&label);
+    dirs.SetDirectory(path);
+    EXPECT_NE(label.text(), path);
+    EXPECT_LE(label.fontMetrics().horizontalAdvance(label.text()), 200);
+    EXPECT_TRUE(label.text().contains(QChar(0x2026)));
+    EXPECT_TRUE(label.text().startsWith(path.left(3)));
+    EXPECT_TRUE(label.text().endsWith(QString::fromUtf8("cópia")));
+    EXPECT_EQ(label.toolTip(), path);
+    // Wide enough again: the whole path and no hint.
+    label.resize(label.fontMetrics().horizontalAdvance(path) + 10, 16);
+    EXPECT_EQ(label.text(), path);
+    EXPECT_TRUE(label.toolTip().isEmpty());
+}
+
+TEST(FileCtrls, DriveBoxListsTheRootFirstAndFollowsItsDirectoryList)
+{
+    TDriveComboBox drives;
+    ASSERT_GE(drives.count(), 1);
+    EXPECT_EQ(drives.itemData(0).toString(), "/");
+    TDirectoryListBox dirs;
+    dirs.SetDirectory("/");
+    drives.SetDirList(&dirs);
+    EXPECT_EQ(drives.Drive(), "/");
+}

@@ -6,7 +6,7 @@
 // One line per figure. Runs headless unless QT_QPA_PLATFORM says otherwise.
 #include "explorer/VornFileExplorer26ListView.h"
 
-#include "BenchSupport.h"
+#include "explorer/bench/BenchSupport.h"
 
 #include <QApplication>
 #include <QDir>

@@ -7,7 +7,7 @@
 // One line per figure. Runs headless unless QT_QPA_PLATFORM says otherwise.
 #include "explorer/VornFileExplorer26Tree.h"
 
-#include "BenchSupport.h"
+#include "explorer/bench/BenchSupport.h"
 
 #include <QApplication>
 #include <QDir>

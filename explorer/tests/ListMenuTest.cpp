@@ -2,7 +2,7 @@
 // item does, with scripted answers in a temporary tree; refused requests change no byte.
 #include "explorer/VornFileExplorer26ListMenu.h"
 
-#include "ExplorerTestSupport.h"
+#include "explorer/tests/ExplorerTestSupport.h"
 #include "explorer/VornFileExplorer26ListView.h"
 #include "platform/shell/ShellSendTo.h"
 #include "platform/shell/ShellTrash.h"

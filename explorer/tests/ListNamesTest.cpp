@@ -2,7 +2,7 @@
 // characters, 255-byte names; and folders that cannot be read.
 #include "explorer/VornFileExplorer26ListView.h"
 
-#include "ExplorerTestSupport.h"
+#include "explorer/tests/ExplorerTestSupport.h"
 #include "platform/shell/ShellNames.h"
 #include "platform/testsupport/FailingOpen.h"
 #include "platform/shell/ShellNames.h"

@@ -1,7 +1,7 @@
 // The file list's operations and keys, with scripted answers, on a temporary folder.
 #include "explorer/VornFileExplorer26ListView.h"
 
-#include "ExplorerTestSupport.h"
+#include "explorer/tests/ExplorerTestSupport.h"
 #include "platform/shell/ShellTrash.h"
 
 #include <QAbstractItemView>

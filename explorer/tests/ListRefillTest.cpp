@@ -1,7 +1,7 @@
 // Refills that end with fewer rows than the selected or focused row number, each way a user gets there.
 #include "explorer/VornFileExplorer26ListView.h"
 
-#include "ExplorerTestSupport.h"
+#include "explorer/tests/ExplorerTestSupport.h"
 
 #include <QAbstractItemView>
 #include <QDir>

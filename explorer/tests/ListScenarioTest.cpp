@@ -3,7 +3,7 @@
 // and a folder removed while it is listed.
 #include "explorer/VornFileExplorer26ListView.h"
 
-#include "ExplorerTestSupport.h"
+#include "explorer/tests/ExplorerTestSupport.h"
 #include "platform/shell/ShellNames.h"
 #include "platform/testsupport/FailingOpen.h"
 

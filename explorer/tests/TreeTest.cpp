@@ -2,7 +2,7 @@
 // rename and delete, unreadable folders, link loops, vanished folders and a very wide folder.
 #include "explorer/VornFileExplorer26Tree.h"
 
-#include "TreeTestSupport.h"
+#include "explorer/tests/TreeTestSupport.h"
 #include "explorer/VornFileExplorer26TreeMenu.h"
 #include "platform/testsupport/FailingOpen.h"
 

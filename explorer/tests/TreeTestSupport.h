@@ -2,7 +2,7 @@
 // list beside the tree, and helpers that find nodes by their texts.
 #pragma once
 
-#include "ExplorerTestSupport.h"
+#include "explorer/tests/ExplorerTestSupport.h"
 #include "explorer/VornFileExplorer26TreeBase.h"
 #include "platform/rtl/SysCalls.h"
 

@@ -4,8 +4,8 @@
 
 #include "platform/rtl/Streams.h"
 #include "streams/QuabStreamRoutines.h"
-#include "streams/tests/ChildMemory.h"
-#include "streams/tests/TestData.h"
+#include "streams/tests/MemoryTestSupport.h"
+#include "streams/tests/CodecTestSupport.h"
 
 #include "platform/testsupport/TempDir.h"
 

@@ -1,5 +1,5 @@
 // LANGUAGE.INI and the language switch of the main window.
-#include "AppFixture.h"
+#include "generator/app/tests/AppTestSupport.h"
 
 #include "platform/rtl/SysCalls.h"
 #include "platform/controls/Banner.h"

@@ -1,5 +1,5 @@
 // The main window driven offscreen: folders, aliases, the generate button, the viewer.
-#include "AppFixture.h"
+#include "generator/app/tests/AppTestSupport.h"
 
 #include "platform/rtl/TextCodec.h"
 #include "platform/testsupport/CurrentFolder.h"

@@ -2,7 +2,7 @@
 // a start from a folder that was removed, hints, an empty folder, odd names, many tables, a
 // table that cannot be read, the viewer, help without a browser, a folder that vanished, and
 // the end by closing the main window.
-#include "AppFixture.h"
+#include "generator/app/tests/AppTestSupport.h"
 
 #include "platform/testsupport/CurrentFolder.h"
 #include "platform/controls/BalloonHint.h"

@@ -1,6 +1,6 @@
 // Failures: what the user is told, and that no half or stale file is left behind.
 #include "generator/core/Generator.h"
-#include "generator/core/tests/Fixtures.h"
+#include "generator/core/tests/GeneratorTestSupport.h"
 #include "platform/dbengine/Engine.h"
 #include "platform/rtl/SysCalls.h"
 #include "platform/testsupport/TempDir.h"

@@ -2,7 +2,7 @@
 // Indexar.Pas, u_index.Pas and IndexAll.DPR against small stand-ins of the class library's units
 // (tests/data/fpc), and its own form-resource converter reads u_index.dfm back.
 #include "generator/core/Generator.h"
-#include "generator/core/tests/Fixtures.h"
+#include "generator/core/tests/GeneratorTestSupport.h"
 #include "platform/testsupport/RunProgram.h"
 #include "platform/dbengine/Engine.h"
 #include "platform/testsupport/TempDir.h"

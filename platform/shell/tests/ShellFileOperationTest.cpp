@@ -1,7 +1,7 @@
 // File operations: copy, move, rename and delete, with the dangerous cases refused and data intact.
 #include "platform/shell/ShellFileOperation.h"
 
-#include "ShellTestSupport.h"
+#include "platform/shell/tests/ShellTestSupport.h"
 #include "platform/rtl/SysCalls.h"
 #include "platform/shell/ShellFolder.h"
 #include "platform/shell/ShellNames.h"

@@ -1,7 +1,7 @@
 // Names by bytes: decoding, encoding back, the readable form, and reading folders by bytes.
 #include "platform/shell/ShellNames.h"
 
-#include "ShellTestSupport.h"
+#include "platform/shell/tests/ShellTestSupport.h"
 #include "platform/testsupport/FailingOpen.h"
 #include "platform/shell/ShellAttributes.h"
 #include "platform/shell/ShellFolder.h"

@@ -1,7 +1,7 @@
 // Send To targets: the folder, its .desktop files and links, and the Exec lines' expansion.
 #include "platform/shell/ShellSendTo.h"
 
-#include "ShellTestSupport.h"
+#include "platform/shell/tests/ShellTestSupport.h"
 
 #include <QFile>
 

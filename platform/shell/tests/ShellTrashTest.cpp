@@ -1,7 +1,7 @@
 // The freedesktop trash: layout, .trashinfo contents, name collisions, no orphans on failure.
 #include "platform/shell/ShellTrash.h"
 
-#include "ShellTestSupport.h"
+#include "platform/shell/tests/ShellTestSupport.h"
 #include "platform/rtl/SysCalls.h"
 
 #include <QDateTime>

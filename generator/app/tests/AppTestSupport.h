@@ -28,7 +28,7 @@ public:
 
     testsupport::TempDir dir{"app"};
     std::filesystem::path programFolder;
-    std::filesystem::path samples;     // the fixture builder's sample tables
+    std::filesystem::path samples;  // the fixture builder's sample tables
     std::filesystem::path aliasesFile;
     vcl::RecordingAppServices services;
     std::vector<ShownBox> boxes;

@@ -1,5 +1,5 @@
 // Fake tables and recording services shared by the generator's tests.
-#include "generator/core/tests/Fixtures.h"
+#include "generator/core/tests/GeneratorTestSupport.h"
 
 #include <algorithm>
 
@@ -59,10 +59,7 @@ std::shared_ptr<FakeEngine> PlainEngine()
     return engine;
 }
 
-rtl::TDateTime FixedNow()
-{
-    return rtl::EncodeDate(2026, 12, 16) + rtl::EncodeTime(23, 59, 58, 0);
-}
+rtl::TDateTime FixedNow() { return rtl::EncodeDate(2026, 12, 16) + rtl::EncodeTime(23, 59, 58, 0); }
 
 rtl::TFormatSettings FixedFormats()
 {

@@ -10,8 +10,8 @@ namespace testdata {
 
 inline std::vector<std::uint8_t> text(std::size_t size)
 {
-    static const char* words[] = {"Blowfish ", "stream ", "Ärger ", "collection ", "the ", "and ",
-                                  "compressed\r\n", "key ", "naïve ", "window ", "of ", "€ "};
+    static const char* words[] = {"Blowfish ",      "stream ", "Ärger ", "collection ", "the ", "and ",
+                                  "compressed\r\n", "key ",    "naïve ", "window ",     "of ",  "€ "};
     std::mt19937 rng(42);
     std::vector<std::uint8_t> out;
     while (out.size() < size) {
@@ -85,7 +85,7 @@ public:
     std::vector<std::uint8_t> stream(std::uint32_t length) const
     {
         std::vector<std::uint8_t> out = {std::uint8_t(length), std::uint8_t(length >> 8), std::uint8_t(length >> 16),
-                     std::uint8_t(length >> 24)};
+                                         std::uint8_t(length >> 24)};
         out.insert(out.end(), bytes_.begin(), bytes_.end());
         return out;
     }

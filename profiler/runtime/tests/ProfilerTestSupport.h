@@ -56,10 +56,7 @@ public:
             ProfActivate();
     }
 
-    std::string file(const std::string& extension) const
-    {
-        return testsupport::readFile(dir / ("host." + extension));
-    }
+    std::string file(const std::string& extension) const { return testsupport::readFile(dir / ("host." + extension)); }
 
     testsupport::TempDir dir{"prof"};
 };

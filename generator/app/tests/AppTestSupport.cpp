@@ -1,5 +1,5 @@
 // The program tests' shared environment.
-#include "AppFixture.h"
+#include "generator/app/tests/AppTestSupport.h"
 
 #include "generator/app/PtMsgDlg.h"
 #include "platform/dbengine/ParadoxFixture.h"
@@ -48,10 +48,7 @@ AppEnvironment::~AppEnvironment()
     SetProgramFile(QString());
 }
 
-void AppEnvironment::WriteAliases(const std::string& text) const
-{
-    dir.write("aliases.ini", text);
-}
+void AppEnvironment::WriteAliases(const std::string& text) const { dir.write("aliases.ini", text); }
 
 std::unique_ptr<TFrm_Indexar> AppEnvironment::CreateMainForm()
 {

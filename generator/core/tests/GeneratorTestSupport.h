@@ -14,8 +14,8 @@ namespace tavirexo::testing {
 inline const std::string kDataDir = "/srv/dados";
 
 // CLIENTES.DB: primary key and a case-insensitive secondary index; master of one rule; one
-// check (required, picture). The alias DADOS names the folder. PEDIDOS.DB: primary key, an index named after its field; depends on
-// CLIENTES.DB (cascade) and has two checks with values. LOG.DB: no indexes, rules or checks.
+// check (required, picture). The alias DADOS names the folder. PEDIDOS.DB: primary key, an index named after its field;
+// depends on CLIENTES.DB (cascade) and has two checks with values. LOG.DB: no indexes, rules or checks.
 std::shared_ptr<dbengine::FakeEngine> SalesEngine(const std::string& directory = kDataDir);
 
 // PRODUTOS.DB (primary key and a descending composite index) and LOG.DB: no rules, no checks.

@@ -213,6 +213,9 @@ void TForm1::FormCreate()
         VornDirTree101->OpenPath(VornFileListView261->Directory());
     }
     SetBtnMenuState();
+    // The path line and the status bar describe the folder shown from the start, not only
+    // after the first click in the list.
+    GetStatistics();
 }
 
 void TForm1::SetBtnMenuState()

@@ -65,6 +65,9 @@ TEST_F(Vorndemo1, StartsInItsFolderAndShowsTheStatistics)
     EXPECT_EQ(form.windowTitle(), "VornFileExplorer Demo1 - Version 2.60");
     EXPECT_EQ(list.Directory(), t);
     EXPECT_EQ(form.VornDirTree101->SelectedPath(), t);
+    EXPECT_EQ(form.EditPath->text(), t);
+    EXPECT_EQ(form.StatusPanel0->text(), QString::number(list.ItemCount()) + " object(s)");
+    EXPECT_EQ(form.StatusPanel1->text(), " Selected Size = 0 KB  ( Disk free space: 3,072 MB )");
     EXPECT_TRUE(form.BtnAddFolder->isEnabled());
     EXPECT_FALSE(form.BtnCut->isEnabled());
 

@@ -23,30 +23,34 @@ namespace {
 
 using zebgrid::AppendUtf8;
 
-bool NeedsQuotes(const QString& text, QChar delimiter)
+template <class Text>  // QLatin1String or QStringView
+bool NeedsQuotes(Text text, QChar delimiter)
 {
-    for (QChar c : text)
+    for (auto c : text)
         if (c == delimiter || c == QLatin1Char('"') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
             return true;
     return false;
 }
 
-// One cell as a field of the quoting form or of the tilde form.
-void AppendField(std::string& out, QString text, QChar delimiter, bool tilde)
+// One cell as a field of the quoting form or of the tilde form. Most cells go out as they
+// stand, straight from the grid's store.
+template <class Text>
+void AppendField(zebgrid::TextFileWriter& out, Text view, QChar delimiter, bool tilde)
 {
-    if (text.isEmpty()) {
-        out += tilde ? "^" : "\"\"";
+    if (view.isEmpty()) {
+        out.AppendAscii(tilde ? "^" : "\"\"");
         return;
     }
-    if (!NeedsQuotes(text, delimiter)) {
-        AppendUtf8(out, text);
+    if (!NeedsQuotes(view, delimiter)) {
+        out.Append(view);
         return;
     }
+    QString text = view.toString();
     if (tilde) {
         if (text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')))
             CRToTilde(text);
-        if (!NeedsQuotes(text, delimiter)) {
-            AppendUtf8(out, text);
+        if (!NeedsQuotes(QStringView(text), delimiter)) {
+            out.Append(QStringView(text));
             return;
         }
         text.replace(QLatin1Char('"'), QLatin1String("\"\""));
@@ -54,7 +58,7 @@ void AppendField(std::string& out, QString text, QChar delimiter, bool tilde)
     } else {
         QuoteText(text);
     }
-    AppendUtf8(out, text);
+    out.Append(QStringView(text));
 }
 
 // The extent of the next record, quotes taken into account, for counting delimiters.
@@ -145,36 +149,37 @@ void TZebStringGrid::WriteCSV(const QString& FileName, bool Append)
     const bool tilde = !TildeQuoting_.isNull();
     const int c0 = IncludeFixedCells_ ? 0 : FixedCols();
     const int r0 = IncludeFixedCells_ ? 0 : FixedRows();
-    std::string out;
+    std::string before;
     if (Append) {
         std::error_code ec;
         if (std::filesystem::exists(zebgrid::FilePath(FileName), ec))
-            out = rtl::DecodeAnsiText(rtl::ReadFileBytes(zebgrid::FilePath(FileName)));
-        if (!out.empty() && out.back() != '\n' && out.back() != '\r')
-            out += "\r\n";
+            before = rtl::DecodeAnsiText(rtl::ReadFileBytes(zebgrid::FilePath(FileName)));
+        if (!before.empty() && before.back() != '\n' && before.back() != '\r')
+            before += "\r\n";
     }
     std::vector<int> reals;
     for (int c = c0; c < ColCount(); ++c)
         reals.push_back(ColToReal(c));
-    const std::size_t prefix = out.size();
-    std::string delimiterUtf8;
-    AppendUtf8(delimiterUtf8, QStringView(&delimiter, 1));
-    for (int r = r0; r < RowCount(); ++r) {
-        if (r == r0 + 1)  // room for all rows at the first row's size, in one allocation
-            out.reserve(out.size() + (out.size() - prefix) * std::size_t(RowCount() - r0) * 9 / 8);
-        bool firstField = true;
-        for (int real : reals) {
-            if (!firstField)
-                out += delimiterUtf8;
-            firstField = false;
-            QString text = cellText(real, r);
-            if (OemConvert_)
-                AnsiToOemText(text);
-            AppendField(out, std::move(text), delimiter, tilde);
+    zebgrid::TextFileWriter::Write(FileName, [&](zebgrid::TextFileWriter& out) {
+        out.AppendUtf8(before);
+        for (int r = r0; r < RowCount(); ++r) {
+            const vcl::TStringGridRow& row = StoredRow(r);
+            bool firstField = true;
+            for (int real : reals) {
+                if (!firstField)
+                    out.Append(QStringView(&delimiter, 1));
+                firstField = false;
+                if (OemConvert_) {
+                    QString text = row.Text(real);
+                    AnsiToOemText(text);
+                    AppendField(out, QStringView(text), delimiter, tilde);
+                } else {
+                    row.ViewText(real, [&](auto text) { AppendField(out, text, delimiter, tilde); });
+                }
+            }
+            out.AppendAscii("\r\n");
         }
-        out += "\r\n";
-    }
-    zebgrid::WriteGridTextFile(FileName, out);
+    });
 }
 
 void TZebStringGrid::ReadCSV(const QString& FileName, bool Insert)

@@ -16,6 +16,7 @@
 #include "platform/vcl/AppServices.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace zebgrid {
@@ -60,6 +61,121 @@ void WriteGridTextFile(const QString& fileName, std::string_view utf8)
     // ASCII text is the same in both encodings: no second copy of a large file.
     const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; });
     rtl::WriteFileAtomic(FilePath(fileName), ascii ? utf8 : std::string_view(rtl::EncodeAnsiText(utf8).bytes));
+}
+
+TextFileWriter::TextFileWriter(rtl::AtomicFileWriter& file, bool utf8) : file_(file), utf8_(utf8)
+{
+    buffer_.resize(std::size_t(1) << 18);
+}
+
+void TextFileWriter::Write(const QString& fileName, const std::function<void(TextFileWriter&)>& produce)
+{
+    rtl::AtomicFileWriter file(FilePath(fileName));
+    try {
+        TextFileWriter writer(file, false);
+        produce(writer);
+        writer.flush();
+    } catch (const Misfit&) {
+        file.Restart();
+        TextFileWriter writer(file, true);
+        produce(writer);
+        writer.flush();
+    }
+    file.Commit();
+}
+
+char* TextFileWriter::room(std::size_t bytes)
+{
+    if (used_ + bytes > buffer_.size()) {
+        flush();
+        if (bytes > buffer_.size())
+            buffer_.resize(bytes);
+    }
+    return buffer_.data() + used_;
+}
+
+void TextFileWriter::flush()
+{
+    file_.Write(std::string_view(buffer_.data(), used_));
+    used_ = 0;
+}
+
+void TextFileWriter::Append(QLatin1String text)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = std::size_t(text.size());
+    char* out = room(utf8_ ? 2 * n : n);
+    char* const start = out;
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char b = p[i];
+        if (b < 0x80 || (b >= 0xA0 && !utf8_)) {
+            *out++ = char(b);
+        } else if (utf8_) {
+            *out++ = char(0xC0 | (b >> 6));
+            *out++ = char(0x80 | (b & 0x3F));
+        } else {
+            const int byte = rtl::Windows1252Byte(b);
+            if (byte < 0)
+                throw Misfit();
+            *out++ = char(byte);
+        }
+    }
+    used_ += std::size_t(out - start);
+}
+
+void TextFileWriter::Append(QStringView text)
+{
+    const char16_t* p = text.utf16();
+    const char16_t* const end = p + text.size();
+    char* out = room(3 * std::size_t(text.size()));
+    char* const start = out;
+    while (p < end) {
+        char32_t cp = *p++;
+        if (cp < 0x80) {
+            *out++ = char(cp);
+            continue;
+        }
+        if (cp >= 0xD800 && cp < 0xDC00 && p < end && *p >= 0xDC00 && *p < 0xE000)
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (*p++ - 0xDC00);
+        else if (cp >= 0xD800 && cp < 0xE000)
+            cp = 0xFFFD;
+        if (!utf8_) {
+            const int byte = rtl::Windows1252Byte(cp);
+            if (byte < 0)
+                throw Misfit();
+            *out++ = char(byte);
+        } else if (cp < 0x800) {
+            *out++ = char(0xC0 | (cp >> 6));
+            *out++ = char(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            *out++ = char(0xE0 | (cp >> 12));
+            *out++ = char(0x80 | ((cp >> 6) & 0x3F));
+            *out++ = char(0x80 | (cp & 0x3F));
+        } else {  // two UTF-16 units in, four bytes out: within the room asked for
+            *out++ = char(0xF0 | (cp >> 18));
+            *out++ = char(0x80 | ((cp >> 12) & 0x3F));
+            *out++ = char(0x80 | ((cp >> 6) & 0x3F));
+            *out++ = char(0x80 | (cp & 0x3F));
+        }
+    }
+    used_ += std::size_t(out - start);
+}
+
+void TextFileWriter::AppendAscii(std::string_view text)
+{
+    std::memcpy(room(text.size()), text.data(), text.size());
+    used_ += text.size();
+}
+
+void TextFileWriter::AppendUtf8(std::string_view text)
+{
+    if (utf8_) {
+        AppendAscii(text);
+        return;
+    }
+    if (!rtl::FitsWindows1252(text))
+        throw Misfit();
+    AppendAscii(rtl::Utf8ToWindows1252(text));
 }
 
 int CharCount(QStringView text)

@@ -1,16 +1,21 @@
 // Helpers the grid's text file writers and readers share (not part of the grid's interface).
 //
-// Files are built in memory as UTF-8 and written once through rtl::WriteFileAtomic, in
-// Windows-1252 when every character fits and as UTF-8 otherwise (rtl's one text codec).
+// Files are written in Windows-1252 when every character fits and as UTF-8 otherwise (rtl's one
+// text codec): most are built in memory as UTF-8 and written once through rtl::WriteFileAtomic;
+// the CSV, whose files are the large ones, goes out in pieces through TextFileWriter.
 #pragma once
+
+#include "platform/rtl/TextFile.h"
 
 #include <QFile>
 #include <QString>
 #include <QStringView>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zebgrid {
 
@@ -30,6 +35,31 @@ std::string ReadGridTextFile(const QString& fileName);
 
 // Encodes and replaces the file atomically; failures raise rtl::EInOutError.
 void WriteGridTextFile(const QString& fileName, std::string_view utf8);
+
+// Writes a text file in pieces through one reused buffer: in Windows-1252 while every character
+// fits; the first one that does not starts the file over in UTF-8, which is the codec's rule
+// without holding the whole text in memory. Failures raise rtl::EInOutError; the old file
+// stays as it was.
+class TextFileWriter {
+public:
+    // Calls produce(writer) once, or twice when a character does not fit Windows-1252.
+    static void Write(const QString& fileName, const std::function<void(TextFileWriter&)>& produce);
+
+    void Append(QLatin1String text);
+    void Append(QStringView text);
+    void AppendAscii(std::string_view text);
+    void AppendUtf8(std::string_view text);
+
+private:
+    struct Misfit {};
+    TextFileWriter(rtl::AtomicFileWriter& file, bool utf8);
+    char* room(std::size_t bytes);
+    void flush();
+    rtl::AtomicFileWriter& file_;
+    bool utf8_;
+    std::vector<char> buffer_;
+    std::size_t used_ = 0;
+};
 
 // Characters as a reader counts them: a surrogate pair is one.
 int CharCount(QStringView text);

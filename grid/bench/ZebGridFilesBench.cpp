@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <spawn.h>
 #include <string>
@@ -239,10 +240,14 @@ int main(int argc, char** argv)
                 table.save / grid.save);
     std::printf("peak memory above start: grid %.1f MB, QTableWidget %.1f MB (%.2f of it)\n", grid.peakKb / 1024.0,
                 table.peakKb / 1024.0, double(grid.peakKb) / double(table.peakKb));
-    std::printf("saved files equal: %s\n",
-                std::filesystem::file_size(dir / "grid.csv") == std::filesystem::file_size(dir / "table.csv")
-                    ? "same size"
-                    : "sizes differ");
+    const auto contents = [](const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string original = contents(file);
+    std::printf("saved files equal to the loaded one: grid %s, QTableWidget %s\n",
+                contents(dir / "grid.csv") == original ? "yes" : "no",
+                contents(dir / "table.csv") == original ? "yes" : "no");
     std::filesystem::remove_all(dir);
     return 0;
 }

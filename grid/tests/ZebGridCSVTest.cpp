@@ -59,6 +59,63 @@ TEST_F(GridTest, CsvFieldsAreQuotedByRfc4180)
     }
 }
 
+// The file is Windows-1252 while every character fits (short texts kept as Latin-1 or UTF-16
+// by the store, long ones on the heap); one character that does not fit makes all of it UTF-8,
+// also when it comes after more text than the writer holds at a time.
+TEST_F(GridTest, CsvIsWindows1252UnlessACharacterDoesNotFit)
+{
+    const std::string longText(300, 'w');  // 1 000 rows of it: beyond the writer's buffer
+    struct Case {
+        const char* name;
+        const char* last;  // the last row's second cell, UTF-8
+        std::string bytes;  // the last line as written
+        bool utf8;
+    } cases[] = {
+        {"latin-1", "caf\xC3\xA9", "caf\xE9", false},
+        {"euro (utf-16 in the store)", "\xE2\x82\xAC" "5", "\x80" "5", false},
+        {"long with e acute", "\xC3\xA9 and more than fifteen characters", "\xE9 and more than fifteen characters", false},
+        {"undefined 1252 byte kept", "\xC2\x81", "\x81", false},
+        {"C1 control without a 1252 byte", "\xC2\x80", "\xC2\x80", true},
+        {"A macron", "\xC4\x80", "\xC4\x80", true},
+        {"emoji", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80", true},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestGrid grid;
+        MakePlain(grid, 2, 1000);
+        for (int r = 0; r < 999; ++r) {
+            grid.SetCells(0, r, QString::fromStdString(longText));
+            grid.SetCells(1, r, QString::fromUtf8("\xC3\xA9"));
+        }
+        grid.SetCells(0, 999, "x");
+        grid.SetCells(1, 999, QString::fromUtf8(c.last));
+        grid.SaveToCSV(Q(dir / "enc.csv"));
+        const std::string bytes = readFile(dir / "enc.csv");
+        const std::string firstLine = longText + (c.utf8 ? ",\xC3\xA9\r\n" : ",\xE9\r\n");
+        ASSERT_EQ(bytes.size(), 999 * firstLine.size() + c.bytes.size() + 4);
+        EXPECT_EQ(bytes.substr(0, firstLine.size()), firstLine);
+        EXPECT_EQ(bytes.substr(998 * firstLine.size(), firstLine.size()), firstLine);
+        EXPECT_EQ(bytes.substr(999 * firstLine.size()), "x," + c.bytes + "\r\n");
+    }
+
+    // An unpaired surrogate is written as U+FFFD, so in UTF-8.
+    TestGrid grid;
+    MakePlain(grid, 1, 1);
+    grid.SetCells(0, 0, QString(QChar(0xD800)) + QLatin1Char('z'));
+    grid.SaveToCSV(Q(dir / "half.csv"));
+    EXPECT_EQ(readFile(dir / "half.csv"), "\xEF\xBF\xBDz\r\n");
+
+    // Appending keeps the file's text: UTF-8 text before makes the whole file UTF-8.
+    const auto file = dir.write("utf8.csv", "\xC4\x80\r\n");
+    grid.SetCells(0, 0, QString::fromUtf8("\xC3\xA9"));
+    grid.WriteCSV(Q(file), true);
+    EXPECT_EQ(readFile(file), "\xC4\x80\r\n\xC3\xA9\r\n");
+    const auto latin = dir.write("1252.csv", "\xE9\r\n");
+    grid.WriteCSV(Q(latin), true);
+    EXPECT_EQ(readFile(latin), "\xE9\r\n\xE9\r\n");
+}
+
 TEST_F(GridTest, CsvReaderTakesRfc4180AndDetectsTheDelimiter)
 {
     struct Case {

@@ -123,6 +123,8 @@ std::string codePointName(char32_t cp)
 
 }  // namespace
 
+int Windows1252Byte(char32_t cp) { return toWindows1252(cp); }
+
 void AppendUtf8(std::string& out, char32_t cp)
 {
     if (cp < 0x80) {

@@ -14,6 +14,7 @@
 //   IsValidUtf8(bytes)                   strict UTF-8 check (no overlongs, no surrogates)
 //   FitsWindows1252(utf8)                true when every character has a Windows-1252 byte
 //   Utf8ToWindows1252(utf8)              bytes; throws EConvertError naming the first misfit
+//   Windows1252Byte(cp)                  the byte of one character, -1 when it has none
 //   Windows1252ToUtf8(bytes)             never fails (0x81/0x8D/0x8F/0x90/0x9D map to U+0081...)
 //   EncodeAnsiText(utf8)                 {bytes, encoding} by the rule above
 //   DecodeAnsiText(bytes, &encoding)     UTF-8 text by the rule above; a leading UTF-8 BOM is dropped
@@ -44,6 +45,7 @@ bool IsValidUtf8(std::string_view bytes);
 
 bool FitsWindows1252(std::string_view utf8);
 std::string Utf8ToWindows1252(std::string_view utf8);
+int Windows1252Byte(char32_t cp);
 std::string Windows1252ToUtf8(std::string_view bytes);
 
 EncodedText EncodeAnsiText(std::string_view utf8);

@@ -154,6 +154,8 @@ public:
 
     void Write(const char* data, std::size_t size)
     {
+        if (fd_ < 0)
+            raise("File already closed", shown_, 0);
         std::size_t done = 0;
         while (done < size) {
             const long n = sys_.write(fd_, data + done, size - done);
@@ -163,6 +165,20 @@ public:
                 raise("Cannot write file", shown_, n < 0 ? errno : EIO);
             done += std::size_t(n);
         }
+        // Start putting a large piece on the disk while the caller makes the next one: the
+        // sync before the rename then waits for less. Only a hint; Commit() checks.
+        if (size >= 65536)
+            ::sync_file_range(fd_, written_, off_t(size), SYNC_FILE_RANGE_WRITE);
+        written_ += off_t(size);
+    }
+    // Drops everything written so far.
+    void Restart()
+    {
+        if (fd_ < 0)
+            raise("File already closed", shown_, 0);
+        if (sys_.ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0)
+            raise("Cannot write file", shown_, errno);
+        written_ = 0;
     }
     // Keeps the owner where we may (root saving a user's file); else at least the group.
     // Call before SetMode: changing the owner clears the set-id bits that the mode restores.
@@ -186,6 +202,8 @@ public:
     }
     void Commit()
     {
+        if (fd_ < 0)
+            raise("File already closed", shown_, 0);
         if (sys_.fsync(fd_) != 0)
             raise("Cannot write file", shown_, errno);
         const int fd = fd_;
@@ -202,30 +220,54 @@ private:
     fs::path final_, shown_, temp_;
     int fd_ = -1;
     int lockFd_ = -1;
+    off_t written_ = 0;
     bool committed_ = false;
 };
 
+// Replace what a symbolic link points to, not the link.
+fs::path linkTarget(const fs::path& target)
+{
+    std::error_code ec;
+    fs::path file = target;
+    if (fs::is_symlink(file, ec))
+        file = fs::weakly_canonical(file, ec);
+    return ec ? target : file;
+}
+
 }  // namespace
+
+struct AtomicFileWriter::Parts {
+    Parts(const fs::path& file, const fs::path& target)
+        : hadOld(Sys().stat(file.c_str(), &old) == 0), temp(file, target)
+    {}
+    struct stat old {};
+    bool hadOld;
+    TempBeside temp;
+};
+
+AtomicFileWriter::AtomicFileWriter(const fs::path& target) : parts_(std::make_unique<Parts>(linkTarget(target), target))
+{}
+
+AtomicFileWriter::~AtomicFileWriter() = default;
+
+void AtomicFileWriter::Write(std::string_view bytes) { parts_->temp.Write(bytes.data(), bytes.size()); }
+
+void AtomicFileWriter::Restart() { parts_->temp.Restart(); }
+
+void AtomicFileWriter::Commit()
+{
+    if (parts_->hadOld) {
+        parts_->temp.KeepOwner(parts_->old);
+        parts_->temp.SetMode(parts_->old.st_mode);
+    }
+    parts_->temp.Commit();
+}
 
 void WriteFileAtomic(const fs::path& target, std::string_view bytes)
 {
-    // Replace what a symbolic link points to, not the link.
-    fs::path file = target;
-    std::error_code ec;
-    if (fs::is_symlink(file, ec))
-        file = fs::weakly_canonical(file, ec);
-    if (ec)
-        file = target;
-    struct stat old {};
-    const bool hadOld = Sys().stat(file.c_str(), &old) == 0;
-
-    TempBeside temp(file, target);
-    temp.Write(bytes.data(), bytes.size());
-    if (hadOld) {
-        temp.KeepOwner(old);
-        temp.SetMode(old.st_mode);
-    }
-    temp.Commit();
+    AtomicFileWriter writer(target);
+    writer.Write(bytes);
+    writer.Commit();
 }
 
 void CopyFileAtomic(const fs::path& source, const fs::path& target)

@@ -14,6 +14,10 @@
 //                                             removes temporary files a killed writer left
 //   CopyFileAtomic(source, target)            the same for a copy: source's bytes, mode and times;
 //                                             replaces the entry `target` (a link is not followed)
+//   AtomicFileWriter w(path); w.Write(bytes)...; w.Commit();
+//                                             WriteFileAtomic in pieces (bytes go to the temporary
+//                                             file as they come); Restart() drops what was written;
+//                                             destroyed without Commit(): the target stays as it was
 //   SplitLines(text, breaks)                  lines of a text (no empty last line after a final break)
 //   AnsiTextReader r(path [, breaks]);  while (r.ReadLn(line)) ...;  r.Eof(); r.Encoding()
 //   AnsiTextWriter w(path [, mode, policy]);  w.Write(s); w.WriteLn(s); w.Close();
@@ -31,6 +35,7 @@
 #include "platform/rtl/TextCodec.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +49,24 @@ enum class AnsiPolicy { Auto, Windows1252Only };
 std::string ReadFileBytes(const std::filesystem::path& file);
 void WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes);
 void CopyFileAtomic(const std::filesystem::path& source, const std::filesystem::path& target);
+
+class AtomicFileWriter {
+public:
+    // Opens the temporary file beside the target; EInOutError when it cannot be created.
+    explicit AtomicFileWriter(const std::filesystem::path& file);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    void Write(std::string_view bytes);
+    void Restart();
+    // Syncs the temporary file and renames it over the target; the writer is done afterwards.
+    void Commit();
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
 
 std::vector<std::string> SplitLines(std::string_view text, LineBreaks breaks = LineBreaks::CrLf);
 

@@ -45,9 +45,11 @@
 #include <QBasicTimer>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace vcl {
@@ -542,6 +544,15 @@ public:
     // Stored columns (cells beyond read empty).
     int Count() const { return int(texts_.size()); }
     QString Text(int col) const;
+    // f(QLatin1String) or f(QStringView) on a cell's text without building a QString (the
+    // view lives during the call), for writers that go through every cell.
+    template <class F>
+    decltype(auto) ViewText(int col, F&& f) const
+    {
+        if (col < 0 || col >= Count())
+            return f(QLatin1String());
+        return texts_[std::size_t(col)].View(std::forward<F>(f));
+    }
     bool TextEmpty(int col) const;
     void SetText(int col, const QString& text);  // grows the row
     TObject* Object(int col) const;
@@ -580,8 +591,25 @@ private:
         bool Empty() const { return tag() == 0; }
         QString Get() const;
         void Set(const QString& text);
+        template <class F>
+        decltype(auto) View(F&& f) const
+        {
+            const unsigned char t = tag();
+            if (t == kHeap)
+                return f(QStringView(*heap()));
+            if (t & kUtf16) {
+                char16_t units[kUtf16Inline];
+                std::memcpy(units, bytes_, sizeof(char16_t) * (t & 0x0F));
+                return f(QStringView(units, t & 0x0F));
+            }
+            return f(QLatin1String(reinterpret_cast<const char*>(bytes_), t));
+        }
 
     private:
+        static constexpr unsigned char kUtf16 = 0x40;
+        static constexpr unsigned char kHeap = 0x80;
+        static constexpr int kLatin1Inline = 15;
+        static constexpr int kUtf16Inline = 7;
         unsigned char tag() const { return bytes_[15]; }
         QString* heap() const;
         void release();

@@ -13,10 +13,6 @@
 namespace vcl {
 
 namespace {
-constexpr unsigned char kUtf16 = 0x40;
-constexpr unsigned char kHeap = 0x80;
-constexpr int kLatin1Inline = 15;
-constexpr int kUtf16Inline = 7;
 
 // Where an index lands after the runs' lines are deleted; -1 for a deleted one.
 int AfterDelete(int index, const TLineRuns& runs)

@@ -314,3 +314,48 @@ TEST(TextFile, FailedCopiesLeaveTheOldTargetIntact)
         EXPECT_EQ(entriesIn(dir), 2) << c.name << ": temporary file left behind";
     }
 }
+
+// A file written in pieces: what a Restart drops never reaches the target; a writer dropped
+// before Commit, or whose Restart fails, leaves the old file and no temporary one.
+TEST(TextFile, AtomicWriterInPieces)
+{
+    TempDir dir;
+    const auto file = dir.write("pieces.txt", "old");
+    const auto entries = [&] {
+        int n = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path()))
+            ++n;
+        return n;
+    };
+    {
+        AtomicFileWriter writer(file);
+        writer.Write("first try, ");
+        writer.Write(std::string(100000, 'x'));
+        writer.Restart();
+        writer.Write("second");
+        writer.Write(" try");
+        EXPECT_EQ(readFile(file), "old");
+        writer.Commit();
+        EXPECT_THROW(writer.Write("late"), EInOutError);
+    }
+    EXPECT_EQ(readFile(file), "second try");
+    {
+        AtomicFileWriter writer(file);
+        writer.Write("dropped");
+    }
+    EXPECT_EQ(readFile(file), "second try");
+    EXPECT_EQ(entries(), 1);
+    {
+        SysCalls calls;
+        calls.ftruncate = [](int, off_t) {
+            errno = EIO;
+            return -1;
+        };
+        ScopedSysCalls inject(calls);
+        AtomicFileWriter writer(file);
+        writer.Write("partly");
+        EXPECT_THROW(writer.Restart(), EInOutError);
+    }
+    EXPECT_EQ(readFile(file), "second try");
+    EXPECT_EQ(entries(), 1);
+}

@@ -358,7 +358,6 @@ void TZebStringGrid::SetBackGround(const TBackGround& v) { BackGround_->Assign(v
 
 QString TZebStringGrid::CellDisplayText(int ACol, int ARow) { return cellText(ACol, ARow); }
 void TZebStringGrid::EditorWordWrapChanged() {}
-void TZebStringGrid::DropTargetChanged(bool) {}
 void TZebStringGrid::HoverTimer() {}
 
 // ---- Invariants

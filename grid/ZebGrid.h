@@ -351,6 +351,11 @@ public:
     // The top-left cell of the last copied block; (-1, -1) before the first copy.
     QPoint ClipboardOrigin() const { return clipboardOrigin_; }
 
+    // ---- Drag and drop (ZebGridDrag.cpp)
+    // The selection as the block text of a copy (the drag's text).
+    QString SelectionAsText();
+    bool IsInSelection(int ACol, int ARow) const;
+
     // ---- Drawing texts (ZebGridPaint.cpp)
     // The text drawn and printed for a cell whose text begins with "=": the text itself here;
     // descendants show computed values.
@@ -452,7 +457,7 @@ public:
     bool OleDropTarget() const { return OleDropTarget_; }
     void SetOleDropTarget(bool v);
     bool OleDropSource() const { return OleDropSource_; }
-    void SetOleDropSource(bool v) { OleDropSource_ = v; }
+    void SetOleDropSource(bool v);
     bool OleDropRTF() const { return OleDropRTF_; }
     // Stores the value and makes it the drag-and-drop flag shared by every grid.
     void SetOleDropRTF(bool v);
@@ -660,11 +665,11 @@ protected:
 
     // The size a Tessmark text takes laid out without a width limit.
     virtual void MeasureHTMLCell(const QString& text, int& Width, int& Height);
-    // Not built yet, each does nothing: the text editor's word wrap, the drop-target
-    // registration and the hover timer's work.
+    // Not built yet, each does nothing: the text editor's word wrap and the hover timer's work.
     virtual void EditorWordWrapChanged();
-    virtual void DropTargetChanged(bool registered);
     virtual void HoverTimer();
+    // Takes drops while registered (OleDropTarget outside design time).
+    virtual void DropTargetChanged(bool registered);
     // Called after a paste with the clipboard origin and the cells written; does nothing here.
     virtual void PasteDone(QPoint Origin, vcl::TGridRect Pasted);
 
@@ -916,6 +921,12 @@ private:
     int PrintToPage_ = 1;
     bool AdaptRotatedPrint_ = false;
     QPoint clipboardOrigin_{-1, -1};
+    // Drag and drop: a range as block text (copy and drag), the drag start from a press.
+    QString rangeAsText(int Left, int Top, int Right, int Bottom);
+    class DragStarter;
+    bool dragFromPress(QPoint p);
+    QPointer<QObject> dropFilter_;
+    DragStarter* dragStarter_ = nullptr;  // a child of the grid once OleDropSource was set
 };
 
 }  // namespace zebgrid

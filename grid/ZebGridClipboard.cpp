@@ -47,6 +47,20 @@ std::optional<std::int64_t> WholeNumber(const QString& text)
 
 }  // namespace
 
+namespace zebgrid {
+
+QByteArray RtfToBytes(const QString& rtf)
+{
+    return QByteArray::fromStdString(rtl::EncodeAnsiText(rtf.toStdString()).bytes);
+}
+
+QString RtfFromBytes(const QByteArray& bytes)
+{
+    return QString::fromStdString(rtl::DecodeAnsiText(bytes.toStdString()));
+}
+
+}  // namespace zebgrid
+
 void TZebStringGrid::PasteDone(QPoint, vcl::TGridRect) {}
 
 void TZebStringGrid::CopySelectionToClipboard()
@@ -68,9 +82,8 @@ void TZebStringGrid::CutSelectionToClipboard()
                 setCellText(ColToReal(c), r, QString());
 }
 
-void TZebStringGrid::CopyRangeToClipboard(int Left, int Top, int Right, int Bottom)
+QString TZebStringGrid::rangeAsText(int Left, int Top, int Right, int Bottom)
 {
-    clipboardOrigin_ = QPoint(Left, Top);
     QString text;
     for (int r = Top; r <= Bottom; ++r) {
         if (r > Top)
@@ -91,15 +104,19 @@ void TZebStringGrid::CopyRangeToClipboard(int Left, int Top, int Right, int Bott
             text += cell;
         }
     }
+    return text;
+}
+
+void TZebStringGrid::CopyRangeToClipboard(int Left, int Top, int Right, int Bottom)
+{
+    clipboardOrigin_ = QPoint(Left, Top);
+    const QString text = rangeAsText(Left, Top, Right, Bottom);
     vcl::TClipboard& clipboard = vcl::Clipboard();
     clipboard.Open();
     clipboard.SetAsText(text);
     const QString first = cellText(ColToReal(Left), Top);
-    if (Navigation_->AllowRTFClipboard() && IsRichText(first)) {
-        const std::string utf8 = first.toStdString();
-        clipboard.SetAsBytes(
-            vcl::CF_RTF(), QByteArray::fromStdString(rtl::FitsWindows1252(utf8) ? rtl::Utf8ToWindows1252(utf8) : utf8));
-    }
+    if (Navigation_->AllowRTFClipboard() && IsRichText(first))
+        clipboard.SetAsBytes(vcl::CF_RTF(), zebgrid::RtfToBytes(first));
     clipboard.Close();
 }
 
@@ -112,7 +129,7 @@ int TZebStringGrid::PasteFromClipboard(int ACol, int ARow)
         if (nul >= 0)
             rtf.truncate(nul);
         if (CanChangeCell(ACol, ARow))
-            setCellText(ColToReal(ACol), ARow, QString::fromStdString(rtl::Windows1252ToUtf8(rtf.toStdString())));
+            setCellText(ColToReal(ACol), ARow, zebgrid::RtfFromBytes(rtf));
         return 0;
     }
     if (clipboard.HasFormat(vcl::CF_TEXT))

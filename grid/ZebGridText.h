@@ -7,6 +7,7 @@
 
 #include "platform/rtl/TextFile.h"
 
+#include <QByteArray>
 #include <QFile>
 #include <QString>
 #include <QStringView>
@@ -60,6 +61,11 @@ private:
     std::vector<char> buffer_;
     std::size_t used_ = 0;
 };
+
+// Rich text as bytes for the clipboard and drags, by the codec's rule (RTF is 7-bit text but
+// for stray characters), and back: valid UTF-8 as UTF-8, anything else as Windows-1252.
+QByteArray RtfToBytes(const QString& rtf);
+QString RtfFromBytes(const QByteArray& bytes);
 
 // Characters as a reader counts them: a surrogate pair is one.
 int CharCount(QStringView text);

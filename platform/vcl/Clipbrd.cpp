@@ -37,6 +37,64 @@ QString mimeFor(unsigned format)
 }
 }  // namespace
 
+bool MimeHasFormat(const QMimeData& data, unsigned format)
+{
+    switch (format) {
+    case CF_TEXT:
+    case CF_UNICODETEXT: return data.hasText();
+    case CF_BITMAP: return data.hasImage();
+    case CF_HDROP: return !MimeFiles(data).isEmpty();
+    default: break;
+    }
+    if (format == CF_RTF())
+        return data.hasFormat(QStringLiteral("text/rtf")) || data.hasFormat(QStringLiteral("application/rtf")) ||
+               data.hasFormat(QStringLiteral("text/richtext"));
+    QString mime = mimeFor(format);
+    return !mime.isEmpty() && data.hasFormat(mime);
+}
+
+QString MimeText(const QMimeData& data) { return data.hasText() ? data.text() : QString(); }
+
+QByteArray MimeBytes(const QMimeData& data, unsigned format)
+{
+    if (format == CF_TEXT) {
+        std::string utf8 = MimeText(data).toStdString();
+        return rtl::FitsWindows1252(utf8) ? QByteArray::fromStdString(rtl::Utf8ToWindows1252(utf8))
+                                          : QByteArray::fromStdString(utf8);
+    }
+    if (format == CF_UNICODETEXT)
+        return MimeText(data).toUtf8();
+    if (format == CF_RTF()) {
+        for (const char* m : {"text/rtf", "application/rtf", "text/richtext"})
+            if (data.hasFormat(QLatin1String(m)))
+                return data.data(QLatin1String(m));
+        return {};
+    }
+    QString mime = mimeFor(format);
+    return mime.isEmpty() ? QByteArray() : data.data(mime);
+}
+
+void SetMimeText(QMimeData& data, const QString& text) { setPlainText(data, text); }
+
+void SetMimeBytes(QMimeData& data, unsigned format, const QByteArray& bytes)
+{
+    if (format == CF_TEXT)
+        setPlainText(data, QString::fromStdString(rtl::Windows1252ToUtf8(bytes.toStdString())));
+    else if (format == CF_UNICODETEXT)
+        setPlainText(data, QString::fromUtf8(bytes));
+    else if (!mimeFor(format).isEmpty())
+        data.setData(mimeFor(format), bytes);
+}
+
+QStringList MimeFiles(const QMimeData& data)
+{
+    QStringList out;
+    for (const QUrl& u : data.urls())
+        if (u.isLocalFile())
+            out << u.toLocalFile();
+    return out;
+}
+
 unsigned RegisterClipboardFormat(const QString& name)
 {
     const QString key = name.toLower();
@@ -96,80 +154,41 @@ void TClipboard::Clear()
 bool TClipboard::HasFormat(unsigned format) const
 {
     const QMimeData* d = current();
-    if (!d)
-        return false;
-    switch (format) {
-    case CF_TEXT:
-    case CF_UNICODETEXT: return d->hasText();
-    case CF_BITMAP: return d->hasImage();
-    case CF_HDROP: return d->hasUrls();
-    default: break;
-    }
-    if (format == CF_RTF())
-        return d->hasFormat(QStringLiteral("text/rtf")) || d->hasFormat(QStringLiteral("application/rtf")) ||
-               d->hasFormat(QStringLiteral("text/richtext"));
-    QString mime = mimeFor(format);
-    return !mime.isEmpty() && d->hasFormat(mime);
+    return d && MimeHasFormat(*d, format);
 }
 
 QString TClipboard::AsText() const
 {
     const QMimeData* d = current();
-    return d && d->hasText() ? d->text() : QString();
+    return d ? MimeText(*d) : QString();
 }
 
 void TClipboard::SetAsText(const QString& text)
 {
     if (openCount_ == 0)
         pending_ = std::make_unique<QMimeData>();
-    setPlainText(pending(), text);
+    SetMimeText(pending(), text);
     commit();
 }
 
 QByteArray TClipboard::GetAsBytes(unsigned format) const
 {
     const QMimeData* d = current();
-    if (!d)
-        return {};
-    if (format == CF_TEXT) {
-        std::string utf8 = AsText().toStdString();
-        return rtl::FitsWindows1252(utf8) ? QByteArray::fromStdString(rtl::Utf8ToWindows1252(utf8))
-                                          : QByteArray::fromStdString(utf8);
-    }
-    if (format == CF_UNICODETEXT)
-        return AsText().toUtf8();
-    if (format == CF_RTF()) {
-        for (const char* m : {"text/rtf", "application/rtf", "text/richtext"})
-            if (d->hasFormat(QLatin1String(m)))
-                return d->data(QLatin1String(m));
-        return {};
-    }
-    QString mime = mimeFor(format);
-    return mime.isEmpty() ? QByteArray() : d->data(mime);
+    return d ? MimeBytes(*d, format) : QByteArray();
 }
 
 void TClipboard::SetAsBytes(unsigned format, const QByteArray& bytes)
 {
     if (openCount_ == 0)
         pending_ = std::make_unique<QMimeData>();
-    if (format == CF_TEXT)
-        setPlainText(pending(), QString::fromStdString(rtl::Windows1252ToUtf8(bytes.toStdString())));
-    else if (format == CF_UNICODETEXT)
-        setPlainText(pending(), QString::fromUtf8(bytes));
-    else if (!mimeFor(format).isEmpty())
-        pending().setData(mimeFor(format), bytes);
+    SetMimeBytes(pending(), format, bytes);
     commit();
 }
 
 QStringList TClipboard::Files() const
 {
-    QStringList out;
     const QMimeData* d = current();
-    if (d)
-        for (const QUrl& u : d->urls())
-            if (u.isLocalFile())
-                out << u.toLocalFile();
-    return out;
+    return d ? MimeFiles(*d) : QStringList();
 }
 
 void TClipboard::SetFiles(const QStringList& files)

@@ -29,6 +29,15 @@ unsigned RegisterClipboardFormat(const QString& name);
 // The registered number of "Rich Text Format".
 unsigned CF_RTF();
 
+// The formats on any MIME data, a drag's as well as the clipboard's (the one data object of
+// OLE): what TClipboard's HasFormat, AsText, GetAsBytes, SetAsText, SetAsBytes and Files do.
+bool MimeHasFormat(const QMimeData& data, unsigned format);
+QString MimeText(const QMimeData& data);
+QByteArray MimeBytes(const QMimeData& data, unsigned format);
+void SetMimeText(QMimeData& data, const QString& text);
+void SetMimeBytes(QMimeData& data, unsigned format, const QByteArray& bytes);
+QStringList MimeFiles(const QMimeData& data);  // local files only
+
 class TClipboard {
 public:
     TClipboard();

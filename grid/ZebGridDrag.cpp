@@ -71,12 +71,17 @@ private:
 // grid. Watches the grid's viewport, ahead of the grid's mouse handling.
 class TZebStringGrid::DragStarter : public QObject {
 public:
-    explicit DragStarter(TZebStringGrid& grid) : QObject(&grid), grid_(grid) { grid.viewport()->installEventFilter(this); }
+    explicit DragStarter(TZebStringGrid& grid) : QObject(&grid), grid_(grid), viewport_(grid.viewport())
+    {
+        viewport_->installEventFilter(this);
+    }
 
 protected:
+    // The viewport's events come here also while the grid is being destroyed: only presses
+    // touch the grid.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched != grid_.viewport() || event->type() != QEvent::MouseButtonPress)
+        if (event->type() != QEvent::MouseButtonPress || watched != viewport_)
             return false;
         auto* e = static_cast<QMouseEvent*>(event);
         if (e->button() != Qt::LeftButton || !grid_.OleDropSource() || grid_.Designing())
@@ -88,6 +93,7 @@ protected:
 
 private:
     TZebStringGrid& grid_;
+    QObject* viewport_;
 };
 
 bool TZebStringGrid::dragFromPress(QPoint p)
@@ -133,7 +139,8 @@ void TZebStringGrid::SetOleDropSource(bool v)
 
 void TZebStringGrid::DropTargetChanged(bool registered)
 {
-    delete dropFilter_;
-    dropFilter_ = registered ? new ddintf::TDropTargetFilter(viewport(), std::make_unique<TGridDropTarget>(*this))
-                             : nullptr;
+    if (auto* filter = static_cast<ddintf::TDropTargetFilter*>(dropFilter_.data()))
+        filter->Revoke();
+    if (registered)
+        dropFilter_ = new ddintf::TDropTargetFilter(viewport(), std::make_unique<TGridDropTarget>(*this));
 }

@@ -86,12 +86,14 @@ TDropTargetFilter::TDropTargetFilter(QWidget* widget, std::unique_ptr<TDropTarge
     widget->installEventFilter(this);
 }
 
-TDropTargetFilter::~TDropTargetFilter()
+// Qt forgets a deleted filter by itself; the widget may be half destroyed here.
+TDropTargetFilter::~TDropTargetFilter() = default;
+
+void TDropTargetFilter::Revoke()
 {
-    if (widget_) {
-        widget_->removeEventFilter(this);
+    if (widget_)
         widget_->setAcceptDrops(false);
-    }
+    delete this;
 }
 
 bool TDropTargetFilter::eventFilter(QObject* watched, QEvent* event)

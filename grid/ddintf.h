@@ -72,13 +72,15 @@ private:
     bool files_ = false;
 };
 
-// Feeds a widget's drag events to a drop target: the widget accepts drops while the filter
-// lives (a child of the widget; deleting it ends the registration). An exception from a drop
-// handler goes to the application's exception sink.
+// Feeds a widget's drag events to a drop target: the widget accepts drops from now on (the
+// filter is a child of the widget and goes with it). An exception from a drop handler goes to
+// the application's exception sink.
 class TDropTargetFilter : public QObject {
 public:
     TDropTargetFilter(QWidget* widget, std::unique_ptr<TDropTarget> target);
     ~TDropTargetFilter() override;
+    // Ends the registration: the widget takes no more drops, and the filter is deleted.
+    void Revoke();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

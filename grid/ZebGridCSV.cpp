@@ -35,7 +35,7 @@ bool NeedsQuotes(Text text, QChar delimiter)
 // One cell as a field of the quoting form or of the tilde form. Most cells go out as they
 // stand, straight from the grid's store.
 template <class Text>
-void AppendField(zebgrid::TextFileWriter& out, Text view, QChar delimiter, bool tilde)
+void AppendField(TextFileWriter& out, Text view, QChar delimiter, bool tilde)
 {
     if (view.isEmpty()) {
         out.AppendAscii(tilde ? "^" : "\"\"");
@@ -160,7 +160,7 @@ void TZebStringGrid::WriteCSV(const QString& FileName, bool Append)
     std::vector<int> reals;
     for (int c = c0; c < ColCount(); ++c)
         reals.push_back(ColToReal(c));
-    zebgrid::TextFileWriter::Write(FileName, [&](zebgrid::TextFileWriter& out) {
+    TextFileWriter::Write(FileName, [&](TextFileWriter& out) {
         out.AppendUtf8(before);
         for (int r = r0; r < RowCount(); ++r) {
             const vcl::TStringGridRow& row = StoredRow(r);

@@ -47,8 +47,6 @@ std::optional<std::int64_t> WholeNumber(const QString& text)
 
 }  // namespace
 
-namespace zebgrid {
-
 QByteArray RtfToBytes(const QString& rtf)
 {
     return QByteArray::fromStdString(rtl::EncodeAnsiText(rtf.toStdString()).bytes);
@@ -58,8 +56,6 @@ QString RtfFromBytes(const QByteArray& bytes)
 {
     return QString::fromStdString(rtl::DecodeAnsiText(bytes.toStdString()));
 }
-
-}  // namespace zebgrid
 
 void TZebStringGrid::PasteDone(QPoint, vcl::TGridRect) {}
 
@@ -116,7 +112,7 @@ void TZebStringGrid::CopyRangeToClipboard(int Left, int Top, int Right, int Bott
     clipboard.SetAsText(text);
     const QString first = cellText(ColToReal(Left), Top);
     if (Navigation_->AllowRTFClipboard() && IsRichText(first))
-        clipboard.SetAsBytes(vcl::CF_RTF(), zebgrid::RtfToBytes(first));
+        clipboard.SetAsBytes(vcl::CF_RTF(), RtfToBytes(first));
     clipboard.Close();
 }
 
@@ -129,7 +125,7 @@ int TZebStringGrid::PasteFromClipboard(int ACol, int ARow)
         if (nul >= 0)
             rtf.truncate(nul);
         if (CanChangeCell(ACol, ARow))
-            setCellText(ColToReal(ACol), ARow, zebgrid::RtfFromBytes(rtf));
+            setCellText(ColToReal(ACol), ARow, RtfFromBytes(rtf));
         return 0;
     }
     if (clipboard.HasFormat(vcl::CF_TEXT))

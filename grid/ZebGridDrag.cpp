@@ -22,6 +22,8 @@
 #include <QFileInfo>
 #include <QMouseEvent>
 
+namespace zebgrid {
+
 namespace {
 
 class TGridDropTarget : public ddintf::TDropTarget {
@@ -39,7 +41,7 @@ protected:
     {
         int col = -1, row = -1;
         if (cellAt(point, col, row))
-            grid_.SetCells(grid_.ColToReal(col), row, zebgrid::RtfFromBytes(rtf));
+            grid_.SetCells(grid_.ColToReal(col), row, RtfFromBytes(rtf));
     }
     void DropFiles(QPoint, const QStringList& files) override
     {
@@ -113,7 +115,7 @@ bool TZebStringGrid::dragFromPress(QPoint p)
         return false;
     const QString pressed = cellText(ColToReal(c), r);
     ddintf::StartOleDrag(viewport(), SelectionAsText(),
-                         pressed.contains(QLatin1String("{\\")) ? zebgrid::RtfToBytes(pressed) : QByteArray(),
+                         pressed.contains(QLatin1String("{\\")) ? RtfToBytes(pressed) : QByteArray(),
                          Qt::CopyAction | Qt::MoveAction);
     return true;
 }
@@ -144,3 +146,5 @@ void TZebStringGrid::DropTargetChanged(bool registered)
     if (registered)
         dropFilter_ = new ddintf::TDropTargetFilter(viewport(), std::make_unique<TGridDropTarget>(*this));
 }
+
+}  // namespace zebgrid

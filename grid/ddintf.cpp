@@ -9,7 +9,7 @@
 #include <QDropEvent>
 #include <QWidget>
 
-namespace ddintf {
+namespace zebgrid::ddintf {
 
 Qt::DropAction DropEffectForKeys(Qt::KeyboardModifiers keys)
 {
@@ -148,4 +148,4 @@ Qt::DropAction StartOleDrag(QWidget* source, const QString& text, const QByteArr
     return drag->exec(okEffects, Qt::MoveAction);
 }
 
-}  // namespace ddintf
+}  // namespace zebgrid::ddintf

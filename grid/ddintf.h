@@ -6,9 +6,9 @@
 // and "text/richtext" are read too) and files (local file URLs). Qt runs the drag loop itself:
 // Escape cancels a drag, releasing the button drops, the cursor shows the effect.
 //
-//   class TMyTarget : public ddintf::TDropTarget { void DropText(QPoint, const QString&) override; };
-//   new ddintf::TDropTargetFilter(widget, std::make_unique<TMyTarget>());  // widget takes drops
-//   ddintf::StartOleDrag(widget, text, rtf, Qt::CopyAction | Qt::MoveAction);
+//   class TMyTarget : public zebgrid::ddintf::TDropTarget { void DropText(QPoint, const QString&) override; };
+//   new zebgrid::ddintf::TDropTargetFilter(widget, std::make_unique<TMyTarget>());  // widget takes drops
+//   zebgrid::ddintf::StartOleDrag(widget, text, rtf, Qt::CopyAction | Qt::MoveAction);
 //
 // Differences from OLE: a drag that offers files is answered with copy whatever the keys (the
 // target reads a file, it never takes it from its owner, and a "move" tells a file manager to
@@ -27,7 +27,7 @@
 
 class QWidget;
 
-namespace ddintf {
+namespace zebgrid::ddintf {
 
 // The effect of a drop from the keys held: copy with Ctrl, otherwise move.
 Qt::DropAction DropEffectForKeys(Qt::KeyboardModifiers keys);
@@ -99,4 +99,4 @@ public:
 // Runs a drag of the text and rich text from `source`; the effect the drop took.
 Qt::DropAction StartOleDrag(QWidget* source, const QString& text, const QByteArray& rtf, Qt::DropActions okEffects);
 
-}  // namespace ddintf
+}  // namespace zebgrid::ddintf

@@ -17,6 +17,7 @@
 
 namespace {
 
+using namespace zebgrid;
 using namespace zebtest;
 using testsupport::TempDir;
 using Cells = std::vector<QString>;

@@ -2,18 +2,12 @@
 // xml.etree and xmllint for XML, html.parser for HTML. Skipped where python3 is missing.
 #include "grid/tests/ZebGridFileFixture.h"
 
+#include "platform/testsupport/RunProgram.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
-#include <cstdlib>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 using namespace zebgrid;
-
-extern char** environ;
 
 namespace {
 
@@ -32,61 +26,13 @@ def text(path):
         return data.decode('cp1252')
 )";
 
-bool OnPath(const std::string& program)
-{
-    const char* path = std::getenv("PATH");
-    const std::string dirs = path ? path : "/usr/bin:/bin";
-    for (std::size_t start = 0; start <= dirs.size();) {
-        const std::size_t end = std::min(dirs.find(':', start), dirs.size());
-        if (::access((dirs.substr(start, end - start) + "/" + program).c_str(), X_OK) == 0)
-            return true;
-        start = end + 1;
-    }
-    return false;
-}
-
-struct Run {
-    int exitCode = -1;
-    std::string out;  // standard output; standard error stays the test's
-};
-
-// Runs a program from PATH with an argument list (no shell), standard input closed.
-Run RunProgram(const std::vector<std::string>& args)
-{
-    Run run;
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return run;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    char buffer[4096];
-    for (long n; spawned == 0 && (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
-        run.out.append(buffer, std::size_t(n));
-    ::close(fds[0]);
-    int status = 0;
-    if (spawned == 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-        run.exitCode = WEXITSTATUS(status);
-    return run;
-}
-
 // Runs a Python script with arguments; its standard output is a JSON array of rows of strings.
 Rows RunPython(const std::string& script, const std::vector<std::string>& args)
 {
     std::vector<std::string> command = {"python3", "-c", std::string(kDecode) + script};
     command.insert(command.end(), args.begin(), args.end());
-    const Run run = RunProgram(command);
-    EXPECT_EQ(run.exitCode, 0) << "python3 failed (its message is above)";
+    const testsupport::RunResult run = testsupport::RunProgram(command, {}, testsupport::ErrorStream::Apart);
+    EXPECT_EQ(run.exitCode, 0) << "python3 failed: " << run.err;
     Rows rows;
     for (const QJsonValue& row : QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).array()) {
         rows.emplace_back();
@@ -101,7 +47,7 @@ protected:
     void SetUp() override
     {
         GridTest::SetUp();
-        if (!OnPath("python3"))
+        if (testsupport::FindProgram("python3").empty())
             GTEST_SKIP() << "python3 is not installed: the interoperability checks need it";
     }
 };
@@ -212,8 +158,9 @@ assert root.tag == 'CARLIST'
 print(json.dumps([[f.text or '' for f in car] for car in root]))
 )";
         EXPECT_EQ(RunPython(script, {file}), ShownCells(grid, 1, 1, "\r\n"));
-        if (OnPath("xmllint")) {
-            EXPECT_EQ(RunProgram({"xmllint", "--noout", file}).exitCode, 0);
+        if (!testsupport::FindProgram("xmllint").empty()) {
+            const testsupport::RunResult lint = testsupport::RunProgram({"xmllint", "--noout", file});
+            EXPECT_EQ(lint.exitCode, 0) << lint.out;
         }
     }
 }

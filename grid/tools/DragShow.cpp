@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QHBoxLayout>
 
+using namespace zebgrid;
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);

@@ -109,8 +109,8 @@ bool TZebStringGrid::dragFromPress(QPoint p)
     if (r >= FixedRows() && c >= FixedCols() && IsRadioCell(ColToReal(c), r))
         return false;
     const vcl::TRect rect = CellRect(c, r);
-    const bool onEdge = p.x() <= rect.Left + 1 || p.x() >= rect.Right - 2 || p.y() <= rect.Top + 1 ||
-                        p.y() >= rect.Bottom - 2;
+    const bool onEdge =
+        p.x() <= rect.Left + 1 || p.x() >= rect.Right - 2 || p.y() <= rect.Top + 1 || p.y() >= rect.Bottom - 2;
     if (!onEdge)
         return false;
     const QString pressed = cellText(ColToReal(c), r);

@@ -120,9 +120,7 @@ bool TDropTargetFilter::eventFilter(QObject* watched, QEvent* event)
         vcl::GuardEvent([&] { answer(e, target_->DragOver(e->modifiers(), screen(e))); });
         return true;
     }
-    case QEvent::DragLeave:
-        target_->DragLeave();
-        return true;
+    case QEvent::DragLeave: target_->DragLeave(); return true;
     case QEvent::Drop: {
         auto* e = static_cast<QDropEvent*>(event);
         e->ignore();

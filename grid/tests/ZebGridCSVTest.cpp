@@ -67,13 +67,14 @@ TEST_F(GridTest, CsvIsWindows1252UnlessACharacterDoesNotFit)
     const std::string longText(300, 'w');  // 1 000 rows of it: beyond the writer's buffer
     struct Case {
         const char* name;
-        const char* last;  // the last row's second cell, UTF-8
+        const char* last;   // the last row's second cell, UTF-8
         std::string bytes;  // the last line as written
         bool utf8;
     } cases[] = {
         {"latin-1", "caf\xC3\xA9", "caf\xE9", false},
-        {"euro (utf-16 in the store)", "\xE2\x82\xAC" "5", "\x80" "5", false},
-        {"long with e acute", "\xC3\xA9 and more than fifteen characters", "\xE9 and more than fifteen characters", false},
+        {"euro (utf-16 in the store)", "\xE2\x82\xAC\x35", "\x80\x35", false},
+        {"long with e acute", "\xC3\xA9 and more than fifteen characters", "\xE9 and more than fifteen characters",
+         false},
         {"undefined 1252 byte kept", "\xC2\x81", "\x81", false},
         {"C1 control without a 1252 byte", "\xC2\x80", "\xC2\x80", true},
         {"A macron", "\xC4\x80", "\xC4\x80", true},

@@ -126,33 +126,99 @@ TEST_F(GridTest, DropsOfTextAndRichTextLandAtTheCellUnderThePoint)
         Qt::DropAction action;
         std::vector<Cells> rows;  // rows 3 and 4, columns 1 to 3, afterwards
     } cases[] = {
-        {"two lines of text, moved", [] { return TextData("a\tb\r\nc\td"); }, true, Qt::NoModifier, 2, 3, true,
-         Qt::MoveAction, {{"", "a", "b"}, {"", "c", "d"}}},
-        {"two lines of text, copied with Ctrl", [] { return TextData("a\tb\nc\td\n"); }, true, Qt::ControlModifier, 2, 3,
-         true, Qt::CopyAction, {{"", "a", "b"}, {"", "c", "d"}}},
-        {"rich text taken", [] { return RtfData("plain\ttext", kRtf); }, true, Qt::NoModifier, 1, 4, true,
-         Qt::MoveAction, {{"", "", ""}, {kRtf, "", ""}}},
-        {"rich text refused: its plain text", [] { return RtfData("plain\ttext", kRtf); }, false, Qt::NoModifier, 1, 4,
-         true, Qt::MoveAction, {{"", "", ""}, {"plain", "text", ""}}},
-        {"rich text alone refused", [] {
+        {"two lines of text, moved",
+         [] { return TextData("a\tb\r\nc\td"); },
+         true,
+         Qt::NoModifier,
+         2,
+         3,
+         true,
+         Qt::MoveAction,
+         {{"", "a", "b"}, {"", "c", "d"}}},
+        {"two lines of text, copied with Ctrl",
+         [] { return TextData("a\tb\nc\td\n"); },
+         true,
+         Qt::ControlModifier,
+         2,
+         3,
+         true,
+         Qt::CopyAction,
+         {{"", "a", "b"}, {"", "c", "d"}}},
+        {"rich text taken",
+         [] { return RtfData("plain\ttext", kRtf); },
+         true,
+         Qt::NoModifier,
+         1,
+         4,
+         true,
+         Qt::MoveAction,
+         {{"", "", ""}, {kRtf, "", ""}}},
+        {"rich text refused: its plain text",
+         [] { return RtfData("plain\ttext", kRtf); },
+         false,
+         Qt::NoModifier,
+         1,
+         4,
+         true,
+         Qt::MoveAction,
+         {{"", "", ""}, {"plain", "text", ""}}},
+        {"rich text alone refused",
+         [] {
              auto* d = new QMimeData;
              d->setData("text/rtf", kRtf.toLatin1());
              return d;
-         }, false, Qt::NoModifier, 1, 4, false, Qt::IgnoreAction, {{"", "", ""}, {"", "", ""}}},
-        {"outside the cells", [] { return TextData("x"); }, true, Qt::NoModifier, -1, 3, true, Qt::MoveAction,
+         },
+         false,
+         Qt::NoModifier,
+         1,
+         4,
+         false,
+         Qt::IgnoreAction,
          {{"", "", ""}, {"", "", ""}}},
-        {"a fixed cell takes nothing", [] { return TextData("x"); }, true, Qt::NoModifier, 0, 3, true, Qt::MoveAction,
+        {"outside the cells",
+         [] { return TextData("x"); },
+         true,
+         Qt::NoModifier,
+         -1,
+         3,
+         true,
+         Qt::MoveAction,
          {{"", "", ""}, {"", "", ""}}},
-        {"a web link is its text", [] {
+        {"a fixed cell takes nothing",
+         [] { return TextData("x"); },
+         true,
+         Qt::NoModifier,
+         0,
+         3,
+         true,
+         Qt::MoveAction,
+         {{"", "", ""}, {"", "", ""}}},
+        {"a web link is its text",
+         [] {
              auto* d = new QMimeData;
              d->setUrls({QUrl("https://example.org/data.csv")});
              return d;
-         }, true, Qt::NoModifier, 1, 3, true, Qt::MoveAction, {{"https://example.org/data.csv", "", ""}, {"", "", ""}}},
-        {"nothing usable", [] {
+         },
+         true,
+         Qt::NoModifier,
+         1,
+         3,
+         true,
+         Qt::MoveAction,
+         {{"https://example.org/data.csv", "", ""}, {"", "", ""}}},
+        {"nothing usable",
+         [] {
              auto* d = new QMimeData;
              d->setData("application/octet-stream", "xyz");
              return d;
-         }, true, Qt::NoModifier, 1, 3, false, Qt::IgnoreAction, {{"", "", ""}, {"", "", ""}}},
+         },
+         true,
+         Qt::NoModifier,
+         1,
+         3,
+         false,
+         Qt::IgnoreAction,
+         {{"", "", ""}, {"", "", ""}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -204,14 +270,28 @@ TEST_F(GridTest, DroppedFilesLoadByTheirExtension)
         const char* error;  // the message shown, if any
     } cases[] = {
         {"data.csv", [&] { return QStringList{Q(dir.write("data.csv", csv))}; }, Qt::NoModifier, {"1", "2"}, 3, ""},
-        {"odd name, extension in mixed case", [&] { return QStringList{Q(dir.write("données ä.Csv", csv))}; },
-         Qt::ControlModifier, {"1", "2"}, 3, ""},
+        {"odd name, extension in mixed case",
+         [&] { return QStringList{Q(dir.write("données ä.Csv", csv))}; },
+         Qt::ControlModifier,
+         {"1", "2"},
+         3,
+         ""},
         {"csv.bak", [&] { return QStringList{Q(dir.write("a.csv.bak", csv))}; }, Qt::NoModifier, {"", ""}, 4, ""},
         {"no extension", [&] { return QStringList{Q(dir.write("csv", csv))}; }, Qt::NoModifier, {"", ""}, 4, ""},
-        {"two files", [&] { return QStringList{Q(dir.write("a.csv", csv)), Q(dir.write("b.csv", csv))}; },
-         Qt::NoModifier, {"", ""}, 4, ""},
+        {"two files",
+         [&] {
+             return QStringList{Q(dir.write("a.csv", csv)), Q(dir.write("b.csv", csv))};
+         },
+         Qt::NoModifier,
+         {"", ""},
+         4,
+         ""},
         {"a spreadsheet", [&] { return QStringList{spreadsheet()}; }, Qt::NoModifier, {"s", "t"}, 3, ""},
-        {"a file that went away", [&] { return QStringList{Q(dir / "gone.csv")}; }, Qt::NoModifier, {"", ""}, 4,
+        {"a file that went away",
+         [&] { return QStringList{Q(dir / "gone.csv")}; },
+         Qt::NoModifier,
+         {"", ""},
+         4,
          "not found"},
         {"an empty file", [&] { return QStringList{Q(dir.write("empty.csv", ""))}; }, Qt::NoModifier, {"", ""}, 1, ""},
     };
@@ -324,7 +404,8 @@ TEST_F(GridTest, APressOnTheEdgeOfTheSelectionDragsItsCells)
     grid.SetOleDropSource(true);
     grid.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
-    QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, QPoint(grid.CellRect(1, 1).Left, grid.CellRect(1, 1).Top + 4));
+    QTest::mousePress(grid.viewport(), Qt::LeftButton, {},
+                      QPoint(grid.CellRect(1, 1).Left, grid.CellRect(1, 1).Top + 4));
     const QMimeData* data = DragData(grid);
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->data("text/rtf"), kRtf.toLatin1());
@@ -352,7 +433,7 @@ TEST_F(GridTest, DraggingBetweenGridsAndDroppingFilesAsAUserDoes)
         for (int c = 0; c < 4; ++c)
             g->SetColWidths(c, 80);
     }
-    const char* names[3][2] = {{"\xC3\x84ngel", ""}, {"x,y", "say \"hi\""}, {"\xCE\xA9mega", "z\xC3\xB6" "e"}};
+    const char* names[3][2] = {{"\xC3\x84ngel", ""}, {"x,y", "say \"hi\""}, {"\xCE\xA9mega", "z\xC3\xB6\x65"}};
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 2; ++c)
             from.SetCells(c + 1, r + 1, QString::fromUtf8(names[r][c]));
@@ -383,7 +464,7 @@ TEST_F(GridTest, DraggingBetweenGridsAndDroppingFilesAsAUserDoes)
     EXPECT_EQ(to.RowCount(), 5);
     EXPECT_EQ(Row(to, 2, 2, 3), (Cells{QString::fromUtf8("\xC3\x84ngel"), ""}));
     EXPECT_EQ(Row(to, 3, 2, 3), (Cells{"x,y", "say \"hi\""}));
-    EXPECT_EQ(Row(to, 4, 2, 3), (Cells{QString::fromUtf8("\xCE\xA9mega"), QString::fromUtf8("z\xC3\xB6" "e")}));
+    EXPECT_EQ(Row(to, 4, 2, 3), (Cells{QString::fromUtf8("\xCE\xA9mega"), QString::fromUtf8("z\xC3\xB6\x65")}));
     EXPECT_EQ(from.Cells(1, 1), QString::fromUtf8("\xC3\x84ngel"));  // the source keeps its cells
 
     // A huge block grows the grid; an empty one changes nothing.
@@ -400,7 +481,7 @@ TEST_F(GridTest, DraggingBetweenGridsAndDroppingFilesAsAUserDoes)
 
     // A file with an odd name loads; a folder named like a file and a file that vanished are
     // reported and leave the grid as it was.
-    const QString odd = Q(dir.write("Donn\xC3\xA9" "es ,x #1.Csv", "\"a,b\",\xC3\xA9\r\n,\r\n"));
+    const QString odd = Q(dir.write("Donn\xC3\xA9\x65s ,x #1.Csv", "\"a,b\",\xC3\xA9\r\n,\r\n"));
     EXPECT_EQ(DragAndDrop(to, std::unique_ptr<QMimeData>(FileData({odd})), Inside(to, 1, 1)).dropAction,
               Qt::CopyAction);
     EXPECT_EQ(to.RowCount(), 2);

@@ -19,8 +19,10 @@ int main(int argc, char** argv)
     auto* to = new TZebStringGrid;
     layout->addWidget(from);
     layout->addWidget(to);
-    const char* cells[4][3] = {
-        {"Name", "City", "Amount"}, {"\xC3\x84ngel", "Lisboa", "12.5"}, {"say \"hi\"", "x,y", "7"}, {"\xCE\xA9mega", "", "1024"}};
+    const char* cells[4][3] = {{"Name", "City", "Amount"},
+                               {"\xC3\x84ngel", "Lisboa", "12.5"},
+                               {"say \"hi\"", "x,y", "7"},
+                               {"\xCE\xA9mega", "", "1024"}};
     for (TZebStringGrid* grid : {from, to}) {
         grid->SetColCount(4);
         grid->SetRowCount(8);

@@ -32,7 +32,7 @@ namespace zebgrid::ddintf {
 // The effect of a drop from the keys held: copy with Ctrl, otherwise move.
 Qt::DropAction DropEffectForKeys(Qt::KeyboardModifiers keys);
 
-// What a foreign drag offers (the Part's format reader over its data object).
+// What a foreign drag offers (the original's format reader over its data object).
 class TEnumFormats {
 public:
     explicit TEnumFormats(const QMimeData* data) : data_(data) {}

@@ -45,7 +45,15 @@ void TZebCustomCombo::SetButtonWidth(int value)
 void TZebCustomCombo::SetStyle(TComboBoxStyle value)
 {
     style_ = value;
+    // Qt deletes the edit of a combo that stops being editable later, and that edit still
+    // passes the focus to the combo: its deletion would take the focus from the combo.
+    // Deleted now and unlinked first, it takes nothing.
+    QLineEdit* oldEdit = lineEdit();
     setEditable(value != csDropDownList);
+    if (oldEdit && oldEdit != lineEdit()) {
+        oldEdit->setFocusProxy(nullptr);
+        delete oldEdit;
+    }
     applyColor();
 }
 

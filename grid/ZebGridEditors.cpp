@@ -700,6 +700,15 @@ void TZebStringGrid::ShowEditorControl(int ACol, int ARow)
     editorDiscard_ = false;
     editorShownValue_ = editorControlValue();
     control->setGeometry(place);
+    // The controls take the grid's font, as child controls with ParentFont do; the check box
+    // is opaque in the grid's colour so that the cell's own text does not show through it.
+    control->setFont(Font().ToQFont(logicalDpiX()));
+    if (control == checkBoxEditor_) {
+        QPalette pal = control->palette();
+        pal.setColor(control->backgroundRole(), vcl::ColorToQColor(Color()));
+        control->setPalette(pal);
+        control->setAutoFillBackground(true);
+    }
     control->setEnabled(true);
     control->show();
     control->raise();

@@ -279,6 +279,68 @@ TEST_F(EditorControls, OpenComboListKeepsUpDownAndLeavesOnLeft)
     EXPECT_EQ(cell(2, 2), "two") << "the item chosen in the list";
 }
 
+// One combo serves both kinds; switching between them must not close the editor once the
+// event loop has tidied up after the switch (the first list opening switches too: the combo
+// starts as a drop-down).
+TEST_F(EditorControls, ComboStaysOpenAcrossItsStyleChanges)
+{
+    grid->AddEditorListItem("Apple");
+    const TEditorType kinds[] = {etDropDownList, etDropDown, etDropDownList, etDropDownList, etDropDown};
+    for (TEditorType k : kinds) {
+        SCOPED_TRACE(kKindNames[k]);
+        openAs(k, 2, 2, "Apple");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        EXPECT_TRUE(grid->EditorControlShown());
+        EXPECT_TRUE(grid->ComboEditor()->isVisible());
+        EXPECT_TRUE(grid->ComboEditor()->hasFocus());
+        key(Qt::Key_Escape);
+        EXPECT_FALSE(grid->EditorControlShown());
+    }
+}
+
+// Every control wears the grid's font, as the text editor does.
+TEST_F(EditorControls, ControlsWearTheGridsFont)
+{
+    grid->Font().SetName(QStringLiteral("DejaVu Sans Mono"));
+    grid->Font().SetHeight(-17);
+    grid->SetDefaultRowHeight(30);
+    grid->AddEditorListItem("7");
+    const QFont gridFont = grid->Font().ToQFont(grid->logicalDpiX());
+    struct Case {
+        TEditorType kind;
+        QWidget* control;
+    };
+    const Case cases[] = {{etSpin, grid->SpinEditor()},       {etDropDown, grid->ComboEditor()},
+                          {etDropDownList, grid->ComboEditor()}, {etEllipsis, grid->EllipsisEditor()},
+                          {etUnitEdit, grid->UnitEditor()},    {etCheckBox, grid->CheckBoxEditor()},
+                          {etDate, grid->GetDateEditor()},     {etTime, grid->GetDateEditor()},
+                          {etButton, grid->ButtonEditor()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kKindNames[c.kind]);
+        openAs(c.kind, 1, 1, "7");
+        ASSERT_TRUE(c.control->isVisible());
+        EXPECT_EQ(c.control->font().pixelSize(), gridFont.pixelSize());
+        EXPECT_EQ(c.control->font().family(), gridFont.family());
+        key(Qt::Key_Escape);
+        grid->HideEditor();
+        grid->setFocus();
+    }
+}
+
+// The check box is opaque in the grid's colour: the cell's own text does not show through
+// beside the box.
+TEST_F(EditorControls, CheckBoxHidesTheCellBelow)
+{
+    grid->SetColor(vcl::clYellow);
+    openAs(etCheckBox, 1, 1, "Paid");
+    TGridCheckBox* box = grid->CheckBoxEditor();
+    const QImage drawn = box->grab().toImage();
+    EXPECT_EQ(drawn.pixelColor(drawn.width() - 2, drawn.height() / 2), vcl::ColorToQColor(vcl::clYellow));
+    EXPECT_EQ(drawn.pixelColor(1, 1), vcl::ColorToQColor(vcl::clYellow));
+    key(Qt::Key_Escape);
+}
+
 TEST_F(EditorControls, EllipsisButtonAsksTheHandlerAndTheCellTakesItsAnswer)
 {
     grid->OnEllipsClick = [](QObject*, int col, int row, QString& s) {

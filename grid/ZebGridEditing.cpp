@@ -40,8 +40,12 @@ bool TZebStringGrid::CanEditShow()
     // Without a handler the text editor takes every key (a kind left from an earlier handler
     // would make it drop them all).
     if (result && !editorShown_ && !OnGetEditorType) editorKind_ = etText;
+    // Esc gives back the text the cell has now, when the editing begins: the application
+    // may have written it since the cursor came; while the editor is open (a row or column
+    // resized under it asks again) it is the text before the typing.
+    const bool beginning = !InplaceEditor() || !InplaceEditor()->isVisible();
+    if (result && !editorShown_ && beginning) editStartText_ = cellText(RealCol(), Row());
     if (result && !editorShown_ && OnGetEditorType) {
-        editStartText_ = cellText(RealCol(), Row());
         editorKind_ = etText;
         OnGetEditorType(this, RealCol(), Row(), editorKind_);
         if (!IsTextKind(editorKind_)) {

@@ -277,16 +277,20 @@ void TZebInplaceEdit::growRowForLineBreak()
     int most = 1;
     for (int c = 0; c < grid->RealColCount(); ++c)
         most = std::max(most, LineCount(grid->Cells(c, grid->Row()), true));
-    // A row already as tall as its longest cell keeps its height.
-    if (lines < most) return;
-    const int h = grid->Canvas().TextHeight(QStringLiteral("gh"));
-    grid->SetRowHeights(grid->Row(), lines * (h + h / 4));
+    // A cell of the row with more lines than this one will have decides the height.
+    if (lines < most) grid->AutoSizeRow(grid->Row());
+    else grid->SetRowLines(grid->Row(), lines, 0);
 }
 
 void TZebInplaceEdit::KeyUp(vcl::Word& Key, vcl::TShiftState Shift)
 {
     vcl::TInplaceEdit::KeyUp(Key, Shift);
     if (Key != vcl::VK_LEFT && Key != vcl::VK_RIGHT) autoComplete();
+    // The cell holds the typed text already: its column grows to it (never shrinks under
+    // the user's hands), a wrapping row takes the height its texts need.
+    TZebStringGrid* grid = zebGrid();
+    if (grid->SizeWhileTyping().Width()) grid->SizeColumnToText(grid->Col(), true);
+    if (grid->SizeWhileTyping().Height() && grid->WordWrap()) grid->AutoSizeRow(grid->Row());
 }
 
 void TZebInplaceEdit::autoComplete()

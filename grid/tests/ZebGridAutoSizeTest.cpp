@@ -1,5 +1,6 @@
 // Columns sized to their cells, rows to their wrapped texts and to a number of lines, and
 // running numbers, measured on a canvas with fixed metrics.
+#include "grid/tests/MetricsCanvas.h"
 #include "grid/tests/ZebGridFixture.h"
 
 #include "platform/vcl/Canvas.h"
@@ -12,19 +13,6 @@ using namespace zebgrid;
 namespace {
 
 using namespace zebtest;
-
-// Every character charWidth wide, every line lineHeight high.
-class MetricsCanvas : public vcl::TRecordingCanvas {
-public:
-    MetricsCanvas(int charWidth, int lineHeight) : charWidth_(charWidth), lineHeight_(lineHeight) {}
-
-protected:
-    vcl::TSize doTextExtent(const QString& text) override { return {int(text.size()) * charWidth_, lineHeight_}; }
-
-private:
-    int charWidth_;
-    int lineHeight_;
-};
 
 // A grid of cols x rows that measures with fixed metrics.
 void Measured(TZebStringGrid& grid, int cols, int rows, int charWidth, int lineHeight)

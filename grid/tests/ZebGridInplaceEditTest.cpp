@@ -1,5 +1,6 @@
 // The text editor: typing and paste filters by editor kind, the length limit, lookup
 // completion and history, Ctrl+Enter, walking out at the text's ends, Enter and Esc.
+#include "grid/tests/MetricsCanvas.h"
 #include "grid/tests/ZebGridEditFixture.h"
 
 #include <QClipboard>
@@ -188,21 +189,86 @@ TEST_F(EditGrid, LookupHistoryAddsNewNonEmptyTextsOnLeaving)
     EXPECT_EQ(grid->LookupItems(), QStringList({"Berlin", "Paris"}));
 }
 
-TEST_F(EditGrid, CtrlEnterBreaksTheLineAndGrowsTheRow)
+// Measured with fixed metrics: characters 10 pixels wide, lines 15 high; columns 64 wide (60
+// for the text), rows 21 high.
+struct SizingGrid : EditGrid {
+    void SetUp() override
+    {
+        EditGrid::SetUp();
+        grid->SetMeasureCanvas(std::make_unique<MetricsCanvas>(10, 15));
+        grid->SetDefaultColWidth(64);
+        grid->SetDefaultRowHeight(21);
+        grid->SetCells(1, 1, "");
+    }
+};
+
+TEST_F(SizingGrid, CtrlEnterBreaksTheLineAndGrowsTheRow)
 {
+    struct Case {
+        const char* what;
+        const char* neighbour;  // cell (2, 1)
+        int height;
+    };
+    const Case cases[] = {
+        {"two lines of 15 + 15 / 4", "", 2 * (15 + 3)},
+        {"a neighbour of three lines decides", "x\r\ny\r\nz", 3 * 15 + 4},
+    };
     grid->SetMultilinecells(true);
     grid->SizeWhileTyping().SetHeight(true);
-    const int before = grid->RowHeights(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid->SetCells(1, 1, "");
+        grid->SetCells(2, 1, c.neighbour);
+        grid->SetRowHeights(1, 21);
+        open(1, 1);
+        type("a");
+        key(Qt::Key_Return, Qt::ControlModifier);
+        type("b");
+        EXPECT_EQ(cell(1, 1), "a\r\nb");
+        EXPECT_EQ(grid->RowHeights(1), c.height);
+        EXPECT_TRUE(grid->EditorMode()) << "Ctrl+Enter is no Enter";
+        EXPECT_EQ(editor()->height(), grid->CellRect(1, 1).Height()) << "the editor follows the row";
+        key(Qt::Key_Escape);
+    }
+}
+
+TEST_F(SizingGrid, TypingSizesTheColumnAndTheWrappingRow)
+{
+    struct Case {
+        const char* what;
+        bool width, height, wordWrap;
+        int colWidth, rowHeight;
+    };
+    // "abcdefgh ij" is 110 pixels on one line; wrapped in 60 it takes two lines.
+    const Case cases[] = {
+        {"nothing sized", false, false, true, 64, 21},
+        {"the column grows to the text", true, false, false, 114, 21},
+        {"the wrapped row takes its lines", false, true, true, 64, 2 * 15 + 4},
+        {"an unwrapped row keeps its height", false, true, false, 64, 21},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid->SetCells(1, 1, "");
+        grid->SetColWidths(1, 64);
+        grid->SetRowHeights(1, 21);
+        grid->SizeWhileTyping().SetWidth(c.width);
+        grid->SizeWhileTyping().SetHeight(c.height);
+        grid->SetWordWrap(c.wordWrap);
+        open(1, 1);
+        type("abcdefgh ij");
+        EXPECT_EQ(grid->ColWidths(1), c.colWidth);
+        EXPECT_EQ(grid->RowHeights(1), c.rowHeight);
+        EXPECT_EQ(editor()->width(), grid->CellRect(1, 1).Width()) << "the editor follows the column";
+        key(Qt::Key_Escape);
+    }
+    // Deleting never narrows the column under the user's hands.
+    grid->SizeWhileTyping().SetWidth(true);
     grid->SetCells(1, 1, "");
     open(1, 1);
-    type("a");
-    key(Qt::Key_Return, Qt::ControlModifier);
-    type("b");
-    EXPECT_EQ(cell(1, 1), "a\r\nb");
-    const int h = grid->Canvas().TextHeight("gh");
-    EXPECT_EQ(grid->RowHeights(1), 2 * (h + h / 4));
-    EXPECT_GT(grid->RowHeights(1), before);
-    EXPECT_TRUE(grid->EditorMode()) << "Ctrl+Enter is no Enter";
+    type("abcdefgh ij");
+    for (int i = 0; i < 9; ++i) key(Qt::Key_Backspace);
+    EXPECT_EQ(cell(1, 1), "ab");
+    EXPECT_EQ(grid->ColWidths(1), 114);
 }
 
 TEST_F(EditGrid, ArrowsWalkOutAtTheTextEndsAndMoveBetweenLines)
@@ -260,6 +326,27 @@ TEST_F(EditGrid, EnterValidatesAndEscRestores)
     key(Qt::Key_Escape);
     EXPECT_EQ(cell(2, 1), "2,1");
     EXPECT_EQ(editor()->Text(), "2,1");
+}
+
+// Esc gives back the text the cell had when the editing began: not the one it had when the
+// cursor arrived (the application may write it meanwhile), nor a typed one (the column growing
+// under the editor asks again whether it may show).
+TEST_F(SizingGrid, EscRestoresTheTextEditingBeganWith)
+{
+    for (const bool handler : {false, true}) {
+        SCOPED_TRACE(handler ? "with OnGetEditorType" : "without OnGetEditorType");
+        if (handler) grid->OnGetEditorType = [](QObject*, int, int, TEditorType& k) { k = etText; };
+        grid->SizeWhileTyping().SetWidth(true);
+        grid->SetRow(2);
+        grid->SetCol(2);
+        grid->SetCells(2, 2, "written meanwhile");
+        QTest::keyClick(grid, Qt::Key_F2);
+        type(" and typed");
+        ASSERT_GT(grid->ColWidths(2), 64);
+        key(Qt::Key_Escape);
+        EXPECT_EQ(cell(2, 2), "written meanwhile");
+        grid->SetColWidths(2, 64);
+    }
 }
 
 TEST_F(EditGrid, PasswordShowsOneMaskPerCharacterAndNeverCopies)

@@ -72,6 +72,22 @@ TEST_F(EditGrid, AUserEditsThroughEveryKindOfEditor)
     EXPECT_EQ(cell(3, 4), QString::fromUtf8("Ωmega"));
     EXPECT_EQ(cursor(), (TGridCoord{1, 5}));
 
+    // The same combo as a pick list: it stays open while the event loop runs, Up picks the
+    // item above, Enter writes it and moves on into the next editor, Esc leaves that one.
+    kinds[3] = etDropDownList;
+    grid->SetCells(3, 5, "zeta");
+    open(3, 5);
+    QTest::qWait(20);
+    ASSERT_TRUE(grid->EditorControlShown());
+    EXPECT_EQ(grid->ComboEditor()->currentText(), "Zeta");
+    key(Qt::Key_Up);
+    key(Qt::Key_Return);
+    EXPECT_EQ(cell(3, 5), QString::fromUtf8("Ωmega"));
+    EXPECT_EQ(cursor(), (TGridCoord{4, 5}));
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(grid->EditorControlShown());
+    kinds[3] = etDropDown;
+
     // The row under an open editor vanishes: leaving writes into no other cell.
     grid->SetCells(4, 6, "keep");
     grid->SetCells(4, 7, "below");

@@ -82,7 +82,8 @@ void TZebCustomCombo::applyColor()
     update();
 }
 
-bool TZebCustomCombo::Hot() const { return isEnabled() && (mouseInside_ || hasFocus()); }
+// The combo stays the active control while its list has the keyboard.
+bool TZebCustomCombo::Hot() const { return isEnabled() && (mouseInside_ || hasFocus() || droppedDown_); }
 
 void TZebCustomCombo::showPopup()
 {

@@ -32,7 +32,7 @@ public:
     void SetColor(vcl::TColor value);
     bool ParentColor() const { return parentColor_; }
     void SetParentColor(bool value);
-    // The frame is drawn hot: the mouse is over the control or it has the focus.
+    // The frame is drawn hot: the mouse is over the control, it has the focus or its list is open.
     bool Hot() const;
     // The list is open.
     bool DroppedDown() const { return droppedDown_; }

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QTest>
 
 using namespace zebgrid;
@@ -149,6 +150,67 @@ TEST(ZebCombo, ButtonWidthRangeAndColoursWhileDisabled)
     combo.setEnabled(true);
     EXPECT_EQ(combo.Color(), vcl::clYellow) << "the colour set before disabling";
     EXPECT_EQ(combo.palette().color(QPalette::Base), vcl::ColorToQColor(vcl::clYellow));
+}
+
+// The frame keeps the parent's colour unless a focus frame is asked for; the button edge is
+// raised (lighter at its top left) or etched (darker there) while the combo is hot, and flat
+// in the face colour while cold or while its list is open.
+TEST(ZebCombo, FrameAndButtonEdgeFollowTheHotState)
+{
+    const QColor parentColour(10, 20, 30);
+    const QRgb face = vcl::ColorToQColor(vcl::clBtnFace).rgb();
+    enum Edge { Flat, Raised, Etched };
+    struct Case {
+        const char* what;
+        bool focusBorder, etched, focused, mouseInside, dropped;
+        bool focusFrame;  // the outer ring is a sunken edge, not the parent's colour
+        Edge edge;
+    };
+    const Case cases[] = {
+        {"cold", false, false, false, false, false, false, Flat},
+        {"focused, no focus frame", false, false, true, false, false, false, Raised},
+        {"focused with focus frame", true, false, true, false, false, true, Raised},
+        {"mouse over, etched", false, true, false, true, false, false, Etched},
+        {"etched with its list open", false, true, true, false, true, false, Flat},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget parent;
+        QPalette pal = parent.palette();
+        pal.setColor(QPalette::Window, parentColour);
+        parent.setPalette(pal);
+        auto* other = new QLineEdit(&parent);
+        other->setGeometry(5, 40, 60, 20);
+        auto* combo = new TZebComboBox(&parent);
+        combo->addItem("one");
+        combo->setGeometry(5, 5, 120, 24);
+        combo->SetButtonWidth(20);
+        combo->SetFocusBorder(c.focusBorder);
+        combo->SetEtched(c.etched);
+        parent.show();
+        QApplication::setActiveWindow(&parent);
+        if (c.focused) combo->setFocus();
+        else other->setFocus();
+        if (c.mouseInside) {
+            QEnterEvent enter(QPointF(3, 3), QPointF(3, 3), QPointF(8, 8));
+            QApplication::sendEvent(combo, &enter);
+        }
+        if (c.dropped) combo->showPopup();
+        EXPECT_EQ(combo->Hot(), c.focused || c.mouseInside) << "the open list keeps the combo hot";
+        const QImage drawn = combo->grab().toImage();
+        const QRgb ring = drawn.pixel(0, 0);
+        if (c.focusFrame) EXPECT_EQ(ring, combo->palette().color(QPalette::Dark).rgb()) << "a sunken edge";
+        else EXPECT_EQ(ring, parentColour.rgb());
+        // The button's left and bottom edges, beside the arrow.
+        const QRgb topLeft = drawn.pixel(combo->width() - 20, 4);
+        const QRgb bottomRight = drawn.pixel(combo->width() - 20 + 8, combo->height() - 3);
+        switch (c.edge) {
+        case Flat: EXPECT_EQ(topLeft, face); break;
+        case Raised: EXPECT_GT(qGray(topLeft), qGray(bottomRight)); break;
+        case Etched: EXPECT_LT(qGray(topLeft), qGray(bottomRight)); break;
+        }
+        if (c.dropped) combo->hidePopup();
+    }
 }
 
 TEST(ArrowWindow, FourShapesOfSevenPoints)

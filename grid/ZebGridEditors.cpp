@@ -429,11 +429,14 @@ void TGridCombo::focusOutEvent(QFocusEvent* e)
 
 TGridDatePicker::TGridDatePicker(TZebStringGrid* grid) : QDateTimeEdit(grid->viewport()), grid_(grid)
 {
-    // Flat: the window colour all round instead of a sunken border.
+    // Flat: the window colour all round instead of a sunken border, opaque so that the
+    // grid's focus frame does not show beside the fields and the button.
     setFrame(false);
     QPalette pal = palette();
     pal.setColor(QPalette::Base, vcl::ColorToQColor(vcl::clWindow));
+    pal.setColor(backgroundRole(), vcl::ColorToQColor(vcl::clWindow));
     setPalette(pal);
+    setAutoFillBackground(true);
 }
 
 void TGridDatePicker::ShowCellValue(const QString& text, bool time)

@@ -199,8 +199,8 @@ TEST(ZebCombo, FrameAndButtonEdgeFollowTheHotState)
         EXPECT_EQ(combo->Hot(), c.focused || c.mouseInside) << "the open list keeps the combo hot";
         const QImage drawn = combo->grab().toImage();
         const QRgb ring = drawn.pixel(0, 0);
-        if (c.focusFrame) EXPECT_EQ(ring, combo->palette().color(QPalette::Dark).rgb()) << "a sunken edge";
-        else EXPECT_EQ(ring, parentColour.rgb());
+        const QRgb expectedRing = c.focusFrame ? combo->palette().color(QPalette::Dark).rgb() : parentColour.rgb();
+        EXPECT_EQ(ring, expectedRing) << "a sunken edge for a focus frame, else the parent's colour";
         // The button's left and bottom edges, beside the arrow.
         const QRgb topLeft = drawn.pixel(combo->width() - 20, 4);
         const QRgb bottomRight = drawn.pixel(combo->width() - 20 + 8, combo->height() - 3);

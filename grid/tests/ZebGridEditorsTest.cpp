@@ -328,17 +328,34 @@ TEST_F(EditorControls, ControlsWearTheGridsFont)
     }
 }
 
-// The check box is opaque in the grid's colour: the cell's own text does not show through
-// beside the box.
-TEST_F(EditorControls, CheckBoxHidesTheCellBelow)
+// The check box and the date editors are opaque, the check box in the grid's colour, the
+// flat date editors in the window colour: neither the cell's own text nor the grid's focus
+// frame shows through beside them.
+TEST_F(EditorControls, CheckBoxAndDateEditorsHideTheCellBelow)
 {
     grid->SetColor(vcl::clYellow);
-    openAs(etCheckBox, 1, 1, "Paid");
-    TGridCheckBox* box = grid->CheckBoxEditor();
-    const QImage drawn = box->grab().toImage();
-    EXPECT_EQ(drawn.pixelColor(drawn.width() - 2, drawn.height() / 2), vcl::ColorToQColor(vcl::clYellow));
-    EXPECT_EQ(drawn.pixelColor(1, 1), vcl::ColorToQColor(vcl::clYellow));
-    key(Qt::Key_Escape);
+    struct Case {
+        TEditorType kind;
+        QWidget* control;
+        vcl::TColor colour;
+    };
+    const Case cases[] = {{etCheckBox, grid->CheckBoxEditor(), vcl::clYellow},
+                          {etDate, grid->GetDateEditor(), vcl::clWindow},
+                          {etDateUpDown, grid->GetDateEditor(), vcl::clWindow},
+                          {etTime, grid->GetDateEditor(), vcl::clWindow}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kKindNames[c.kind]);
+        openAs(c.kind, 1, 1, c.kind == etTime ? "10:00:00" : c.kind == etCheckBox ? "Paid" : "17/12/2026");
+        ASSERT_TRUE(c.control->isVisible());
+        const QImage drawn = c.control->grab().toImage();
+        const QColor colour = vcl::ColorToQColor(c.colour);
+        EXPECT_EQ(drawn.pixelColor(0, 0), colour);
+        EXPECT_EQ(drawn.pixelColor(0, drawn.height() - 1), colour);
+        if (c.kind == etCheckBox) {
+            EXPECT_EQ(drawn.pixelColor(drawn.width() - 2, drawn.height() / 2), colour) << "beside the caption";
+        }
+        key(Qt::Key_Escape);
+    }
 }
 
 TEST_F(EditorControls, EllipsisButtonAsksTheHandlerAndTheCellTakesItsAnswer)

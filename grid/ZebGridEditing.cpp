@@ -44,7 +44,8 @@ bool TZebStringGrid::CanEditShow()
     // may have written it since the cursor came; while the editor is open (a row or column
     // resized under it asks again) it is the text before the typing.
     const bool beginning = !InplaceEditor() || !InplaceEditor()->isVisible();
-    if (result && !editorShown_ && beginning) editStartText_ = cellText(RealCol(), Row());
+    if (result && !editorShown_ && beginning)
+        editStartText_ = cellText(RealCol(), Row());
     if (result && !editorShown_ && OnGetEditorType) {
         editorKind_ = etText;
         OnGetEditorType(this, RealCol(), Row(), editorKind_);

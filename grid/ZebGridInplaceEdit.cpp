@@ -278,8 +278,10 @@ void TZebInplaceEdit::growRowForLineBreak()
     for (int c = 0; c < grid->RealColCount(); ++c)
         most = std::max(most, LineCount(grid->Cells(c, grid->Row()), true));
     // A cell of the row with more lines than this one will have decides the height.
-    if (lines < most) grid->AutoSizeRow(grid->Row());
-    else grid->SetRowLines(grid->Row(), lines, 0);
+    if (lines < most)
+        grid->AutoSizeRow(grid->Row());
+    else
+        grid->SetRowLines(grid->Row(), lines, 0);
 }
 
 void TZebInplaceEdit::KeyUp(vcl::Word& Key, vcl::TShiftState Shift)
@@ -289,8 +291,10 @@ void TZebInplaceEdit::KeyUp(vcl::Word& Key, vcl::TShiftState Shift)
     // The cell holds the typed text already: its column grows to it (never shrinks under
     // the user's hands), a wrapping row takes the height its texts need.
     TZebStringGrid* grid = zebGrid();
-    if (grid->SizeWhileTyping().Width()) grid->SizeColumnToText(grid->Col(), true);
-    if (grid->SizeWhileTyping().Height() && grid->WordWrap()) grid->AutoSizeRow(grid->Row());
+    if (grid->SizeWhileTyping().Width())
+        grid->SizeColumnToText(grid->Col(), true);
+    if (grid->SizeWhileTyping().Height() && grid->WordWrap())
+        grid->AutoSizeRow(grid->Row());
 }
 
 void TZebInplaceEdit::autoComplete()

@@ -189,13 +189,16 @@ TEST(ZebCombo, FrameAndButtonEdgeFollowTheHotState)
         combo->SetEtched(c.etched);
         parent.show();
         QApplication::setActiveWindow(&parent);
-        if (c.focused) combo->setFocus();
-        else other->setFocus();
+        if (c.focused)
+            combo->setFocus();
+        else
+            other->setFocus();
         if (c.mouseInside) {
             QEnterEvent enter(QPointF(3, 3), QPointF(3, 3), QPointF(8, 8));
             QApplication::sendEvent(combo, &enter);
         }
-        if (c.dropped) combo->showPopup();
+        if (c.dropped)
+            combo->showPopup();
         EXPECT_EQ(combo->Hot(), c.focused || c.mouseInside) << "the open list keeps the combo hot";
         const QImage drawn = combo->grab().toImage();
         const QRgb ring = drawn.pixel(0, 0);
@@ -209,7 +212,8 @@ TEST(ZebCombo, FrameAndButtonEdgeFollowTheHotState)
         case Raised: EXPECT_GT(qGray(topLeft), qGray(bottomRight)); break;
         case Etched: EXPECT_LT(qGray(topLeft), qGray(bottomRight)); break;
         }
-        if (c.dropped) combo->hidePopup();
+        if (c.dropped)
+            combo->hidePopup();
     }
 }
 

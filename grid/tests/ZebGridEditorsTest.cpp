@@ -311,11 +311,10 @@ TEST_F(EditorControls, ControlsWearTheGridsFont)
         TEditorType kind;
         QWidget* control;
     };
-    const Case cases[] = {{etSpin, grid->SpinEditor()},       {etDropDown, grid->ComboEditor()},
-                          {etDropDownList, grid->ComboEditor()}, {etEllipsis, grid->EllipsisEditor()},
-                          {etUnitEdit, grid->UnitEditor()},    {etCheckBox, grid->CheckBoxEditor()},
-                          {etDate, grid->GetDateEditor()},     {etTime, grid->GetDateEditor()},
-                          {etButton, grid->ButtonEditor()}};
+    const Case cases[] = {
+        {etSpin, grid->SpinEditor()},         {etDropDown, grid->ComboEditor()}, {etDropDownList, grid->ComboEditor()},
+        {etEllipsis, grid->EllipsisEditor()}, {etUnitEdit, grid->UnitEditor()},  {etCheckBox, grid->CheckBoxEditor()},
+        {etDate, grid->GetDateEditor()},      {etTime, grid->GetDateEditor()},   {etButton, grid->ButtonEditor()}};
     for (const Case& c : cases) {
         SCOPED_TRACE(kKindNames[c.kind]);
         openAs(c.kind, 1, 1, "7");

@@ -266,7 +266,8 @@ TEST_F(SizingGrid, TypingSizesTheColumnAndTheWrappingRow)
     grid->SetCells(1, 1, "");
     open(1, 1);
     type("abcdefgh ij");
-    for (int i = 0; i < 9; ++i) key(Qt::Key_Backspace);
+    for (int i = 0; i < 9; ++i)
+        key(Qt::Key_Backspace);
     EXPECT_EQ(cell(1, 1), "ab");
     EXPECT_EQ(grid->ColWidths(1), 114);
 }
@@ -335,7 +336,8 @@ TEST_F(SizingGrid, EscRestoresTheTextEditingBeganWith)
 {
     for (const bool handler : {false, true}) {
         SCOPED_TRACE(handler ? "with OnGetEditorType" : "without OnGetEditorType");
-        if (handler) grid->OnGetEditorType = [](QObject*, int, int, TEditorType& k) { k = etText; };
+        if (handler)
+            grid->OnGetEditorType = [](QObject*, int, int, TEditorType& k) { k = etText; };
         grid->SizeWhileTyping().SetWidth(true);
         grid->SetRow(2);
         grid->SetCol(2);

@@ -185,6 +185,7 @@ void TZebStringGrid::ColWidthsChanged()
 {
     vcl::TStringGrid::ColWidthsChanged();
     if (stretchAllowed_ && ColumnSize_->Stretch()) StretchColumns();
+    columnWidthsChangedByGesture();
 }
 
 void TZebStringGrid::SizeChanged(int OldColCount, int OldRowCount)
@@ -358,7 +359,6 @@ void TZebStringGrid::SetBackGround(const TBackGround& v) { BackGround_->Assign(v
 
 QString TZebStringGrid::CellDisplayText(int ACol, int ARow) { return cellText(ACol, ARow); }
 void TZebStringGrid::EditorWordWrapChanged() {}
-void TZebStringGrid::HoverTimer() {}
 
 // ---- Invariants
 

@@ -40,6 +40,7 @@ class TGridDatePicker;
 class TGridEditBtn;
 class TGridSpin;
 class TGridUnitEditBtn;
+class TArrowWindow;
 class TZebInplaceEdit;
 
 // One parked (hidden) row: its real index and everything it held.
@@ -408,6 +409,25 @@ public:
     bool CaretPositioningPending() const { return caretPending_; }
     void SetCaretPositioningPending(bool v) { caretPending_ = v; }
 
+    // ---- Mouse, keyboard and focus (ZebGridInput.cpp). Cells by display column unless a
+    // comment says real.
+    // A plain left-button selection of rows is being made (the disjunct row marks were emptied
+    // at its press; painting shows the selection as it grows).
+    bool MouseSelecting() const { return mouseSelecting_; }
+    // Milliseconds the last sort by a header click took.
+    int LastSortTime() const { return lastSortTime_; }
+    // Repaints the cells between the selection's corners.
+    void InvalidateSelection();
+    // The anchor of a Tessmark cell under a client point, laid out as painting lays it out;
+    // empty when there is none.
+    QString AnchorAt(int ACol, int ARow, int X, int Y);
+    // Where the left press that asked for caret positioning was, in screen coordinates.
+    QPoint CaretPressPoint() const { return caretPressAt_; }
+    // The header that follows the mouse while a column or row is dragged with EnhRowColMove,
+    // and the four target markers (0 up, 1 down, 2 right, 3 left); null before the first drag.
+    TGridButton* FloatingHeader() const { return floatingHeader_; }
+    TArrowWindow* ArrowMarker(int Direction) const;
+
     // Verifies the invariants of the store, the hidden-column map and the parked rows; throws
     // std::logic_error naming the first one broken.
     void checkConsistency() const;
@@ -665,13 +685,30 @@ protected:
 
     // The size a Tessmark text takes laid out without a width limit.
     virtual void MeasureHTMLCell(const QString& text, int& Width, int& Height);
-    // Not built yet, each does nothing: the text editor's word wrap and the hover timer's work.
+    // Not built yet, does nothing: the text editor's word wrap.
     virtual void EditorWordWrapChanged();
+    // Each tick of the hover timer: the cursor goes to the data cell under the mouse.
     virtual void HoverTimer();
     // Takes drops while registered (OleDropTarget outside design time).
     virtual void DropTargetChanged(bool registered);
     // Called after a paste with the clipboard origin and the cells written; does nothing here.
     virtual void PasteDone(QPoint Origin, vcl::TGridRect Pasted);
+
+    // Mouse, keyboard and focus (ZebGridInput.cpp).
+    void WMKeyDown(vcl::TWMKey& Message) override;
+    void KeyUp(vcl::Word& Key, vcl::TShiftState Shift) override;
+    void WMLButtonDown(vcl::TWMMouse& Message) override;
+    void WMLButtonUp(vcl::TWMMouse& Message) override;
+    void WMLButtonDblClk(vcl::TWMMouse& Message) override;
+    void WMRButtonDown(vcl::TWMMouse& Message) override;
+    void MouseMove(vcl::TShiftState Shift, int X, int Y) override;
+    void RowHeightsChanged() override;
+    void WMSetFocus(QWidget* lostFocus) override;
+    void CMCursorChanged() override;
+    void CMHintShow(vcl::THintInfo& HintInfo) override;
+    // A link the user clicked and the application let through: opened by the desktop when it is
+    // an http, https, ftp or mailto link, else refused with a message.
+    virtual void OpenAnchor(const QString& Anchor);
 
     void Loaded() override;
     void CreateWnd() override;
@@ -847,6 +884,39 @@ private:
     bool entered_ = false;
     bool editorSwitching_ = false;
     bool caretPending_ = false;
+    // Mouse, keyboard and focus state (ZebGridInput.cpp).
+    void radioClick(int ACol, int ARow, int X, int Y);
+    bool linkClick(int ACol, int ARow, int X, int Y);
+    bool wholeAreaSelect(int ACol, int ARow);
+    void dragMarkers(int X, int Y, int ACol, int ARow);
+    void endDrag();
+    void headerClickSort(int ACol, int ARow, int X);
+    void setGridCursor(vcl::TCursor cursor);
+    // ColumnMoved's and ColWidthsChanged's part of the gestures.
+    void followSortColumn(int FromIndex, int ToIndex);
+    void columnWidthsChangedByGesture();
+    bool mouseSelecting_ = false;
+    bool ctrlPressOnSelected_ = false;
+    bool movedDuringPress_ = false;
+    bool sizedDuringPress_ = false;
+    bool columnSized_ = false;
+    bool allColumnSizing_ = false;
+    bool headerDblClickHandled_ = false;
+    bool internalCursorChange_ = false;
+    bool dragging_ = false;
+    int moveSource_ = -1;
+    vcl::TGridCoord pressCell_{-1, -1};
+    vcl::TGridCoord sizingCell_{-1, -1};
+    vcl::TGridCoord markerCell_{-1, -1};
+    vcl::TGridCoord hintCell_{-1, -1};
+    QPoint pressAt_;
+    QPoint pressInCell_;    // the press's offset from its cell's top-left
+    QPoint pressToEdges_;   // the press's offset from the sizing cell's right and bottom edges
+    QPoint caretPressAt_;
+    vcl::TGridRect lastSelection_;
+    int lastSortTime_ = 0;
+    TGridButton* floatingHeader_ = nullptr;
+    TArrowWindow* arrowMarkers_[4] = {nullptr, nullptr, nullptr, nullptr};
     QPointer<vcl::TForm> form_;
     vcl::TForm::ListenerId formListener_ = 0;
     int formWidth_ = 0;

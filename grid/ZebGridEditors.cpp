@@ -405,8 +405,8 @@ void TGridCombo::focusInEvent(QFocusEvent* e)
 {
     TZebComboBox::focusInEvent(e);
     if (!grid_->CaretPositioningPending() || !lineEdit()) return;
-    const QPoint p = lineEdit()->mapFromGlobal(QCursor::pos());
-    if (rect().contains(mapFromGlobal(QCursor::pos()))) {
+    const QPoint p = lineEdit()->mapFromGlobal(grid_->CaretPressPoint());
+    if (rect().contains(mapFromGlobal(grid_->CaretPressPoint()))) {
         lineEdit()->deselect();
         lineEdit()->setCursorPosition(lineEdit()->cursorPositionAt(p));
         grid_->SetCaretPositioningPending(false);

@@ -344,6 +344,7 @@ void TZebStringGrid::ColumnMoved(int FromIndex, int ToIndex)
         for (auto& item : hiddenRows_) item->cells_.MoveColumn(from, to);
         hiddenCols_.MoveShown(from, to);
         relinkImageLists();
+        followSortColumn(from, to);
         Invalidate();
     }
     // The store has moved by real columns: only the event is left to the class library.
@@ -364,6 +365,7 @@ void TZebStringGrid::RowMoved(int FromIndex, int ToIndex)
     }
     vcl::TStringGrid::RowMoved(FromIndex, ToIndex);
     relinkImageLists();
+    movedDuringPress_ = true;
 }
 
 namespace {

@@ -354,7 +354,7 @@ void TZebInplaceEdit::WMSetFocus()
         return;
     }
     if (grid->CaretPositioningPending()) {
-        const QPoint p = viewport()->mapFromGlobal(QCursor::pos());
+        const QPoint p = viewport()->mapFromGlobal(grid->CaretPressPoint());
         if (p.x() >= 0 && p.y() >= 0 && p.x() <= width() && p.y() <= height()) {
             setTextCursor(cursorForPosition(p));
             grid->SetCaretPositioningPending(false);

@@ -160,8 +160,8 @@ void ZebCellPainter::Prepare()
 
     align_ = g_.GetCellAlignment(realCol_, row_);
     // A row outside the disjunct selection loses the selection colours the base gave it.
-    if (realCol_ >= g_.FixedCols() && row_ >= g_.FixedRows() && g_.MouseActions_->DisjunctRowSelect() &&
-        !g_.RowSelected(row_)) {
+    if (realCol_ >= g_.FixedCols() && row_ >= g_.FixedRows() && !g_.mouseSelecting_ &&
+        g_.MouseActions_->DisjunctRowSelect() && !g_.RowSelected(row_)) {
         canvas_.Brush().SetColor(g_.Color());
         canvas_.Font().SetColor(g_.Font().Color());
         if (g_.OnGetCellColor)
@@ -835,6 +835,27 @@ TCellLayout TZebStringGrid::CellLayout(int ACol, int ARow, vcl::TCanvas* ACanvas
     canvas.Font() = font;
     canvas.Brush() = brush;
     return painter.Layout();
+}
+
+QString TZebStringGrid::AnchorAt(int ACol, int ARow, int X, int Y)
+{
+    // Laid out as painting lays it out, in the font the events give the cell, so the words lie
+    // where they are drawn.
+    vcl::TCanvas& canvas = Canvas();
+    const vcl::TFont font = canvas.Font();
+    const vcl::TBrush brush = canvas.Brush();
+    ZebCellPainter painter(*this, canvas, ACol, ARow, CellRect(ACol, ARow), {});
+    painter.Prepare();
+    painter.Lay();
+    const vcl::TRect area = painter.Layout().Markup;
+    QString anchor, plain;
+    int width = 0, height = 0;
+    const bool hit = area.Width() > 0 && area.Height() > 0 &&
+                     RenderHTMLCell(canvas, cellText(ColToReal(ACol), ARow), area, GridImages(), X, Y, true, false,
+                                    false, 1.0, URLColor_, anchor, plain, width, height);
+    canvas.Font() = font;
+    canvas.Brush() = brush;
+    return hit ? anchor : QString();
 }
 
 void TZebStringGrid::drawSortGlyph(vcl::TCanvas& canvas, int x, int y)

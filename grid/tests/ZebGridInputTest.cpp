@@ -7,6 +7,7 @@
 #include "grid/ZebGridPaint.h"
 #include "grid/ZebObjArrow.h"
 
+#include "platform/vcl/Canvas.h"
 #include "platform/vcl/Forms.h"
 
 #include <QHelpEvent>
@@ -364,9 +365,23 @@ TEST_F(MouseTest, CtrlClicksMakeADisjunctRowSelection)
     click(2, 4, Qt::ControlModifier);  // again: taken out
     EXPECT_EQ(marked(), (std::vector<int>{2, 6}));
     // A plain drag starts afresh; while it runs the grid says so (painting shows its rows).
+    grid->SetSelectionColor(vcl::clNavy);
+    auto paintedSelected = [&](int row) {
+        vcl::TRecordingCanvas canvas;
+        grid->PaintTo(canvas);
+        const vcl::TRect r = grid->CellRect(2, row);
+        // The last fill of the cell is what shows.
+        const QString fill = QStringLiteral("fill %1,%2,%3,%4 ").arg(r.Left).arg(r.Top).arg(r.Right).arg(r.Bottom);
+        QString last;
+        for (const auto& op : canvas.Ops())
+            if (op.ToString().startsWith(fill)) last = op.ToString();
+        return last == fill + "#000080";
+    };
     press(at(2, 3));
     EXPECT_TRUE(grid->MouseSelecting());
     EXPECT_TRUE(marked().empty());
+    EXPECT_TRUE(paintedSelected(3)) << "the rows being selected show as selected before they are marked";
+    EXPECT_FALSE(paintedSelected(2));
     drag(at(2, 4));
     drag(at(2, 5));
     release(at(2, 5));
@@ -469,6 +484,30 @@ TEST_F(MouseTest, AllColumnSizeGivesEveryColumnTheDraggedWidth)
     EXPECT_EQ(widths(), std::vector<int>(4, 80));
     EXPECT_EQ(grid->ColWidths(0), 64);
     EXPECT_EQ(ended, (std::vector<int>{1}));
+}
+
+TEST(GridDesignInput, SizingWhileDesignedShowsTheWidthOrHeightInAHint)
+{
+    TZebStringGrid grid(nullptr, true);
+    grid.SetOptions(grid.Options() + vcl::goColSizing + vcl::goRowSizing);
+    grid.resize(400, 200);
+    grid.show();
+    QWidget* view = grid.viewport();
+    const vcl::TRect head = grid.CellRect(2, 0);
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(head.Right, 10));
+    QTest::mouseMove(view, QPoint(head.Right + 30, 10));
+    ASSERT_NE(grid.HintWindow(), nullptr);
+    EXPECT_TRUE(grid.HintWindow()->IsHintVisible());
+    EXPECT_EQ(grid.HintWindow()->HintText(), "cw=94");
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(head.Right + 30, 10));
+    EXPECT_FALSE(grid.HintWindow()->IsHintVisible());
+    EXPECT_EQ(grid.ColWidths(2), 94);
+    const vcl::TRect rowHead = grid.CellRect(0, 2);
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(10, rowHead.Bottom));
+    QTest::mouseMove(view, QPoint(10, rowHead.Bottom - 6));
+    EXPECT_EQ(grid.HintWindow()->HintText(), "rh=15");
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(10, rowHead.Bottom - 6));
+    EXPECT_FALSE(grid.HintWindow()->IsHintVisible());
 }
 
 // ---- Moving with the floating header

@@ -910,8 +910,8 @@ private:
     vcl::TGridCoord markerCell_{-1, -1};
     vcl::TGridCoord hintCell_{-1, -1};
     QPoint pressAt_;
-    QPoint pressInCell_;    // the press's offset from its cell's top-left
-    QPoint pressToEdges_;   // the press's offset from the sizing cell's right and bottom edges
+    QPoint pressInCell_;   // the press's offset from its cell's top-left
+    QPoint pressToEdges_;  // the press's offset from the sizing cell's right and bottom edges
     QPoint caretPressAt_;
     vcl::TGridRect lastSelection_;
     int lastSortTime_ = 0;

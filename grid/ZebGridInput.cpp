@@ -21,6 +21,8 @@
 
 #include <algorithm>
 
+namespace zebgrid {
+
 namespace {
 
 constexpr vcl::TCursor kLinkCursor = 8009;
@@ -52,7 +54,8 @@ TArrowWindow* TZebStringGrid::ArrowMarker(int Direction) const
 
 void TZebStringGrid::setGridCursor(vcl::TCursor cursor)
 {
-    if (Cursor() == cursor) return;
+    if (Cursor() == cursor)
+        return;
     internalCursorChange_ = true;
     SetCursor(cursor);
 }
@@ -61,7 +64,8 @@ void TZebStringGrid::CMCursorChanged()
 {
     vcl::TStringGrid::CMCursorChanged();
     // A cursor the application sets becomes the one the grid returns to.
-    if (!internalCursorChange_) defaultCursor_ = Cursor();
+    if (!internalCursorChange_)
+        defaultCursor_ = Cursor();
     internalCursorChange_ = false;
 }
 
@@ -73,8 +77,8 @@ void TZebStringGrid::InvalidateSelection()
         Invalidate();  // a corner scrolled out of view: its rectangle is empty
         return;
     }
-    InvalidateRect({std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
-                    std::max(a.Bottom, b.Bottom)});
+    InvalidateRect(
+        {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right), std::max(a.Bottom, b.Bottom)});
 }
 
 // ---- Keys
@@ -121,21 +125,27 @@ void TZebStringGrid::WMKeyDown(vcl::TWMKey& Message)
         const int row = Row();
         if (Navigation_->InsertPosition() == pInsertAfter) {
             InsertRows(row + 1, 1);
-            if (OnAutoInsertRow) OnAutoInsertRow(this, row + 1);
+            if (OnAutoInsertRow)
+                OnAutoInsertRow(this, row + 1);
             SetRow(row + 1);
         } else {
             InsertRows(row, 1);
-            if (OnAutoInsertRow) OnAutoInsertRow(this, row);
+            if (OnAutoInsertRow)
+                OnAutoInsertRow(this, row);
         }
     }
     if (key == vcl::VK_DELETE && Navigation_->AllowDeleteRow() && RowCount() - FixedFooters_ - FixedRows() > 0) {
         const int row = Row();
-        if (RowCount() - FixedRows() == 1) ClearRows(row, 1);  // the last data row is emptied, not deleted
-        else DeleteRows(row, 1);
+        if (RowCount() - FixedRows() == 1)
+            ClearRows(row, 1);  // the last data row is emptied, not deleted
+        else
+            DeleteRows(row, 1);
         // The deleted row's index is reported; after the last row above the footers the
         // cursor goes up one.
-        if (row >= RowCount() - FixedFooters_) SetRow(std::max(FixedRows(), row - 1));
-        if (OnAutoDeleteRow) OnAutoDeleteRow(this, row);
+        if (row >= RowCount() - FixedFooters_)
+            SetRow(std::max(FixedRows(), row - 1));
+        if (OnAutoDeleteRow)
+            OnAutoDeleteRow(this, row);
     }
 }
 
@@ -146,7 +156,8 @@ void TZebStringGrid::KeyUp(vcl::Word& Key, vcl::TShiftState Shift)
         key == vcl::VK_INSERT || key == vcl::VK_DELETE)
         ClearTypedLookup();
     vcl::TStringGrid::KeyUp(Key, Shift);
-    if (IsArrowKey(key) && Navigation_->AlwaysEdit()) ShowEditor();
+    if (IsArrowKey(key) && Navigation_->AlwaysEdit())
+        ShowEditor();
 }
 
 // ---- Focus
@@ -154,9 +165,11 @@ void TZebStringGrid::KeyUp(vcl::Word& Key, vcl::TShiftState Shift)
 void TZebStringGrid::WMSetFocus(QWidget* lostFocus)
 {
     vcl::TStringGrid::WMSetFocus(lostFocus);
-    if (!Navigation_->AlwaysEdit() || IsCheckBoxCell(RealCol(), Row())) return;
+    if (!Navigation_->AlwaysEdit() || IsCheckBoxCell(RealCol(), Row()))
+        return;
     // Coming back from the grid's own editor leaves it closed (it was just left with a key).
-    if (InplaceEditor() && lostFocus == InplaceEditor()) return;
+    if (InplaceEditor() && lostFocus == InplaceEditor())
+        return;
     ShowEditor();
 }
 
@@ -182,9 +195,12 @@ void TZebStringGrid::WMLButtonDown(vcl::TWMMouse& Message)
     }
     {
         int sc = -1, sr = -1;
-        if (r == 0) MouseToCell(X - kBorderSlack, Y, sc, sr);
-        else if (c != 0) MouseToCell(X, Y, sc, sr);
-        else MouseToCell(X, Y - kBorderSlack, sc, sr);
+        if (r == 0)
+            MouseToCell(X - kBorderSlack, Y, sc, sr);
+        else if (c != 0)
+            MouseToCell(X, Y, sc, sr);
+        else
+            MouseToCell(X, Y - kBorderSlack, sc, sr);
         sizingCell_ = {sc, sr};
     }
     pressCell_ = {c, r};
@@ -194,17 +210,20 @@ void TZebStringGrid::WMLButtonDown(vcl::TWMMouse& Message)
         return;
     }
     if (!designing_) {
-        if (IsFixedCell(c, r)) return;
+        if (IsFixedCell(c, r))
+            return;
         if (r >= FixedRows() && c == 0 && IsNodeRow(r)) {
             const int real = RowToReal(r);
             SetRow(r);
             const TCellGraphic* node = nodeGraphic(real);
             if (node && node->State) {
                 ExpandNodeRow(real);
-                if (OnExpandNode) OnExpandNode(this, r, real);
+                if (OnExpandNode)
+                    OnExpandNode(this, r, real);
             } else {
                 ContractNodeRow(real);
-                if (OnContractNode) OnContractNode(this, r, real);
+                if (OnContractNode)
+                    OnContractNode(this, r, real);
             }
             return;
         }
@@ -212,7 +231,8 @@ void TZebStringGrid::WMLButtonDown(vcl::TWMMouse& Message)
             radioClick(c, r, X, Y);
             return;
         }
-        if (c == 0 && nodeRowCount_ > 0) return;
+        if (c == 0 && nodeRowCount_ > 0)
+            return;
     }
     const vcl::TRect cell = CellRect(c, r);
     const vcl::TRect sizing = CellRect(sizingCell_.X, sizingCell_.Y);
@@ -226,15 +246,19 @@ void TZebStringGrid::WMLButtonDown(vcl::TWMMouse& Message)
             ctrlPressOnSelected_ = true;
         }
     }
-    if (URLShow_ && linkClick(c, r, X, Y)) return;
+    if (URLShow_ && linkClick(c, r, X, Y))
+        return;
     moveSource_ = -1;
     if (wholeAreaSelect(c, r)) {
         // The cell that was being edited is checked, the editor closed (the focus stays).
-        if (entered_) ValidateEditedCell(cellText(RealCol(), Row()));
+        if (entered_)
+            ValidateEditedCell(cellText(RealCol(), Row()));
         HideEditor();
     }
-    if (c >= FixedCols() && r < FixedRows()) moveSource_ = c;
-    else if (c < FixedCols() && r >= FixedRows()) moveSource_ = r;
+    if (c >= FixedCols() && r < FixedRows())
+        moveSource_ = c;
+    else if (c < FixedCols() && r >= FixedRows())
+        moveSource_ = r;
     pressInCell_ = {X - cell.Left, Y - cell.Top};
 
     const int real = ColToReal(c);
@@ -249,7 +273,8 @@ void TZebStringGrid::WMLButtonDown(vcl::TWMMouse& Message)
             OnCheckBoxClick(this, c, r, state);
     }
     vcl::TStringGrid::WMLButtonDown(Message);
-    if (OnClickCell) OnClickCell(this, r, c);
+    if (OnClickCell)
+        OnClickCell(this, r, c);
     if (MouseActions_->DirectEdit() && allowed && c >= FixedCols() && r >= FixedRows() &&
         X > cell.Left + kDirectEditMargin && X < cell.Right - kDirectEditMargin)
         ShowEditor();
@@ -263,7 +288,8 @@ void TZebStringGrid::radioClick(int ACol, int ARow, int X, int Y)
     SetCol(ACol);
     const int real = ColToReal(ACol);
     TCellGraphic* graphic = GetCellGraphic(real, ARow);
-    if (!graphic || !graphic->Captions) return;
+    if (!graphic || !graphic->Captions)
+        return;
     const TCellLayout layout = CellLayout(ACol, ARow);
     const std::vector<vcl::TRect>& buttons = layout.RadioButtons;
     const bool horizontal = graphic->State;
@@ -271,25 +297,35 @@ void TZebStringGrid::radioClick(int ACol, int ARow, int X, int Y)
     for (int i = 0; i < int(buttons.size()); ++i) {
         const int start = i == 0 ? (horizontal ? layout.Cell.Left : layout.Cell.Top)
                                  : (horizontal ? buttons[std::size_t(i)].Left - 2 : buttons[std::size_t(i)].Top - 2);
-        if ((horizontal ? X : Y) >= start) chosen = i;
+        if ((horizontal ? X : Y) >= start)
+            chosen = i;
     }
-    if (chosen < 0) return;
-    if (graphic->Index == -1) setCellText(real, ARow, graphic->Captions->value(chosen));
-    else graphic->Index = chosen;
+    if (chosen < 0)
+        return;
+    if (graphic->Index == -1)
+        setCellText(real, ARow, graphic->Captions->value(chosen));
+    else
+        graphic->Index = chosen;
     setCellText(real, ARow, cellText(real, ARow));  // repaints
-    if (OnRadioClick) OnRadioClick(this, ACol, ARow, chosen);
+    if (OnRadioClick)
+        OnRadioClick(this, ACol, ARow, chosen);
 }
 
 bool TZebStringGrid::linkClick(int ACol, int ARow, int X, int Y)
 {
     const QString text = cellText(ColToReal(ACol), ARow);
     QString anchor;
-    if (IsURLText(text)) anchor = text;
-    else if (text.contains(QLatin1String("</"))) anchor = AnchorAt(ACol, ARow, X, Y);
-    if (anchor.isEmpty()) return false;
+    if (IsURLText(text))
+        anchor = text;
+    else if (text.contains(QLatin1String("</")))
+        anchor = AnchorAt(ACol, ARow, X, Y);
+    if (anchor.isEmpty())
+        return false;
     bool autoHandle = true;
-    if (OnAnchorClick) OnAnchorClick(this, ARow, ACol, anchor, autoHandle);
-    if (autoHandle) OpenAnchor(anchor);
+    if (OnAnchorClick)
+        OnAnchorClick(this, ARow, ACol, anchor, autoHandle);
+    if (autoHandle)
+        OpenAnchor(anchor);
     return true;
 }
 
@@ -297,9 +333,9 @@ void TZebStringGrid::OpenAnchor(const QString& Anchor)
 {
     // A cell's text can come from any file or paste: only web and mail links reach the desktop.
     if (!vcl::IsOpenableURL(Anchor)) {
-        vcl::MessageDlg(QStringLiteral("The link \"%1\" was not opened: only http, https, ftp and mailto links open.")
-                            .arg(Anchor),
-                        vcl::mtWarning, {vcl::mbOK});
+        vcl::MessageDlg(
+            QStringLiteral("The link \"%1\" was not opened: only http, https, ftp and mailto links open.").arg(Anchor),
+            vcl::mtWarning, {vcl::mbOK});
         return;
     }
     vcl::OpenURL(Anchor);
@@ -307,7 +343,8 @@ void TZebStringGrid::OpenAnchor(const QString& Anchor)
 
 bool TZebStringGrid::wholeAreaSelect(int ACol, int ARow)
 {
-    if (!Options().Contains(vcl::goRangeSelect)) return false;
+    if (!Options().Contains(vcl::goRangeSelect))
+        return false;
     const int fc = FixedCols(), fr = FixedRows();
     vcl::TGridRect area;
     if (ACol < fc && ARow < fr && MouseActions_->AllSelect())
@@ -318,7 +355,8 @@ bool TZebStringGrid::wholeAreaSelect(int ACol, int ARow)
         area = {ACol, fr, ACol, RowCount() - 1};
     else
         return false;
-    if (area.Right < area.Left || area.Bottom < area.Top) return false;
+    if (area.Right < area.Left || area.Bottom < area.Top)
+        return false;
     SetSelection(area);
     return true;
 }
@@ -335,13 +373,17 @@ void TZebStringGrid::WMLButtonUp(vcl::TWMMouse& Message)
     MouseToCell(X, Y, c, r);
     mouseSelecting_ = false;
     for (TArrowWindow* marker : arrowMarkers_)
-        if (marker) marker->hide();
-    if (designing_ && hintWindow_) hintWindow_->ReleaseHandle();
+        if (marker)
+            marker->hide();
+    if (designing_ && hintWindow_)
+        hintWindow_->ReleaseHandle();
     if (MouseActions_->DisjunctRowSelect() && r >= FixedRows()) {
         const vcl::TGridRect sel = Selection();
         for (int row = sel.Top; row <= sel.Bottom && row < RowCount(); ++row)
-            if (row >= 0 && !RowSelected(row)) SetRowSelected(row, true);
-        if (ctrlPressOnSelected_ && r < RowCount()) SetRowSelected(r, false);
+            if (row >= 0 && !RowSelected(row))
+                SetRowSelected(row, true);
+        if (ctrlPressOnSelected_ && r < RowCount())
+            SetRowSelected(r, false);
         Invalidate();
     }
     ctrlPressOnSelected_ = false;
@@ -349,17 +391,22 @@ void TZebStringGrid::WMLButtonUp(vcl::TWMMouse& Message)
         // The line goes where the mouse dropped it, its width or height with it; the class
         // library's own move is called off.
         const bool columns = GridState() == vcl::gsColMoving;
-        if (dragging_) endDrag();
+        if (dragging_)
+            endDrag();
         dragging_ = false;
         CancelMoving();
-        if (columns && moveSource_ >= 0 && c >= FixedCols() && c != moveSource_) MoveColumn(moveSource_, c);
-        if (!columns && moveSource_ >= 0 && r >= FixedRows() && r != moveSource_) MoveRow(moveSource_, r);
+        if (columns && moveSource_ >= 0 && c >= FixedCols() && c != moveSource_)
+            MoveColumn(moveSource_, c);
+        if (!columns && moveSource_ >= 0 && r >= FixedRows() && r != moveSource_)
+            MoveRow(moveSource_, r);
     }
     vcl::TStringGrid::WMLButtonUp(Message);
     // A drag that ended on the width it had still ends the sizing.
-    if (columnSized_) columnWidthsChangedByGesture();
+    if (columnSized_)
+        columnWidthsChangedByGesture();
     caretPending_ = false;
-    if (!movedDuringPress_ && !sizedDuringPress_) headerClickSort(c, r, X);
+    if (!movedDuringPress_ && !sizedDuringPress_)
+        headerClickSort(c, r, X);
     movedDuringPress_ = sizedDuringPress_ = false;
 }
 
@@ -374,8 +421,10 @@ void TZebStringGrid::endDrag()
 
 void TZebStringGrid::headerClickSort(int ACol, int ARow, int X)
 {
-    if (ACol < 0 || ARow < 0 || ACol >= ColCount()) return;
-    if (ACol < FixedCols() && !SortFixedCols_) return;
+    if (ACol < 0 || ARow < 0 || ACol >= ColCount())
+        return;
+    if (ACol < FixedCols() && !SortFixedCols_)
+        return;
     const int real = ColToReal(ACol);
     if (headerDblClickHandled_) {
         headerDblClickHandled_ = false;
@@ -383,12 +432,15 @@ void TZebStringGrid::headerClickSort(int ACol, int ARow, int X)
     }
     if (ARow == 0 && Options().Contains(vcl::goColSizing)) {
         const vcl::TRect cell = CellRect(ACol, ARow);
-        if (X - cell.Left < kBorderSlack || cell.Right - X < kBorderSlack) return;
+        if (X - cell.Left < kBorderSlack || cell.Right - X < kBorderSlack)
+            return;
     }
     const bool sortable = ARow == 0 && FixedRows() > 0 && SortShow_ && RowCount() > 2;
     bool dosort = true;
-    if (sortable && OnCanSort) OnCanSort(this, real, dosort);
-    if (!sortable || pressCell_.Y != 0 || !dosort) return;
+    if (sortable && OnCanSort)
+        OnCanSort(this, real, dosort);
+    if (!sortable || pressCell_.Y != 0 || !dosort)
+        return;
     if (real == SortColumn_) {
         SetSortDirection(SortDirection_ == sdAscending ? sdDescending : sdAscending);
     } else {
@@ -397,10 +449,13 @@ void TZebStringGrid::headerClickSort(int ACol, int ARow, int X)
     SetSortColumn(real);
     QElapsedTimer timer;
     timer.start();
-    if (nodeRowCount_ > 0) SortNodeGroups();
-    else SortRows();
+    if (nodeRowCount_ > 0)
+        SortNodeGroups();
+    else
+        SortRows();
     lastSortTime_ = int(timer.elapsed());
-    if (OnClickSort) OnClickSort(this, SortColumn_);
+    if (OnClickSort)
+        OnClickSort(this, SortColumn_);
 }
 
 // ---- Double click and right press
@@ -415,7 +470,8 @@ void TZebStringGrid::WMLButtonDblClk(vcl::TWMMouse& Message)
         const vcl::TRect cell = CellRect(c, r);
         if (X - cell.Left < kBorderSlack) {
             headerDblClickHandled_ = true;
-            if (c - 1 >= FixedCols()) AutoSizeColumn(c - 1);
+            if (c - 1 >= FixedCols())
+                AutoSizeColumn(c - 1);
             return;
         }
         if (cell.Right - X < kBorderSlack && c >= FixedCols()) {
@@ -425,7 +481,8 @@ void TZebStringGrid::WMLButtonDblClk(vcl::TWMMouse& Message)
         }
     }
     vcl::TStringGrid::WMLButtonDblClk(Message);
-    if (OnDblClickCell && c >= 0 && r >= 0) OnDblClickCell(this, r, c);
+    if (OnDblClickCell && c >= 0 && r >= 0)
+        OnDblClickCell(this, r, c);
 }
 
 void TZebStringGrid::WMRButtonDown(vcl::TWMMouse& Message)
@@ -433,13 +490,16 @@ void TZebStringGrid::WMRButtonDown(vcl::TWMMouse& Message)
     vcl::TStringGrid::WMRButtonDown(Message);
     int c = -1, r = -1;
     MouseToCell(Message.XPos, Message.YPos, c, r);
-    if (c < 0 || r < 0) return;
-    if (OnRightClickCell) OnRightClickCell(this, r, c);
+    if (c < 0 || r < 0)
+        return;
+    if (OnRightClickCell)
+        OnRightClickCell(this, r, c);
     // A link cell is edited from the right button (the left one follows the link).
     if (URLShow_ && URLEdit_ && IsURLText(cellText(ColToReal(c), r)) && c >= FixedCols() && r >= FixedRows()) {
         SetRow(r);
         SetCol(c);
-        if (Row() == r && Col() == c) ShowEditor();
+        if (Row() == r && Col() == c)
+            ShowEditor();
     }
 }
 
@@ -461,7 +521,8 @@ void TZebStringGrid::MouseMove(vcl::TShiftState Shift, int X, int Y)
                 const int w = X - CellRect(sizingCell_.X, 0).Left - pressToEdges_.x();
                 if (w > 0) {
                     allColumnSizing_ = true;
-                    for (int i = FixedCols(); i < ColCount(); ++i) SetColWidths(i, w);
+                    for (int i = FixedCols(); i < ColCount(); ++i)
+                        SetColWidths(i, w);
                     allColumnSizing_ = false;
                 }
             }
@@ -470,9 +531,12 @@ void TZebStringGrid::MouseMove(vcl::TShiftState Shift, int X, int Y)
             QPoint(X, Y) != pressAt_)
             dragMarkers(X, Y, c, r);
         const int fc = FixedCols(), fr = FixedRows();
-        if (inside && c < fc && r < fr && MouseActions_->AllSelect()) cursor = kAllSelectCursor;
-        else if (inside && r < fr && c >= fc && MouseActions_->ColSelect()) cursor = kColSelectCursor;
-        else if (inside && c < fc && r >= fr && MouseActions_->RowSelect()) cursor = kRowSelectCursor;
+        if (inside && c < fc && r < fr && MouseActions_->AllSelect())
+            cursor = kAllSelectCursor;
+        else if (inside && r < fr && c >= fc && MouseActions_->ColSelect())
+            cursor = kColSelectCursor;
+        else if (inside && c < fc && r >= fr && MouseActions_->RowSelect())
+            cursor = kRowSelectCursor;
     }
     if (inside && cursor == defaultCursor_ && URLShow_) {
         const QString text = cellText(ColToReal(c), r);
@@ -480,7 +544,8 @@ void TZebStringGrid::MouseMove(vcl::TShiftState Shift, int X, int Y)
             cursor = kLinkCursor;
     }
     setGridCursor(cursor);
-    if (hintCell_.X >= 0 && (hintCell_.X != c || hintCell_.Y != r)) hintCell_ = {-1, -1};
+    if (hintCell_.X >= 0 && (hintCell_.X != c || hintCell_.Y != r))
+        hintCell_ = {-1, -1};
     if (SelectionRectangle_ && GridState() == vcl::gsSelecting && Selection() != lastSelection_) {
         InvalidateSelection();
         lastSelection_ = Selection();
@@ -504,12 +569,14 @@ void TZebStringGrid::dragMarkers(int X, int Y, int ACol, int ARow)
     // The header follows the mouse; the arrows stand at the border the line would be dropped
     // on (the class library's move timer scrolls at the grid's edges).
     const bool columns = GridState() == vcl::gsColMoving;
-    if (moveSource_ < 0) return;
+    if (moveSource_ < 0)
+        return;
     if (!floatingHeader_) {
         floatingHeader_ = new TGridButton(this);
         floatingHeader_->setAttribute(Qt::WA_TransparentForMouseEvents);
         floatingHeader_->setFocusPolicy(Qt::NoFocus);
-        for (int d = 0; d < 4; ++d) arrowMarkers_[d] = new TArrowWindow(this, std::uint8_t(d));
+        for (int d = 0; d < 4; ++d)
+            arrowMarkers_[d] = new TArrowWindow(this, std::uint8_t(d));
     }
     const int source = moveSource_;
     if (columns && source < ColCount()) {
@@ -523,10 +590,12 @@ void TZebStringGrid::dragMarkers(int X, int Y, int ACol, int ARow)
     floatingHeader_->setEnabled(true);
     floatingHeader_->show();
     floatingHeader_->raise();
-    if (!dragging_) vcl::SetScreenCursor(vcl::crDrag);
+    if (!dragging_)
+        vcl::SetScreenCursor(vcl::crDrag);
     dragging_ = true;
     markerCell_ = {ACol, ARow};
-    for (TArrowWindow* marker : arrowMarkers_) marker->hide();
+    for (TArrowWindow* marker : arrowMarkers_)
+        marker->hide();
     if (columns && ACol >= FixedCols() && CellRect(ACol, 0).Width() > 0) {
         const vcl::TRect head = CellRect(ACol, 0);
         const vcl::TPoint below = ClientToScreen({head.Left - 5, head.Bottom});
@@ -553,34 +622,44 @@ void TZebStringGrid::followSortColumn(int FromIndex, int ToIndex)
     // Real columns: the moved column takes the sort with it, the ones between shift by one.
     movedDuringPress_ = true;
     const int s = SortColumn_;
-    if (s == FromIndex) SortColumn_ = ToIndex;
-    else if (FromIndex < ToIndex && s > FromIndex && s <= ToIndex) SortColumn_ = s - 1;
-    else if (ToIndex < FromIndex && s >= ToIndex && s < FromIndex) SortColumn_ = s + 1;
+    if (s == FromIndex)
+        SortColumn_ = ToIndex;
+    else if (FromIndex < ToIndex && s > FromIndex && s <= ToIndex)
+        SortColumn_ = s - 1;
+    else if (ToIndex < FromIndex && s >= ToIndex && s < FromIndex)
+        SortColumn_ = s + 1;
 }
 
 void TZebStringGrid::columnWidthsChangedByGesture()
 {
-    if (designing_ && hintWindow_) hintWindow_->ReleaseHandle();
+    if (designing_ && hintWindow_)
+        hintWindow_->ReleaseHandle();
     sizedDuringPress_ = true;
-    if (allColumnSizing_) return;  // every column follows the drag; the end comes with the release
+    if (allColumnSizing_)
+        return;  // every column follows the drag; the end comes with the release
     if (columnSized_ && MouseActions_->AllColumnSize() && sizingCell_.X == FixedCols()) {
         // The release gave the dragged column its final width: the others take it too.
         allColumnSizing_ = true;
         const int w = ColWidths(sizingCell_.X);
-        for (int i = FixedCols(); i < ColCount(); ++i) SetColWidths(i, w);
+        for (int i = FixedCols(); i < ColCount(); ++i)
+            SetColWidths(i, w);
         allColumnSizing_ = false;
     }
-    if (columnSized_ && OnEndColumnSize) OnEndColumnSize(this, sizingCell_.X);
+    if (columnSized_ && OnEndColumnSize)
+        OnEndColumnSize(this, sizingCell_.X);
     columnSized_ = false;
     sizingCell_ = {-1, -1};
-    if (IsCheckBoxCell(RealCol(), Row())) HideEditor();
+    if (IsCheckBoxCell(RealCol(), Row()))
+        HideEditor();
 }
 
 void TZebStringGrid::RowHeightsChanged()
 {
-    if (designing_ && hintWindow_) hintWindow_->ReleaseHandle();
+    if (designing_ && hintWindow_)
+        hintWindow_->ReleaseHandle();
     vcl::TStringGrid::RowHeightsChanged();
-    if (IsCheckBoxCell(RealCol(), Row())) HideEditor();
+    if (IsCheckBoxCell(RealCol(), Row()))
+        HideEditor();
 }
 
 // ---- Hints and hovering
@@ -590,8 +669,10 @@ void TZebStringGrid::CMHintShow(vcl::THintInfo& HintInfo)
     HintInfo.HintColor = HintColor_;
     int c = -1, r = -1;
     MouseToCell(HintInfo.CursorPos.X, HintInfo.CursorPos.Y, c, r);
-    if (c < 0 || r < 0) return;
-    if (OnGridHint) OnGridHint(this, r, c, HintInfo.HintStr);
+    if (c < 0 || r < 0)
+        return;
+    if (OnGridHint)
+        OnGridHint(this, r, c, HintInfo.HintStr);
     hintCell_ = {c, r};
     const vcl::TRect cell = CellRect(c, r);
     // Moving off the cell takes the hint away.
@@ -602,7 +683,8 @@ void TZebStringGrid::CMHintShow(vcl::THintInfo& HintInfo)
         at = {cell.Left, cell.Top};
         QString text = cellText(ColToReal(c), r);
         // A password never shows, not even in a hint.
-        if (IsPasswordCell(c, r)) MaskText(text, PasswordChar_);
+        if (IsPasswordCell(c, r))
+            MaskText(text, PasswordChar_);
         HintInfo.HintStr = text;
     }
     HintInfo.HintPos = ClientToScreen(at);
@@ -611,10 +693,14 @@ void TZebStringGrid::CMHintShow(vcl::THintInfo& HintInfo)
 void TZebStringGrid::HoverTimer()
 {
     const QPoint p = viewport()->mapFromGlobal(QCursor::pos());
-    if (!viewport()->rect().contains(p)) return;
+    if (!viewport()->rect().contains(p))
+        return;
     int c = -1, r = -1;
     MouseToCell(p.x(), p.y(), c, r);
-    if (c < FixedCols() || r < FixedRows()) return;
+    if (c < FixedCols() || r < FixedRows())
+        return;
     SetRow(r);
     SetCol(c);
 }
+
+}  // namespace zebgrid

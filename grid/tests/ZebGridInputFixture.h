@@ -18,6 +18,8 @@
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
+using namespace zebgrid;
+
 namespace inputtest {
 
 // Opens the hooks a test drives by hand and records what the type-ahead asked for.
@@ -55,7 +57,8 @@ struct InputTest : ::testing::Test {
     void fill()
     {
         for (int r = 0; r < grid->RowCount(); ++r)
-            for (int c = 0; c < grid->RealColCount(); ++c) grid->SetCells(c, r, QStringLiteral("%1,%2").arg(c).arg(r));
+            for (int c = 0; c < grid->RealColCount(); ++c)
+                grid->SetCells(c, r, QStringLiteral("%1,%2").arg(c).arg(r));
     }
 
     QWidget* view() const { return grid->viewport(); }
@@ -91,7 +94,8 @@ struct InputTest : ::testing::Test {
     std::vector<QString> opened() const
     {
         std::vector<QString> urls;
-        for (const auto& e : services.Of(vcl::RecordingAppServices::Event::OpenURL)) urls.push_back(e.text);
+        for (const auto& e : services.Of(vcl::RecordingAppServices::Event::OpenURL))
+            urls.push_back(e.text);
         return urls;
     }
 };

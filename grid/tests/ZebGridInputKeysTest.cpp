@@ -42,7 +42,9 @@ void Log(const QString& s) { g_log->push_back(s); }
 void Logged(InputTest& t)
 {
     TZebStringGrid& g = *t.grid;
-    g.OnCheckBoxClick = [](QObject*, int c, int r, bool state) { Log(QStringLiteral("check %1,%2 %3").arg(c).arg(r).arg(state)); };
+    g.OnCheckBoxClick = [](QObject*, int c, int r, bool state) {
+        Log(QStringLiteral("check %1,%2 %3").arg(c).arg(r).arg(state));
+    };
     g.OnAutoInsertRow = [](QObject*, int r) { Log(QStringLiteral("insert %1").arg(r)); };
     g.OnAutoDeleteRow = [](QObject*, int r) { Log(QStringLiteral("delete %1").arg(r)); };
 }
@@ -102,7 +104,8 @@ void ExpectSelection(InputTest& t, vcl::TGridRect rect)
 std::vector<QString> LogOf(std::initializer_list<const char*> items)
 {
     std::vector<QString> out;
-    for (const char* s : items) out.push_back(QString::fromUtf8(s));
+    for (const char* s : items)
+        out.push_back(QString::fromUtf8(s));
     return out;
 }
 
@@ -215,9 +218,13 @@ const KeyCase kKeys[] = {
     // The class library's navigation under the grid's keys.
     {"Down", Qt::Key_Down, kNone, [](InputTest&) {}, [](InputTest& t) { ExpectCursor(t, 1, 2); }},
     {"ShiftDownExtends", Qt::Key_Down, kShift, [](InputTest&) {},
-     [](InputTest& t) { ExpectSelection(t, {1, 1, 1, 2}); }},
+     [](InputTest& t) {
+         ExpectSelection(t, {1, 1, 1, 2});
+     }},
     {"ShiftRightExtends", Qt::Key_Right, kShift, [](InputTest&) {},
-     [](InputTest& t) { ExpectSelection(t, {1, 1, 2, 1}); }},
+     [](InputTest& t) {
+         ExpectSelection(t, {1, 1, 2, 1});
+     }},
     {"Up", Qt::Key_Up, kNone, [](InputTest& t) { At(t, 2, 5); }, [](InputTest& t) { ExpectCursor(t, 2, 4); }},
     {"Left", Qt::Key_Left, kNone, [](InputTest& t) { At(t, 2, 5); }, [](InputTest& t) { ExpectCursor(t, 1, 5); }},
     {"End", Qt::Key_End, kNone, [](InputTest&) {}, [](InputTest& t) { ExpectCursor(t, 4, 1); }},
@@ -225,7 +232,9 @@ const KeyCase kKeys[] = {
     {"CtrlEnd", Qt::Key_End, kCtrl, [](InputTest&) {}, [](InputTest& t) { ExpectCursor(t, 4, 7); }},
     {"CtrlHome", Qt::Key_Home, kCtrl, [](InputTest& t) { At(t, 3, 5); }, [](InputTest& t) { ExpectCursor(t, 1, 1); }},
     {"ShiftCtrlEndExtends", Qt::Key_End, kCtrl | kShift, [](InputTest&) {},
-     [](InputTest& t) { ExpectSelection(t, {1, 1, 4, 7}); }},
+     [](InputTest& t) {
+         ExpectSelection(t, {1, 1, 4, 7});
+     }},
     {"PageDown", Qt::Key_PageDown, kNone, [](InputTest&) {}, [](InputTest& t) { ExpectCursor(t, 1, 7); }},
     {"PageUp", Qt::Key_PageUp, kNone, [](InputTest& t) { At(t, 1, 7); }, [](InputTest& t) { ExpectCursor(t, 1, 1); }},
     // Key releases.
@@ -277,14 +286,53 @@ void PrintTo(const RowKeyCase& c, std::ostream* os) { *os << c.name; }
 struct RowKeys : InputTest, ::testing::WithParamInterface<RowKeyCase> {};
 
 const RowKeyCase kRowKeys[] = {
-    {"InsertAfter", Qt::Key_Insert, kNone, true, pInsertAfter, 5, 0, 2, {"1,1", "1,2", "", "1,3", "1,4"}, {"insert 3"}, 3},
-    {"InsertBefore", Qt::Key_Insert, kNone, true, pInsertBefore, 5, 0, 2, {"1,1", "", "1,2", "1,3", "1,4"}, {"insert 2"}, 3},
+    {"InsertAfter",
+     Qt::Key_Insert,
+     kNone,
+     true,
+     pInsertAfter,
+     5,
+     0,
+     2,
+     {"1,1", "1,2", "", "1,3", "1,4"},
+     {"insert 3"},
+     3},
+    {"InsertBefore",
+     Qt::Key_Insert,
+     kNone,
+     true,
+     pInsertBefore,
+     5,
+     0,
+     2,
+     {"1,1", "", "1,2", "1,3", "1,4"},
+     {"insert 2"},
+     3},
     {"CtrlInsertInsertsNoRow", Qt::Key_Insert, kCtrl, true, pInsertAfter, 5, 0, 2, {"1,1", "1,2", "1,3", "1,4"}, {}, 2},
-    {"ShiftInsertInsertsNoRow", Qt::Key_Insert, kShift, true, pInsertAfter, 5, 0, 2, {"1,1", "1,2", "1,3", "1,4"}, {}, 2},
+    {"ShiftInsertInsertsNoRow",
+     Qt::Key_Insert,
+     kShift,
+     true,
+     pInsertAfter,
+     5,
+     0,
+     2,
+     {"1,1", "1,2", "1,3", "1,4"},
+     {},
+     2},
     {"InsertNotAllowed", Qt::Key_Insert, kNone, false, pInsertAfter, 5, 0, 2, {"1,1", "1,2", "1,3", "1,4"}, {}, 2},
     {"DeleteRow", Qt::Key_Delete, kNone, true, pInsertBefore, 5, 0, 2, {"1,1", "1,3", "1,4"}, {"delete 2"}, 2},
-    {"DeleteLastRowAboveTheFooter", Qt::Key_Delete, kNone, true, pInsertBefore, 5, 1, 3, {"1,1", "1,2", "1,4"},
-     {"delete 3"}, 2},
+    {"DeleteLastRowAboveTheFooter",
+     Qt::Key_Delete,
+     kNone,
+     true,
+     pInsertBefore,
+     5,
+     1,
+     3,
+     {"1,1", "1,2", "1,4"},
+     {"delete 3"},
+     2},
     {"DeleteTheOnlyRowEmptiesIt", Qt::Key_Delete, kNone, true, pInsertBefore, 2, 0, 1, {""}, {"delete 1"}, 1},
     {"DeleteWithOnlyTheFooterLeft", Qt::Key_Delete, kNone, true, pInsertBefore, 2, 1, 1, {"1,1"}, {}, 1},
     {"DeleteNotAllowed", Qt::Key_Delete, kNone, false, pInsertBefore, 5, 0, 2, {"1,1", "1,2", "1,3", "1,4"}, {}, 2},
@@ -304,7 +352,8 @@ TEST_P(RowKeys, InsertAndDeleteKeys)
     grid->SetRow(c.cursorRow);
     key(c.key, c.mods);
     QStringList column1;
-    for (int r = 1; r < grid->RowCount(); ++r) column1 << cell(1, r);
+    for (int r = 1; r < grid->RowCount(); ++r)
+        column1 << cell(1, r);
     EXPECT_EQ(column1, c.column1);
     for (int r = 1; r < grid->RowCount(); ++r)
         if (cell(1, r).isEmpty()) {

@@ -16,7 +16,8 @@ TEST_F(InputTest, ASessionWithTheMouseAndTheKeysOverAwkwardGrids)
     // An empty grid: one data row, no texts. Header clicks do not sort two rows; Delete empties
     // the only row; Insert adds one; Space on a plain cell does nothing.
     grid->SetRowCount(2);
-    for (int c = 0; c < grid->ColCount(); ++c) grid->SetCells(c, 1, "");
+    for (int c = 0; c < grid->ColCount(); ++c)
+        grid->SetCells(c, 1, "");
     grid->SetSortShow(true);
     grid->Navigation().SetAllowDeleteRow(true);
     grid->Navigation().SetAllowInsertRow(true);
@@ -40,10 +41,12 @@ TEST_F(InputTest, ASessionWithTheMouseAndTheKeysOverAwkwardGrids)
     fill();
     grid->SetURLShow(true);
     grid->SetColWidths(2, 230);
-    const QStringList texts{"mailto:zoë@exämple.org", "<a href=\"http://example.org", "<a href=\"\">empty</a> x</b>",
-                            "<b>bold <a href=\"https://example.org/ü\">link", "file:///home/nobody/vanished.txt",
-                            "   ", QString(3000, QChar(0x6771))};
-    for (int i = 0; i < texts.size(); ++i) grid->SetCells(2, i + 1, texts[i]);
+    const QStringList texts{"mailto:zoë@exämple.org",           "<a href=\"http://example.org",
+                            "<a href=\"\">empty</a> x</b>",     "<b>bold <a href=\"https://example.org/ü\">link",
+                            "file:///home/nobody/vanished.txt", "   ",
+                            QString(3000, QChar(0x6771))};
+    for (int i = 0; i < texts.size(); ++i)
+        grid->SetCells(2, i + 1, texts[i]);
     for (int r = 1; r <= texts.size(); ++r) {
         hover(at(2, r, 8, 8));
         click(at(2, r, 8, 8));
@@ -52,7 +55,8 @@ TEST_F(InputTest, ASessionWithTheMouseAndTheKeysOverAwkwardGrids)
     const std::vector<QString> urls = opened();
     ASSERT_GE(urls.size(), 1u);
     EXPECT_EQ(urls.front(), "mailto:zoë@exämple.org");
-    for (const QString& url : urls) EXPECT_TRUE(vcl::IsOpenableURL(url)) << url.toStdString();
+    for (const QString& url : urls)
+        EXPECT_TRUE(vcl::IsOpenableURL(url)) << url.toStdString();
     EXPECT_TRUE(services.Messages().join('\n').contains("vanished.txt"));
 
     // A password cell: its hint is masked, a click and Space leave it as it was.
@@ -72,7 +76,8 @@ TEST_F(InputTest, ASessionWithTheMouseAndTheKeysOverAwkwardGrids)
     // dragged to the end and a row dragged up, the editor open while the focus leaves.
     grid->SetURLShow(false);
     grid->SetRowCount(20000);
-    for (int r = 1; r < grid->RowCount(); ++r) grid->SetCells(1, r, QString::number((r * 7919) % 20000));
+    for (int r = 1; r < grid->RowCount(); ++r)
+        grid->SetCells(1, r, QString::number((r * 7919) % 20000));
     grid->SetOptions(grid->Options() + vcl::goColMoving + vcl::goRowMoving + vcl::goEditing);
     grid->SetEnhRowColMove(true);
     key(Qt::Key_End, Qt::ControlModifier);
@@ -120,10 +125,12 @@ TEST_F(InputTest, ASessionWithTheMouseAndTheKeysOverAwkwardGrids)
     EXPECT_EQ(sorts, sortsBefore + 2);
     // Every node open again: a click that folds one more is undone by a second click.
     for (int r = 1; r < grid->RowCount(); ++r) {
-        if (!grid->IsNodeRow(r)) continue;
+        if (!grid->IsNodeRow(r))
+            continue;
         const int rows = grid->RowCount();
         click(0, r);
-        if (grid->RowCount() < rows) click(0, r);
+        if (grid->RowCount() < rows)
+            click(0, r);
     }
     EXPECT_EQ(grid->RowCount(), 9);
     grid->checkConsistency();

@@ -22,7 +22,9 @@ struct MouseTest : InputTest {
     std::vector<QString> log;
     void logClicks()
     {
-        grid->OnClickCell = [this](QObject*, int r, int c) { log.push_back(QStringLiteral("click %1,%2").arg(r).arg(c)); };
+        grid->OnClickCell = [this](QObject*, int r, int c) {
+            log.push_back(QStringLiteral("click %1,%2").arg(r).arg(c));
+        };
         grid->OnCheckBoxClick = [this](QObject*, int c, int r, bool state) {
             log.push_back(QStringLiteral("check %1,%2 %3").arg(c).arg(r).arg(state));
         };
@@ -107,8 +109,12 @@ TEST_F(MouseTest, NodeBoxClickContractsAndExpandsWithItsEvents)
     logClicks();
     grid->AddNodeRow(1, 3);  // rows 2 and 3 fold under row 1
     grid->AddNodeRow(4, 3);
-    grid->OnContractNode = [this](QObject*, int r, int real) { log.push_back(QStringLiteral("contract %1 %2").arg(r).arg(real)); };
-    grid->OnExpandNode = [this](QObject*, int r, int real) { log.push_back(QStringLiteral("expand %1 %2").arg(r).arg(real)); };
+    grid->OnContractNode = [this](QObject*, int r, int real) {
+        log.push_back(QStringLiteral("contract %1 %2").arg(r).arg(real));
+    };
+    grid->OnExpandNode = [this](QObject*, int r, int real) {
+        log.push_back(QStringLiteral("expand %1 %2").arg(r).arg(real));
+    };
     click(0, 1);
     EXPECT_EQ(grid->RowCount(), 6);
     EXPECT_EQ(cell(1, 2), "1,4");
@@ -134,8 +140,10 @@ TEST_F(MouseTest, RadioClickChoosesTheButtonDrawnUnderThePress)
         bool horizontal;
         int index;  // -1: the cell's text names the choice
     };
-    const Case cases[] = {{"horizontal, by text", true, -1}, {"horizontal, by index", true, 0},
-                          {"vertical, by text", false, -1}, {"vertical, by index", false, 0}};
+    const Case cases[] = {{"horizontal, by text", true, -1},
+                          {"horizontal, by index", true, 0},
+                          {"vertical, by text", false, -1},
+                          {"vertical, by index", false, 0}};
     grid->SetColWidths(2, 200);
     grid->SetRowHeights(3, 60);
     std::vector<int> reported;
@@ -178,10 +186,10 @@ TEST_F(MouseTest, LinksOpenThroughTheURLServiceOnlyForWebAndMail)
     struct Case {
         const char* name;
         QString text;
-        int dx;              // where the press lies in the cell
-        QString anchor;      // what OnAnchorClick gets ("" : not called)
+        int dx;          // where the press lies in the cell
+        QString anchor;  // what OnAnchorClick gets ("" : not called)
         bool opened;
-        bool refused;        // a message says it was not opened
+        bool refused;  // a message says it was not opened
     };
     const QString markup = QStringLiteral("<a href=\"http://example.org/t\">here</a> and more text");
     const Case cases[] = {
@@ -239,14 +247,16 @@ TEST_F(MouseTest, AnAnchorHandlerOrURLShowOffKeepsTheLinkShut)
 TEST_F(MouseTest, HeaderClicksSortAndGesturesNearBordersDoNot)
 {
     const QStringList names{"", "delta", "alpha", "echo", "charlie", "bravo", "golf", "foxtrot"};
-    for (int r = 1; r < 8; ++r) grid->SetCells(2, r, names[r]);
+    for (int r = 1; r < 8; ++r)
+        grid->SetCells(2, r, names[r]);
     grid->SetSortShow(true);
     grid->SetSortColumn(1);
     std::vector<int> sorted;
     grid->OnClickSort = [&](QObject*, int col) { sorted.push_back(col); };
     auto column2 = [&] {
         QStringList out;
-        for (int r = 1; r < 8; ++r) out << cell(2, r);
+        for (int r = 1; r < 8; ++r)
+            out << cell(2, r);
         return out;
     };
     click(2, 0);
@@ -354,7 +364,8 @@ TEST_F(MouseTest, CtrlClicksMakeADisjunctRowSelection)
     auto marked = [&] {
         std::vector<int> rows;
         for (int r = 1; r < grid->RowCount(); ++r)
-            if (grid->RowSelected(r)) rows.push_back(r);
+            if (grid->RowSelected(r))
+                rows.push_back(r);
         return rows;
     };
     click(2, 2);
@@ -374,7 +385,8 @@ TEST_F(MouseTest, CtrlClicksMakeADisjunctRowSelection)
         const QString fill = QStringLiteral("fill %1,%2,%3,%4 ").arg(r.Left).arg(r.Top).arg(r.Right).arg(r.Bottom);
         QString last;
         for (const auto& op : canvas.Ops())
-            if (op.ToString().startsWith(fill)) last = op.ToString();
+            if (op.ToString().startsWith(fill))
+                last = op.ToString();
         return last == fill + "#000080";
     };
     press(at(2, 3));
@@ -472,7 +484,8 @@ TEST_F(MouseTest, AllColumnSizeGivesEveryColumnTheDraggedWidth)
     const vcl::TRect head = grid->CellRect(1, 0);
     auto widths = [&] {
         std::vector<int> w;
-        for (int c = 1; c < grid->ColCount(); ++c) w.push_back(grid->ColWidths(c));
+        for (int c = 1; c < grid->ColCount(); ++c)
+            w.push_back(grid->ColWidths(c));
         return w;
     };
     press(QPoint(head.Right, 10));
@@ -560,8 +573,10 @@ TEST_F(MouseTest, SortColumnFollowsItsDataWhenOtherColumnsMove)
         int from, to, sortBefore, sortAfter;
     };
     const Case cases[] = {
-        {"moved past it, right", true, 1, 3, 3, 2}, {"moved past it, left", true, 4, 2, 3, 4},
-        {"elsewhere", true, 1, 2, 4, 4},            {"class library's move", false, 4, 1, 2, 3},
+        {"moved past it, right", true, 1, 3, 3, 2},
+        {"moved past it, left", true, 4, 2, 3, 4},
+        {"elsewhere", true, 1, 2, 4, 4},
+        {"class library's move", false, 4, 1, 2, 3},
         {"class library's own column", false, 3, 1, 3, 1},
     };
     grid->SetOptions(grid->Options() + vcl::goColMoving);
@@ -622,8 +637,8 @@ TEST_F(MouseTest, TheCursorShowsWhatAPressWouldDo)
         vcl::TCursor cursor;
     };
     const Case cases[] = {
-        {"corner", at(0, 0), 8012},        {"column header", at(2, 0), 8011}, {"row header", at(0, 3), 8010},
-        {"link cell", at(3, 2), 8009},     {"anchor", at(2, 4, 6, 8), 8009},   {"beside the anchor", at(2, 4, 160, 8), 0},
+        {"corner", at(0, 0), 8012},    {"column header", at(2, 0), 8011}, {"row header", at(0, 3), 8010},
+        {"link cell", at(3, 2), 8009}, {"anchor", at(2, 4, 6, 8), 8009},  {"beside the anchor", at(2, 4, 160, 8), 0},
         {"plain cell", at(1, 3), 0},
     };
     for (const Case& c : cases) {
@@ -647,12 +662,15 @@ TEST_F(MouseTest, CellHintsShowTheTextAtTheCellButNeverAPassword)
     grid->SetCells(2, 3, "Grüße, 東京");
     grid->SetCells(3, 3, "secret");
     grid->OnIsPasswordCell = [](QObject*, int r, int c, bool& password) { password = r == 3 && c == 3; };
-    grid->OnGridHint = [](QObject*, int r, int c, QString& hint) { hint = QStringLiteral("header %1,%2").arg(r).arg(c); };
+    grid->OnGridHint = [](QObject*, int r, int c, QString& hint) {
+        hint = QStringLiteral("header %1,%2").arg(r).arg(c);
+    };
     auto hintAt = [&](QPoint p) -> vcl::THintWindow* {
         QHelpEvent help(QEvent::ToolTip, p, view()->mapToGlobal(p));
         QApplication::sendEvent(view(), &help);
         for (vcl::THintWindow* w : grid->findChildren<vcl::THintWindow*>())
-            if (w->IsHintVisible()) return w;
+            if (w->IsHintVisible())
+                return w;
         return nullptr;
     };
     vcl::THintWindow* hint = hintAt(at(2, 3));
@@ -711,7 +729,8 @@ TEST_F(MouseTest, FocusLeavingWithTheEditorOpenValidatesAndAlwaysEditReopensIt)
     // Back in, the editor is closed with Enter; without AlwaysEdit the focus opens nothing.
     grid->setFocus();
     QApplication::processEvents();
-    if (editorOpen()) key(Qt::Key_Return);
+    if (editorOpen())
+        key(Qt::Key_Return);
     ASSERT_FALSE(editorOpen());
     other->setFocus();
     grid->setFocus();

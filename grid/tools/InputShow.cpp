@@ -7,6 +7,8 @@
 
 #include <QApplication>
 
+using namespace zebgrid;
+
 int main(int argc, char** argv)
 {
     vcl::TGuardedApplication app(argc, argv);
@@ -27,13 +29,16 @@ int main(int argc, char** argv)
     const QStringList heads{"", "Name", "Town", "Paid", "Link", "Code"};
     const QStringList names{"Ängel", "Bär", "zoë", "émile", "Ωmega", "bert", "Bernd", "x,y", "  lead"};
     const QStringList towns{"Köln", "東京", "Porto", "Oslo", "Lyon", "Graz", "Bern", "Riga", "Faro"};
-    for (int c = 0; c < 6; ++c) grid.SetCells(c, 0, heads[c]);
+    for (int c = 0; c < 6; ++c)
+        grid.SetCells(c, 0, heads[c]);
     for (int r = 1; r < 10; ++r) {
         grid.SetCells(0, r, QString::number(r));
         grid.SetCells(1, r, names[r - 1]);
         grid.SetCells(2, r, towns[r - 1]);
         grid.AddCellCheckBox(3, r, r % 2 == 0, false);
-        grid.SetCells(4, r, r % 3 == 0 ? QStringLiteral("mailto:ann@example.org") : QStringLiteral("http://example.org/%1").arg(r));
+        grid.SetCells(4, r,
+                      r % 3 == 0 ? QStringLiteral("mailto:ann@example.org")
+                                 : QStringLiteral("http://example.org/%1").arg(r));
         grid.SetCells(5, r, QStringLiteral("secret%1").arg(r));
     }
     grid.OnIsPasswordCell = [](QObject*, int r, int c, bool& password) { password = c == 5 && r > 0; };

@@ -11,7 +11,8 @@ namespace testsupport {
 inline void ShowStacked(QWidget& form, std::initializer_list<QWidget*> widgets, QSize size)
 {
     auto* layout = new QVBoxLayout(&form);
-    for (QWidget* w : widgets) layout->addWidget(w);
+    for (QWidget* w : widgets)
+        layout->addWidget(w);
     form.resize(size);
     form.show();
     QApplication::setActiveWindow(&form);

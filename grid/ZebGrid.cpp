@@ -98,6 +98,7 @@ TZebStringGrid::TZebStringGrid(QWidget* AOwner, bool designing)
     SetAutoSize(false);
     SetDesigning(designing);
     RegisterGridCursors();
+    initScrolling();
     ScrollWidth_ = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     installFormResize();
     SetDefaultRowHeight(21);
@@ -193,6 +194,9 @@ void TZebStringGrid::SizeChanged(int OldColCount, int OldRowCount)
     if (ownCounts_ == 0) countsSetByApplication(OldColCount, OldRowCount);
     vcl::TStringGrid::SizeChanged(OldColCount, OldRowCount);
     if (stretchAllowed_ && ColumnSize_->Stretch()) StretchColumns();
+    // Lines moved under the zoom's debts: they start afresh.
+    colZoomDebts_.clear();
+    rowZoomDebts_.clear();
 }
 
 void TZebStringGrid::WMSize()
@@ -336,7 +340,9 @@ void TZebStringGrid::SetHovering(bool v)
 void TZebStringGrid::WMTimer(int TimerId)
 {
     if (TimerId == kHoverTimer) HoverTimer();
-    else vcl::TStringGrid::WMTimer(TimerId);
+    else if (TimerId == kPanTimerId) {
+        if (panning_) panStep();
+    } else vcl::TStringGrid::WMTimer(TimerId);
 }
 
 void TZebStringGrid::SetOleDropTarget(bool v)

@@ -20,12 +20,14 @@
 #include "platform/vcl/Grids.h"
 #include "platform/vcl/RichEdit.h"
 
+#include <QCursor>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/vcl/Forms.h"
@@ -428,6 +430,29 @@ public:
     TGridButton* FloatingHeader() const { return floatingHeader_; }
     TArrowWindow* ArrowMarker(int Direction) const;
 
+    // ---- Scrolling, wheel, zoom and panning (ZebGridScroll.cpp)
+    // Ctrl+wheel's step: every column and row grows by Delta pixels and every cell's font by Delta
+    // points. The offset stays within -10..10 (a step beyond is ignored whole); no line or font
+    // goes below 1 pixel, lines of size 0 stay so, and opposite steps undo a step exactly.
+    void Zoom(int Delta);
+    int ZoomOffset() const { return zoomOffset_; }
+    // A cell's font as painted and measured: its size grown by the zoom offset, at least 1 pixel.
+    void ApplyZoom(vcl::TFont& AFont) const;
+    // Rows the wheel moves per notch: the desktop's setting when the grid was made.
+    int WheelLines() const { return wheelLines_; }
+    // Panning with the middle button: whether it runs, where it began (client pixels) and the
+    // cursor it shows for the direction it moves (8000 still, 8001..8008, see ZebGridScroll.cpp).
+    bool Panning() const { return panning_; }
+    QPoint PanOrigin() const { return panOrigin_; }
+    vcl::TCursor PanCursor() const { return panCursor_; }
+    // ScrollProportional has put flat bars with a thumb the size of the visible part on.
+    bool FlatScrollBarsActive() const { return flatActive_; }
+    // A thumb is dragged and the hint naming the row or column reached is up.
+    bool ScrollHintUp() const { return scrollHintUp_; }
+    void UpdateVScrollProportion();
+    void UpdateHScrollProportion();
+    void UpdateFlatScrollBars();
+
     // Verifies the invariants of the store, the hidden-column map and the parked rows; throws
     // std::logic_error naming the first one broken.
     void checkConsistency() const;
@@ -504,14 +529,15 @@ public:
     void SetURLFull(bool v) { URLFull_ = v; }
     bool URLEdit() const { return URLEdit_; }
     void SetURLEdit(bool v) { URLEdit_ = v; }
+    // The look, colour and width act only while ScrollProportional is on; setting it on applies them.
     TScrollType ScrollType() const { return ScrollType_; }
-    void SetScrollType(TScrollType v) { ScrollType_ = v; }
+    void SetScrollType(TScrollType v);
     vcl::TColor ScrollColor() const { return ScrollColor_; }
-    void SetScrollColor(vcl::TColor v) { ScrollColor_ = v; }
+    void SetScrollColor(vcl::TColor v);
     int ScrollWidth() const { return ScrollWidth_; }
-    void SetScrollWidth(int v) { ScrollWidth_ = v; }
+    void SetScrollWidth(int v);
     bool ScrollProportional() const { return ScrollProportional_; }
-    void SetScrollProportional(bool v) { ScrollProportional_ = v; }
+    void SetScrollProportional(bool v);
     TScrollHintType ScrollHints() const { return ScrollHints_; }
     void SetScrollHints(TScrollHintType v) { ScrollHints_ = v; }
     bool OemConvert() const { return OemConvert_; }
@@ -735,6 +761,13 @@ protected:
     void StoreLinesInserted(bool columns, const vcl::TLineRuns& runs) override;
     void WMSize() override;
     void WMTimer(int TimerId) override;
+    // Scrolling, wheel, zoom and panning (ZebGridScroll.cpp). event and viewportEvent are the
+    // grid's message procedure: they see every key, press and focus change before the base does.
+    bool event(QEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
+    void WMHScroll(int Code, int Pos) override;
+    void WMVScroll(int Code, int Pos) override;
+    void WMMouseWheel(vcl::TWMMouseWheel& Message) override;
 
 private:
     friend class ZebCellPainter;
@@ -921,6 +954,42 @@ private:
     vcl::TForm::ListenerId formListener_ = 0;
     int formWidth_ = 0;
     int formHeight_ = 0;
+
+    // Scrolling, wheel, zoom and panning (ZebGridScroll.cpp).
+    struct ZoomDebt {
+        int size;  // the size the zoom gave the line
+        int debt;  // what it could not take (negative): the next steps in the other way pay it first
+    };
+    static constexpr int kPanTimerId = 999;
+    void initScrolling();
+    void WndProc(QEvent* e);
+    void scrollMessage(bool horizontal, int Code, int Pos);
+    void restyleScrollBars();
+    void applyScrollStyle();
+    void applyScrollColor();
+    void applyScrollWidth();
+    std::vector<int> zoomedSizes(bool columns, int Delta);
+    void startPanning(QPoint at);
+    void stopPanning();
+    void panStep();
+    // Paint draws the glyph at the pan origin while panning; the steps repaint its square.
+    void drawPanGlyph();
+    vcl::TRect panGlyphRect() const;
+    bool flatActive_ = false;
+    bool scrollHintUp_ = false;
+    int wheelLines_ = 3;
+    int wheelRest_ = 0;  // the part of a notch turned so far (fine-grained wheels)
+    int zoomOffset_ = 0;
+    std::unordered_map<int, ZoomDebt> colZoomDebts_;
+    std::unordered_map<int, ZoomDebt> rowZoomDebts_;
+    bool panning_ = false;
+    bool panHeld_ = false;     // the middle button that started panning is still down
+    bool panDragged_ = false;  // and has left the dead zone: its release ends panning
+    QPoint panOrigin_;
+    QPoint panMouse_;  // the mouse in client pixels, as the last event placed it
+    vcl::TCursor panCursor_ = 0;
+    QCursor panSavedCursor_;
+    bool panSavedShowHint_ = false;
 
     bool AutoNumAlign_ = false;
     bool AutoSize_ = false;

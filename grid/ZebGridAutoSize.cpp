@@ -45,6 +45,7 @@ void TZebStringGrid::SizeColumnToText(int ACol, bool OnlyGrow)
     int widest = 0;
     for (int r = 0; r < RowCount(); ++r) {
         useCellFont(*this, ACol, r);
+        ApplyZoom(Canvas().Font());
         int textWidth = 0;
         int textHeight = 0;
         GetCellTextSize(real, r, textWidth, textHeight);

@@ -137,6 +137,7 @@ void ZebCellPainter::Prepare()
         g_.OnGetCellColor(&g_, row_, realCol_, state_, canvas_.Brush(), canvas_.Font());
     if (state_.Contains(vcl::gdSelected) && !state_.Contains(vcl::gdFocused) && g_.SelectionColor_ == vcl::clNone)
         canvas_.Brush().SetColor(vcl::clHighlight);
+    g_.ApplyZoom(canvas_.Font());
     if (!g_.DefaultDrawing())
         return;
 
@@ -744,6 +745,7 @@ void TZebStringGrid::Paint()
         return;
     vcl::TStringGrid::Paint();
     paintFixedLines();
+    drawPanGlyph();
 }
 
 void TZebStringGrid::paintFixedLines()

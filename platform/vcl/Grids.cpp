@@ -485,6 +485,22 @@ void TCustomGrid::SetRowHeights(int index, int value)
     RowHeightsChanged();
 }
 
+void TCustomGrid::SetAllColWidths(const std::vector<int>& widths) { setAllSizes(true, widths); }
+void TCustomGrid::SetAllRowHeights(const std::vector<int>& heights) { setAllSizes(false, heights); }
+
+void TCustomGrid::setAllSizes(bool columns, const std::vector<int>& sizes)
+{
+    std::vector<int>& target = columns ? colWidths_ : rowHeights_;
+    if (sizes.size() != target.size())
+        throw EInvalidGridOperation(kIndexOutOfRange);
+    std::transform(sizes.begin(), sizes.end(), target.begin(), [](int size) { return std::max(0, size); });
+    Invalidate();
+    if (columns)
+        ColWidthsChanged();
+    else
+        RowHeightsChanged();
+}
+
 void TCustomGrid::SetGridLineWidth(int value)
 {
     if (value == gridLineWidth_)
@@ -783,6 +799,8 @@ void TCustomGrid::updateScrollPos()
         return;
     const auto place = [this](int bar, int first, int fixed, int maxFirst) {
         TScrollInfo info = GetScrollInfo(bar);
+        if (proportionalThumbs_)
+            info.Page = std::max(1, bar == SB_HORZ ? VisibleColCount() : VisibleRowCount());
         const int range = std::max(0, maxFirst - fixed);
         info.Min = 0;
         info.Max = range + std::max(info.Page - 1, 0);
@@ -793,6 +811,20 @@ void TCustomGrid::updateScrollPos()
         place(SB_HORZ, topLeft_.X, fixedCols_, maxTopLeft(true));
     if (scrollBars_ == ssVertical || scrollBars_ == ssBoth)
         place(SB_VERT, topLeft_.Y, fixedRows_, maxTopLeft(false));
+}
+
+void TCustomGrid::SetProportionalThumbs(bool value)
+{
+    const bool was = proportionalThumbs_;
+    proportionalThumbs_ = value;
+    if (was && !value)
+        for (int bar : {SB_HORZ, SB_VERT}) {
+            TScrollInfo info = GetScrollInfo(bar);
+            info.Max -= std::max(info.Page - 1, 0);
+            info.Page = 0;
+            SetScrollInfo(bar, info);
+        }
+    updateScrollPos();
 }
 
 void TCustomGrid::scrollAction(int bar, int action)

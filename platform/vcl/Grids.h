@@ -167,6 +167,11 @@ public:
     void SetColWidths(int index, int value);
     int RowHeights(int index) const;
     void SetRowHeights(int index, int value);
+    // Every width (height) at once, one per column (row) in order, negative ones taken as 0:
+    // one ColWidthsChanged (RowHeightsChanged) and one repaint however many change. A list of
+    // another length raises EInvalidGridOperation.
+    void SetAllColWidths(const std::vector<int>& widths);
+    void SetAllRowHeights(const std::vector<int>& heights);
     int GridLineWidth() const { return gridLineWidth_; }
     void SetGridLineWidth(int value);
 
@@ -253,6 +258,10 @@ public:
     // The Win32 view of the standard scroll bars.
     TScrollInfo GetScrollInfo(int bar) const;
     void SetScrollInfo(int bar, const TScrollInfo& info);
+    // Proportional thumbs: each bar's page is kept at the scrollable lines fully visible (at
+    // least 1), through resizing, sizing, counts and scrolling. Off: the page goes back to 0.
+    bool ProportionalThumbs() const { return proportionalThumbs_; }
+    void SetProportionalThumbs(bool value);
 
     // The geometry of one axis and of both (defined in GridsInternal.h, for the grid's own files).
     struct Axis;
@@ -431,6 +440,7 @@ private:
     void tabTarget(bool backward, TGridCoord& next) const;
     void moveByKey(TGridCoord next, TGridCoord tl, bool moveAnchor);
     void changeSize(int newColCount, int newRowCount);
+    void setAllSizes(bool columns, const std::vector<int>& sizes);
     void countsChanged(int oldColCount, int oldRowCount);
     void clampCursor();
     void runsChanged(bool columns, const TLineRuns& runs, bool inserted, const std::vector<int>* sizes = nullptr);
@@ -484,6 +494,7 @@ private:
     TPoint lastMouse_;
     std::map<int, TScrollInfo> scrollInfo_;
     bool settingScroll_ = false;
+    bool proportionalThumbs_ = false;
     int invalidationHold_ = 0;
     bool invalidationNoted_ = false;
     QMetaObject::Connection focusConnection_;

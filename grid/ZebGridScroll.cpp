@@ -1,0 +1,447 @@
+// ZebGrid: scroll bars (flat, with a proportional thumb), the hints shown while a thumb is
+// dragged, the mouse wheel, zoom, panning with the middle button, and the message procedure
+// that carries them.
+//
+// The base's scroll bars have one position per top row (left column) from FixedRows on, so a
+// thumb dragged to the end reaches the last row however many there are, and a proportional
+// thumb is only a page of VisibleRowCount positions, which the base keeps up to date: no scale
+// to convert to and from, nothing to divide by.
+#include "grid/ZebGrid.h"
+
+#include "platform/vcl/EventGuard.h"
+#include "platform/vcl/FlatSB.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kPanPeriod = 10;       // ms per pan step
+constexpr int kPanDeadZone = 5;      // pixels around the origin in each axis
+constexpr int kPanGlyphSize = 32;    // the square at the origin
+constexpr int kScrollHintWidth = 100;
+constexpr int kMaxZoom = 10;
+constexpr int kWheelNotch = 120;     // wheel delta of one notch
+
+// Pan cursors by direction: [v + 1][h + 1], v and h each -1, 0 or +1.
+constexpr vcl::TCursor kPanCursors[3][3] = {{8006, 8004, 8005}, {8002, 8000, 8003}, {8008, 8001, 8007}};
+
+// A pan cursor: a ring, and an arrow the way the grid moves (none when it stands still).
+QCursor PanCursorShape(int v, int h)
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(16, 16);
+    painter.setPen(QPen(Qt::black, 1.5));
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(QPointF(0, 0), 5, 5);
+    painter.setBrush(Qt::black);
+    painter.drawEllipse(QPointF(0, 0), 1.5, 1.5);
+    if (v != 0 || h != 0) {
+        painter.rotate(std::atan2(double(v), double(h)) * 180 / M_PI);
+        painter.setPen(QPen(Qt::white, 1));
+        const QPointF arrow[] = {{15, 0}, {8, -6}, {8, 6}};
+        painter.drawPolygon(arrow, 3);
+    }
+    painter.end();
+    return QCursor(pixmap, 16, 16);
+}
+
+void RegisterPanCursors()
+{
+    if (vcl::IsCursorRegistered(kPanCursors[1][1]))
+        return;
+    for (int v = -1; v <= 1; ++v)
+        for (int h = -1; h <= 1; ++h) vcl::RegisterCursor(kPanCursors[v + 1][h + 1], PanCursorShape(v, h));
+}
+
+// The glyph drawn at the pan origin: a white square with the directions panning may take.
+vcl::TBitmap PanGlyph(TIntelliPan pan)
+{
+    QImage image(kPanGlyphSize, kPanGlyphSize, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(QPointF(16, 16), 14, 14);
+    painter.setBrush(Qt::black);
+    painter.drawEllipse(QPointF(16, 16), 2, 2);
+    painter.translate(16, 16);
+    const QPointF arrow[] = {{0, -12}, {-5, -6}, {5, -6}};
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        const bool vertical = quarter % 2 == 0;
+        if (pan == ipBoth || (vertical ? pan == ipVertical : pan == ipHorizontal))
+            painter.drawPolygon(arrow, 3);
+        painter.rotate(90);
+    }
+    painter.end();
+    return vcl::TBitmap(image);
+}
+
+int flatStyleCode(TScrollType type)
+{
+    switch (type) {
+    case ssFlat: return vcl::FSB_FLAT_MODE;
+    case ssEncarta: return vcl::FSB_ENCARTA_MODE;
+    default: return vcl::FSB_REGULAR_MODE;
+    }
+}
+
+}  // namespace
+
+void TZebStringGrid::initScrolling()
+{
+    RegisterPanCursors();
+    wheelLines_ = QApplication::wheelScrollLines();
+}
+
+// ---- Flat scroll bars
+
+void TZebStringGrid::SetScrollType(TScrollType v)
+{
+    ScrollType_ = v;
+    applyScrollStyle();
+}
+
+void TZebStringGrid::SetScrollColor(vcl::TColor v)
+{
+    ScrollColor_ = v;
+    applyScrollColor();
+}
+
+void TZebStringGrid::SetScrollWidth(int v)
+{
+    ScrollWidth_ = v;
+    applyScrollWidth();
+}
+
+void TZebStringGrid::SetScrollProportional(bool v)
+{
+    ScrollProportional_ = v;
+    if (v) {
+        flatActive_ = vcl::InitializeFlatSB(this);
+        UpdateFlatScrollBars();
+    } else if (flatActive_) {
+        flatActive_ = false;
+        vcl::UninitializeFlatSB(this);
+        SetProportionalThumbs(false);  // the standard, fixed-size thumbs
+        restyleScrollBars();
+    }
+}
+
+void TZebStringGrid::applyScrollStyle()
+{
+    if (!flatActive_)
+        return;
+    vcl::FlatSB_SetScrollProp(this, vcl::WSB_PROP_VSTYLE, flatStyleCode(ScrollType_));
+    vcl::FlatSB_SetScrollProp(this, vcl::WSB_PROP_HSTYLE, flatStyleCode(ScrollType_));
+}
+
+void TZebStringGrid::applyScrollColor()
+{
+    if (!flatActive_ || ScrollColor_ == vcl::clNone)
+        return;
+    vcl::FlatSB_SetScrollProp(this, vcl::WSB_PROP_VBKGCOLOR, ScrollColor_);
+    vcl::FlatSB_SetScrollProp(this, vcl::WSB_PROP_HBKGCOLOR, ScrollColor_);
+}
+
+void TZebStringGrid::applyScrollWidth()
+{
+    if (!flatActive_)
+        return;
+    vcl::FlatSB_SetScrollProp(this, vcl::WSB_PROP_CXVSCROLL, ScrollWidth_);
+    vcl::FlatSB_SetScrollProp(this, vcl::WSB_PROP_CYHSCROLL, ScrollWidth_);
+    restyleScrollBars();
+}
+
+void TZebStringGrid::UpdateFlatScrollBars()
+{
+    applyScrollStyle();
+    applyScrollColor();
+    applyScrollWidth();
+    UpdateVScrollProportion();
+    UpdateHScrollProportion();
+}
+
+// The base keeps each page at the visible lines from now on (the position scale is one line
+// per position, so nothing needs converting).
+void TZebStringGrid::UpdateVScrollProportion()
+{
+    if (flatActive_ && (ScrollBars() == vcl::ssVertical || ScrollBars() == vcl::ssBoth))
+        SetProportionalThumbs(true);
+}
+
+void TZebStringGrid::UpdateHScrollProportion()
+{
+    if (flatActive_ && (ScrollBars() == vcl::ssHorizontal || ScrollBars() == vcl::ssBoth))
+        SetProportionalThumbs(true);
+}
+
+// The bars' new extents take their room at once.
+void TZebStringGrid::restyleScrollBars()
+{
+    QEvent change(QEvent::StyleChange);
+    QApplication::sendEvent(this, &change);
+}
+
+// ---- Scroll messages and their hints
+
+void TZebStringGrid::WMHScroll(int Code, int Pos) { scrollMessage(true, Code, Pos); }
+void TZebStringGrid::WMVScroll(int Code, int Pos) { scrollMessage(false, Code, Pos); }
+
+void TZebStringGrid::scrollMessage(bool horizontal, int Code, int Pos)
+{
+    // Steps: the hint (up while the thumb is dragged, down at the end of scrolling); the base
+    // scrolls (and repaints everything, a fixed background bitmap included); the thumb's page;
+    // an editor over a check-box cell goes.
+    const bool hints = ScrollHints_ == shBoth || ScrollHints_ == (horizontal ? shHorizontal : shVertical);
+    if (hints && Code == vcl::SB_ENDSCROLL) {
+        hintWindow_->ReleaseHandle();
+        scrollHintUp_ = false;
+    } else if (hints && Code == vcl::SB_THUMBTRACK) {
+        const int reached = Pos + (horizontal ? FixedCols() : FixedRows());
+        QString text = (horizontal ? QStringLiteral("Col : ") : QStringLiteral("Row : ")) + QString::number(reached);
+        if (OnScrollHint)
+            OnScrollHint(this, reached, text);
+        vcl::TRect r = hintWindow_->CalcHintRect(kScrollHintWidth, text);
+        const QPoint mouse = QCursor::pos();
+        vcl::OffsetRect(r, mouse.x() + 10, mouse.y());
+        hintWindow_->SetColor(HintColor_);
+        hintWindow_->ActivateHint(r, text);
+        scrollHintUp_ = true;
+    }
+    if (horizontal)
+        vcl::TStringGrid::WMHScroll(Code, Pos);
+    else
+        vcl::TStringGrid::WMVScroll(Code, Pos);
+    if (IsCheckBoxCell(RealCol(), Row()))
+        HideEditor();
+}
+
+// ---- The wheel and zoom
+
+void TZebStringGrid::WMMouseWheel(vcl::TWMMouseWheel& Message)
+{
+    vcl::TStringGrid::WMMouseWheel(Message);
+    if (panning_ || Message.WheelDelta == 0)
+        return;
+    // Whole notches act; a fine-grained wheel's parts add up to them, and turning the other way
+    // starts afresh.
+    if (wheelRest_ != 0 && (wheelRest_ > 0) != (Message.WheelDelta > 0))
+        wheelRest_ = 0;
+    wheelRest_ += Message.WheelDelta;
+    const int notches = wheelRest_ / kWheelNotch;
+    wheelRest_ -= notches * kWheelNotch;
+    if (notches == 0)
+        return;
+    Message.Result = 1;
+    const bool towardsUser = notches < 0;
+    if (Message.Keys.Contains(vcl::ssCtrl)) {
+        for (int i = 0; i < std::abs(notches); ++i) Zoom(towardsUser ? wheelLines_ : -wheelLines_);
+        return;
+    }
+    const int first = FixedRows(), last = RowCount() - FixedFooters() - 1;
+    if (last < first)
+        return;
+    const long long step = static_cast<long long>(wheelLines_) * notches;
+    const long long target = std::clamp<long long>(Row() - step, first, last);
+    if (target != Row())
+        SetRow(int(target));
+}
+
+void TZebStringGrid::ApplyZoom(vcl::TFont& AFont) const
+{
+    if (zoomOffset_ == 0)
+        return;
+    AFont.SetSize(std::max(1, AFont.Size() + zoomOffset_));
+    if (AFont.Height() > -1)
+        AFont.SetHeight(-1);
+}
+
+void TZebStringGrid::Zoom(int Delta)
+{
+    const int z = zoomOffset_ + Delta;
+    if (Delta == 0 || z > kMaxZoom || z < -kMaxZoom)
+        return;
+    zoomOffset_ = z;
+    HoldInvalidation();
+    struct Release {
+        TZebStringGrid* g;
+        ~Release() { g->ReleaseInvalidation(); }
+    } release{this};
+    SetAllColWidths(zoomedSizes(true, Delta));
+    SetAllRowHeights(zoomedSizes(false, Delta));
+    Invalidate();
+}
+
+std::vector<int> TZebStringGrid::zoomedSizes(bool columns, int Delta)
+{
+    // A line never goes below 1 pixel; what a step could not take from it is kept as its debt,
+    // which the steps the other way pay first, so opposite steps give every size back. A line
+    // the application has sized since keeps no debt; a line of size 0 stays hidden.
+    auto& debts = columns ? colZoomDebts_ : rowZoomDebts_;
+    const int count = columns ? ColCount() : RowCount();
+    std::vector<int> sizes(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const int size = columns ? ColWidths(i) : RowHeights(i);
+        int debt = 0;
+        if (!debts.empty()) {
+            auto it = debts.find(i);
+            if (it != debts.end()) {
+                if (it->second.size == size)
+                    debt = it->second.debt;
+                debts.erase(it);
+            }
+        }
+        int& zoomed = sizes[static_cast<std::size_t>(i)];
+        if (size <= 0) {
+            zoomed = size;
+            continue;
+        }
+        const int wanted = size + debt + Delta;
+        zoomed = std::max(wanted, 1);
+        if (wanted < 1)
+            debts[i] = {1, wanted - 1};
+    }
+    return sizes;
+}
+
+// ---- The message procedure and panning
+
+bool TZebStringGrid::event(QEvent* e)
+{
+    vcl::GuardEvent([&] { WndProc(e); });
+    return vcl::TStringGrid::event(e);
+}
+
+bool TZebStringGrid::viewportEvent(QEvent* e)
+{
+    vcl::GuardEvent([&] { WndProc(e); });
+    const bool result = vcl::TStringGrid::viewportEvent(e);
+    // The base sets its own cursor on every move; the pan cursor stays on top.
+    if (panning_ && e->type() == QEvent::MouseMove)
+        viewport()->setCursor(vcl::CursorToQCursor(panCursor_));
+    return result;
+}
+
+void TZebStringGrid::WndProc(QEvent* e)
+{
+    // Every message goes on to the base afterwards. Panning starts at a middle press and ends
+    // at the next press of any button, any key, the release of a middle button dragged out of
+    // the dead zone, or the grid losing the focus or its window.
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        const auto* me = static_cast<QMouseEvent*>(e);
+        const QPoint at = me->position().toPoint();
+        if (me->button() == Qt::MiddleButton && !panning_ && !designing_)
+            startPanning(at);
+        else if (panning_ && (me->button() == Qt::LeftButton || me->button() == Qt::RightButton ||
+                              me->button() == Qt::MiddleButton))
+            stopPanning();
+        break;
+    }
+    case QEvent::MouseButtonRelease:
+        if (panning_ && panHeld_ && static_cast<QMouseEvent*>(e)->button() == Qt::MiddleButton) {
+            panHeld_ = false;
+            if (panDragged_)
+                stopPanning();
+        }
+        break;
+    case QEvent::MouseMove:
+        if (panning_) {
+            panMouse_ = static_cast<QMouseEvent*>(e)->position().toPoint();
+            if (panHeld_ && (std::abs(panMouse_.x() - panOrigin_.x()) > kPanDeadZone ||
+                             std::abs(panMouse_.y() - panOrigin_.y()) > kPanDeadZone))
+                panDragged_ = true;
+        }
+        break;
+    case QEvent::KeyPress:
+    case QEvent::FocusOut:
+    case QEvent::WindowDeactivate:
+    case QEvent::Hide:
+        stopPanning();
+        break;
+    default: break;
+    }
+}
+
+void TZebStringGrid::startPanning(QPoint at)
+{
+    panSavedCursor_ = viewport()->cursor();
+    panSavedShowHint_ = ShowHint();
+    panning_ = true;
+    panHeld_ = true;
+    panDragged_ = false;
+    panOrigin_ = at;
+    panMouse_ = at;
+    panCursor_ = kPanCursors[1][1];
+    viewport()->setCursor(vcl::CursorToQCursor(panCursor_));
+    SetTimer(kPanTimerId, kPanPeriod);
+    if (viewport()->isVisible())
+        viewport()->grabMouse();
+    SetShowHint(false);
+    InvalidateRect(panGlyphRect());
+}
+
+void TZebStringGrid::stopPanning()
+{
+    if (!panning_)
+        return;
+    panning_ = false;
+    panHeld_ = false;
+    panDragged_ = false;
+    if (QWidget::mouseGrabber() == viewport())
+        viewport()->releaseMouse();
+    KillTimer(kPanTimerId);
+    viewport()->setCursor(panSavedCursor_);
+    SetShowHint(panSavedShowHint_);
+    InvalidateRect(panGlyphRect());
+}
+
+void TZebStringGrid::panStep()
+{
+    // Steps: the direction from the origin to the mouse (outside the dead zone, in the axes
+    // IntelliPan allows); the cursor for it; one cell each way, not into the fixed areas.
+    // Whatever a handler throws ends panning first.
+    try {
+        const QPoint d = panMouse_ - panOrigin_;
+        const auto direction = [](int delta) { return delta > kPanDeadZone ? 1 : delta < -kPanDeadZone ? -1 : 0; };
+        const int v = IntelliPan_ == ipHorizontal ? 0 : direction(d.y());
+        const int h = IntelliPan_ == ipVertical ? 0 : direction(d.x());
+        panCursor_ = kPanCursors[v + 1][h + 1];
+        viewport()->setCursor(vcl::CursorToQCursor(panCursor_));
+        if (h < 0 && Col() > FixedCols())
+            SetCol(Col() - 1);
+        else if (h > 0 && Col() < ColCount() - FixedRightCols_ - 1)
+            SetCol(Col() + 1);
+        if (v < 0 && Row() > FixedRows())
+            SetRow(Row() - 1);
+        else if (v > 0 && Row() < RowCount() - FixedFooters_ - 1)
+            SetRow(Row() + 1);
+        InvalidateRect(panGlyphRect());
+    } catch (...) {
+        stopPanning();
+        throw;
+    }
+}
+
+void TZebStringGrid::drawPanGlyph()
+{
+    if (panning_)
+        Canvas().Draw(panOrigin_.x(), panOrigin_.y(), PanGlyph(IntelliPan_));
+}
+
+vcl::TRect TZebStringGrid::panGlyphRect() const
+{
+    return {panOrigin_.x(), panOrigin_.y(), panOrigin_.x() + kPanGlyphSize, panOrigin_.y() + kPanGlyphSize};
+}

@@ -51,8 +51,14 @@ void applyLook(QScrollBar* bar, bool vertical)
         sheet = QStringLiteral("%1 { %2 }").arg(sel, bodyRules);
     const int style = bar->property("vclFlatSBStyle").toInt();
     if (style == FSB_FLAT_MODE || style == FSB_ENCARTA_MODE) {
-        sheet += QStringLiteral(" %1 { border: none; } QScrollBar::handle { background: palette(mid); border: none;"
-                                " min-width: 16px; min-height: 16px; }")
+        // A style sheet that styles the thumb must place the arrows too, or the thumb is drawn
+        // over the arrow that takes its presses: flat bars have no arrows.
+        sheet += QStringLiteral(" %1 { border: none; margin: 0; }"
+                                " QScrollBar::handle { background: palette(dark); border: none;"
+                                " min-width: 16px; min-height: 16px; }"
+                                " QScrollBar::add-line, QScrollBar::sub-line { border: none; background: none;"
+                                " width: 0; height: 0; }"
+                                " QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
                      .arg(sel);
         if (style == FSB_ENCARTA_MODE)
             sheet += QStringLiteral(" QScrollBar::handle:hover { background: palette(highlight); }");

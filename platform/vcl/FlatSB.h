@@ -4,8 +4,8 @@
 // Replaces the comctl32 functions a control looked up by name. On Linux the bars stay the
 // area's own QScrollBars; while flat bars are initialised, the properties become a style sheet
 // on each bar: its width (height), its background colour and its look: regular (the
-// platform's own), flat (a plain track with a flat thumb) or encarta (flat, the thumb lit
-// under the mouse). Only the properties named below exist; the others answer false. Showing a
+// platform's own), flat (a plain track with a flat thumb and no arrow buttons) or encarta
+// (flat, the thumb lit under the mouse). Only the properties named below exist; the others answer false. Showing a
 // bar and its scroll information stay with the control (a grid shows a bar exactly when its
 // cells do not fit).
 #pragma once

@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace zebgrid {
+
 namespace {
 
 constexpr int kPanPeriod = 10;       // ms per pan step
@@ -445,3 +447,5 @@ vcl::TRect TZebStringGrid::panGlyphRect() const
 {
     return {panOrigin_.x(), panOrigin_.y(), panOrigin_.x() + kPanGlyphSize, panOrigin_.y() + kPanGlyphSize};
 }
+
+}  // namespace zebgrid

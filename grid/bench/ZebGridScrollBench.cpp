@@ -22,6 +22,8 @@
 #include <cstdio>
 #include <memory>
 
+using namespace zebgrid;
+
 namespace {
 
 constexpr int kRows = 1000000;

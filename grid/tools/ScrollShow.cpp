@@ -8,6 +8,8 @@
 
 #include <QApplication>
 
+using namespace zebgrid;
+
 int main(int argc, char** argv)
 {
     vcl::TGuardedApplication app(argc, argv);

@@ -339,10 +339,14 @@ void TZebStringGrid::SetHovering(bool v)
 
 void TZebStringGrid::WMTimer(int TimerId)
 {
-    if (TimerId == kHoverTimer) HoverTimer();
-    else if (TimerId == kPanTimerId) {
-        if (panning_) panStep();
-    } else vcl::TStringGrid::WMTimer(TimerId);
+    if (TimerId == kHoverTimer) {
+        HoverTimer();
+    } else if (TimerId == kPanTimerId) {
+        if (panning_)
+            panStep();
+    } else {
+        vcl::TStringGrid::WMTimer(TimerId);
+    }
 }
 
 void TZebStringGrid::SetOleDropTarget(bool v)

@@ -24,12 +24,12 @@ namespace zebgrid {
 
 namespace {
 
-constexpr int kPanPeriod = 10;       // ms per pan step
-constexpr int kPanDeadZone = 5;      // pixels around the origin in each axis
-constexpr int kPanGlyphSize = 32;    // the square at the origin
+constexpr int kPanPeriod = 10;     // ms per pan step
+constexpr int kPanDeadZone = 5;    // pixels around the origin in each axis
+constexpr int kPanGlyphSize = 32;  // the square at the origin
 constexpr int kScrollHintWidth = 100;
 constexpr int kMaxZoom = 10;
-constexpr int kWheelNotch = 120;     // wheel delta of one notch
+constexpr int kWheelNotch = 120;  // wheel delta of one notch
 
 // Pan cursors by direction: [v + 1][h + 1], v and h each -1, 0 or +1.
 constexpr vcl::TCursor kPanCursors[3][3] = {{8006, 8004, 8005}, {8002, 8000, 8003}, {8008, 8001, 8007}};
@@ -62,7 +62,8 @@ void RegisterPanCursors()
     if (vcl::IsCursorRegistered(kPanCursors[1][1]))
         return;
     for (int v = -1; v <= 1; ++v)
-        for (int h = -1; h <= 1; ++h) vcl::RegisterCursor(kPanCursors[v + 1][h + 1], PanCursorShape(v, h));
+        for (int h = -1; h <= 1; ++h)
+            vcl::RegisterCursor(kPanCursors[v + 1][h + 1], PanCursorShape(v, h));
 }
 
 // The glyph drawn at the pan origin: a white square with the directions panning may take.
@@ -248,7 +249,8 @@ void TZebStringGrid::WMMouseWheel(vcl::TWMMouseWheel& Message)
     Message.Result = 1;
     const bool towardsUser = notches < 0;
     if (Message.Keys.Contains(vcl::ssCtrl)) {
-        for (int i = 0; i < std::abs(notches); ++i) Zoom(towardsUser ? wheelLines_ : -wheelLines_);
+        for (int i = 0; i < std::abs(notches); ++i)
+            Zoom(towardsUser ? wheelLines_ : -wheelLines_);
         return;
     }
     const int first = FixedRows(), last = RowCount() - FixedFooters() - 1;
@@ -370,9 +372,7 @@ void TZebStringGrid::WndProc(QEvent* e)
     case QEvent::KeyPress:
     case QEvent::FocusOut:
     case QEvent::WindowDeactivate:
-    case QEvent::Hide:
-        stopPanning();
-        break;
+    case QEvent::Hide: stopPanning(); break;
     default: break;
     }
 }

@@ -1,8 +1,8 @@
 // One scroll step of a 1 000 000-row grid, event to painted viewport: the grid beside a
 // QTableView over a QAbstractTableModel of the same texts and cell sizes, in the same run. A
 // wheel notch (3 rows) and a Page Down press, each followed by rendering the whole control
-// (cells, headers, frame and bars) into an image of its size. Before the timings, the heap in use is printed around 10 000 wheel notches and
-// 10 000 Page Down presses of the grid (it should not grow).
+// (cells, headers, frame and bars) into an image of its size. Before the timings, the heap in use is printed around 10
+// 000 wheel notches and 10 000 Page Down presses of the grid (it should not grow).
 //
 //   QT_QPA_PLATFORM=offscreen build/grid/zebgrid_scroll_bench [--benchmark_filter=...]
 #include "grid/ZebGrid.h"
@@ -55,7 +55,8 @@ TZebStringGrid& Grid()
         g->SetRowCount(kRows);
         g->BeginUpdate();
         for (int r = 0; r < kRows; ++r)
-            for (int c = 0; c < kCols; ++c) g->SetCells(c, r, CellText(c, r));
+            for (int c = 0; c < kCols; ++c)
+                g->SetCells(c, r, CellText(c, r));
         g->EndUpdate();
         g->show();
         return g;
@@ -170,8 +171,8 @@ void PrintHeapGrowth()
         round(wheel, 10000);
         const std::size_t after = zebbench::HeapInUse();
         std::printf("heap growth over 10000 %s: %lld bytes (in use %.1f MB), cursor at row %d\n",
-                    wheel ? "wheel notches" : "Page Down presses", static_cast<long long>(after) - static_cast<long long>(before),
-                    double(after) / 1e6, grid.Row());
+                    wheel ? "wheel notches" : "Page Down presses",
+                    static_cast<long long>(after) - static_cast<long long>(before), double(after) / 1e6, grid.Row());
     }
     std::fflush(stdout);
 }

@@ -69,7 +69,8 @@ TEST_F(GridTest, ScrollingZoomingAndPanningAsAUserDoes)
     grid->setFocus();
 
     // Three notches down the list, one back up.
-    for (int i = 0; i < 3; ++i) WheelAt(view, middle, -120);
+    for (int i = 0; i < 3; ++i)
+        WheelAt(view, middle, -120);
     EXPECT_EQ(grid->Row(), 10);
     WheelAt(view, middle, 120);
     EXPECT_EQ(grid->Row(), 7);

@@ -38,7 +38,10 @@ public:
 // The desktop's wheel setting is read when a grid is made.
 class WheelLines {
 public:
-    explicit WheelLines(int lines) : saved_(QApplication::wheelScrollLines()) { QApplication::setWheelScrollLines(lines); }
+    explicit WheelLines(int lines) : saved_(QApplication::wheelScrollLines())
+    {
+        QApplication::setWheelScrollLines(lines);
+    }
     ~WheelLines() { QApplication::setWheelScrollLines(saved_); }
 
 private:
@@ -120,7 +123,8 @@ TEST_F(GridTest, WheelMovesTheCursorByTheDesktopsLines)
         Show(grid, 3, 21);
         grid.SetFixedFooters(c.footers);
         grid.SetRow(c.startRow);
-        for (int delta : c.deltas) Wheel(grid.viewport(), delta);
+        for (int delta : c.deltas)
+            Wheel(grid.viewport(), delta);
         EXPECT_EQ(grid.Row(), c.expectedRow);
         EXPECT_EQ(grid.ZoomOffset(), 0);
         // The cursor stays in view.
@@ -152,7 +156,8 @@ TEST_F(GridTest, WheelOnGridsWithoutRowsToMoveTo)
 std::vector<int> RowHeightList(const TZebStringGrid& grid)
 {
     std::vector<int> heights;
-    for (int r = 0; r < grid.RowCount(); ++r) heights.push_back(grid.RowHeights(r));
+    for (int r = 0; r < grid.RowCount(); ++r)
+        heights.push_back(grid.RowHeights(r));
     return heights;
 }
 
@@ -165,7 +170,8 @@ TEST_F(GridTest, CtrlWheelZoomsWithinTenSteps)
     const std::vector<int> widths = ColWidthList(grid), heights = RowHeightList(grid);
     const int row = grid.Row();
 
-    for (int i = 0; i < 11; ++i) Wheel(grid.viewport(), -120, Qt::ControlModifier);
+    for (int i = 0; i < 11; ++i)
+        Wheel(grid.viewport(), -120, Qt::ControlModifier);
     EXPECT_EQ(grid.ZoomOffset(), 10);
     EXPECT_EQ(grid.Row(), row);  // zooming does not move the cursor
     EXPECT_EQ(grid.ColWidths(2), 50);
@@ -173,10 +179,12 @@ TEST_F(GridTest, CtrlWheelZoomsWithinTenSteps)
     Wheel(grid.viewport(), -120, Qt::ControlModifier);
     EXPECT_EQ(grid.ColWidths(2), 50);  // an eleventh step is ignored whole
 
-    for (int i = 0; i < 25; ++i) Wheel(grid.viewport(), 120, Qt::ControlModifier);
+    for (int i = 0; i < 25; ++i)
+        Wheel(grid.viewport(), 120, Qt::ControlModifier);
     EXPECT_EQ(grid.ZoomOffset(), -10);
     EXPECT_EQ(grid.ColWidths(2), 30);
-    for (int i = 0; i < 10; ++i) Wheel(grid.viewport(), -120, Qt::ControlModifier);
+    for (int i = 0; i < 10; ++i)
+        Wheel(grid.viewport(), -120, Qt::ControlModifier);
     EXPECT_EQ(grid.ZoomOffset(), 0);
     EXPECT_EQ(ColWidthList(grid), widths);
     EXPECT_EQ(RowHeightList(grid), heights);
@@ -191,8 +199,10 @@ TEST_F(GridTest, ZoomStepsAreUndoneExactlyEvenWhereLinesHitOnePixel)
     TZebStringGrid grid;
     SetSize(grid, 6, 5);
     const std::vector<int> widths{1, 2, 0, 5, 9, 64}, heights{3, 1, 21, 0, 7};
-    for (int c = 0; c < 6; ++c) grid.SetColWidths(c, widths[c]);
-    for (int r = 0; r < 5; ++r) grid.SetRowHeights(r, heights[r]);
+    for (int c = 0; c < 6; ++c)
+        grid.SetColWidths(c, widths[c]);
+    for (int r = 0; r < 5; ++r)
+        grid.SetRowHeights(r, heights[r]);
     for (int round = 0; round < 200; ++round) {
         std::vector<int> steps;
         for (int n = 0; n < 1 + int(random() % 8); ++n) {
@@ -202,9 +212,11 @@ TEST_F(GridTest, ZoomStepsAreUndoneExactlyEvenWhereLinesHitOnePixel)
                 continue;
             grid.Zoom(step);
             steps.push_back(step);
-            for (int c = 0; c < 6; ++c) ASSERT_GE(grid.ColWidths(c), widths[c] == 0 ? 0 : 1);
+            for (int c = 0; c < 6; ++c)
+                ASSERT_GE(grid.ColWidths(c), widths[c] == 0 ? 0 : 1);
         }
-        for (auto it = steps.rbegin(); it != steps.rend(); ++it) grid.Zoom(-*it);
+        for (auto it = steps.rbegin(); it != steps.rend(); ++it)
+            grid.Zoom(-*it);
         ASSERT_EQ(grid.ZoomOffset(), 0);
         ASSERT_EQ(ColWidthList(grid), widths) << "round " << round;
         ASSERT_EQ(RowHeightList(grid), heights) << "round " << round;
@@ -332,11 +344,13 @@ TEST_F(GridTest, PanningStopsAtTheEdgesOfTheScrollableCells)
     QTest::mouseClick(grid.viewport(), Qt::MiddleButton, {}, QPoint(50, 50));
     grid.KillTimer(999);
     QTest::mouseMove(grid.viewport(), QPoint(120, 120));
-    for (int tick = 0; tick < 10; ++tick) grid.Tick();
+    for (int tick = 0; tick < 10; ++tick)
+        grid.Tick();
     EXPECT_EQ(grid.Col(), 4);  // before the right fixed column
     EXPECT_EQ(grid.Row(), 4);  // above the footer
     QTest::mouseMove(grid.viewport(), QPoint(1, 1));
-    for (int tick = 0; tick < 10; ++tick) grid.Tick();
+    for (int tick = 0; tick < 10; ++tick)
+        grid.Tick();
     EXPECT_EQ(grid.Col(), 1);
     EXPECT_EQ(grid.Row(), 1);
 }
@@ -625,17 +639,20 @@ TEST_F(GridTest, AMillionRowsTenThousandWheelStepsAndPageDowns)
     WheelLines lines(3);
     TZebStringGrid grid;
     Show(grid, 3, 1000000);
-    for (int i = 0; i < 10000; ++i) Wheel(grid.viewport(), -120);
+    for (int i = 0; i < 10000; ++i)
+        Wheel(grid.viewport(), -120);
     EXPECT_EQ(grid.Row(), 1 + 30000);
     EXPECT_FALSE(grid.CellRect(1, grid.Row()).IsEmpty());
     const int before = grid.Row();
     QTest::keyClick(&grid, Qt::Key_PageDown);
     const int page = grid.Row() - before;
     ASSERT_GT(page, 1);
-    for (int i = 1; i < 10000; ++i) QTest::keyClick(&grid, Qt::Key_PageDown);
+    for (int i = 1; i < 10000; ++i)
+        QTest::keyClick(&grid, Qt::Key_PageDown);
     EXPECT_EQ(grid.Row(), before + 10000 * page);
     EXPECT_FALSE(grid.CellRect(1, grid.Row()).IsEmpty());
-    for (int i = 0; i < 10000; ++i) Wheel(grid.viewport(), 120);
+    for (int i = 0; i < 10000; ++i)
+        Wheel(grid.viewport(), 120);
     EXPECT_EQ(grid.Row(), before + 10000 * page - 30000);
 }
 

@@ -20,11 +20,13 @@ int main(int argc, char** argv)
     grid.SetColCount(8);
     grid.SetRowCount(100001);
     grid.BeginUpdate();
-    for (int c = 1; c < 8; ++c) grid.SetCells(c, 0, QStringLiteral("Column %1").arg(c));
+    for (int c = 1; c < 8; ++c)
+        grid.SetCells(c, 0, QStringLiteral("Column %1").arg(c));
     for (int r = 1; r < grid.RowCount(); ++r) {
         grid.SetCells(0, r, QString::number(r));
         grid.SetCells(1, r, names[r % names.size()]);
-        for (int c = 2; c < 8; ++c) grid.SetCells(c, r, QString::number(r * c));
+        for (int c = 2; c < 8; ++c)
+            grid.SetCells(c, r, QString::number(r * c));
     }
     grid.EndUpdate();
     grid.SetScrollHints(shBoth);

@@ -89,10 +89,7 @@ void UninitializeFlatSB(QAbstractScrollArea* area)
     }
 }
 
-bool FlatSB_IsInitialized(const QAbstractScrollArea* area)
-{
-    return area && area->property(kInitialized).toBool();
-}
+bool FlatSB_IsInitialized(const QAbstractScrollArea* area) { return area && area->property(kInitialized).toBool(); }
 
 bool FlatSB_SetScrollProp(QAbstractScrollArea* area, int index, int value)
 {

@@ -36,21 +36,58 @@ namespace {
 
 using vcl::TGridOption;
 
-// What differs between the four grids' designed settings.
+// The designed settings of a grid: the component's defaults unless a grid says otherwise.
 struct GridDesign {
-    int cols, rows, colWidth, rowHeight;
-    vcl::TGridOptions options;
-    TVAlignment vAlignment;
-    bool multiline, enhTextSize, sizeWithForm, sortShow;
-    vcl::TColor hintColor, selectionTextColor;
-    int footers, fixedColWidth, fixedRowHeight;
-    TIntelliPan intelliPan;
-    vcl::TColor urlColor;
-    bool urlShow, urlEdit, scrollProportional;
-    bool graphics;
+    int cols = 5, rows = 5, colWidth = 64, rowHeight = 21;
+    vcl::TGridOptions options{vcl::goFixedVertLine, vcl::goFixedHorzLine, vcl::goVertLine, vcl::goHorzLine,
+                              vcl::goRangeSelect};
+    TVAlignment vAlignment = vtaTop;
+    bool multiline = false, enhTextSize = false, sizeWithForm = false, sortShow = false;
+    vcl::TColor hintColor = vcl::clYellow, selectionTextColor = vcl::clHighlightText;
+    int footers = 0, fixedColWidth = 64, fixedRowHeight = 21;
+    TIntelliPan intelliPan = ipVertical;
+    vcl::TColor urlColor = vcl::clBlack;
+    bool urlShow = false, urlEdit = false, scrollProportional = false;
+    // Graphics, check boxes and nodes show only with graphics on.
+    bool graphics = false;
 };
 
 const vcl::TGridOptions kLines{vcl::goFixedVertLine, vcl::goFixedHorzLine, vcl::goVertLine, vcl::goHorzLine};
+const vcl::TGridOptions kTextOptions =
+    kLines + vcl::TGridOptions{vcl::goRangeSelect, vcl::goDrawFocusSelected, vcl::goColSizing, vcl::goEditing};
+
+const GridDesign kTextGrid{.rowHeight = 28,
+                           .options = kTextOptions,
+                           .multiline = true,
+                           .enhTextSize = true,
+                           .sizeWithForm = true,
+                           .sortShow = true,
+                           .hintColor = vcl::clLime,
+                           .selectionTextColor = vcl::clWhite,
+                           .fixedRowHeight = 28,
+                           .intelliPan = ipBoth,
+                           .urlColor = vcl::clBlue,
+                           .urlShow = true,
+                           .urlEdit = true,
+                           .scrollProportional = true};
+const GridDesign kGraphicsGrid{.cols = 8,
+                               .rows = 7,
+                               .colWidth = 63,
+                               .rowHeight = 48,
+                               .options = kTextOptions - vcl::goEditing,
+                               .vAlignment = vtaCenter,
+                               .multiline = true,
+                               .selectionTextColor = vcl::clWhite,
+                               .footers = 1,
+                               .fixedColWidth = 63,
+                               .fixedRowHeight = 48,
+                               .urlColor = vcl::clBlue,
+                               .graphics = true};
+const GridDesign kControlsGrid{.options =
+                                   kLines + vcl::TGridOptions{vcl::goRangeSelect, vcl::goColSizing, vcl::goEditing},
+                               .vAlignment = vtaCenter,
+                               .graphics = true};
+const GridDesign kNodesGrid{.fixedColWidth = 20, .graphics = true};
 
 TZebStringGrid* makeGrid(QWidget* parent, const char* name, const GridDesign& d, vcl::TImageList* images)
 {
@@ -77,7 +114,6 @@ TZebStringGrid* makeGrid(QWidget* parent, const char* name, const GridDesign& d,
     grid->SetURLShow(d.urlShow);
     grid->SetURLEdit(d.urlEdit);
     grid->SetScrollProportional(d.scrollProportional);
-    // Graphics, check boxes and nodes show only with graphics on.
     grid->SetEnableGraphics(d.graphics);
     return grid;
 }
@@ -254,30 +290,7 @@ void TDemo::buildTextPage()
         0, 1, 2);
     top->addWidget(GroupBox3, 1);
 
-    ZebStringGrid1 = makeGrid(
-        TabSheet1, "ZebStringGrid1",
-        {5,
-         5,
-         64,
-         28,
-         kLines + vcl::TGridOptions{vcl::goRangeSelect, vcl::goDrawFocusSelected, vcl::goColSizing, vcl::goEditing},
-         vtaTop,
-         true,
-         true,
-         true,
-         true,
-         vcl::clLime,
-         vcl::clWhite,
-         0,
-         64,
-         28,
-         ipBoth,
-         vcl::clBlue,
-         true,
-         true,
-         true,
-         false},
-        ImageList1);
+    ZebStringGrid1 = makeGrid(TabSheet1, "ZebStringGrid1", kTextGrid, ImageList1);
     TNavigation& nav = ZebStringGrid1->Navigation();
     nav.SetAllowInsertRow(true);
     nav.SetAdvanceOnEnter(true);
@@ -324,30 +337,7 @@ void TDemo::buildOtherPages()
     page2->addWidget(label(
         QStringLiteral("Control both horizontal and vertical alignment of text with respect to graphics"), TabSheet2));
     page2->addWidget(label(QStringLiteral("Fixed rows at bottom of grid are allowed."), TabSheet2));
-    ZebStringGrid2 =
-        makeGrid(TabSheet2, "ZebStringGrid2",
-                 {8,
-                  7,
-                  63,
-                  48,
-                  kLines + vcl::TGridOptions{vcl::goRangeSelect, vcl::goDrawFocusSelected, vcl::goColSizing},
-                  vtaCenter,
-                  true,
-                  false,
-                  false,
-                  false,
-                  vcl::clYellow,
-                  vcl::clWhite,
-                  1,
-                  63,
-                  48,
-                  ipVertical,
-                  vcl::clBlue,
-                  false,
-                  false,
-                  false,
-                  true},
-                 ImageList1);
+    ZebStringGrid2 = makeGrid(TabSheet2, "ZebStringGrid2", kGraphicsGrid, ImageList1);
     TNavigation& nav = ZebStringGrid2->Navigation();
     nav.SetAllowInsertRow(true);
     nav.SetAllowDeleteRow(true);
@@ -371,29 +361,7 @@ void TDemo::buildOtherPages()
     auto* page3 = new QVBoxLayout(TabSheet3);
     page3->addWidget(
         label(QStringLiteral("Demo of inplace combobox, spineditor, datepicker, ellipseditor, checkbox"), TabSheet3));
-    editgrid = makeGrid(TabSheet3, "editgrid",
-                        {5,
-                         5,
-                         64,
-                         21,
-                         kLines + vcl::TGridOptions{vcl::goRangeSelect, vcl::goColSizing, vcl::goEditing},
-                         vtaCenter,
-                         false,
-                         false,
-                         false,
-                         false,
-                         vcl::clYellow,
-                         vcl::clHighlightText,
-                         0,
-                         64,
-                         21,
-                         ipVertical,
-                         vcl::clBlack,
-                         false,
-                         false,
-                         false,
-                         true},
-                        nullptr);
+    editgrid = makeGrid(TabSheet3, "editgrid", kControlsGrid, nullptr);
     editgrid->Navigation().SetAdvanceOnEnter(true);
     editgrid->Navigation().SetAutoComboDropSize(true);
     editgrid->MouseActions().SetDirectEdit(true);
@@ -417,29 +385,7 @@ void TDemo::buildOtherPages()
     bar->addWidget(Button2);
     bar->addWidget(RadioGroup2);
     bar->addStretch();
-    ZebStringGrid3 = makeGrid(TabSheet4, "ZebStringGrid3",
-                              {5,
-                               5,
-                               64,
-                               21,
-                               kLines + vcl::TGridOptions{vcl::goRangeSelect},
-                               vtaTop,
-                               false,
-                               false,
-                               false,
-                               false,
-                               vcl::clYellow,
-                               vcl::clHighlightText,
-                               0,
-                               20,
-                               21,
-                               ipVertical,
-                               vcl::clBlack,
-                               false,
-                               false,
-                               false,
-                               true},
-                              nullptr);
+    ZebStringGrid3 = makeGrid(TabSheet4, "ZebStringGrid3", kNodesGrid, nullptr);
     ZebStringGrid3->SetColor(vcl::clWhite);
     TCellNode& node = ZebStringGrid3->CellNode();
     node.SetNodeType(cnGlyph);

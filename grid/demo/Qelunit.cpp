@@ -9,6 +9,7 @@
 #include "platform/vcl/AppServices.h"
 #include "platform/vcl/Colors.h"
 #include "platform/vcl/EventGuard.h"
+#include "platform/vcl/Printers.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -20,6 +21,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
@@ -35,6 +38,9 @@ namespace qeldemo {
 namespace {
 
 using vcl::TGridOption;
+
+// The line the first grid's printed pages carry at their top.
+const QString kPageHeader = QStringLiteral("Your company name can go here using custom drawing");
 
 // The designed settings of a grid: the component's defaults unless a grid says otherwise.
 struct GridDesign {
@@ -418,6 +424,8 @@ void TDemo::bindEvents()
     g1.OnClickSort = [this](QObject* s, int c) { ZebStringGrid1ClickSort(s, c); };
     g1.OnAutoInsertRow = [this](QObject* s, int r) { ZebStringGrid1AutoInsertRow(s, r); };
     g1.OnAutoDeleteRow = [this](QObject* s, int r) { ZebStringGrid1AutoDeleteRow(s, r); };
+    g1.OnPrintStart = [this](QObject* s, int n, int& from, int& to) { ZebStringGrid1PrintStart(s, n, from, to); };
+    g1.OnPrintPage = [this](QObject* s, vcl::TCanvas& c, int n, int w, int h) { ZebStringGrid1PrintPage(s, c, n, w, h); };
     // Every value is accepted and the grid draws as usual: the two handlers do nothing.
     g1.OnCellValidate = [](QObject*, int, int, QString&, bool&) {};
     editgrid->OnGetEditorType = [this](QObject* s, int c, int r, TEditorType& e) { editgridGetEditorType(s, c, r, e); };
@@ -642,6 +650,50 @@ void TDemo::ZebStringGrid1ClickSort(QObject*, int)
 void TDemo::ZebStringGrid1AutoInsertRow(QObject*, int) { ZebStringGrid1->NumberRows(0); }
 
 void TDemo::ZebStringGrid1AutoDeleteRow(QObject*, int) { ZebStringGrid1->NumberRows(0); }
+
+void TDemo::ZebStringGrid1PrintStart(QObject*, int, int& FromPage, int& ToPage)
+{
+    QPrintDialog dialog(&vcl::Printer().QtPrinter(), this);
+    dialog.setObjectName(QStringLiteral("PrintDialog1"));
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange);
+    dialog.setMinMax(1, ToPage);
+    dialog.setFromTo(FromPage, ToPage);
+    if (dialog.exec() != QDialog::Accepted) {
+        FromPage = 0;
+        ToPage = 0;
+        return;
+    }
+    // "All pages" leaves the range as it was offered.
+    if (dialog.printRange() == QAbstractPrintDialog::PageRange) {
+        FromPage = dialog.fromPage();
+        ToPage = dialog.toPage();
+    }
+}
+
+// The page header of the first band of columns: a red line of text in a frame across the printed
+// width, in the page's own mapping (tenths of a millimetre, y upward from the page top).
+void TDemo::ZebStringGrid1PrintPage(QObject*, vcl::TCanvas& Canvas, int, int, int)
+{
+    TZebStringGrid& g = *ZebStringGrid1;
+    if (g.PrintedFirstCol() != 0) return;
+    const vcl::TFont saved = Canvas.Font();
+    vcl::TFont font = saved;  // the page's font resolution
+    font.SetName(QStringLiteral("Arial"));
+    font.SetStyle({vcl::fsBold});
+    font.SetColor(vcl::clRed);
+    font.SetHeight(g.PrintFontHeight(14));
+    Canvas.Font() = font;
+    const int x = g.GetPrintColOffset(0);
+    const int w = g.PrintedWidth();
+    const int bottom = 5 - g.PrintSettings().HeaderSize();
+    Canvas.MoveTo(x, -5);
+    Canvas.LineTo(x + w, -5);
+    Canvas.LineTo(x + w, bottom);
+    Canvas.LineTo(x, bottom);
+    Canvas.LineTo(x, -5);
+    Canvas.TextOut(x + (w - Canvas.TextWidth(kPageHeader)) / 2, -10, kPageHeader);
+    Canvas.Font() = saved;
+}
 
 void TDemo::editgridGetEditorType(QObject*, int aCol, int, TEditorType& aEditor)
 {

@@ -9,6 +9,7 @@
 
 #include "grid/ZebGridTypes.h"
 
+#include "platform/vcl/Canvas.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Grids.h"
 #include "platform/vcl/ImgList.h"
@@ -124,6 +125,8 @@ public:
     void ZebStringGrid1ClickSort(QObject* Sender, int aCol);
     void ZebStringGrid1AutoInsertRow(QObject* Sender, int ARow);
     void ZebStringGrid1AutoDeleteRow(QObject* Sender, int aRow);
+    void ZebStringGrid1PrintStart(QObject* Sender, int NrOfPages, int& FromPage, int& ToPage);
+    void ZebStringGrid1PrintPage(QObject* Sender, vcl::TCanvas& Canvas, int pagenr, int pagexsize, int pageysize);
     void editgridGetEditorType(QObject* Sender, int aCol, int aRow, zebgrid::TEditorType& aEditor);
     void editgridEllipsClick(QObject* Sender, int aCol, int aRow, QString& S);
 

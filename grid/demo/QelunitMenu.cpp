@@ -3,6 +3,7 @@
 #include "grid/demo/Qelunit.h"
 
 #include "grid/ZebGrid.h"
+#include "grid/ZebGridPreview.h"
 #include "grid/demo/RadioGroup.h"
 #include "grid/demo/qeabout.h"
 #include "grid/demo/qefind.h"
@@ -160,34 +161,37 @@ void TDemo::ApplyPrintOptions()
     print.SetCentered(CheckBox6->isChecked());
 }
 
-namespace {
-
-// Said by the print items while the grid cannot print in this build.
-void printingNotAvailable()
-{
-    vcl::MessageDlg(QStringLiteral("Printing is not available in this version of the demo."), vcl::mtInformation,
-                    {vcl::mbOK});
-}
-
-}  // namespace
-
 void TDemo::Print2Click()
 {
     ApplyPrintOptions();
-    printingNotAvailable();
+    ZebStringGrid1->Print();
 }
 
 void TDemo::Printpreview1Click()
 {
     ApplyPrintOptions();
-    printingNotAvailable();
+    ZebStringGrid1->SetPreviewPage(1);
+    TPagePreview preview(this, ZebStringGrid1);
+    preview.exec();
 }
 
-void TDemo::Setselection1Click() { printingNotAvailable(); }
+void TDemo::Setselection1Click()
+{
+    ZebStringGrid1->PrintSelection({1, 5, ZebStringGrid1->ColCount() - 1, ZebStringGrid1->RowCount() - 1});
+}
 
-void TDemo::Printwithgraphics1Click() { printingNotAvailable(); }
+void TDemo::Printwithgraphics1Click()
+{
+    ZebStringGrid2->SetAdaptRotatedPrint(true);
+    ZebStringGrid2->Print();
+}
 
-void TDemo::Printpreviewwithgraphics1Click() { printingNotAvailable(); }
+void TDemo::Printpreviewwithgraphics1Click()
+{
+    ZebStringGrid2->SetPreviewPage(1);
+    TPagePreview preview(this, ZebStringGrid2);
+    preview.exec();
+}
 
 // ---- Hide
 

@@ -9,7 +9,10 @@
 #include "grid/demo/qeabout.h"
 #include "grid/demo/qefind.h"
 #include "grid/demo/qehlp.h"
+#include "grid/ZebGridPreview.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/vcl/Canvas.h"
+#include "platform/vcl/Printers.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -18,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
@@ -534,14 +538,124 @@ TEST(QeldemoDataFolder, ProgramFolderWhenWritableElseTheUsersDataFolder)
     EXPECT_EQ(csv.readAll(), "mine\r\n");
 }
 
-// Until the grid prints, the print items say so.
-TEST_F(Qeldemo, PrintItemsSayPrintingIsNotAvailable)
+// Printing goes to a PDF file here. The print dialog offers the pages; Cancel prints nothing.
+class QeldemoPrint : public DemoFixture {
+protected:
+    QString pdf = folder + "/printed.pdf";
+    void SetUp() override
+    {
+        DemoFixture::SetUp();
+        vcl::Printer().SetOutputFileName(pdf);
+    }
+    void TearDown() override { vcl::Printer().SetOutputFileName(QString()); }
+
+    // Pages of the PDF file written (0 when there is none).
+    int pages() const
+    {
+        QFile f(pdf);
+        if (!f.open(QIODevice::ReadOnly)) return 0;
+        return int(f.readAll().count("/Type /Page\n"));
+    }
+    // Answers the next print dialog: OK with what it offered, or Cancel.
+    static void answerPrintDialog(bool ok, QString* offered = nullptr)
+    {
+        WhenModal([ok, offered](QDialog* d) {
+            auto* dialog = qobject_cast<QPrintDialog*>(d);
+            ASSERT_NE(dialog, nullptr);
+            if (offered)
+                *offered = QString("%1-%2 of %3-%4")
+                               .arg(dialog->fromPage())
+                               .arg(dialog->toPage())
+                               .arg(dialog->minPage())
+                               .arg(dialog->maxPage());
+            if (ok)
+                dialog->accept();
+            else
+                dialog->reject();
+        });
+    }
+};
+
+TEST_F(QeldemoPrint, PrintItemsPrintThroughThePrintDialog)
 {
     auto demo = start();
-    for (QAction* item : {demo->Print2, demo->Printpreview1, demo->Setselection1, demo->Printwithgraphics1,
-                          demo->Printpreviewwithgraphics1})
+    answerPrintDialog(false);
+    demo->Print2->trigger();
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    QString offered;
+    answerPrintDialog(true, &offered);
+    demo->Print2->trigger();
+    const int all = pages();
+    EXPECT_GE(all, 1);
+    EXPECT_EQ(offered, QString("1-%1 of 1-%1").arg(all));
+    EXPECT_EQ(demo->ZebStringGrid1->PrintSettings().TitleLines().size(), 2);  // the options came first
+
+    QFile::remove(pdf);
+    answerPrintDialog(true);
+    demo->Setselection1->trigger();
+    EXPECT_GE(pages(), 1);
+    EXPECT_LE(pages(), all);
+
+    // The graphics grid prints without the dialog.
+    QFile::remove(pdf);
+    demo->Printwithgraphics1->trigger();
+    EXPECT_GE(pages(), 1);
+    EXPECT_TRUE(demo->ZebStringGrid2->AdaptRotatedPrint());
+    EXPECT_TRUE(boxes.Messages().isEmpty()) << boxes.Messages().join('\n').toStdString();
+}
+
+// The preview starts at page 1; "Prev" stays there, "Next" stops at the last page; the text
+// grid's header space becomes 150.
+TEST_F(QeldemoPrint, PreviewsPageThroughTheirPages)
+{
+    auto demo = start();
+    // Three times the cars: more than one page.
+    demo->ZebStringGrid1->SetRowCount(61);
+    for (QAction* item : {demo->Printpreview1, demo->Printpreviewwithgraphics1}) {
+        SCOPED_TRACE(item->text().toStdString());
+        QStringList labels;
+        int count = 0;
+        WhenModal([&labels, &count](QDialog* d) {
+            auto* preview = qobject_cast<TPagePreview*>(d);
+            ASSERT_NE(preview, nullptr);
+            preview->PaintBox1->repaint();
+            count = preview->Grid()->PrintPageCount();
+            labels << preview->Label1->text();
+            preview->Button1->click();
+            labels << preview->Label1->text();
+            for (int i = 0; i < count + 1; ++i)
+                preview->Button2->click();
+            labels << preview->Label1->text();
+            preview->reject();
+        });
         item->trigger();
-    EXPECT_EQ(boxes.Messages(), QStringList(5, "Printing is not available in this version of the demo."));
+        ASSERT_EQ(labels.size(), 3);
+        EXPECT_GE(count, 1);
+        EXPECT_EQ(labels[0], "Page : 1");
+        EXPECT_EQ(labels[1], "Page : 1");
+        EXPECT_EQ(labels[2], QString("Page : %1").arg(count));
+    }
+    EXPECT_EQ(demo->ZebStringGrid1->PrintSettings().HeaderSize(), 150);
+    EXPECT_TRUE(boxes.Messages().isEmpty()) << boxes.Messages().join('\n').toStdString();
+}
+
+// The first band of columns carries the red page header in a frame.
+TEST_F(QeldemoPrint, FirstPageCarriesTheCompanyHeader)
+{
+    auto demo = start();
+    vcl::TRecordingCanvas canvas;
+    TZebStringGrid& g = *demo->ZebStringGrid1;
+    g.SetPreviewPage(1);
+    g.PrintPreview(canvas, {0, 0, 800, 600});
+    bool header = false;
+    for (const auto& op : canvas.Texts())
+        if (op.text == "Your company name can go here using custom drawing") {
+            header = true;
+            EXPECT_EQ(op.color, vcl::clRed);
+            EXPECT_TRUE(op.style.Contains(vcl::fsBold));
+        }
+    EXPECT_TRUE(header) << canvas.Log().join('\n').toStdString();
 }
 
 }  // namespace

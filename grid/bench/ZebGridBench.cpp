@@ -9,7 +9,7 @@
 // and back (setRowHidden), and folding and unfolding a node over all rows (setRowHidden over the
 // same rows).
 #include "grid/ZebGrid.h"
-#include "grid/bench/BenchUtil.h"
+#include "grid/bench/BenchSupport.h"
 
 #include <QApplication>
 #include <QTableWidget>

@@ -7,7 +7,7 @@
 //   QT_QPA_PLATFORM=offscreen build/grid/zebgrid_scroll_bench [--benchmark_filter=...]
 #include "grid/ZebGrid.h"
 
-#include "grid/bench/BenchUtil.h"
+#include "grid/bench/BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,7 +8,7 @@
 // (the grid's sfNumber, numbers as numbers in the table) and column 1 as texts (sfText).
 // Memory: the heap the filled view holds, and the peak resident size the sort adds on top.
 #include "grid/ZebGrid.h"
-#include "grid/bench/BenchUtil.h"
+#include "grid/bench/BenchSupport.h"
 
 #include <QApplication>
 #include <QRandomGenerator>

@@ -1,6 +1,6 @@
 // Cells follow their columns and rows: through hidden columns, parked rows, nested nodes and
 // count changes by the application, and block operations change the grid in one pass.
-#include "grid/tests/ZebGridFixture.h"
+#include "grid/tests/ZebGridTestSupport.h"
 
 using namespace zebgrid;
 

@@ -1,5 +1,5 @@
 // Hidden columns, parked rows and node rows: the two numberings stay in step with the data.
-#include "grid/tests/ZebGridFixture.h"
+#include "grid/tests/ZebGridTestSupport.h"
 
 using namespace zebgrid;
 

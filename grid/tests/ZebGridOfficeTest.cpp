@@ -1,6 +1,6 @@
 // Reading spreadsheets into the grid and writing its cells to spreadsheets and documents: the
 // servers' calls on the recording servers (every call made to fail in turn), then real files.
-#include "ZebGridFixture.h"
+#include "grid/tests/ZebGridTestSupport.h"
 
 #include "platform/office/Automation.h"
 #include "platform/office/RecordingServers.h"

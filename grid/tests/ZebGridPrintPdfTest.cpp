@@ -1,5 +1,5 @@
 // Printing through the program's printer into PDF files, read back with poppler's pdftotext.
-#include "grid/tests/ZebGridFixture.h"
+#include "grid/tests/ZebGridTestSupport.h"
 #include "grid/tests/ZebGridPrintRows.h"
 
 #include "platform/vcl/Printers.h"

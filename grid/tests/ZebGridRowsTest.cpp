@@ -1,6 +1,6 @@
 // Row and column insertion, deletion and clearing: texts, graphics, sizes and hidden-column
 // cells move together, and every graphic is freed exactly once.
-#include "grid/tests/ZebGridFixture.h"
+#include "grid/tests/ZebGridTestSupport.h"
 
 using namespace zebgrid;
 

@@ -425,7 +425,9 @@ void TDemo::bindEvents()
     g1.OnAutoInsertRow = [this](QObject* s, int r) { ZebStringGrid1AutoInsertRow(s, r); };
     g1.OnAutoDeleteRow = [this](QObject* s, int r) { ZebStringGrid1AutoDeleteRow(s, r); };
     g1.OnPrintStart = [this](QObject* s, int n, int& from, int& to) { ZebStringGrid1PrintStart(s, n, from, to); };
-    g1.OnPrintPage = [this](QObject* s, vcl::TCanvas& c, int n, int w, int h) { ZebStringGrid1PrintPage(s, c, n, w, h); };
+    g1.OnPrintPage = [this](QObject* s, vcl::TCanvas& c, int n, int w, int h) {
+        ZebStringGrid1PrintPage(s, c, n, w, h);
+    };
     // Every value is accepted and the grid draws as usual: the two handlers do nothing.
     g1.OnCellValidate = [](QObject*, int, int, QString&, bool&) {};
     editgrid->OnGetEditorType = [this](QObject* s, int c, int r, TEditorType& e) { editgridGetEditorType(s, c, r, e); };
@@ -675,7 +677,8 @@ void TDemo::ZebStringGrid1PrintStart(QObject*, int, int& FromPage, int& ToPage)
 void TDemo::ZebStringGrid1PrintPage(QObject*, vcl::TCanvas& Canvas, int, int, int)
 {
     TZebStringGrid& g = *ZebStringGrid1;
-    if (g.PrintedFirstCol() != 0) return;
+    if (g.PrintedFirstCol() != 0)
+        return;
     const vcl::TFont saved = Canvas.Font();
     vcl::TFont font = saved;  // the page's font resolution
     font.SetName(QStringLiteral("Arial"));

@@ -553,7 +553,8 @@ protected:
     int pages() const
     {
         QFile f(pdf);
-        if (!f.open(QIODevice::ReadOnly)) return 0;
+        if (!f.open(QIODevice::ReadOnly))
+            return 0;
         return int(f.readAll().count("/Type /Page\n"));
     }
     // Answers the next print dialog: OK with what it offered, or Cancel.

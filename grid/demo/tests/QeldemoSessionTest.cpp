@@ -76,17 +76,20 @@ TEST_F(QeldemoSession, PagesMenusTypingAndFindingByMouseAndKeys)
         EXPECT_EQ(demo->PageControl1->currentIndex(), i);
     }
 
-    // A cell typed into, kept by a save and brought back by a load.
+    // A cell typed into, kept by a save and brought back by a load. The click opens the editor
+    // (DirectEdit) with the caret where the mouse pressed, past the end of the text.
+    const QString before = g.Cells(2, 3);
     clickCell(g, 2, 3);
     EXPECT_EQ(g.Col(), 2);
     EXPECT_EQ(g.Row(), 3);
-    QTest::keyClicks(g.viewport(), "RS4");
+    EXPECT_TRUE(g.EditorMode());
+    QTest::keyClicks(QApplication::focusWidget(), "RS4");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_EQ(g.Cells(2, 3), "RS4");
+    EXPECT_EQ(g.Cells(2, 3), before + "RS4");
     choose(*demo, "File", "Save to file");
     g.SetCells(2, 3, "lost");
     choose(*demo, "File", "Load from file");
-    EXPECT_EQ(g.Cells(2, 3), "RS4");
+    EXPECT_EQ(g.Cells(2, 3), before + "RS4");
 
     // Hiding a column by its menu item, and showing it again.
     choose(*demo, "Hide", "Column 2");

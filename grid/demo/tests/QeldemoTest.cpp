@@ -620,6 +620,8 @@ TEST_F(QeldemoPrint, PreviewsPageThroughTheirPages)
         WhenModal([&labels, &count](QDialog* d) {
             auto* preview = qobject_cast<TPagePreview*>(d);
             ASSERT_NE(preview, nullptr);
+            // The page count comes from painting, which needs the window on screen.
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
             preview->PaintBox1->repaint();
             count = preview->Grid()->PrintPageCount();
             labels << preview->Label1->text();

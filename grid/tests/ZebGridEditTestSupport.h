@@ -41,7 +41,8 @@ struct EditGrid : ::testing::Test {
         grid->SetRowCount(6);
         grid->SetOptions(grid->Options() + vcl::goEditing);
         for (int r = 0; r < grid->RowCount(); ++r)
-            for (int c = 0; c < grid->ColCount(); ++c) grid->SetCells(c, r, QStringLiteral("%1,%2").arg(c).arg(r));
+            for (int c = 0; c < grid->ColCount(); ++c)
+                grid->SetCells(c, r, QStringLiteral("%1,%2").arg(c).arg(r));
         form.resize(520, 320);
         form.show();
         QApplication::setActiveWindow(&form);

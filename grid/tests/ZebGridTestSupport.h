@@ -55,7 +55,7 @@ public:
     using TZebStringGrid::SetEditText;
     using TZebStringGrid::TimerActive;
 
-    int restored = 0;  // RestoreEditCellText calls
+    int restored = 0;                        // RestoreEditCellText calls
     std::vector<std::vector<int>> advances;  // AdvanceCell calls: col, row
     void RestoreEditCellText() override { ++restored; }
     void AdvanceCell(int ACol, int ARow, bool, bool, bool) override { advances.push_back({ACol, ARow}); }
@@ -76,7 +76,8 @@ protected:
 inline void FillNamed(TZebStringGrid& grid)
 {
     for (int r = 0; r < grid.RowCount(); ++r)
-        for (int c = 0; c < grid.RealColCount(); ++c) grid.SetCells(c, r, QStringLiteral("%1,%2").arg(c).arg(r));
+        for (int c = 0; c < grid.RealColCount(); ++c)
+            grid.SetCells(c, r, QStringLiteral("%1,%2").arg(c).arg(r));
 }
 
 // The counts in one call.
@@ -97,14 +98,16 @@ inline void FillColumn(TZebStringGrid& grid, int realCol, const QStringList& tex
 inline std::vector<QString> ColumnTexts(const TZebStringGrid& grid, int realCol)
 {
     std::vector<QString> texts;
-    for (int r = 0; r < grid.RowCount(); ++r) texts.push_back(grid.Cells(realCol, r));
+    for (int r = 0; r < grid.RowCount(); ++r)
+        texts.push_back(grid.Cells(realCol, r));
     return texts;
 }
 
 inline std::vector<int> ColWidthList(const TZebStringGrid& grid)
 {
     std::vector<int> widths;
-    for (int c = 0; c < grid.ColCount(); ++c) widths.push_back(grid.ColWidths(c));
+    for (int c = 0; c < grid.ColCount(); ++c)
+        widths.push_back(grid.ColWidths(c));
     return widths;
 }
 

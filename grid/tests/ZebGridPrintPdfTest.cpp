@@ -67,6 +67,7 @@ protected:
         rowPages_ = rowPage;
     }
 
+public:
     QTemporaryDir dir;
     QString file;
     TestGrid grid;

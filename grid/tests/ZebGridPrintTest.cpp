@@ -110,6 +110,7 @@ protected:
         return pages;
     }
 
+public:
     TestGrid grid;
     PaperCanvas canvas_;
 };

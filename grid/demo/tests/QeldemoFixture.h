@@ -52,7 +52,7 @@ inline void ClickMark(QAbstractButton* button)
 }
 
 class DemoFixture : public ::testing::Test {
-protected:
+public:
     vcl::RecordingAppServices boxes;
     vcl::ScopedAppServices boxesScope{boxes};
     testsupport::TempDir dir{"qel demo"};

@@ -60,6 +60,7 @@ protected:
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
     }
 
+public:
     std::filesystem::path odd;
 };
 

@@ -540,7 +540,7 @@ TEST(QeldemoDataFolder, ProgramFolderWhenWritableElseTheUsersDataFolder)
 
 // Printing goes to a PDF file here. The print dialog offers the pages; Cancel prints nothing.
 class QeldemoPrint : public DemoFixture {
-protected:
+public:
     QString pdf = folder + "/printed.pdf";
     void SetUp() override
     {

@@ -414,7 +414,7 @@ TEST_F(GridTest, PanningEndsHoweverItEndsWithTheCursorAndHintsBack)
         grid->setFocus();
         const int row = grid->Row();
 
-        // A middle press and release in place: panning runs on (the Part's click to start).
+        // A middle press and release in place: panning runs on (a click starts it).
         QTest::mousePress(grid->viewport(), Qt::MiddleButton, {}, origin);
         QTest::mouseRelease(grid->viewport(), Qt::MiddleButton, {}, origin);
         ASSERT_TRUE(grid->Panning());

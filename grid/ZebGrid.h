@@ -978,7 +978,7 @@ private:
     bool flatActive_ = false;
     bool scrollHintUp_ = false;
     int wheelLines_ = 3;
-    int wheelRest_ = 0;  // the part of a notch turned so far (fine-grained wheels)
+    int wheelRest_ = 0;  // wheel delta turned so far short of a notch (fine-grained wheels)
     int zoomOffset_ = 0;
     std::unordered_map<int, ZoomDebt> colZoomDebts_;
     std::unordered_map<int, ZoomDebt> rowZoomDebts_;

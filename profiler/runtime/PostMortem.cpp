@@ -19,6 +19,7 @@
 #include <exception>
 #include <fcntl.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -129,6 +130,10 @@ void writeReview()
     int fd = ::open(pmrPath, O_WRONLY | O_APPEND | O_CLOEXEC);
     if (fd < 0)
         return;
+    // Under the file's lock, as every change to a result file; written even when the lock
+    // cannot be had, since the program is failing.
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
     SafeWriter out(fd);
     const uint32_t self = callerId();
     bool several = false;

@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
+#include <optional>
+#include <sys/file.h>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -102,15 +104,18 @@ Form joined(Form before, Form added)
     return Form::Ascii;
 }
 
-// What our last append left in a file, so the next one need not read it: valid while the
-// file is the same one at the same size.
+// What we last saw of a file, so the next append need not read what it read before: the size,
+// the form up to that size and the bytes just before it (a file emptied and written again by
+// another start of the program is told apart by them).
 struct Known {
     dev_t device;
     ino_t inode;
     off_t size;
     Form form;
+    std::string end;
 };
 std::vector<Known> known;
+constexpr std::size_t kEndLength = 32;
 
 Known* knownOf(const struct stat& st)
 {
@@ -120,14 +125,16 @@ Known* knownOf(const struct stat& st)
     return nullptr;
 }
 
-void remember(const struct stat& st, off_t size, Form form)
+void remember(const struct stat& st, off_t size, Form form, std::string_view lastBytes)
 {
-    if (Known* k = knownOf(st)) {
-        k->size = size;
-        k->form = form;
-    } else {
-        known.push_back({st.st_dev, st.st_ino, size, form});
+    Known* k = knownOf(st);
+    if (!k) {
+        known.push_back({st.st_dev, st.st_ino, 0, Form::Ascii, {}});
+        k = &known.back();
     }
+    k->size = size;
+    k->form = form;
+    k->end.assign(lastBytes.substr(lastBytes.size() > kEndLength ? lastBytes.size() - kEndLength : 0));
 }
 
 void forget(const struct stat& st)
@@ -150,15 +157,78 @@ bool writeAll(int fd, const std::string& bytes)
     return true;
 }
 
-// After a failed close the handle is gone: the file is opened once more to cut it back.
-void cutBack(const std::string& path, off_t size)
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Takes the file's advisory lock and makes sure the path still names the locked file: a
+// conversion replaces the file through a rename, and whoever waited for the lock of the old
+// one must not write into it. On success fd is locked and st describes it; else fd is closed.
+bool lockNamedFile(const std::string& path, int& fd, struct stat& st, int reopenFlags)
 {
     const rtl::SysCalls& sys = rtl::Sys();
-    const int fd = sys.open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK, 0);
+    for (int attempt = 0;; ++attempt) {
+        int locked;
+        while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        struct stat named {};
+        if (locked == 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && sys.stat(path.c_str(), &named) == 0 &&
+            sameFile(st, named))
+            return true;
+        sys.close(fd);
+        fd = -1;
+        if (locked != 0 || attempt == 100 || !S_ISREG(st.st_mode))
+            return false;
+        fd = sys.open(path.c_str(), reopenFlags, 0666);
+        if (fd < 0)
+            return false;
+    }
+}
+
+// Bytes from..to of the locked file st, read through its path (the append handle is
+// write-only); nullopt when they cannot all be read.
+std::optional<std::string> readPart(const std::string& path, const struct stat& st, off_t from, off_t to)
+{
+    const rtl::SysCalls& sys = rtl::Sys();
+    const int fd = sys.open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK, 0);
     if (fd < 0)
-        return;
-    sys.ftruncate(fd, size);
+        return std::nullopt;
+    struct stat opened {};
+    std::string bytes(static_cast<std::size_t>(to - from), '\0');
+    std::size_t done = 0;
+    if (::fstat(fd, &opened) == 0 && sameFile(opened, st) && ::lseek(fd, from, SEEK_SET) == from) {
+        while (done < bytes.size()) {
+            const long n = sys.read(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += static_cast<std::size_t>(n);
+        }
+    }
     sys.close(fd);
+    if (done != bytes.size())
+        return std::nullopt;
+    return bytes;
+}
+
+// The form of the locked file st, reading as little as it can: nothing when the file is as we
+// left it, only what others added since when they appended to it, the whole file when it was
+// replaced or emptied meanwhile. `whole` gets the file's bytes when they were all read.
+std::optional<Form> formOfFile(const std::string& path, const struct stat& st, std::optional<std::string>& whole)
+{
+    const off_t size = st.st_size;
+    if (size == 0)
+        return Form::Ascii;
+    if (const Known* k = knownOf(st); k && k->size >= 0 && k->size <= size) {
+        if (k->size == size)
+            return k->form;
+        const off_t endFrom = k->size - static_cast<off_t>(k->end.size());
+        if (auto part = readPart(path, st, endFrom, size); part && part->compare(0, k->end.size(), k->end) == 0)
+            return joined(k->form, formOf(std::string_view(*part).substr(k->end.size())));
+    }
+    whole = readPart(path, st, 0, size);
+    if (!whole)
+        return std::nullopt;
+    return formOf(*whole);
 }
 
 }  // namespace
@@ -169,6 +239,10 @@ AppendFile::~AppendFile()
         rtl::Sys().close(fd_);
 }
 
+namespace {
+constexpr int kAppendFlags = O_WRONLY | O_APPEND | O_NOCTTY | O_NONBLOCK;
+}
+
 bool AppendFile::open(const std::string& path)
 {
     // Appending needs the file (the start-up creates it), as the run-time library's Append did;
@@ -176,7 +250,7 @@ bool AppendFile::open(const std::string& path)
     const rtl::SysCalls& sys = rtl::Sys();
     if (fd_ >= 0)
         sys.close(fd_);
-    fd_ = sys.open(path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_NONBLOCK, 0);
+    fd_ = sys.open(path.c_str(), kAppendFlags, 0);
     if (fd_ < 0)
         return false;
     struct stat st {};
@@ -205,40 +279,33 @@ bool AppendFile::close()
     return add(text);
 }
 
-// Adding the collected text:
-//   1. the file's size and form: remembered from our last append while the file is the same
-//      one at the same size, else read once (an empty file is ASCII);
-//   2. the text in the file's form: Windows-1252 where every character fits and the file is not
+// Adding the collected text, all under the file's advisory lock, which other processes
+// appending to it, converting it or emptying it take too:
+//   1. lock the file the path names (again after a conversion by another process replaced it);
+//   2. its size and form: remembered from what we saw last, completed by reading only what
+//      others added since, or read whole when the file is new to us (an empty file is ASCII);
+//   3. the text in the file's form: Windows-1252 where every character fits and the file is not
 //      UTF-8 already; a misfit character in a Windows-1252 file turns the whole file into UTF-8,
-//      the one case that rewrites it (through the atomic replace);
-//   3. one write at the end; on failure the file is cut back to its old size;
-//   4. the close is checked too, and a failure there cuts the file back as well.
+//      the one case that rewrites it (through the atomic replace, still under the lock);
+//   4. one write at the end; on failure the file is cut back to its old size;
+//   5. the close is checked too, and a failure there cuts the file back as well, through a
+//      second handle that keeps the lock.
 bool AppendFile::add(const std::string& text)
 {
     const rtl::SysCalls& sys = rtl::Sys();
-    const int fd = fd_;
+    int fd = fd_;
     fd_ = -1;
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        sys.close(fd);
+    if (!lockNamedFile(path_, fd, st, kAppendFlags))
         return false;
-    }
     const off_t oldSize = st.st_size;
-    Form form = Form::Ascii;
-    std::string old;
-    const Known* k = knownOf(st);
-    const bool readOld = oldSize > 0 && (!k || k->size != oldSize);
-    try {
-        if (readOld)
-            old = rtl::ReadFileBytes(path_);
-    } catch (const rtl::Exception&) {
+    std::optional<std::string> old;
+    const std::optional<Form> found = formOfFile(path_, st, old);
+    if (!found) {
         sys.close(fd);
         return false;
     }
-    if (readOld)
-        form = formOf(old);
-    else if (oldSize > 0)
-        form = k->form;
+    const Form form = *found;
 
     std::string bytes;
     if (form == Form::Utf8) {
@@ -247,42 +314,59 @@ bool AppendFile::add(const std::string& text)
         bytes = rtl::EncodeAnsiText(text).bytes;
     } else {
         // A Windows-1252 file that must take a character it cannot hold becomes UTF-8 as a whole.
-        sys.close(fd);
-        try {
-            if (!readOld)
-                old = rtl::ReadFileBytes(path_);
-            const std::string whole = rtl::Windows1252ToUtf8(old) + text;
-            rtl::WriteFileAtomic(path_, whole);
-            if (::stat(path_.c_str(), &st) == 0)
-                remember(st, st.st_size, formOf(whole));
-            return true;
-        } catch (const rtl::Exception&) {
-            return false;
+        if (!old)
+            old = readPart(path_, st, 0, oldSize);
+        bool done = false;
+        if (old) {
+            try {
+                const std::string whole = rtl::Windows1252ToUtf8(*old) + text;
+                rtl::WriteFileAtomic(path_, whole);
+                struct stat now {};
+                if (sys.stat(path_.c_str(), &now) == 0)
+                    remember(now, now.st_size, formOf(whole), whole);
+                done = true;
+            } catch (const rtl::Exception&) {
+            }
         }
+        sys.close(fd);  // only now may the next writer go on, to the new file
+        return done;
     }
 
-    if (!writeAll(fd, bytes)) {
-        if (sys.ftruncate(fd, oldSize) != 0)
-            forget(st);
-        sys.close(fd);
-        return false;
-    }
-    if (sys.close(fd) != 0) {
+    // The cut-back after a failed close needs the lock still: a second handle keeps it.
+    const int keep = ::dup(fd);
+    bool added = writeAll(fd, bytes);
+    if (!added && sys.ftruncate(fd, oldSize) != 0)
         forget(st);
-        cutBack(path_, oldSize);
-        return false;
+    if (sys.close(fd) != 0 && added) {
+        added = false;
+        if (keep < 0 || ::ftruncate(keep, oldSize) != 0)
+            forget(st);
     }
-    remember(st, oldSize + static_cast<off_t>(bytes.size()), joined(form, formOf(bytes)));
-    return true;
+    if (keep >= 0)
+        ::close(keep);
+    if (added)
+        remember(st, oldSize + static_cast<off_t>(bytes.size()), joined(form, formOf(bytes)), bytes);
+    return added;
 }
 
 bool createEmpty(const std::string& path)
 {
+    // Emptied in place under the lock (a file we may not write stays as it is): no O_TRUNC at
+    // the open, which would cut the file before the lock is ours.
     const rtl::SysCalls& sys = rtl::Sys();
-    const int fd = sys.open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_NONBLOCK, 0666);
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_NOCTTY | O_NONBLOCK;
+    int fd = sys.open(path.c_str(), kFlags, 0666);
     if (fd < 0)
         return false;
-    return sys.close(fd) == 0;
+    struct stat st {};
+    if (!lockNamedFile(path, fd, st, kFlags))
+        return false;
+    const bool emptied = sys.ftruncate(fd, 0) == 0;
+    if (emptied)
+        remember(st, 0, Form::Ascii, {});
+    else
+        forget(st);
+    return sys.close(fd) == 0 && emptied;
 }
 
 }  // namespace tempra

@@ -15,8 +15,10 @@ std::optional<std::vector<std::string>> readTextLines(const std::string& path);
 int readIniInt(const std::string& path, const std::string& section, const std::string& key, int def);
 
 // A result file opened for appending (it must exist and be writable). Lines are collected and
-// added by close() in one write, in the file's 8-bit form with CR LF ends; the file is never
-// rewritten, so an append costs what it adds. A failed write cuts the file back to its old
+// added by close() in one write, in the file's 8-bit form with CR LF ends, under the file's
+// advisory lock (flock), which every change to a result file takes, in this process or another.
+// The file is rewritten only to turn it into UTF-8; an append reads at most what others added
+// since our last one, so it costs what it adds. A failed write cuts the file back to its old
 // size: what earlier runs wrote stays.
 class AppendFile {
 public:
@@ -37,8 +39,8 @@ private:
     std::string text_;
 };
 
-// Creates the file empty, or empties it in place (a file we may not write stays as it is);
-// false on failure.
+// Creates the file empty, or empties it in place under its lock (a file we may not write stays
+// as it is); false on failure.
 bool createEmpty(const std::string& path);
 
 // Text cut to at most n characters (UTF-8 aware).

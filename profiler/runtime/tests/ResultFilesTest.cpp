@@ -4,6 +4,7 @@
 #include "profiler/runtime/tests/ProfilerTestSupport.h"
 
 #include "platform/rtl/SysCalls.h"
+#include "platform/rtl/TextCodec.h"
 #include "platform/testsupport/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -398,6 +399,130 @@ TEST(ResultFiles, AFileChangedByOthersIsReadAgainBeforeTheNextAppend)
     }
     append("ö");
     EXPECT_EQ(testsupport::readFile(path), "日\r\n\xE4\r\n\xF6\r\n");
+}
+
+// Our appends between those of another writer read what the other added, never the file again;
+// a file another start emptied and wrote anew is read whole, so its new form is not missed.
+struct OtherWriterCase {
+    const char* name;
+    std::string ours;      // our first append ("" none)
+    bool emptied;          // the other writer empties the file first
+    std::string theirs;    // bytes the other writer adds
+    std::string expected;  // after our second append of "ö", from the other's bytes on
+    std::size_t mostRead;  // bytes our second append may read
+};
+
+class AnotherWriter : public ::testing::TestWithParam<OtherWriterCase> {};
+
+TEST_P(AnotherWriter, CostsOurAppendOnlyWhatItAdded)
+{
+    const OtherWriterCase& c = GetParam();
+    testsupport::TempDir dir("other");
+    const std::string big(1 << 20, 'x');
+    const std::string path = dir.write("f.TXT", big + "\r\n").string();
+    auto append = [&](const std::string& text) {
+        tempra::AppendFile file;
+        ASSERT_TRUE(file.open(path));
+        file.line(text);
+        ASSERT_TRUE(file.close());
+    };
+    append(c.ours);
+    {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | (c.emptied ? O_TRUNC : 0));
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, c.theirs.data(), c.theirs.size()), static_cast<long>(c.theirs.size()));
+        ::close(fd);
+    }
+    std::size_t read = 0;
+    rtl::SysCalls calls;
+    calls.read = [&](int fd, void* buffer, std::size_t n) {
+        const long done = ::read(fd, buffer, n);
+        read += done > 0 ? static_cast<std::size_t>(done) : 0;
+        return done;
+    };
+    {
+        rtl::ScopedSysCalls inject(calls);
+        append("ö");
+    }
+    EXPECT_LE(read, c.mostRead);
+    const std::string after = testsupport::readFile(path);
+    const std::size_t from = after.find(c.theirs);
+    ASSERT_NE(from, std::string::npos);
+    EXPECT_EQ(after.substr(from), c.expected);
+}
+
+const std::string kLong(1 << 20, 'y');
+const OtherWriterCase kOtherWriters[] = {
+    {"windows_1252_between", "a", false, "\xE4\r\n", "\xE4\r\n\xF6\r\n", 64},
+    {"utf8_file_then_windows_1252", "日", false, "\xE4\r\n", "\xE4\r\n\xF6\r\n", 64},
+    {"ascii_between_utf8", "日", false, "b\r\n", "b\r\nö\r\n", 64},
+    {"emptied_and_written_longer", "日", true, "\xE4\r\n" + kLong + "\r\n", "\xE4\r\n" + kLong + "\r\n\xF6\r\n",
+     kLong.size() + 64},
+};
+
+INSTANTIATE_TEST_SUITE_P(ResultFiles, AnotherWriter, ::testing::ValuesIn(kOtherWriters),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Two copies of a program append their runs to the same result files at once, and one of them
+// turns the header file and the report into UTF-8 halfway (a comment Windows-1252 cannot hold).
+TEST(ResultFiles, TwoProcessesAppendingAndConvertingLoseNoRun)
+{
+    Host host({"ASCIIEXPORT=1"}, kList);
+    host.start();
+    g.displayClock = 100;
+    constexpr int kRuns = 60;
+    auto comment = [](char who, int run) {
+        return std::string(1, who) + " " + std::to_string(run) + (who == 'A' && run == kRuns / 2 ? " 日" : " ä");
+    };
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    std::vector<pid_t> children;
+    for (char who : {'A', 'B'}) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            char start = 0;
+            if (::read(go[0], &start, 1) != 1)
+                ::_exit(2);
+            for (int run = 1; run <= kRuns; ++run) {
+                ProfSetComment(comment(who, run).c_str());
+                enter(0, 0);
+                leave(0, 5000);
+                ProfAppendResults();
+            }
+            ::_exit(0);
+        }
+        ASSERT_GT(pid, 0);
+        children.push_back(pid);
+    }
+    ASSERT_EQ(::write(go[1], "go", 2), 2);
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    ::close(go[0]);
+    ::close(go[1]);
+
+    const std::string header = host.file("TX2");
+    const std::string report = host.file("BEN");
+    ASSERT_TRUE(rtl::IsValidUtf8(header));
+    ASSERT_TRUE(rtl::IsValidUtf8(report));
+    std::multiset<std::string> headerLines, expected, commentLines;
+    for (const std::string& l : lines(header))
+        headerLines.insert(l);
+    for (const std::string& l : lines(report))
+        commentLines.insert(l);
+    std::map<std::string, int> rowsPerRun;
+    for (const std::string& l : lines(host.file("TXT")))
+        ++rowsPerRun[l.substr(0, l.find(';'))];
+    for (char who : {'A', 'B'}) {
+        for (int run = 1; run <= kRuns; ++run) {
+            expected.insert(std::to_string(run) + ";100;" + comment(who, run));
+            EXPECT_EQ(commentLines.count(comment(who, run)), 1u) << comment(who, run);
+            EXPECT_EQ(rowsPerRun[std::to_string(run)], 2) << "rows of run " << run;
+        }
+    }
+    EXPECT_EQ(headerLines, expected);
 }
 
 TEST(ResultFiles, AppendNeedsAWritableFile)

@@ -197,9 +197,29 @@ void readOptions()
 }
 }  // namespace
 
+namespace {
+// The host's path as it was at start: a program file replaced while it runs (rebuilt,
+// reinstalled) reads as ".../prog (deleted)" afterwards, and its results must still go beside
+// the new one. A fixed buffer, so the post-mortem writer may still use it during exit.
+char hostPath[4096];
+
+void takeHostPath()
+{
+    std::size_t n = hostExecutable().copy(hostPath, sizeof hostPath - 1);
+    hostPath[n] = 0;
+}
+
+std::filesystem::path host()
+{
+    if (!hostPath[0])
+        takeHostPath();
+    return hostPath;
+}
+}  // namespace
+
 const char* resultFilePath(const char* extension)
 {
-    std::filesystem::path p = hostExecutable();
+    std::filesystem::path p = host();
     p.replace_extension(std::string(".") + extension);
     setPath(p.string());
     return pathBuffer;
@@ -207,8 +227,7 @@ const char* resultFilePath(const char* extension)
 
 const char* programFolderFile(const char* name)
 {
-    std::filesystem::path p = hostExecutable();
-    setPath((p.parent_path() / name).string());
+    setPath((host().parent_path() / name).string());
     return pathBuffer;
 }
 
@@ -260,6 +279,7 @@ bool ProfGlobalInit1(void)
     g.postMortemWritten = false;
     abandonAllStacks();
     g.highest = 0;
+    takeHostPath();
     readOptions();
     for (int k = 0; k < kProcedureCount; ++k)
         g.records[k] = ProcedureRecord{0, 0, 0, static_cast<int16_t>(k), 0, false};

@@ -1,23 +1,32 @@
 // A small hand-instrumented program: it calls Tempracore and Temprazero in the order a real
 // instrumented program does and exercises recursion, an exception, 32 threads, the counting
 // pause, inherited methods and deactivation. Its argument picks the failure of post-mortem
-// mode: "reraise" (the program's handler calls PomoExce), "uncaught" or "segv".
+// mode: "reraise" (the program's handler calls PomoExce), "uncaught" or "segv"; in measuring
+// mode "reinstall" replaces the program's file between its two runs, as a rebuild would.
+//
+// Its procedures run on a made-up clock: each thread's counter advances only by the work a
+// procedure stands for, so which procedures are short and frequent, and which class is the
+// largest, come out the same however loaded the machine is.
 #include "profiler/calibration/ProfAdj.h"
 #include "profiler/runtime/tempracore.h"
 
 #include <barrier>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 #include <thread>
 #include <vector>
-#include <x86intrin.h>
 
 // The workers' class outweighs every other class many times over, so the largest class of
 // the report does not depend on how the machine schedules the run.
 namespace {
 
 bool postMortem = false;
+
+thread_local int64_t madeUpCounter = 1000000;
+int64_t counter() { return madeUpCounter; }
+void spin(int64_t cycles) { madeUpCounter += cycles; }
 
 // The instrumentation of one procedure: the hook contract, or the post-mortem hooks.
 class Proc {
@@ -28,9 +37,9 @@ public:
             PomoEnter(n_);
             return;
         }
-        ProfStop(__rdtsc());
+        ProfStop(static_cast<uint64_t>(counter()));
         int64_t* start = ProfEnter(self, static_cast<ProcedureNumber>(n_));
-        *start += static_cast<int64_t>(__rdtsc());
+        *start += counter();
     }
     ~Proc()
     {
@@ -38,19 +47,27 @@ public:
             PomoExit(n_);
             return;
         }
-        int64_t* resume = ProfExit(__rdtsc(), static_cast<ProcedureNumber>(n_));
-        *resume += static_cast<int64_t>(__rdtsc());
+        int64_t* resume = ProfExit(static_cast<uint64_t>(counter()), static_cast<ProcedureNumber>(n_));
+        *resume += counter();
     }
 
 private:
     int16_t n_;
 };
 
-void spin(uint64_t cycles)
+// The counting pause on the made-up clock (StopCounting and ContinueCounting read the real
+// counter): the stop pseudo-procedure's hook contract, written out.
+void stopCounting()
 {
-    const uint64_t start = __rdtsc();
-    while (__rdtsc() - start < cycles) {
-    }
+    ProfStop(static_cast<uint64_t>(counter()));
+    int64_t* start = ProfEnter(nullptr, 10001);
+    *start += counter();
+}
+
+void continueCounting()
+{
+    int64_t* resume = ProfExit(static_cast<uint64_t>(counter()), 10001);
+    *resume += counter();
 }
 
 enum : int16_t { Main = 1, Fib, WorkerRun, WorkerLeaf, Guard, Fail, BasePaint, DerivedPaint, Tiny, Noise, Pause,
@@ -120,18 +137,18 @@ void workers()
     auto run = [&meeting] {
         Proc p(WorkerRun);
         spin(300000);
-        StopCounting();  // waiting for the others is not the worker's time
+        stopCounting();  // waiting for the others is not the worker's time
         meeting.arrive_and_wait();
-        ContinueCounting();
+        continueCounting();
         leaf();
         leaf();
     };
     std::vector<std::thread> threads;
     for (int i = 0; i < 31; ++i)
         threads.emplace_back(run);
-    StopCounting();
+    stopCounting();
     meeting.arrive_and_wait();
-    ContinueCounting();
+    continueCounting();
     for (auto& t : threads)
         t.join();
 }
@@ -140,9 +157,13 @@ void pauseTest()
 {
     Proc p(Pause);
     spin(9000000);
+    stopCounting();
+    // The library's own pause, on the real counter, nested: whatever it measures vanishes
+    // with the enclosing pause.
     StopCounting();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ContinueCounting();
+    continueCounting();
 }
 
 void measuredRun(int run)
@@ -171,6 +192,14 @@ void measuredRun(int run)
         spin(50000);
     }
     pauseTest();
+}
+
+// A new copy of the program takes the place of the running one.
+void replaceProgramFile(const char* path)
+{
+    const std::string copy = std::string(path) + ".new";
+    std::filesystem::copy_file(path, copy);
+    std::filesystem::rename(copy, path);
 }
 
 void failingRun(const char* how)
@@ -205,10 +234,13 @@ int main(int argc, char** argv)
     }
     if (!ProfIstAktiv())
         ProfActivate();
+    const bool reinstall = argc > 1 && std::strcmp(argv[1], "reinstall") == 0;
     for (int run = 1; run <= 2; ++run) {
         ProfSetComment(run == 1 ? "Hand run 1" : "Hand run 2");
         measuredRun(run);
         ProfAppendResults();
+        if (reinstall && run == 1)
+            replaceProgramFile(argv[0]);
     }
     ProfUnInitTimer();
     return 0;

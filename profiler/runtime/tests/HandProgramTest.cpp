@@ -26,7 +26,8 @@ using Outcome = testsupport::RunResult;
 // A copy of the program in its own folder (its results go beside it), run without a shell.
 class HandProgram {
 public:
-    explicit HandProgram(const std::string& ini)
+    // name: the program's file name; the result files take its stem.
+    explicit HandProgram(const std::string& ini, const std::string& name = "Prüfprogramm.bin") : program_(dir_ / name)
     {
         fs::copy_file(HAND_PROGRAM_FILE, program_);
         dir_.write("PROFILE.INI", "[PROFILER]\r\n" + ini);
@@ -49,7 +50,7 @@ public:
 
 private:
     testsupport::TempDir dir_{"hand"};
-    fs::path program_ = dir_ / "Prüfprogramm.bin";
+    fs::path program_;
 };
 
 std::string golden(const std::string& name)
@@ -144,6 +145,19 @@ TEST(HandProgram, MeasuredRunsMatchTheGoldenFiles)
     compare(maskFields(program.file("TXT"), {4, 6, 7, 8, 9, 10}), "hand.TXT");
     compare(maskReport(program.file("BEN")), "hand.BEN");
     compare(program.file("SWO"), "hand.SWO");
+}
+
+// A rebuild or reinstall replaces the program's file while it runs: the results of the run
+// after it still go beside the program (named as Linux programs are, without an extension).
+TEST(HandProgram, KeepsWritingResultsAfterItsFileIsReplaced)
+{
+    HandProgram program("", "Prüfprogramm");
+    const Outcome outcome = program.run("reinstall");
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(outcome.err, "");
+    const std::string header = maskFields(program.file("TX2"), {1});
+    EXPECT_EQ(header, "1;~;Hand run 1\r\n2;~;Hand run 2\r\n");
+    EXPECT_NE(program.file("TXT").find("2;Util;---;Checksum;"), std::string::npos);
 }
 
 struct PostMortemCase {

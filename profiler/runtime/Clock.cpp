@@ -82,7 +82,6 @@ void ProfCloseCalcQPCTime(void)
     endUndisturbed();
     g.active = false;
     g.threads = g.savedThreads;
-    recountOpenSlots();
 }
 
 int32_t GetMHZ(void) { return static_cast<int32_t>(std::lround(g.displayClock)); }

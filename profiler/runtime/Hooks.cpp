@@ -30,7 +30,6 @@ struct PerThread {
     uint32_t slotGeneration;
     // What a hook returns when it records nothing; per thread so the caller's addition is no race.
     int64_t dummy;
-    const volatile uint32_t* cpuWord;  // what this thread's slots point to (threadCpuWord)
 };
 TEMPRA_TLS PerThread self{};
 #define dummySlot (self.dummy)
@@ -66,31 +65,6 @@ inline int slotOf(uint32_t id)
     if (__builtin_expect(g.threadIds[slot] == id && self.slotGeneration == g.slotGeneration, 1))
         return slot;
     return findAndRememberSlot(id);
-}
-
-// A hook's own cost lengthens another thread's open calls only when that thread waits for the
-// processor the hook runs on, that is, when it last ran there; a thread running on another
-// processor at the same time loses nothing. Where either processor is not known, every other
-// thread is taken to share it.
-__attribute__((noinline)) void addToFrames(int slot, uint32_t open, int64_t value)
-{
-    const volatile uint32_t* mine = g.slots[slot].cpu;
-    const uint32_t here = mine ? *mine : 0;
-    for (; open != 0; open &= open - 1) {
-        ThreadSlot& other = g.slots[__builtin_ctz(open)];
-        const volatile uint32_t* theirs = other.cpu;
-        if (mine && theirs && *theirs != here)
-            continue;
-        for (ProfFrame* f = other.frames + 1; f <= other.top; ++f)
-            f->start += value;
-    }
-}
-
-inline void addToOtherSlots(int slot, int64_t value)
-{
-    const uint32_t open = g.openSlots & ~(1u << slot);
-    if (__builtin_expect(open != 0, 0) && value != 0)
-        addToFrames(slot, open, value);
 }
 
 inline void releaseIfHeld()
@@ -148,33 +122,12 @@ void lockHooks() { takeLock(); }
 
 void unlockHooks() { leaveLock(); }
 
-namespace {
-// A slot points into its thread's own storage (the processor word); the thread clears that
-// pointer when it ends, so no hook reads the storage of a thread that is gone.
-struct SlotRelease {
-    bool armed = false;
-    ~SlotRelease()
-    {
-        if (!self.cpuWord)
-            return;
-        const bool held = self.holds;
-        takeLock();
-        for (ThreadSlot& slot : g.slots)
-            if (slot.cpu == self.cpuWord)
-                slot.cpu = nullptr;
-        if (!held)
-            leaveLock();
-    }
-};
-thread_local SlotRelease slotRelease;
-}  // namespace
-
 void assignSlot(int slot, uint32_t id)
 {
-    slotRelease.armed = true;
-    self.cpuWord = threadCpuWord();
+    ThreadSlot& s = g.slots[slot];
     g.threadIds[slot] = id;
-    g.slots[slot].cpu = self.cpuWord;
+    s.sliceCpu = -1;
+    s.voluntarySwitches = voluntarySwitches();
 }
 
 int registerThread(uint32_t id)
@@ -204,7 +157,6 @@ void abandonStack(int slot)
     }
     setDepth(slot, 0);
     s.frames[0].number = -1;  // an exit on the empty stack matches no procedure
-    g.openSlots &= ~(1u << slot);
 }
 
 void abandonAllStacks()
@@ -213,17 +165,7 @@ void abandonAllStacks()
         setDepth(slot, 0);
         g.slots[slot].frames[0].number = -1;
     }
-    g.openSlots = 0;
     std::memset(g.recursion, 0, sizeof g.recursion);
-}
-
-void recountOpenSlots()
-{
-    uint32_t open = 0;
-    for (int slot = 0; slot < kSlotCount; ++slot)
-        if (depthOf(slot) > 0)
-            open |= 1u << slot;
-    g.openSlots = open;
 }
 
 namespace {
@@ -253,6 +195,45 @@ __attribute__((noinline, cold)) int64_t* refused(bool locked)
     fatal("Tempra 6.4", "Stack overflow (Max. stackdepth is 1200)");
 }
 
+// THREADS mode. Another thread's hook lengthens this thread's own-time slice only when it ran
+// on the processor this thread was kept from: on the same processor, while this thread was
+// ready to run. Each hook adds its cost (ThreadKorr) to its processor's hook work; a slice
+// that ends takes out what others added to its processor meanwhile, unless the thread
+// waited of its own accord (slept, joined, waited for a lock of the program: a voluntary
+// context switch), or moved to another processor. Only the slot's own thread writes its
+// frames, so no correction races the caller's addition to a start time.
+__attribute__((noinline)) int64_t heldUpBy(ThreadSlot& s, int64_t others)
+{
+    const int64_t switches = voluntarySwitches();
+    const bool waited = switches < 0 || switches != s.voluntarySwitches;
+    s.voluntarySwitches = switches;
+    return waited ? 0 : others;
+}
+
+inline int hookCpu()
+{
+    const int cpu = currentCpu();
+    return cpu < 0 ? 0 : cpu % kCpuCount;  // not known: one processor for all
+}
+
+// The others' hook work to take out of the slice that ends now on this processor.
+inline int64_t othersHookWork(ThreadSlot& s, int cpu)
+{
+    const int64_t others = g.hookWork[cpu] - s.sliceWork;
+    if (__builtin_expect(s.sliceCpu != cpu || others <= 0, 1))
+        return 0;
+    return heldUpBy(s, others);
+}
+
+// This hook's own work, and the start of the slot's next slice.
+inline void countHook(ThreadSlot& s, int cpu, int64_t cost)
+{
+    const int64_t work = g.hookWork[cpu] + cost;
+    g.hookWork[cpu] = work;
+    s.sliceCpu = cpu;
+    s.sliceWork = work;
+}
+
 // Pushes a frame on the slot; the caller holds the lock in THREADS mode. Plain: a procedure
 // number 0..10001 without the register-saving flag (the common case, inlined).
 //
@@ -270,13 +251,13 @@ inline __attribute__((always_inline)) int64_t* enterOn(int slot, void* object, P
     ThreadSlot& s = g.slots[slot];
     ProfFrame* caller = s.top;
     int64_t clock = s.clock;
-    if (__builtin_expect(caller == s.frames, 0)) {
-        if (Locked)
-            g.openSlots |= 1u << slot;
-    } else {
+    const int cpu = Locked ? hookCpu() : 0;
+    if (__builtin_expect(caller != s.frames, 1)) {
         int64_t slice = g.stopTime - caller->start;
         if (saved)
             slice -= g.assKorrStop;
+        if (Locked)
+            slice -= othersHookWork(s, cpu);
         if (slice < 0)
             slice = 0;
         caller->own += slice;
@@ -295,8 +276,10 @@ inline __attribute__((always_inline)) int64_t* enterOn(int slot, void* object, P
     frame->number = static_cast<int16_t>(n);
     frame->group = record.group;
     frame->object = object;
-    if (Locked)
+    if (Locked) {
+        countHook(s, cpu, g.threadKorrEnter);
         releaseIfHeld();
+    }
     frame->start = saved ? g.assKorrStartEnter : g.startKorrEnter;
     return &frame->start;
 }
@@ -331,6 +314,9 @@ __attribute__((noinline)) int64_t* exitGeneral(int slot, uint64_t time, Procedur
     const int64_t exitTime = static_cast<int64_t>(time) - (saved ? g.assKorrStop : g.stopKorrExit);
     g.stopTime = exitTime;
     int64_t slice = exitTime - frame->start;
+    const int cpu = Locked ? hookCpu() : 0;
+    if (Locked)
+        slice -= othersHookWork(s, cpu);
     if (slice < 0)
         slice = 0;
     s.clock += slice;
@@ -349,10 +335,10 @@ __attribute__((noinline)) int64_t* exitGeneral(int slot, uint64_t time, Procedur
         --recursion;
     }
     s.top = below;
-    if (d == 1)
-        g.openSlots &= ~(1u << slot);
-    if (Locked)
+    if (Locked) {
+        countHook(s, cpu, g.threadKorrExit);
         releaseIfHeld();
+    }
     below->start = saved ? g.assKorrStartExit : g.startKorrExit;
     return &below->start;
 }
@@ -377,7 +363,8 @@ inline __attribute__((always_inline)) int64_t* exitOn(int slot, uint64_t time, P
     // The time arrives last (the counter read just before the call): everything that does
     // not need it is summed first, so little waits for it.
     const int64_t korr = g.stopKorrExit;
-    const int64_t sliceStart = frame->start + korr;
+    const int cpu = Locked ? hookCpu() : 0;
+    const int64_t sliceStart = frame->start + korr + (Locked ? othersHookWork(s, cpu) : 0);
     const int64_t own = frame->own;
     const int64_t clock = s.clock;
     --recursion;
@@ -393,10 +380,10 @@ inline __attribute__((always_inline)) int64_t* exitOn(int slot, uint64_t time, P
     s.clock = clock + slice;
     ProfFrame* below = frame - 1;
     s.top = below;
-    if (Locked && __builtin_expect(below == s.frames, 0))
-        g.openSlots &= ~(1u << slot);
-    if (Locked)
+    if (Locked) {
+        countHook(s, cpu, g.threadKorrExit);
         releaseIfHeld();
+    }
     below->start = g.startKorrExit;
     return &below->start;
 }
@@ -428,7 +415,6 @@ __attribute__((noinline)) int64_t* enterThreads(void* object, ProcedureNumber pr
     int slot = slotOf(id);
     if (slot < 0)
         slot = registerThread(id);
-    addToOtherSlots(slot, g.threadKorrEnter);
     return enterAny<true>(slot, object, procedure);
 }
 
@@ -440,13 +426,11 @@ __attribute__((noinline)) int64_t* exitThreads(uint64_t time, ProcedureNumber pr
     const int slot = slotOf(threadId());
     if (slot < 0)  // a thread without a slot never touches another thread's stack
         return refused(true);
-    addToOtherSlots(slot, g.threadKorrExit);
     return exitOn<true>(slot, time, procedure);
 }
 
-// The same for the common case, without a call: the lock held or biased to this thread, its
-// slot remembered, no other thread with open calls to correct. Anything else takes the
-// full path above.
+// The same for the common case, without a call: the lock held or free, the thread's slot
+// remembered. Anything else takes the full path above.
 inline __attribute__((always_inline)) bool threadsFastPath(ProcedureNumber procedure, int& slot)
 {
     if (__builtin_expect(!validNumber(static_cast<int16_t>(procedure & 0xFFFF)), 0))
@@ -460,9 +444,7 @@ inline __attribute__((always_inline)) bool threadsFastPath(ProcedureNumber proce
         self.holds = true;
     }
     slot = self.slot;
-    return __builtin_expect(g.threadIds[slot] == id && self.slotGeneration == g.slotGeneration &&
-                                (g.openSlots & ~(1u << slot)) == 0,
-                            1);
+    return __builtin_expect(g.threadIds[slot] == id && self.slotGeneration == g.slotGeneration, 1);
 }
 
 inline __attribute__((always_inline)) int64_t* enterThreadsFast(void* object, ProcedureNumber procedure)

@@ -183,7 +183,6 @@ void review()
     writeReview();
     for (int slot = 0; slot < kSlotCount; ++slot)
         setDepth(slot, 0);
-    g.openSlots = 0;
 }
 
 void showStop()

@@ -19,6 +19,7 @@ constexpr int kPauseProcedure = 10001;
 constexpr int kSlotCount = 32;
 constexpr int kFrameCount = 1202;
 constexpr int kMaxDepth = 1199;
+constexpr int kCpuCount = 1024;  // processors told apart; beyond, numbers share an entry
 
 // A frame of a slot's call stack. The group of the top frame and the clock copy the pause
 // restores are read from the frame itself, so entering writes one clock and no top group.
@@ -45,9 +46,12 @@ struct ProcedureRecord {
 struct ThreadSlot {
     ProfFrame* top;
     int64_t clock;
-    // Where the processor the slot's thread runs on (or last ran on) can be read; null when
-    // that is not known. The thread clears it when it ends.
-    const volatile uint32_t* cpu;
+    // THREADS mode, kept by the slot's own thread: the processor its current own-time slice
+    // began on, the hook work done on that processor by then, and its voluntary context
+    // switches when last asked.
+    int32_t sliceCpu;
+    int64_t sliceWork;
+    int64_t voluntarySwitches;
     ProfFrame frames[kFrameCount];
 };
 
@@ -70,13 +74,14 @@ struct alignas(64) Runtime {
     bool active;
     bool threads;
     bool mergeInherited;  // the INHERITED option, where the hooks read it
-    uint32_t openSlots;   // THREADS mode only: bit k, slot k's depth is above 0
     int64_t stopTime;
     int64_t startKorrEnter, startKorrExit, stopKorrExit;
     int64_t assKorrStop, assKorrStartEnter, assKorrStartExit;
     int64_t threadKorrEnter, threadKorrExit;
     uint32_t threadIds[kSlotCount + 1];  // the entry after the last slot stays 0
     uint32_t slotGeneration;  // changes whenever ids are set other than by registration
+    // THREADS mode: hook work (ThreadKorr) done on each processor so far, under the lock.
+    int64_t hookWork[kCpuCount];
     ProcedureRecord records[kProcedureCount];
     ThreadSlot slots[kSlotCount];
     int16_t recursion[kSlotCount][kProcedureCount];
@@ -138,9 +143,6 @@ inline int depthOf(int slot)
     return s.top ? static_cast<int>(s.top - s.frames) : 0;
 }
 inline void setDepth(int slot, int depth) { g.slots[slot].top = &g.slots[slot].frames[depth]; }
-
-// THREADS mode keeps the open-slot mask; it is counted anew when that mode starts.
-void recountOpenSlots();
 
 // Gives the slot to the calling thread, whose id is given.
 void assignSlot(int slot, uint32_t id);

@@ -193,7 +193,6 @@ void readOptions()
     o.cycles = option("CYCLES");
     g.threads = o.threads;
     g.mergeInherited = o.inherited;
-    recountOpenSlots();
 }
 }  // namespace
 
@@ -256,8 +255,6 @@ void resetStatistics(int highest)
     abandonAllStacks();
     for (auto& id : g.threadIds)
         id = 0;
-    for (auto& slot : g.slots)
-        slot.cpu = nullptr;
     assignSlot(0, currentThreadId());
     ++g.slotGeneration;
 }

@@ -21,7 +21,7 @@ namespace {
 testing::MessageSink messageSink = nullptr;
 testing::Clock tickSource = nullptr;
 testing::Clock counterSource = nullptr;
-testing::CpuWordSource cpuWordSource = nullptr;
+testing::CpuSource cpuSource = nullptr;
 std::string* hostOverride = nullptr;  // leaked on purpose: read during exit
 
 cpu_set_t savedAffinity;
@@ -81,14 +81,23 @@ uint64_t readCounter()
     return __rdtsc();
 }
 
-const volatile uint32_t* threadCpuWord()
+int currentCpu()
 {
-    if (cpuWordSource)
-        return cpuWordSource();
-    if (__rseq_size < offsetof(struct rseq, cpu_id) + sizeof(uint32_t))
-        return nullptr;
-    auto* area = reinterpret_cast<const char*>(__builtin_thread_pointer()) + __rseq_offset;
-    return reinterpret_cast<const volatile uint32_t*>(area + offsetof(struct rseq, cpu_id));
+    if (cpuSource)
+        return cpuSource();
+    if (__rseq_size >= offsetof(struct rseq, cpu_id) + sizeof(uint32_t)) {
+        auto* area = reinterpret_cast<const char*>(__builtin_thread_pointer()) + __rseq_offset;
+        return static_cast<int>(*reinterpret_cast<const volatile int32_t*>(area + offsetof(struct rseq, cpu_id)));
+    }
+    return sched_getcpu();
+}
+
+int64_t voluntarySwitches()
+{
+    struct rusage usage {};
+    if (getrusage(RUSAGE_THREAD, &usage) != 0)
+        return -1;
+    return usage.ru_nvcsw;
 }
 
 std::string hostExecutable()
@@ -132,7 +141,7 @@ namespace testing {
 void setMessageSink(MessageSink sink) { messageSink = sink; }
 void setTickSource(Clock clock) { tickSource = clock; }
 void setCounterSource(Clock clock) { counterSource = clock; }
-void setCpuWordSource(CpuWordSource source) { cpuWordSource = source; }
+void setCpuSource(CpuSource source) { cpuSource = source; }
 void setHostExecutable(const std::string& path)
 {
     if (!hostOverride)

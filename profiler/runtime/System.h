@@ -26,11 +26,13 @@ void showMessage(const char* caption, const std::string& text);
 uint64_t tickCount();
 uint64_t readCounter();
 
-// Where the calling thread's processor number can be read without a system call, also by
-// other threads: the restartable-sequence area the C library registers for each thread, which
-// the kernel keeps current while the thread runs and leaves at the last processor while it
-// waits. Null when the C library registered none.
-const volatile uint32_t* threadCpuWord();
+// The processor the calling thread runs on, without a system call: the restartable-sequence
+// area the C library registers for each thread, else the vDSO's getcpu; -1 when not known.
+int currentCpu();
+
+// The calling thread's voluntary context switches so far (it slept, waited in a join or for a
+// lock of its own); -1 when not known. A system call.
+int64_t voluntarySwitches();
 
 // Folder and full path of the host executable.
 std::string hostExecutable();
@@ -48,8 +50,8 @@ void setMessageSink(MessageSink sink);
 void setTickSource(Clock clock);
 void setCounterSource(Clock clock);
 void setHostExecutable(const std::string& path);  // empty: /proc/self/exe
-using CpuWordSource = const volatile uint32_t* (*)();
-void setCpuWordSource(CpuWordSource source);
+using CpuSource = int (*)();
+void setCpuSource(CpuSource source);
 }  // namespace testing
 
 }  // namespace tempra

@@ -228,54 +228,58 @@ TEST_F(Core, DepthLimitAllowsTheLastFrame)
 }
 
 // Processors as each thread reports them: -1, not known.
-thread_local int32_t processor = -1;
-thread_local uint32_t processorWord = 0;
-const volatile uint32_t* fakeCpuWord()
-{
-    processorWord = static_cast<uint32_t>(processor);
-    return processor < 0 ? nullptr : &processorWord;
-}
+thread_local int processor = -1;
+int fakeCpu() { return processor; }
 
 struct ProcessorCase {
     const char* name;
-    int32_t mine, other;  // the processors of the thread with the open call and of the other
+    int mine, other;  // the processors of the thread with the open call and of the other
+    bool joins;       // the thread with the open call waits in a join, else stays ready to run
     int64_t own;
 };
 
 class OtherThreadsHooks : public ::testing::TestWithParam<ProcessorCase> {};
 
-// Another thread's hook costs an open call something only when both share a processor: on
-// several processors the threads run at the same time.
-TEST_P(OtherThreadsHooks, AreTakenOutOfOpenCallsOnTheSameProcessorOnly)
+// Another thread's hook costs an open call something only when it kept that call's thread
+// from running: on the same processor, while the thread was ready to run. A thread waiting in
+// a join loses nothing, nor one running on another processor at the same time.
+TEST_P(OtherThreadsHooks, AreTakenOutOfOpenCallsTheyHeldUpOnly)
 {
     const ProcessorCase& c = GetParam();
-    tempra::testing::setCpuWordSource(fakeCpuWord);
+    tempra::testing::setCpuSource(fakeCpu);
     processor = c.mine;
     Host host({"THREADS=1"}, kList);
     host.start();
     ProfSetThreadKorr(3, 4);
     enter(1, 0);
-    std::thread([&] {
+    std::atomic<bool> done{false};
+    std::thread other([&] {
         processor = c.other;
         enter(2, 10);
         leave(2, 20);
-    }).join();
+        done = true;
+    });
+    if (c.joins)
+        other.join();
+    while (!done.load())
+        ;
     leave(1, 50);
-    tempra::testing::setCpuWordSource(nullptr);
+    if (other.joinable())
+        other.join();
+    tempra::testing::setCpuSource(nullptr);
     processor = -1;
     EXPECT_EQ(g.records[1].own, c.own);
     EXPECT_EQ(g.records[2].own, 10);
     EXPECT_EQ(g.records[2].calls, 1);
-    for (int s = 1; s < tempra::kSlotCount; ++s)
-        EXPECT_EQ(g.slots[s].cpu, nullptr) << "the ended thread's storage is still pointed to";
 }
 
-INSTANTIATE_TEST_SUITE_P(CoreThreads, OtherThreadsHooks,
-                         ::testing::Values(ProcessorCase{"same", 2, 2, 43},  // less one entry (3) and one exit (4)
-                                           ProcessorCase{"other", 2, 5, 50},
-                                           ProcessorCase{"other_not_known", 2, -1, 43},
-                                           ProcessorCase{"mine_not_known", -1, 5, 43}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    CoreThreads, OtherThreadsHooks,
+    ::testing::Values(ProcessorCase{"same", 2, 2, false, 43},  // less one entry (3) and one exit (4)
+                      ProcessorCase{"same_joining", 2, 2, true, 50}, ProcessorCase{"other", 2, 5, false, 50},
+                      ProcessorCase{"neither_known", -1, -1, false, 43},
+                      ProcessorCase{"other_not_known", 2, -1, false, 50}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CoreThreads, EachThreadHasItsOwnStack)
 {

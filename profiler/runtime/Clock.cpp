@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <x86intrin.h>
 
 namespace tempra {
 
@@ -86,23 +87,42 @@ void ProfCloseCalcQPCTime(void)
 
 int32_t GetMHZ(void) { return static_cast<int32_t>(std::lround(g.displayClock)); }
 
-// The hook contract, statement by statement: in "*ProfExit(...) += readCounter()" the
-// resuming reading would come before the exit's, and the caller would be charged the exit.
+// The pause wrappers cost their caller what the hook contract written out in the caller costs:
+// the caller's own time ends at the first counter reading, so that comes first, before anything
+// that may miss a cache after a hot loop (the measuring flag, the test seam, another page of
+// code), and it resumes at the last reading, after everything else. Statement by statement: in
+// "*ProfExit(...) += __rdtsc()" the resuming reading would come before the exit's.
+namespace {
+// The last reading of a wrapper: the seam is asked before, so nothing after the reading waits.
+inline __attribute__((always_inline)) int64_t lastReading(CounterSource seam)
+{
+    return static_cast<int64_t>(seam ? seam() : __rdtsc());
+}
+}  // namespace
+
 void StopCounting(void)
 {
+    uint64_t now = __rdtsc();
     if (!g.active)
         return;
-    ProfStop(readCounter() - 3);
+    const CounterSource seam = counterSeam();
+    if (seam)
+        now = seam();
+    ProfStop(now - 3);
     int64_t* start = ProfEnter(nullptr, kPauseProcedure);
-    *start += static_cast<int64_t>(readCounter());
+    *start += lastReading(seam);
 }
 
 void ContinueCounting(void)
 {
+    uint64_t now = __rdtsc();
     if (!g.active)
         return;
-    int64_t* resume = ProfExit(readCounter(), kPauseProcedure);
-    *resume += static_cast<int64_t>(readCounter());
+    const CounterSource seam = counterSeam();
+    if (seam)
+        now = seam();
+    int64_t* resume = ProfExit(now, kPauseProcedure);
+    *resume += lastReading(seam);
 }
 
 // Linux has no per-thread message queue: without registered methods there is nothing to

@@ -74,6 +74,8 @@ uint64_t tickCount()
     return static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
 }
 
+CounterSource counterSeam() { return counterSource; }
+
 uint64_t readCounter()
 {
     if (counterSource)

@@ -25,6 +25,10 @@ void showMessage(const char* caption, const std::string& text);
 // Milliseconds of a monotonic clock (GetTickCount) and the time-stamp counter.
 uint64_t tickCount();
 uint64_t readCounter();
+// The counter a test put in place of the time-stamp counter, or null: for code that must read
+// the counter before anything else and asks for the seam only afterwards.
+using CounterSource = uint64_t (*)();
+CounterSource counterSeam();
 
 // The processor the calling thread runs on, without a system call: the restartable-sequence
 // area the C library registers for each thread, else the vDSO's getcpu; -1 when not known.

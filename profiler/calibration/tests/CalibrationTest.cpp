@@ -183,4 +183,19 @@ TEST(CalibrationLibrary, TempracoreExportsExactlyItsExportMap)
     EXPECT_EQ(dynamicSymbols(TEMPRACORE_FILE, "--defined-only"), mapped);
 }
 
+// Tempracore's calls to its own exports (a pause wrapper to the hooks) are bound to itself and
+// everything at load: nothing is resolved lazily, nor reached through the PLT, in a wrapper.
+TEST(CalibrationLibrary, TempracoreBindsItsOwnCallsAtLoad)
+{
+    EXPECT_NE(testsupport::RunProgram({"readelf", "-d", TEMPRACORE_FILE}).out.find("BIND_NOW"), std::string::npos);
+    const auto relocations = testsupport::RunProgram({"readelf", "-rW", TEMPRACORE_FILE});
+    ASSERT_EQ(relocations.exitCode, 0);
+    const auto exported = exportMap(SUITE_SOURCE_DIR "/profiler/runtime/tempracore.map");
+    std::istringstream lines(relocations.out);
+    for (std::string line; std::getline(lines, line);)
+        for (const std::string& name : exported)
+            EXPECT_FALSE(line.find("JUMP_SLO") != std::string::npos && line.find(" " + name + " ") != std::string::npos)
+                << line;
+}
+
 }  // namespace

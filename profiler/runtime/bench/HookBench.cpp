@@ -2,7 +2,9 @@
 // and four counter reads) beside the floor of four bare counter reads and beside a
 // -finstrument-functions handler that reads the counter twice; then the own time an empty
 // instrumented procedure measures after the calibration; what a counting pause adds to the
-// procedure that pauses; and, with THREADS, how far a worker's time strays while other threads
+// procedure that pauses, hot (10000 in a row) and cold (once, after a loop that pushed the
+// pause's code and data out of the nearer caches), through the wrappers beside the same hooks
+// written inline; and, with THREADS, how far a worker's time strays while other threads
 // call hooks. One line per figure: the smallest round and the median round.
 //
 // Where the stack lies within a 4 KiB page matters: a load of the hooks whose low twelve
@@ -203,6 +205,56 @@ __attribute__((noinline)) void pauseByWrappers()
     ContinueCounting();
 }
 
+// A program's own hot loop over its data: over 8 MiB a pause after it finds its code and data
+// in the last-level cache; over 64 MiB, in memory, and its pages no longer in the TLB.
+std::vector<unsigned char> scratch(64u << 20);
+__attribute__((noinline)) void hotLoop(std::size_t bytes)
+{
+    for (std::size_t i = 0; i < bytes; i += 64)
+        scratch[i] = static_cast<unsigned char>(scratch[i] + 1);
+}
+
+// What one pause after the hot loop adds to the procedure that pauses (procedure 2): its own
+// time less the loop's own readings.
+template <typename F>
+double coldPause(F pause, std::size_t loopBytes)
+{
+    ProfResultatLoeschen();
+    ProfStop(__rdtsc());
+    int64_t* start = ProfEnter(nullptr, 2);
+    *start += static_cast<int64_t>(__rdtsc());
+    const uint64_t begin = __rdtsc();
+    hotLoop(loopBytes);
+    const uint64_t end = __rdtsc();
+    pause();
+    int64_t* resume = ProfExit(__rdtsc(), 2);
+    *resume += static_cast<int64_t>(__rdtsc());
+    return static_cast<double>(ProfGetSingleRuntime(2)) - static_cast<double>(end - begin);
+}
+
+__attribute__((noinline)) void noPause() { asm volatile(""); }
+
+struct ColdPauses {
+    Cost wrapped, hand, none;
+};
+
+// The three kinds in turn, so that a slow stretch of the shared machine meets all of them.
+ColdPauses coldPauses(std::size_t loopBytes)
+{
+    constexpr int kSamples = 301;
+    std::vector<double> w, h, n;
+    for (int r = 0; r < kSamples; ++r) {
+        w.push_back(coldPause(pauseByWrappers, loopBytes));
+        h.push_back(coldPause(pauseByHand, loopBytes));
+        n.push_back(coldPause(noPause, loopBytes));
+    }
+    auto cost = [](std::vector<double>& v) {
+        std::sort(v.begin(), v.end());
+        return Cost{v.front(), v[v.size() / 2]};
+    };
+    return {cost(w), cost(h), cost(n)};
+}
+
 // Keeps the calling thread on one processor.
 void pinTo(int cpu)
 {
@@ -272,6 +324,8 @@ int main()
     const Cost empty = perCall(emptyHooked) - plain;
 
     start(false);
+    // Before any other pause: the first one of the process, through the wrappers.
+    const double firstPause = coldPause(pauseByWrappers, 8u << 20) - coldPause(noPause, 8u << 20);
     const Cost pair = perCall(instrumentedEmpty) - plain;
     const Cost nested = nestedPair(plain);
     const Residual biasOff = residual();
@@ -279,6 +333,7 @@ int main()
 
     const Cost pauseWrapped = pauseCost(pauseByWrappers);
     const Cost pauseHand = pauseCost(pauseByHand);
+    const ColdPauses cold[] = {coldPauses(8u << 20), coldPauses(64u << 20)};
     ProfUnInitTimer();
 
     start(true);
@@ -287,6 +342,7 @@ int main()
     const Residual biasOn = residual();
     const Cost pauseWrappedThreads = pauseCost(pauseByWrappers);
     const Cost pauseHandThreads = pauseCost(pauseByHand);
+    const ColdPauses coldThreads[] = {coldPauses(8u << 20), coldPauses(64u << 20)};
     double errors[2][3];
     for (int pinned = 0; pinned < 2; ++pinned)
         for (int i = 0; i < 3; ++i)
@@ -315,6 +371,17 @@ int main()
                 "pause adds, THREADS on: Stop/ContinueCounting", pauseWrappedThreads.min, pauseWrappedThreads.median);
     std::printf("%-42s %7.1f cycles                  median %7.1f\n", "pause adds, THREADS on: by hand",
                 pauseHandThreads.min, pauseHandThreads.median);
+    auto printCold = [](const char* mode, const ColdPauses* c) {
+        for (int i = 0; i < 2; ++i)
+            std::printf("cold pause after %2d MiB, THREADS %s: Stop/ContinueCounting %6.0f, by hand %6.0f cycles"
+                        " (medians of 301; smallest %.0f, %.0f): wrappers - hand %+.0f\n",
+                        i ? 64 : 8, mode, c[i].wrapped.median - c[i].none.median, c[i].hand.median - c[i].none.median,
+                        c[i].wrapped.min - c[i].none.min, c[i].hand.min - c[i].none.min,
+                        c[i].wrapped.median - c[i].hand.median);
+    };
+    printCold("off", cold);
+    printCold("on ", coldThreads);
+    std::printf("%-42s %7.1f cycles (one sample)\n", "first pause of the process, THREADS off", firstPause);
     for (int pinned = 1; pinned >= 0; --pinned)
         for (int i = 0; i < 3; ++i)
             std::printf("THREADS on, worker time error, %d threads %s (%d calling %d times each): %+.3f%%\n", 2 << i,

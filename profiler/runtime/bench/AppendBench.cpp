@@ -1,7 +1,9 @@
 // Cost of writing a run's results as the files grow: 500 runs of 300 called procedures,
 // each appended to .TX2 and .TXT, then the same with the ASCII report (details and summary).
 // One line per configuration: the 1st and the 500th append, the medians of the first and
-// last 50, and the total, in milliseconds.
+// last 50, the slowest, and the total, in milliseconds, and what the process read meanwhile.
+// Then the same with two copies of the program appending to the same files at once, one line
+// for each.
 //
 // It writes PROFILE.INI and PROFLST.ASC beside itself, as an instrumented program has them,
 // and removes its result files at the end.
@@ -15,6 +17,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <x86intrin.h>
 
@@ -45,15 +48,29 @@ void call(int n)
     *resume += static_cast<int64_t>(__rdtsc());
 }
 
-// Appends the results of `runs` runs; the time of each append in milliseconds.
-std::vector<double> appendRuns(const std::string& options, int runs)
+void writeSettings(const std::string& options)
 {
     std::ofstream(folder() + "PROFILE.INI") << "[PROFILER]\r\n" << options;
-    {
-        std::ofstream list(folder() + "PROFLST.ASC");
-        for (int k = 0; k < kProcedures; ++k)
-            list << k << ",Unit" << k / 20 << "-TClass" << k / 5 << ".Method" << k << "\r\n";
-    }
+    std::ofstream list(folder() + "PROFLST.ASC");
+    for (int k = 0; k < kProcedures; ++k)
+        list << k << ",Unit" << k / 20 << "-TClass" << k / 5 << ".Method" << k << "\r\n";
+}
+
+// Bytes the process has read so far (rchar of /proc/self/io).
+double bytesRead()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    double value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return value;
+    return 0;
+}
+
+// Appends the results of `runs` runs; the time of each append in milliseconds.
+std::vector<double> appendRuns(int runs)
+{
     ProfGlobalInit1();
     CalcQPCTime();
     ProfGlobalInit2();
@@ -70,12 +87,18 @@ std::vector<double> appendRuns(const std::string& options, int runs)
     return ms;
 }
 
-void measure(const char* what, const std::string& options)
+void measure(const char* what, const std::string& options, bool twoProcesses = false)
 {
     // The first use of every code path (lazy binding, page faults) is no cost of the file's size:
     // a short series in the same process goes first, then the start truncates the files again.
-    appendRuns(options, 5);
-    const std::vector<double> ms = appendRuns(options, kRuns);
+    writeSettings(options);
+    appendRuns(5);
+    const pid_t other = twoProcesses ? fork() : -1;
+    const double readBefore = bytesRead();
+    const std::vector<double> ms = appendRuns(kRuns);
+    const double read = bytesRead() - readBefore;
+    if (other > 0)
+        waitpid(other, nullptr, 0);
     double total = 0;
     for (double m : ms)
         total += m;
@@ -86,10 +109,14 @@ void measure(const char* what, const std::string& options)
         return part[25];
     };
     const auto size = std::filesystem::file_size(std::filesystem::path(self()).replace_extension(".TXT"));
-    std::printf("%-30s 1st %6.3f ms  500th %6.3f ms (x%.2f)  median of runs 1-50 %6.3f ms, 451-500 %6.3f ms (x%.2f)"
-                "  total %7.1f ms  .TXT %zu KiB\n",
+    std::printf("%-34s 1st %6.3f ms  500th %6.3f ms (x%.2f)  median of runs 1-50 %6.3f ms, 451-500 %6.3f ms (x%.2f)"
+                "  slowest %6.3f ms  total %7.1f ms  read %.2f MB  .TXT %zu KiB\n",
                 what, ms[0], ms[kRuns - 1], ms[kRuns - 1] / ms[0], median(0), median(kRuns - 50),
-                median(kRuns - 50) / median(0), total, static_cast<std::size_t>(size / 1024));
+                median(kRuns - 50) / median(0), *std::max_element(ms.begin(), ms.end()), total, read / 1e6,
+                static_cast<std::size_t>(size / 1024));
+    std::fflush(stdout);
+    if (other == 0)
+        _exit(0);
 }
 
 }  // namespace
@@ -98,6 +125,7 @@ int main()
 {
     measure("append, .TX2 and .TXT", "");
     measure("append, with the ASCII report", "ASCIIEXPORT=1\r\nDETAILS=1\r\nSUMMARY=1\r\n");
+    measure("two processes at once, report", "ASCIIEXPORT=1\r\nDETAILS=1\r\nSUMMARY=1\r\n", true);
     for (const char* extension : {".TX2", ".TXT", ".BEN"})
         std::filesystem::remove(std::filesystem::path(self()).replace_extension(extension));
     return 0;

@@ -44,7 +44,7 @@ void call(int n, int64_t own)
 void work(const std::atomic<bool>* stop)
 {
     if (!stop)  // the main thread is waiting in its join by the time the steps begin
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     enter(Work, now);
     for (int i = 0; stop ? !stop->load(std::memory_order_relaxed) : i < kSteps; ++i) {
         now += kStepOwn;

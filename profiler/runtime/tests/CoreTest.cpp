@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 using namespace tempratest;
@@ -255,6 +256,8 @@ TEST_P(OtherThreadsHooks, AreTakenOutOfOpenCallsTheyHeldUpOnly)
     std::atomic<bool> done{false};
     std::thread other([&] {
         processor = c.other;
+        if (c.joins)  // the joining thread is surely waiting by the time the hooks run
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         enter(2, 10);
         leave(2, 20);
         done = true;

@@ -58,6 +58,15 @@ bool isTempOf(const std::string& entry, const std::string& name)
            entry.find_first_not_of(kTempDigits, prefix.size()) == std::string::npos;
 }
 
+}  // namespace
+
+fs::path TemporaryNameBeside(const fs::path& target)
+{
+    return target.parent_path() / (tempPrefix(target.filename().string()) + randomSuffix());
+}
+
+namespace {
+
 // A writer holds a lock on its temporary file until it is renamed or removed, so a temporary
 // file whose lock can be taken was left by a writer that died (killed, power cut): remove it.
 void removeStaleTemps(const fs::path& file)
@@ -127,7 +136,7 @@ public:
     {
         removeStaleTemps(final);
         for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-            temp_ = final.parent_path() / (tempPrefix(final.filename().string()) + randomSuffix());
+            temp_ = TemporaryNameBeside(final);
             fd_ = sys_.open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
             if (fd_ < 0 && errno != EEXIST)
                 break;
@@ -170,6 +179,18 @@ public:
         if (size >= 65536)
             ::sync_file_range(fd_, written_, off_t(size), SYNC_FILE_RANGE_WRITE);
         written_ += off_t(size);
+    }
+    // For a writer that opens the file by its name itself.
+    const fs::path& Path() const { return temp_; }
+    // Such a writer may have put a new file under the name: from now on, the file the name holds.
+    void TakeNamed()
+    {
+        const int fd = sys_.open(temp_.c_str(), O_WRONLY | O_NOFOLLOW, 0);
+        if (fd < 0)
+            raise("Cannot write file", shown_, errno);
+        if (fd_ >= 0)
+            sys_.close(fd_);
+        fd_ = fd;
     }
     // Drops everything written so far.
     void Restart()
@@ -224,14 +245,36 @@ private:
     bool committed_ = false;
 };
 
-// Replace what a symbolic link points to, not the link.
+// Replace what a symbolic link points to, not the link: the end of a chain of links, also
+// where it does not exist yet (a dangling link, whose target the write creates).
 fs::path linkTarget(const fs::path& target)
 {
-    std::error_code ec;
+    constexpr int kMaxLinks = 40;  // as the kernel follows
     fs::path file = target;
-    if (fs::is_symlink(file, ec))
-        file = fs::weakly_canonical(file, ec);
-    return ec ? target : file;
+    for (int links = 0; links < kMaxLinks; ++links) {
+        std::error_code ec;
+        if (!fs::is_symlink(file, ec))
+            return file;
+        const fs::path to = fs::read_symlink(file, ec);
+        if (ec)
+            raise("Cannot open file", target, ec.value());
+        file = to.is_absolute() ? to : file.parent_path() / to;
+    }
+    raise("Cannot open file", target, ELOOP);
+}
+
+// Write protection is an answer, not an obstacle: a file the user could not open for writing
+// is never replaced, although the folder would let a rename do it.
+void refuseProtected(const fs::path& file, const fs::path& shown)
+{
+    const SysCalls& sys = Sys();
+    struct stat st {};
+    if (sys.stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    const int fd = sys.open(file.c_str(), O_WRONLY | O_NONBLOCK, 0);
+    if (fd < 0)
+        raise("Cannot open file for writing", shown, errno);
+    sys.close(fd);
 }
 
 }  // namespace
@@ -242,11 +285,16 @@ struct AtomicFileWriter::Parts {
     {}
     struct stat old {};
     bool hadOld;
+    bool byName = false;
     TempBeside temp;
 };
 
-AtomicFileWriter::AtomicFileWriter(const fs::path& target) : parts_(std::make_unique<Parts>(linkTarget(target), target))
-{}
+AtomicFileWriter::AtomicFileWriter(const fs::path& target)
+{
+    const fs::path file = linkTarget(target);
+    refuseProtected(file, target);
+    parts_ = std::make_unique<Parts>(file, target);
+}
 
 AtomicFileWriter::~AtomicFileWriter() = default;
 
@@ -254,8 +302,16 @@ void AtomicFileWriter::Write(std::string_view bytes) { parts_->temp.Write(bytes.
 
 void AtomicFileWriter::Restart() { parts_->temp.Restart(); }
 
+const fs::path& AtomicFileWriter::TemporaryPath()
+{
+    parts_->byName = true;
+    return parts_->temp.Path();
+}
+
 void AtomicFileWriter::Commit()
 {
+    if (parts_->byName)
+        parts_->temp.TakeNamed();
     if (parts_->hadOld) {
         parts_->temp.KeepOwner(parts_->old);
         parts_->temp.SetMode(parts_->old.st_mode);

@@ -9,15 +9,23 @@
 //
 // API:
 //   ReadFileBytes(path)                       whole file; EInOutError (ENOENT when missing)
-//   WriteFileAtomic(path, bytes)              temp beside + fsync + rename; follows symbolic links,
-//                                             keeps the old file's mode (and owner where allowed),
+//   WriteFileAtomic(path, bytes)              temp beside + fsync + rename; follows symbolic links
+//                                             (a dangling one: creates its target), keeps the old
+//                                             file's mode (and owner where allowed), a new file
+//                                             follows the umask; refuses a file the user could not
+//                                             open for writing (EInOutError, the file unchanged);
 //                                             removes temporary files a killed writer left
 //   CopyFileAtomic(source, target)            the same for a copy: source's bytes, mode and times;
 //                                             replaces the entry `target` (a link is not followed)
 //   AtomicFileWriter w(path); w.Write(bytes)...; w.Commit();
 //                                             WriteFileAtomic in pieces (bytes go to the temporary
 //                                             file as they come); Restart() drops what was written;
-//                                             destroyed without Commit(): the target stays as it was
+//                                             destroyed without Commit(): the target stays as it was;
+//                                             TemporaryPath() lets a library that writes by name
+//                                             write the temporary file, which Commit() then places
+//   TemporaryNameBeside(target)               a fresh name beside target for an entry that will be
+//                                             renamed over it: the one scheme of every replace
+//                                             (the name, cut to fit, ".tmp", eight random characters)
 //   SplitLines(text, breaks)                  lines of a text (no empty last line after a final break)
 //   AnsiTextReader r(path [, breaks]);  while (r.ReadLn(line)) ...;  r.Eof(); r.Encoding()
 //   AnsiTextWriter w(path [, mode, policy]);  w.Write(s); w.WriteLn(s); w.Close();
@@ -49,6 +57,7 @@ enum class AnsiPolicy { Auto, Windows1252Only };
 std::string ReadFileBytes(const std::filesystem::path& file);
 void WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes);
 void CopyFileAtomic(const std::filesystem::path& source, const std::filesystem::path& target);
+std::filesystem::path TemporaryNameBeside(const std::filesystem::path& target);
 
 class AtomicFileWriter {
 public:
@@ -60,6 +69,9 @@ public:
 
     void Write(std::string_view bytes);
     void Restart();
+    // The temporary file's name, for a library that writes a file by name: it writes there
+    // (replacing the file is allowed), then Commit() puts what the name holds in place.
+    const std::filesystem::path& TemporaryPath();
     // Syncs the temporary file and renames it over the target; the writer is done afterwards.
     void Commit();
 

@@ -3,6 +3,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysCalls.h"
+#include "platform/testsupport/AnotherUser.h"
 #include "platform/testsupport/TempDir.h"
 
 #include <cerrno>
@@ -189,6 +190,113 @@ TEST(TextFile, ReplaceKeepsTheModeAndFollowsSymbolicLinks)
     struct stat st {};
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// Write protection is an answer: every writer leaves a file the user cannot open for writing
+// as it was, raises EInOutError naming it and leaves no temporary file, although the folder
+// would let a rename replace it. Once through the seam, once as a user without root's rights.
+TEST(TextFile, ReplaceRefusesAFileTheUserCannotWrite)
+{
+    const struct {
+        const char* name;
+        void (*write)(const std::filesystem::path&);
+    } writers[] = {
+        {"WriteFileAtomic", [](const std::filesystem::path& f) { WriteFileAtomic(f, "new"); }},
+        {"AtomicFileWriter",
+         [](const std::filesystem::path& f) {
+             AtomicFileWriter w(f);
+             w.Write("new");
+             w.Commit();
+         }},
+        {"WriteAnsiLines", [](const std::filesystem::path& f) { WriteAnsiLines(f, {"new"}); }},
+        {"append",
+         [](const std::filesystem::path& f) {
+             AnsiTextWriter w(f, WriteMode::Append);
+             w.WriteLn("more");
+             w.Close();
+         }},
+    };
+    // 0 when the write was refused as it must be.
+    const auto refused = [](auto write, const std::filesystem::path& shown) {
+        try {
+            write(shown);
+            return 1;
+        } catch (const EInOutError& e) {
+            return e.ErrorCode() == EACCES && e.Message().find(shown.filename().string()) != std::string::npos ? 0 : 2;
+        }
+    };
+    for (const auto& w : writers) {
+        SCOPED_TRACE(w.name);
+        TempDir dir;
+        const auto file = dir.write("nur lesen ä.txt", "old\r\n");
+        const auto link = dir / "link.txt";
+        std::filesystem::create_symlink(file.filename(), link);
+        {
+            SysCalls calls;
+            calls.open = [&file](const char* path, int flags, mode_t mode) {
+                if (file == path && (flags & O_ACCMODE) != O_RDONLY) {
+                    errno = EACCES;
+                    return -1;
+                }
+                return RealSysCalls().open(path, flags, mode);
+            };
+            ScopedSysCalls inject(calls);
+            EXPECT_EQ(refused(w.write, file), 0);
+        }
+        ::chmod(file.c_str(), 0444);
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown(file.c_str(), testsupport::kNobody, testsupport::kNobody), 0);
+        }
+        EXPECT_EQ(testsupport::AsAnotherUser(dir.path(),
+                                             [&] { return refused(w.write, file) * 10 + refused(w.write, link); }),
+                  0);
+        EXPECT_EQ(readFile(file), "old\r\n");
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_EQ(entriesIn(dir), 2) << "temporary file left behind";
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0444u);
+    }
+}
+
+// A link whose target does not exist yet: the write creates the target (its mode follows the
+// umask) and the link stays, whether relative, absolute or a chain; a loop of links is an error.
+TEST(TextFile, ReplaceThroughADanglingLinkCreatesItsTarget)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir / "sub");
+    const struct {
+        const char* link;
+        std::filesystem::path to;
+        const char* created;
+    } cases[] = {
+        {"relative.txt", "sub/neu ä.txt", "sub/neu ä.txt"},
+        {"absolute.txt", dir / "sub" / "absolut.txt", "sub/absolut.txt"},
+        {"chain.txt", "relative2.txt", "sub/zwei.txt"},
+    };
+    std::filesystem::create_symlink("sub/zwei.txt", dir / "relative2.txt");
+    const mode_t mask = ::umask(022);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        std::filesystem::create_symlink(c.to, dir / c.link);
+        WriteFileAtomic(dir / c.link, "new");
+        EXPECT_TRUE(std::filesystem::is_symlink(dir / c.link));
+        EXPECT_EQ(readFile(dir / c.created), "new");
+        struct stat st {};
+        ASSERT_EQ(::lstat((dir / c.created).c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_mode & 0777, 0644u);
+    }
+    ::umask(mask);
+    std::filesystem::create_symlink("loop2.txt", dir / "loop1.txt");
+    std::filesystem::create_symlink("loop1.txt", dir / "loop2.txt");
+    try {
+        WriteFileAtomic(dir / "loop1.txt", "new");
+        ADD_FAILURE() << "written through a loop";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.ErrorCode(), ELOOP);
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "loop1.txt"));
 }
 
 TEST(TextFile, ReplaceKeepsTheOwnerWhereAllowed)

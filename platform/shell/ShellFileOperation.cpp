@@ -11,10 +11,8 @@
 #include "platform/rtl/TextFile.h"
 
 #include <QDir>
-#include <QRandomGenerator>
 
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -124,15 +122,6 @@ std::vector<QString> entriesOf(const QString& folder, int& error)
     return names;
 }
 
-// "." + the target's name + `suffix`, beside the target, as bytes; the name is cut short (at a
-// whole UTF-8 character) where the whole would not fit in one file name.
-QByteArray tempPathBeside(const QString& target, const QByteArray& suffix)
-{
-    QByteArray name = ShortenedName(native(nameOf(target)), NAME_MAX - 1 - suffix.size());
-    QByteArray folder = native(parentOf(target));
-    return (folder == "/" ? QByteArray() : folder) + "/." + name + suffix;
-}
-
 // Copies through a temporary file beside `target` renamed into place (mode and times included),
 // so a failure never leaves half a file nor destroys the file it replaces.
 bool copyRegularFile(const QString& source, const QString& target, int& error)
@@ -158,16 +147,16 @@ bool copyLink(const QString& source, const QString& target, int& error)
     // Made under a fresh temporary name and renamed, so it can replace an old entry in one step.
     // symlink() never replaces anything, so an entry that happens to carry the name is left alone.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        QByteArray temp = tempPathBeside(target, "." + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".link");
-        if (::symlink(link.c_str(), temp.constData()) != 0) {
+        const std::string temp = rtl::TemporaryNameBeside(native(target).constData());
+        if (::symlink(link.c_str(), temp.c_str()) != 0) {
             if (errno == EEXIST)
                 continue;
             error = errno;
             return false;
         }
-        if (rtl::Sys().rename(temp.constData(), native(target).constData()) != 0) {
+        if (rtl::Sys().rename(temp.c_str(), native(target).constData()) != 0) {
             error = errno;
-            ::unlink(temp.constData());
+            ::unlink(temp.c_str());
             return false;
         }
         return true;

@@ -1,17 +1,16 @@
 // Writing a workbook's sheets as an .xlsx file through Debian's libxlsxwriter.
 //
-// libxlsxwriter writes to a file name of its own choosing, so the workbook goes to a temporary
-// file beside the target and is renamed over it once complete: a failure leaves the old file.
+// libxlsxwriter writes to a file by name, so the workbook goes to the run-time library's
+// temporary file beside the target, which it then puts in place as every replace does (mode,
+// links, write protection, clean-up): a failure leaves the old file.
 #include "platform/office/OfficeFiles.h"
 
-#include "platform/rtl/SysCalls.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/TextFile.h"
 
 #include <QRegularExpression>
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <unistd.h>
+#include <optional>
 #include <xlsxwriter.h>
 
 namespace office::files {
@@ -22,30 +21,6 @@ namespace {
 {
     throw EOleException("Cannot save " + file.toStdString() + ": " + why);
 }
-
-// The temporary file, removed unless it was renamed into place.
-class TTemporary {
-public:
-    explicit TTemporary(const QString& target) : path_(target.toLocal8Bit().toStdString() + ".XXXXXX")
-    {
-        const int fd = ::mkstemp(path_.data());
-        if (fd < 0)
-            failed(target, std::strerror(errno));
-        ::close(fd);
-    }
-    ~TTemporary()
-    {
-        if (!path_.empty())
-            ::unlink(path_.c_str());
-    }
-    TTemporary(const TTemporary&) = delete;
-    TTemporary& operator=(const TTemporary&) = delete;
-    const std::string& Path() const { return path_; }
-    void Placed() { path_.clear(); }
-
-private:
-    std::string path_;
-};
 
 // A text as the workbook holds it: the library writes control characters as "_xHHHH_", so a
 // text that itself reads like such an escape has its underscore escaped ("_x005F_"), or it would
@@ -62,8 +37,13 @@ std::string stored(const QString& text)
 
 void WriteXlsx(const QString& fileName, const std::vector<const TSheet*>& sheets, std::size_t active)
 {
-    TTemporary temporary(fileName);
-    lxw_workbook* book = workbook_new(temporary.Path().c_str());
+    std::optional<rtl::AtomicFileWriter> temporary;
+    try {
+        temporary.emplace(fileName.toLocal8Bit().toStdString());
+    } catch (const rtl::Exception& e) {
+        failed(fileName, e.Message());
+    }
+    lxw_workbook* book = workbook_new(temporary->TemporaryPath().c_str());
     if (!book)
         failed(fileName, "cannot start the workbook");
     lxw_format* dateFormat = workbook_add_format(book);
@@ -104,9 +84,11 @@ void WriteXlsx(const QString& fileName, const std::vector<const TSheet*>& sheets
         worksheet_activate(written[active]);
     if (const lxw_error error = workbook_close(book); error != LXW_NO_ERROR)
         failed(fileName, lxw_strerror(error));
-    if (rtl::Sys().rename(temporary.Path().c_str(), fileName.toLocal8Bit().constData()) != 0)
-        failed(fileName, std::strerror(errno));
-    temporary.Placed();
+    try {
+        temporary->Commit();
+    } catch (const rtl::Exception& e) {
+        failed(fileName, e.Message());
+    }
 }
 
 }  // namespace office::files

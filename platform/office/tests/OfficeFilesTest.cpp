@@ -3,12 +3,20 @@
 #include "platform/office/Automation.h"
 #include "platform/office/OfficeFiles.h"
 #include "platform/rtl/SysCalls.h"
+#include "platform/rtl/TextFile.h"
 #include "platform/testsupport/RunProgram.h"
 #include "platform/testsupport/TempDir.h"
 
 #include <QStringList>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/stat.h>
 
 using namespace office;
 namespace fs = std::filesystem;
@@ -138,6 +146,71 @@ TEST(Xlsx, SavingReplacesTheFileOnlyWhenComplete)
     EXPECT_THROW(saveBook(q(dir / "long.xlsx"), "A1:A1", {{TCellValue::FromText(tooLong)}}), EOleException);
     EXPECT_THROW(saveBook(q(dir / "missing" / "a.xlsx"), "A1:A1", texts({{"a"}})), EOleException);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+// A saved workbook replaces a file as every writer does: the old file's mode stays (a new one
+// follows the umask), a symbolic link stays and its file is written (created when the link
+// dangles), a read-only file is refused, and what a killed save left goes with the next save.
+TEST(Xlsx, SavingKeepsModeAndLinksAndCleansUp)
+{
+    testsupport::TempDir dir;
+    const mode_t mask = ::umask(022);
+    const QString fresh = q(dir / "neu.xlsx");
+    saveBook(fresh, "A1:A1", texts({{"a"}}));
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "neu.xlsx").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    ::umask(mask);
+
+    ::chmod((dir / "neu.xlsx").c_str(), 0664);
+    saveBook(fresh, "A1:A1", texts({{"b"}}));
+    ASSERT_EQ(::stat((dir / "neu.xlsx").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0664u);
+    EXPECT_EQ(readBook(fresh).cells, QStringList{"A1=b"});
+
+    fs::create_symlink("neu.xlsx", dir / "link.xlsx");
+    fs::create_symlink("sub/da.xlsx", dir / "dangling.xlsx");
+    fs::create_directory(dir / "sub");
+    saveBook(q(dir / "link.xlsx"), "A1:A1", texts({{"c"}}));
+    saveBook(q(dir / "dangling.xlsx"), "A1:A1", texts({{"d"}}));
+    EXPECT_TRUE(fs::is_symlink(dir / "link.xlsx"));
+    EXPECT_TRUE(fs::is_symlink(dir / "dangling.xlsx"));
+    EXPECT_EQ(readBook(fresh).cells, QStringList{"A1=c"});
+    EXPECT_EQ(readBook(q(dir / "sub" / "da.xlsx")).cells, QStringList{"A1=d"});
+
+    // Write protection: refused through the seam (root may write anything), the file unchanged.
+    {
+        rtl::SysCalls calls;
+        const std::string target = (dir / "neu.xlsx").string();
+        calls.open = [target](const char* path, int flags, mode_t mode) {
+            if (target == path && (flags & O_ACCMODE) != O_RDONLY) {
+                errno = EACCES;
+                return -1;
+            }
+            return rtl::RealSysCalls().open(path, flags, mode);
+        };
+        rtl::ScopedSysCalls inject(calls);
+        try {
+            saveBook(fresh, "A1:A1", texts({{"e"}}));
+            ADD_FAILURE() << "a read-only file was replaced";
+        } catch (const EOleException& e) {
+            EXPECT_NE(e.Message().find("neu.xlsx"), std::string::npos) << e.Message();
+            EXPECT_NE(e.Message().find(std::strerror(EACCES)), std::string::npos) << e.Message();
+        }
+    }
+    EXPECT_EQ(readBook(fresh).cells, QStringList{"A1=c"});
+
+    // A save killed while the workbook was written left its temporary file: the next one removes it.
+    const fs::path stale = rtl::TemporaryNameBeside(dir / "neu.xlsx");
+    std::ofstream(stale) << "half a workbook";
+    saveBook(fresh, "A1:A1", texts({{"f"}}));
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_EQ(readBook(fresh).cells, QStringList{"A1=f"});
+    std::vector<std::string> entries;
+    for (const auto& e : fs::recursive_directory_iterator(dir.path()))
+        entries.push_back(e.path().lexically_relative(dir.path()).string());
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"dangling.xlsx", "link.xlsx", "neu.xlsx", "sub", "sub/da.xlsx"}));
 }
 
 TEST(Xlsx, OurFileOpensInOpenpyxlWithTheSameCells)

@@ -71,11 +71,16 @@ TextFileWriter::TextFileWriter(rtl::AtomicFileWriter& file, bool utf8) : file_(f
 void TextFileWriter::Write(const QString& fileName, const std::function<void(TextFileWriter&)>& produce)
 {
     rtl::AtomicFileWriter file(FilePath(fileName));
+    bool utf8 = true;
     try {
         TextFileWriter writer(file, false);
         produce(writer);
         writer.flush();
+        // Windows-1252 bytes that would read back as UTF-8 ("Ã©") must be UTF-8 themselves.
+        utf8 = writer.lookalike_.ReadsAsUtf8();
     } catch (const Misfit&) {
+    }
+    if (utf8) {
         file.Restart();
         TextFileWriter writer(file, true);
         produce(writer);
@@ -96,7 +101,13 @@ char* TextFileWriter::room(std::size_t bytes)
 
 void TextFileWriter::flush()
 {
-    file_.Write(std::string_view(buffer_.data(), used_));
+    const std::string_view bytes(buffer_.data(), used_);
+    if (!utf8_)
+        lookalike_.Feed(bytes);
+    else if (!started_ && rtl::NeedsUtf8Mark(bytes))
+        file_.Write(rtl::kUtf8Mark);  // the reader drops one mark: the text keeps its own
+    started_ = true;
+    file_.Write(bytes);
     used_ = 0;
 }
 

@@ -38,9 +38,9 @@ std::string ReadGridTextFile(const QString& fileName);
 void WriteGridTextFile(const QString& fileName, std::string_view utf8);
 
 // Writes a text file in pieces through one reused buffer: in Windows-1252 while every character
-// fits; the first one that does not starts the file over in UTF-8, which is the codec's rule
-// without holding the whole text in memory. Failures raise rtl::EInOutError; the old file
-// stays as it was.
+// fits; the first one that does not, or Windows-1252 bytes that would read back as UTF-8, start
+// the file over in UTF-8, which is the codec's rule without holding the whole text in memory. Failures raise
+// rtl::EInOutError; the old file stays as it was.
 class TextFileWriter {
 public:
     // Calls produce(writer) once, or twice when a character does not fit Windows-1252.
@@ -58,6 +58,8 @@ private:
     void flush();
     rtl::AtomicFileWriter& file_;
     bool utf8_;
+    bool started_ = false;
+    rtl::Utf8Lookalike lookalike_;
     std::vector<char> buffer_;
     std::size_t used_ = 0;
 };

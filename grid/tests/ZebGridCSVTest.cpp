@@ -117,6 +117,40 @@ TEST_F(GridTest, CsvIsWindows1252UnlessACharacterDoesNotFit)
     EXPECT_EQ(readFile(latin), "\xE9\r\n\xE9\r\n");
 }
 
+// Text whose Windows-1252 bytes would form UTF-8 ("Ã©tÃ©") is written as UTF-8, and text that
+// starts with U+FEFF keeps it, so CSV and cell text files read back as written, also where
+// the telling bytes come after more text than the writer holds at a time.
+TEST_F(GridTest, TextThatLooksLikeUtf8ReadsBackAsWritten)
+{
+    const char* cases[] = {"\xC3\x83\xC2\xA9t\xC3\x83\xC2\xA9", "na\xC3\x83\xC2\xAFve",
+                           "\xC3\x83\xC2\xA4 \xC3\x82\xC2\xB0"
+                           "C",
+                           "\xC3\xAF\xC2\xBB\xC2\xBFstart", "\xEF\xBB\xBFmark"};
+    TempDir dir;
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        for (int rows : {1, 1000}) {
+            TestGrid grid;
+            MakePlain(grid, 2, rows);
+            for (int r = 0; r + 1 < rows; ++r)
+                grid.SetCells(1, r, QString(300, QLatin1Char('w')));
+            grid.SetCells(0, rows - 1, QString::fromUtf8(text));
+            grid.SetCells(0, 0, QString::fromUtf8(text));
+            grid.SaveToCSV(Q(dir / "look.csv"));
+            TestGrid csv;
+            MakePlain(csv, 2, rows);
+            csv.LoadFromCSV(Q(dir / "look.csv"));
+            EXPECT_EQ(csv.Cells(0, 0), QString::fromUtf8(text)) << "csv";
+            EXPECT_EQ(csv.Cells(0, rows - 1), QString::fromUtf8(text)) << "csv";
+            grid.SaveToFile(Q(dir / "look.txt"));
+            TestGrid cells;
+            cells.LoadFromFile(Q(dir / "look.txt"));
+            EXPECT_EQ(cells.Cells(0, 0), QString::fromUtf8(text)) << "cell file";
+            EXPECT_EQ(cells.Cells(0, rows - 1), QString::fromUtf8(text)) << "cell file";
+        }
+    }
+}
+
 TEST_F(GridTest, CsvReaderTakesRfc4180AndDetectsTheDelimiter)
 {
     struct Case {

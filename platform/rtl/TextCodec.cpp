@@ -3,6 +3,7 @@
 
 #include "platform/rtl/Exceptions.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -228,11 +229,56 @@ std::string Windows1252ToUtf8(std::string_view bytes)
     return out;
 }
 
+void Utf8Lookalike::Feed(std::string_view bytes)
+{
+    if (!valid_)
+        return;
+    std::size_t i = 0;
+    if (!cut_.empty()) {
+        // Complete the sequence the last piece ended in.
+        const std::size_t take = std::min(bytes.size(), cutLength_ - cut_.size());
+        cut_.append(bytes.substr(0, take));
+        i = take;
+        if (cut_.size() < cutLength_)
+            return;
+        std::size_t k = 0;
+        valid_ = decodeOne(cut_, k) >= 0;
+        cut_.clear();
+    }
+    while (valid_ && i < bytes.size()) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        high_ = true;
+        const std::size_t length = b >= 0xC2 && b <= 0xDF   ? 2
+                                   : b >= 0xE0 && b <= 0xEF ? 3
+                                   : b >= 0xF0 && b <= 0xF4 ? 4
+                                                            : 0;
+        if (length > 0 && i + length > bytes.size()) {
+            cut_.assign(bytes.substr(i));
+            cutLength_ = length;
+            return;
+        }
+        valid_ = decodeOne(bytes, i) >= 0;
+    }
+}
+
+bool Utf8Lookalike::ReadsAsUtf8() const { return valid_ && high_ && cut_.empty(); }
+
+bool NeedsUtf8Mark(std::string_view utf8) { return utf8.substr(0, 3) == kUtf8Mark; }
+
 EncodedText EncodeAnsiText(std::string_view utf8)
 {
-    if (FitsWindows1252(utf8))
-        return {Utf8ToWindows1252(utf8), TextEncoding::Windows1252};
-    return {std::string(utf8), TextEncoding::Utf8};
+    if (FitsWindows1252(utf8)) {
+        std::string bytes = Utf8ToWindows1252(utf8);
+        Utf8Lookalike lookalike;
+        lookalike.Feed(bytes);
+        if (!lookalike.ReadsAsUtf8())
+            return {std::move(bytes), TextEncoding::Windows1252};
+    }
+    return {NeedsUtf8Mark(utf8) ? std::string(kUtf8Mark).append(utf8) : std::string(utf8), TextEncoding::Utf8};
 }
 
 std::string DecodeAnsiText(std::string_view bytes, TextEncoding* detected)
@@ -240,7 +286,7 @@ std::string DecodeAnsiText(std::string_view bytes, TextEncoding* detected)
     if (IsValidUtf8(bytes)) {
         if (detected)
             *detected = TextEncoding::Utf8;
-        if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        if (bytes.substr(0, 3) == kUtf8Mark)
             bytes.remove_prefix(3);
         return std::string(bytes);
     }

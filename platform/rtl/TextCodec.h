@@ -2,8 +2,9 @@
 // and the other single-byte code pages that names stored in binary files may use.
 //
 // Text in memory is UTF-8. An "ANSI" file is written in Windows-1252 when every character fits
-// and as UTF-8 (no BOM) only when one does not; a reader takes bytes that are valid UTF-8 as
-// UTF-8 and anything else as Windows-1252. Nothing else in the suite converts encodings.
+// and as UTF-8 (no BOM) when one does not or when the Windows-1252 bytes would read back as
+// UTF-8; a reader takes bytes that are valid UTF-8 as UTF-8 and anything else as Windows-1252,
+// so every file we write reads back as written. Nothing else in the suite converts encodings.
 //
 // Replaces the Win32 calls MultiByteToWideChar/WideCharToMultiByte (CP_ACP = 1252) and
 // CharToOem/OemToChar. The OEM tables are fixed (no iconv at run time). Where Windows maps a
@@ -16,7 +17,12 @@
 //   Utf8ToWindows1252(utf8)              bytes; throws EConvertError naming the first misfit
 //   Windows1252Byte(cp)                  the byte of one character, -1 when it has none
 //   Windows1252ToUtf8(bytes)             never fails (0x81/0x8D/0x8F/0x90/0x9D map to U+0081...)
-//   EncodeAnsiText(utf8)                 {bytes, encoding} by the rule above
+//   EncodeAnsiText(utf8)                 {bytes, encoding} by the rule above, made to read back as
+//                                        written: Windows-1252 bytes that would read as UTF-8 ("Ã©")
+//                                        are written as UTF-8, and UTF-8 text that starts with U+FEFF
+//                                        gets a BOM in front (the reader drops one)
+//   Utf8Lookalike                        the same test for bytes written piece by piece
+//   NeedsUtf8Mark(utf8)                  whether a UTF-8 file starting so needs that BOM
 //   DecodeAnsiText(bytes, &encoding)     UTF-8 text by the rule above; a leading UTF-8 BOM is dropped
 //   CharToOem(utf8, page) / OemToChar(bytes, page)   OEM bytes <-> UTF-8
 //   To carry OEM bytes through the ANSI writer unchanged, hold them as Windows1252ToUtf8(oem).
@@ -47,6 +53,26 @@ bool FitsWindows1252(std::string_view utf8);
 std::string Utf8ToWindows1252(std::string_view utf8);
 int Windows1252Byte(char32_t cp);
 std::string Windows1252ToUtf8(std::string_view bytes);
+
+// The UTF-8 byte order mark, as a reader drops it from the start of a file.
+inline constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// Follows Windows-1252 bytes as a writer produces them: ReadsAsUtf8() when all of them so far
+// form valid UTF-8 with a byte above 0x7F, so a reader would take them as UTF-8 and the writer
+// must write UTF-8 instead.
+class Utf8Lookalike {
+public:
+    void Feed(std::string_view bytes);
+    bool ReadsAsUtf8() const;
+
+private:
+    std::string cut_;  // a sequence cut off at the end of the last piece
+    std::size_t cutLength_ = 0;
+    bool valid_ = true;
+    bool high_ = false;
+};
+
+bool NeedsUtf8Mark(std::string_view utf8);
 
 EncodedText EncodeAnsiText(std::string_view utf8);
 std::string DecodeAnsiText(std::string_view bytes, TextEncoding* detected = nullptr);

@@ -3,6 +3,7 @@
 
 #include "platform/rtl/Exceptions.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace rtl;
@@ -59,6 +60,16 @@ TEST(TextCodec, EncodingRuleAndDetection)
         {"a\u00E7\u00E3o \u20AC", TextEncoding::Windows1252},
         {"\u0141\u00F3d\u017A", TextEncoding::Utf8},
         {"\u00E3 and \u4E2D", TextEncoding::Utf8},
+        // Windows-1252 bytes that form UTF-8 would read back changed: written as UTF-8.
+        {"\u00C3\u00A4 \u00C2\u00B0C", TextEncoding::Utf8},
+        {"na\u00C3\u00AFve", TextEncoding::Utf8},
+        {"\u00EF\u00BB\u00BFmemo", TextEncoding::Utf8},      // would be a byte order mark
+        {"\u00C3", TextEncoding::Windows1252},               // C3 alone is no UTF-8
+        {"\u00C3\u00A4 \u00E4", TextEncoding::Windows1252},  // E4 breaks the UTF-8
+        // Text that starts with U+FEFF keeps it (the reader drops one mark).
+        {"\uFEFFmemo", TextEncoding::Utf8},
+        {"\uFEFF\uFEFF", TextEncoding::Utf8},
+        {"", TextEncoding::Windows1252},
     };
     for (const auto& c : cases) {
         const EncodedText e = EncodeAnsiText(c.text);
@@ -70,6 +81,38 @@ TEST(TextCodec, EncodingRuleAndDetection)
     EXPECT_EQ(seen, TextEncoding::Utf8);
     EXPECT_EQ(DecodeAnsiText("caf\xE9", &seen), "caf\u00E9");
     EXPECT_EQ(seen, TextEncoding::Windows1252);
+}
+
+// Bytes fed piece by piece, cut anywhere, give the answer of the whole.
+TEST(TextCodec, Utf8LookalikeFollowsPieces)
+{
+    const std::string cases[] = {"\xC3\xA4 \xC2\xB0"
+                                 "C",
+                                 "plain",
+                                 "\xE2\x82\xAC",
+                                 "\xE2\x82",
+                                 "\xC3",
+                                 "\xC3\xA4\xE4",
+                                 "\xF0\x9F\x98\x80!",
+                                 "\xED\xA0\x80",
+                                 "\xC0\xAF",
+                                 ""};
+    for (const std::string& bytes : cases) {
+        Utf8Lookalike whole;
+        whole.Feed(bytes);
+        EXPECT_EQ(whole.ReadsAsUtf8(),
+                  IsValidUtf8(bytes) && std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; }))
+            << testing::PrintToString(bytes);
+        for (std::size_t cut1 = 0; cut1 <= bytes.size(); ++cut1) {
+            for (std::size_t cut2 = cut1; cut2 <= bytes.size(); ++cut2) {
+                Utf8Lookalike pieces;
+                pieces.Feed(bytes.substr(0, cut1));
+                pieces.Feed(bytes.substr(cut1, cut2 - cut1));
+                pieces.Feed(bytes.substr(cut2));
+                EXPECT_EQ(pieces.ReadsAsUtf8(), whole.ReadsAsUtf8()) << testing::PrintToString(bytes) << cut1 << cut2;
+            }
+        }
+    }
 }
 
 TEST(TextCodec, Utf8Validation)

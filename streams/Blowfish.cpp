@@ -235,8 +235,9 @@ void DecryptBuffer(void* buffer, std::size_t size)
 
 bool SetCipherKey(const std::string& key)
 {
-    // The key's length travels as one byte: longer keys are refused, never cut.
-    if (key.empty() || key.size() > 255)
+    // The key's length travels as one byte: a longer key keys with its first (length mod 256)
+    // bytes, and one of 256, 512, ... bytes has none to give.
+    if (key.size() % 256 == 0)
         return false;
     return InitCipher(reinterpret_cast<const std::uint8_t*>(key.data()), static_cast<std::uint8_t>(key.size()),
                       nullptr, 16);

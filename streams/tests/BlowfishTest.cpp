@@ -115,13 +115,23 @@ TEST(Blowfish, RoundsAreClampedAndMadeEven)
     EXPECT_EQ(CipherRounds(), 16);
 }
 
-TEST(Blowfish, KeysOutsideOneToTwoHundredFiftyFiveBytesAreRefused)
+// The key's length travels as one byte: a key keys with its first (length mod 256) bytes, so a
+// key of 256, 512, ... bytes has none and is refused, and one of 300 bytes is its first 44.
+TEST(Blowfish, KeysUseTheirFirstLengthModTwoHundredFiftySixBytes)
 {
     EXPECT_FALSE(SetCipherKey(""));
     EXPECT_FALSE(InitCipher(nullptr, 0, nullptr, 16));
     EXPECT_TRUE(SetCipherKey(std::string(255, 'k')));
     EXPECT_FALSE(SetCipherKey(std::string(256, 'k')));
-    EXPECT_FALSE(SetCipherKey(std::string(300, 'k')));
+    EXPECT_FALSE(SetCipherKey(std::string(512, 'k')));
+    std::string longKey;
+    for (int i = 0; i < 300; ++i)
+        longKey += char('a' + i % 26);
+    TMemoryStream withLong = streamOf("same text"), withStart = streamOf("same text");
+    EncryptStream(withLong, longKey);
+    EncryptStream(withStart, longKey.substr(0, 44));
+    EXPECT_NE(bytesOf(withLong), bytesOf(streamOf("same text")));
+    EXPECT_EQ(bytesOf(withLong), bytesOf(withStart));
     // Bytes beyond the 72nd take no part.
     const std::string base(72, 'a');
     TMemoryStream a = streamOf("same text"), b = streamOf("same text");

@@ -66,6 +66,7 @@ QPlainTextEdit* NewMemo(QWidget* parent, const char* name, const QString& text, 
     memo->setObjectName(name);
     memo->setGeometry(left, 48, 129, 137);
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo->setTabChangesFocus(true);  // as the form's memos do: Tab moves on, it types nothing
     return memo;
 }
 
@@ -91,7 +92,10 @@ TForm1::TForm1(const QString& startFolder, QWidget* parent) : QWidget(parent), s
 {
     setObjectName("Form1");
     setWindowTitle("QuabStreams Demo");
-    // A dialog border: the form keeps its designed size.
+    // A dialog border: the form keeps its designed size, and its title bar has no buttons to
+    // minimize or maximize it.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     setFixedSize(490, 311);
 
     Label2 = NewLabel(this, "Label2", "Stream 1", 24, 32);

@@ -156,6 +156,25 @@ TEST(Quabdemo, FormsKeepTheirDesign)
     EXPECT_TRUE(prompt->Button1->isDefault());
 }
 
+// The form's dialog border offers no maximize or minimize; Tab in a memo moves to the next
+// control and types nothing.
+TEST(Quabdemo, DialogBorderAndTabInMemos)
+{
+    Demo d;
+    EXPECT_FALSE(d.form->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(d.form->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(d.form->windowFlags() & Qt::WindowCloseButtonHint);
+    QTest::mouseClick(d.form->Memo1->viewport(), Qt::LeftButton);
+    ASSERT_TRUE(d.form->Memo1->hasFocus());
+    QTest::keyClick(d.form->Memo1, Qt::Key_Tab);
+    EXPECT_EQ(d.form->Memo1->toPlainText(), "Test 1\n111 ABCDEFG 111");
+    EXPECT_FALSE(d.form->Memo1->hasFocus());
+    EXPECT_TRUE(d.form->Memo2->hasFocus());
+    QTest::keyClick(d.form->Memo2, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(d.form->Memo1->hasFocus());
+    EXPECT_EQ(d.form->Memo2->toPlainText(), "Test 2\n222 ABCDEFG 222");
+}
+
 // Both boxes unchecked: two blanks, the signature, the count 3 and the three entries, each
 // memo's lines followed by CR LF in Windows-1252; the file lands in the start folder.
 TEST(Quabdemo, PlainSaveWritesTheEntriesAndLoadsThemBack)
@@ -382,4 +401,58 @@ TEST(Quabdemo, KeyComesFromTheSetting)
     check.SetKey("Sesam öffne dich");
     check.LoadFromFile(d.file());
     EXPECT_TRUE(check.Encrypted());
+}
+
+// Memo texts a person types that the file's 8-bit text could change ("Ã¤ Â°C" is how "ä °C"
+// looks in Windows-1252 bytes, "ï»¿" is a byte order mark's bytes, U+FEFF the mark itself),
+// saved in all four modes under real keys (the setting's, one with letters Windows-1252 holds
+// and one whose bytes look like UTF-8, one of 300 characters) and loaded back through the
+// prompt: every memo comes back as it was typed.
+TEST(Quabdemo, AwkwardMemoTextsSurviveEveryModeAndKey)
+{
+    QString longKey;
+    for (int i = 0; i < 300; ++i)
+        longKey += QChar('A' + i % 26);
+    const QStringList keys = {"KLOT", "Schl\u00FCssel \u00E4\u20AC", "Schl\u00C3\u00BCssel", longKey};
+    const QStringList texts = {"\u00C3\u00A4 \u00C2\u00B0C\nna\u00C3\u00AFve",
+                               "\u00EF\u00BB\u00BFerste Zeile\n\n  Leerzeichen  ",
+                               "\uFEFFMarke \u20AC\u00E4\n\u0141\u00F3d\u017A"};
+    const auto folder = rtl::IniFolder() / "quabdemo";
+    for (const QString& key : keys) {
+        SCOPED_TRACE(key.left(20).toStdString());
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "quabdemo.ini") << "[Quabdemo]\r\nKey=" << key.toStdString() << "\r\n";
+        Demo d;
+        std::filesystem::remove(folder / "quabdemo.ini");
+        ASSERT_EQ(d.form->QuabS.Key(), key.toStdString());
+        for (const bool compress : {false, true}) {
+            for (const bool encrypt : {false, true}) {
+                SCOPED_TRACE(std::string(compress ? "compressed" : "plain") + (encrypt ? ", enciphered" : ""));
+                if (d.form->cbCompress->isChecked() != compress)
+                    d.click(d.form->cbCompress);
+                if (d.form->cbEncrypt->isChecked() != encrypt)
+                    d.click(d.form->cbEncrypt);
+                d.type(d.form->Memo1, texts[0]);
+                d.type(d.form->Memo2, texts[1]);
+                d.type(d.form->Memo3, texts[2]);
+                ASSERT_EQ(d.memos(), texts);
+                d.click(d.form->btnSave);
+                const std::string image = readFile(d.file());
+                EXPECT_EQ(image.substr(0, 2), std::string(compress ? "&" : " ") + (encrypt ? "*" : " "));
+                for (QPlainTextEdit* memo : {d.form->Memo1, d.form->Memo2, d.form->Memo3})
+                    d.type(memo, "weg");
+                d.click(d.form->cbCompress);
+                const int prompts = d.prompts;
+                if (encrypt)
+                    d.loadWithKey(key, Close::OkButton);
+                else
+                    d.click(d.form->btnLoad);
+                EXPECT_EQ(d.prompts, prompts + (encrypt ? 1 : 0));
+                EXPECT_EQ(d.memos(), texts);
+                EXPECT_EQ(d.form->cbCompress->isChecked(), compress);
+                EXPECT_EQ(d.form->cbEncrypt->isChecked(), encrypt);
+            }
+        }
+        EXPECT_TRUE(d.shown().isEmpty()) << d.shown().join("; ").toStdString();
+    }
 }

@@ -28,10 +28,14 @@ void CompressStream(TMemoryStream& source, TMemoryStream& dest)
 
 void ExpandStream(TMemoryStream& source, TMemoryStream& dest)
 {
-    ExpandStream(source, dest, [](const TMemoryStream&) { return true; });
+    // Straight into Dest: its memory grows with what the stream proves, never ahead of it.
+    ExpandStream(
+        source, [](std::int64_t) {},
+        [&dest](const std::uint8_t* bytes, std::size_t count) { dest.WriteBuffer(bytes, count); });
 }
 
-void ExpandStream(TMemoryStream& source, TMemoryStream& dest, const std::function<bool(const TMemoryStream& dest)>& goOn)
+void ExpandStream(TMemoryStream& source, const std::function<void(std::int64_t length)>& announced,
+                  const std::function<void(const std::uint8_t* bytes, std::size_t count)>& piece)
 {
     const std::int64_t start = std::min(source.Position(), source.Size());
     const std::int64_t available = source.Size() - start;
@@ -43,13 +47,8 @@ void ExpandStream(TMemoryStream& source, TMemoryStream& dest, const std::functio
     source.SetPosition(source.Size());
     if (length <= 0)
         return;
-    // Straight into Dest: its memory grows with what the stream proves, never ahead of it.
-    lh5::Decode(p + 4, static_cast<std::size_t>(available - 4), static_cast<std::uint64_t>(length),
-                [&](const std::uint8_t* bytes, std::size_t count) {
-                    dest.WriteBuffer(bytes, count);
-                    if (!goOn(dest))
-                        throw ELh5Error("Expanded data refused");
-                });
+    announced(length);
+    lh5::Decode(p + 4, static_cast<std::size_t>(available - 4), static_cast<std::uint64_t>(length), piece);
 }
 
 }  // namespace quab

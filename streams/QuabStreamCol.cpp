@@ -64,12 +64,10 @@ std::optional<std::string> fileName(const std::string& name)
     return rtl::Utf8ToWindows1252(name);
 }
 
-// Keys are 8-bit text too: Windows-1252 when every character fits (as the original program
-// keyed the cipher), else their UTF-8 bytes, so no two different keys become one.
-std::string keyBytes(const std::string& key)
-{
-    return rtl::EncodeAnsiText(key).bytes;
-}
+// Keys are 8-bit text too: Windows-1252 when every character fits (as the cipher was always
+// keyed), else their UTF-8 bytes, so no two different keys become one. Not the file rule: a key
+// never reads back, and its bytes must not depend on whether they look like UTF-8.
+std::string keyBytes(const std::string& key) { return rtl::FitsWindows1252(key) ? rtl::Utf8ToWindows1252(key) : key; }
 
 void putLE(TMemoryStream& s, std::uint32_t v, int bytes)
 {
@@ -77,58 +75,114 @@ void putLE(TMemoryStream& s, std::uint32_t v, int bytes)
     s.WriteBuffer(b, static_cast<std::size_t>(bytes));
 }
 
-// Reads a body's fields; every read is checked against its end.
-class BodyReader {
-public:
-    explicit BodyReader(const TMemoryStream& body) : p_(body.Memory()), end_(body.Memory() + body.Size()) {}
-    bool Skip(std::size_t n)
-    {
-        if (static_cast<std::size_t>(end_ - p_) < n)
-            return false;
-        p_ += n;
-        return true;
-    }
-    bool Int(std::uint32_t& v, int bytes)
-    {
-        if (end_ - p_ < bytes)
-            return false;
-        v = 0;
-        for (int i = bytes - 1; i >= 0; --i)
-            v = v << 8 | p_[i];
-        p_ += bytes;
-        return true;
-    }
-    bool Bytes(std::size_t n, const std::uint8_t*& at)
-    {
-        at = p_;
-        return Skip(n);
-    }
-    std::size_t Left() const { return static_cast<std::size_t>(end_ - p_); }
-
-private:
-    const std::uint8_t* p_;
-    const std::uint8_t* end_;
-};
-
-// The entry of a name in Windows-1252 bytes, or where it would go.
-template <class List>
-auto findEntry(List& list, std::string_view name)
-{
-    return std::lower_bound(list.begin(), list.end(), name, [](const TQuabStreams::Entry& e, std::string_view n) {
-        return compareFileNames(e.name, n) < 0;
-    });
-}
-
+// Files data under a name; an entry of that name in any letter case keeps its first spelling.
 void fileEntry(TQuabStreams::List& list, std::string name, std::vector<std::uint8_t> data)
 {
-    auto it = findEntry(list, name);
-    if (it != list.end() && compareFileNames(it->name, name) == 0)
-        it->data = std::move(data);
-    else
-        list.insert(it, TQuabStreams::Entry{std::move(name), std::move(data)});
+    list.try_emplace(std::move(name)).first->second = std::move(data);
 }
 
+// Reads a body as its bytes arrive, in pieces of any size: the signature, the count, then each
+// entry's name and data, the data straight into the entry's own storage, so a load holds no
+// entry twice. Bytes after the last entry are not kept.
+class BodyParser {
+public:
+    // size: the whole body's length as announced; no field may claim more than what is left.
+    BodyParser(TQuabStreams::List& into, std::uint64_t size) : into_(into), left_(size) {}
+
+    // False as soon as the bytes cannot be a body.
+    bool Feed(const std::uint8_t* p, std::size_t n)
+    {
+        while (ok_ && n > 0 && step_ != Step::Rest) {
+            const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(n, want_));
+            if (step_ == Step::Data)
+                data_.insert(data_.end(), p, p + take);
+            else if (step_ == Step::Name)
+                name_.append(reinterpret_cast<const char*>(p), take);
+            else
+                field_.append(reinterpret_cast<const char*>(p), take);
+            p += take;
+            n -= take;
+            want_ -= take;
+            left_ -= take;
+            settle();
+        }
+        return ok_;
+    }
+    // The signature and every entry were read.
+    bool Complete() const { return ok_ && step_ == Step::Rest; }
+
+private:
+    enum class Step { Signature, Count, NameLength, Name, DataLength, Data, Rest };
+
+    std::uint32_t number() const
+    {
+        std::uint32_t v = 0;
+        for (std::size_t i = field_.size(); i-- > 0;)
+            v = v << 8 | static_cast<unsigned char>(field_[i]);
+        return v;
+    }
+    void expect(Step step, std::uint64_t bytes)
+    {
+        step_ = step;
+        want_ = bytes;
+        field_.clear();
+    }
+    // Takes the fields that are complete, including those of no bytes.
+    void settle()
+    {
+        while (ok_ && want_ == 0 && step_ != Step::Rest) {
+            switch (step_) {
+            case Step::Signature:
+                ok_ = std::memcmp(field_.data(), kSignature, 8) == 0;
+                expect(Step::Count, 4);
+                break;
+            case Step::Count:
+                count_ = number();
+                // Each entry takes at least 6 bytes: a count beyond that is a damaged file.
+                ok_ = static_cast<std::int32_t>(count_) >= 0 && count_ <= left_ / 6;
+                count_ == 0 ? expect(Step::Rest, 0) : expect(Step::NameLength, 2);
+                break;
+            case Step::NameLength:
+                expect(Step::Name, number());
+                ok_ = want_ <= left_;
+                break;
+            case Step::Name: expect(Step::DataLength, 4); break;
+            case Step::DataLength: {
+                const std::uint32_t length = number();
+                ok_ = static_cast<std::int32_t>(length) >= 0 && length <= left_;
+                if (ok_)
+                    data_.reserve(length);  // untouched until the bytes come
+                expect(Step::Data, length);
+                break;
+            }
+            case Step::Data:
+                fileEntry(into_, std::move(name_), std::move(data_));
+                name_.clear();
+                data_ = {};
+                --count_ == 0 ? expect(Step::Rest, 0) : expect(Step::NameLength, 2);
+                break;
+            case Step::Rest: break;
+            }
+        }
+    }
+
+    TQuabStreams::List& into_;
+    std::uint64_t left_;
+    Step step_ = Step::Signature;
+    std::uint64_t want_ = sizeof kSignature;
+    std::string field_;
+    std::uint32_t count_ = 0;
+    std::string name_;
+    std::vector<std::uint8_t> data_;
+    bool ok_ = true;
+};
+
 }  // namespace
+
+bool TQuabStreams::NameOrder::operator()(const std::string& a, const std::string& b) const
+{
+    return compareFileNames(a, b) < 0;
+}
 
 int CompareStreamNames(const std::string& a, const std::string& b)
 {
@@ -163,9 +217,9 @@ void TQuabStreams::GetStream(const std::string& name, TMemoryStream& stream) con
     if (name.empty())
         return;
     if (const auto bytes = fileName(name)) {
-        auto it = findEntry(FStreams, *bytes);
-        if (it != FStreams.end() && compareFileNames(it->name, *bytes) == 0)
-            stream.WriteBuffer(it->data.data(), it->data.size());
+        const auto it = FStreams.find(*bytes);
+        if (it != FStreams.end())
+            stream.WriteBuffer(it->second.data(), it->second.size());
     }
     stream.SetPosition(0);
 }
@@ -182,11 +236,6 @@ void TQuabStreams::DoCorrupt()
     throw ECorruptFile("File is corrupt.");
 }
 
-bool TQuabStreams::CheckSignature(const TMemoryStream& body) const
-{
-    return body.Size() >= 8 && std::memcmp(body.Memory(), kSignature, 8) == 0;
-}
-
 void TQuabStreams::WriteStreamName(const std::string& name, TMemoryStream& body)
 {
     // The length field has 16 bits: a longer name is written cut to what the field says,
@@ -200,35 +249,19 @@ void TQuabStreams::WriteStreams(TMemoryStream& body) const
 {
     body.WriteBuffer(kSignature, sizeof kSignature);
     putLE(body, static_cast<std::uint32_t>(FStreams.size()), 4);
-    for (const Entry& e : FStreams) {
-        if (e.data.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
-            throw rtl::EStreamError("Stream \"" + rtl::Windows1252ToUtf8(e.name) + "\" is too large to store");
-        WriteStreamName(e.name, body);
-        putLE(body, static_cast<std::uint32_t>(e.data.size()), 4);
-        body.WriteBuffer(e.data.data(), e.data.size());
+    for (const auto& [name, data] : FStreams) {
+        if (data.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+            throw rtl::EStreamError("Stream \"" + rtl::Windows1252ToUtf8(name) + "\" is too large to store");
+        WriteStreamName(name, body);
+        putLE(body, static_cast<std::uint32_t>(data.size()), 4);
+        body.WriteBuffer(data.data(), data.size());
     }
 }
 
 bool TQuabStreams::ReadStreams(const TMemoryStream& body, List& into)
 {
-    BodyReader in(body);
-    std::uint32_t count;
-    if (!in.Skip(8) || !in.Int(count, 4))
-        return false;
-    // Each entry takes at least 6 bytes: a count beyond that is a damaged file.
-    if (static_cast<std::int32_t>(count) < 0 || count > in.Left() / 6)
-        return false;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        std::uint32_t nameLength, dataLength;
-        const std::uint8_t *name, *data;
-        if (!in.Int(nameLength, 2) || !in.Bytes(nameLength, name) || !in.Int(dataLength, 4))
-            return false;
-        if (static_cast<std::int32_t>(dataLength) < 0 || !in.Bytes(dataLength, data))
-            return false;
-        fileEntry(into, std::string(reinterpret_cast<const char*>(name), nameLength),
-                  std::vector<std::uint8_t>(data, data + dataLength));
-    }
-    return true;
+    BodyParser parser(into, static_cast<std::uint64_t>(body.Size()));
+    return parser.Feed(body.Memory(), static_cast<std::size_t>(body.Size())) && parser.Complete();
 }
 
 // Steps: key check (before anything is written), body, markers, compress, encipher, write.
@@ -300,18 +333,22 @@ void TQuabStreams::LoadFromStream(TStream& stream)
     try {
         if (encrypted)
             DecryptStream(payload, cipherKey);  // a weak key leaves the payload as it is
-        TMemoryStream expanded;
-        const TMemoryStream* body = &payload;
         if (compressed) {
-            // The announced length is believed only as far as the data bears it out: a body
-            // that does not start with the signature stops at its first piece.
+            // Expanded straight into the entries. The announced length is believed only as far
+            // as the data bears it out: a body that does not start with the signature stops at
+            // its first piece.
+            std::optional<BodyParser> parser;
             payload.SetPosition(0);
-            ExpandStream(payload, expanded, [this](const TMemoryStream& sofar) {
-                return sofar.Size() < 8 || CheckSignature(sofar);
-            });
-            body = &expanded;
+            ExpandStream(
+                payload, [&](std::int64_t length) { parser.emplace(loaded, static_cast<std::uint64_t>(length)); },
+                [&](const std::uint8_t* bytes, std::size_t count) {
+                    if (!parser->Feed(bytes, count))
+                        throw ELh5Error("Not a stream collection");
+                });
+            ok = parser && parser->Complete();
+        } else {
+            ok = ReadStreams(payload, loaded);
         }
-        ok = CheckSignature(*body) && ReadStreams(*body, loaded);
     } catch (const std::exception&) {
         ok = false;
     }

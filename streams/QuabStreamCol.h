@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,14 +75,14 @@ public:
     // Fires OnCorrupt and raises ECorruptFile.
     [[noreturn]] void DoCorrupt();
 
-    struct Entry {
-        std::string name;  // the Windows-1252 bytes, as in the file
-        std::vector<std::uint8_t> data;
+    // Names as Windows-1252 bytes (as in the file), letter case ignored: the file's entry order.
+    struct NameOrder {
+        bool operator()(const std::string& a, const std::string& b) const;
     };
-    using List = std::vector<Entry>;
+    // A name's first spelling and its own copy of the bytes.
+    using List = std::map<std::string, std::vector<std::uint8_t>, NameOrder>;
 
 private:
-    bool CheckSignature(const TMemoryStream& body) const;
     void WriteStreams(TMemoryStream& body) const;
     static bool ReadStreams(const TMemoryStream& body, List& into);
     static void WriteStreamName(const std::string& name, TMemoryStream& body);

@@ -57,7 +57,8 @@ int CipherRounds();
 void EncryptBuffer(void* buffer, std::size_t size);
 void DecryptBuffer(void* buffer, std::size_t size);
 
-// Keys the cipher with the key's bytes and 16 rounds; keys of 0 or more than 255 bytes are refused.
+// Keys the cipher with the key's first (length mod 256) bytes and 16 rounds; false for a key of
+// 0, 256, 512, ... bytes, which leaves no byte, and for a weak key.
 bool SetCipherKey(const std::string& key);
 
 // Appends n bytes 0x01 and the byte n, n = 8 - ((size + 1) mod 8), so the size becomes a multiple of 8.
@@ -78,9 +79,11 @@ void CompressStream(TMemoryStream& source, TMemoryStream& dest);
 // many bytes at Dest's position. Raises ELh5Error for a missing prefix, a bad code table, a
 // symbol outside its alphabet, or input that ends before the announced bytes are decoded.
 void ExpandStream(TMemoryStream& source, TMemoryStream& dest);
-// The same, asking `goOn` after each piece written to Dest (about 64 KiB); when it answers
-// false the expansion stops with ELh5Error. Lets a reader refuse a body by its first bytes
+// The same, handing the bytes to `piece` as they are decoded (about 64 KiB at a time) instead
+// of keeping them; `announced` hears the length prefix first. Either may stop the expansion by
+// throwing. Lets a reader put the bytes where they belong, and refuse them by their first ones
 // instead of after the whole announced length.
-void ExpandStream(TMemoryStream& source, TMemoryStream& dest, const std::function<bool(const TMemoryStream& dest)>& goOn);
+void ExpandStream(TMemoryStream& source, const std::function<void(std::int64_t length)>& announced,
+                  const std::function<void(const std::uint8_t* bytes, std::size_t count)>& piece);
 
 }  // namespace quab

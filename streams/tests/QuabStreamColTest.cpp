@@ -7,6 +7,7 @@
 #include "streams/tests/MemoryTestSupport.h"
 #include "streams/tests/CodecTestSupport.h"
 
+#include "platform/testsupport/AnotherUser.h"
 #include "platform/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,10 @@
 
 #include <cerrno>
 #include <csignal>
+#include <algorithm>
 #include <filesystem>
+#include <numeric>
+#include <random>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -401,6 +405,53 @@ TEST(QuabStreams, SaveToFileGoesThroughLinksAndKeepsOwnerAndMode)
     }
 }
 
+// A file the user made read-only is an answer: the save raises EInOutError naming it and the
+// file stays as it was (as a user without root's rights, directly and through a link).
+TEST(QuabStreams, SaveToFileLeavesAReadOnlyFileAsItWas)
+{
+    testsupport::TempDir dir;
+    const auto file = dir.write("Nur lesen \u00E4.dat", "old");
+    const auto link = dir / "link.dat";
+    std::filesystem::create_symlink(file.filename(), link);
+    ::chmod(file.c_str(), 0444);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(file.c_str(), testsupport::kNobody, testsupport::kNobody), 0);
+    }
+    const int code = testsupport::AsAnotherUser(dir.path(), [&] {
+        int refused = 0;
+        for (const auto& path : {file, link}) {
+            TQuabStreams q;
+            add(q, "MEMO1", {1, 2, 3});
+            try {
+                q.SaveToFile(path.string());
+            } catch (const rtl::EInOutError& e) {
+                refused += e.ErrorCode() == EACCES && e.Message().find(path.filename().string()) != std::string::npos;
+            }
+        }
+        return refused == 2 ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(testsupport::readFile(file), "old");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2) << "temporary file left";
+}
+
+// A save through a link whose file does not exist yet creates that file and keeps the link.
+TEST(QuabStreams, SaveThroughADanglingLinkCreatesItsFile)
+{
+    testsupport::TempDir dir;
+    std::filesystem::create_directory(dir / "daten");
+    const auto link = dir / "Sammlung.dat";
+    std::filesystem::create_symlink("daten/neu \u00E4.dat", link);
+    TQuabStreams q;
+    add(q, "MEMO1", {1, 2, 3});
+    q.SaveToFile(link.string());
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    TQuabStreams back;
+    back.LoadFromFile((dir / "daten" / "neu \u00E4.dat").string());
+    EXPECT_EQ(get(back, "MEMO1"), (Bytes{1, 2, 3}));
+}
+
 // A save killed half-way leaves the old file whole, and the next save removes what it left.
 TEST(QuabStreams, NextSaveCleansUpAfterAKilledSave)
 {
@@ -615,4 +666,108 @@ TEST(QuabStreams, EqualNamesInAFileKeepTheLastData)
     q.SetCompressed(false);
     const Bytes out = saved(q);
     EXPECT_EQ(out, (Bytes{0x20, 0x20, 1, 2, 3, 4, 5, 6, 7, 8, 1, 0, 0, 0, 1, 0, 'A', 1, 0, 0, 0, 'y'}));
+}
+
+namespace {
+// A plain body of the given names (in the given order), each holding its own name's bytes.
+Bytes bodyOf(const std::vector<std::string>& names)
+{
+    Bytes out = {0x20, 0x20, 1, 2, 3, 4, 5, 6, 7, 8};
+    const auto put = [&out](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out.push_back(std::uint8_t(v >> (8 * i)));
+    };
+    put(static_cast<std::uint32_t>(names.size()), 4);
+    for (const std::string& n : names) {
+        put(static_cast<std::uint32_t>(n.size()), 2);
+        out.insert(out.end(), n.begin(), n.end());
+        put(static_cast<std::uint32_t>(n.size()), 4);
+        out.insert(out.end(), n.begin(), n.end());
+    }
+    return out;
+}
+}  // namespace
+
+// Entries in any order, with names repeated in other letter cases, load to the same collection
+// (first spelling, last data) and save in name order.
+TEST(QuabStreams, EntriesLoadAndAddInAnyOrder)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < 3000; ++i)
+        names.push_back("Eintrag " + std::to_string(i));
+    TQuabStreams inOrder;
+    inOrder.SetCompressed(false);
+    {
+        std::vector<std::string> sorted = names;
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const std::string& a, const std::string& b) { return CompareStreamNames(a, b) < 0; });
+        TMemoryStream file = streamOf(bodyOf(sorted));
+        inOrder.LoadFromStream(file);
+    }
+    const Bytes expected = saved(inOrder);
+    std::vector<std::string> reversed(names.rbegin(), names.rend());
+    std::vector<std::string> shuffled = names;
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
+    for (const auto* order : {&reversed, &shuffled}) {
+        TQuabStreams loaded, added;
+        loaded.SetCompressed(false);
+        added.SetCompressed(false);
+        TMemoryStream file = streamOf(bodyOf(*order));
+        loaded.LoadFromStream(file);
+        EXPECT_EQ(saved(loaded), expected);
+        for (const std::string& n : *order)
+            add(added, n, Bytes(n.begin(), n.end()));
+        EXPECT_EQ(saved(added), expected);
+    }
+    // Equal names in other letter cases: the first spelling stays, the last data wins.
+    TQuabStreams q;
+    TMemoryStream file = streamOf(bodyOf({"b", "A", "B", "a"}));
+    q.LoadFromStream(file);
+    EXPECT_EQ(get(q, "a"), Bytes{'a'});
+    EXPECT_EQ(get(q, "B"), Bytes{'B'});
+    q.SetCompressed(false);
+    EXPECT_EQ(saved(q), (Bytes{0x20, 0x20, 1, 2, 3, 4, 5,   6, 7, 8,   2, 0, 0, 0, 1,
+                               0,    'A',  1, 0, 0, 0, 'a', 1, 0, 'b', 1, 0, 0, 0, 'B'}));
+}
+
+// A compressed load expands straight into the entries: a big entry is held once, and bytes
+// after the last entry are not held at all.
+TEST(QuabStreams, CompressedLoadHoldsEachEntryOnce)
+{
+    if (testdata::kSanitizedMemory)
+        GTEST_SKIP() << "the sanitizer's allocator makes resident-set figures meaningless";
+    constexpr std::size_t kEntry = std::size_t{64} << 20;
+    const auto compressed = [](const Bytes& body) {
+        TMemoryStream plain = streamOf(body), packed;
+        packed.WriteBuffer("& ", 2);
+        plain.SetPosition(2);  // the body follows the two markers
+        CompressStream(plain, packed);
+        return packed;
+    };
+    Bytes big = bodyOf({"x"});
+    big[17] = 0, big[18] = 0, big[19] = 0, big[20] = 4;  // the entry holds 64 MiB
+    big.resize(big.size() - 1 + kEntry, 0);
+    Bytes trailing = bodyOf({"klein"});
+    trailing.resize(trailing.size() + kEntry, 0);
+    const struct {
+        const char* name;
+        TMemoryStream image;
+        std::int64_t limit;
+    } cases[] = {
+        {"one big entry", compressed(big), std::int64_t(kEntry) + std::int64_t(kEntry) / 10},
+        {"zeros after the last entry", compressed(trailing), std::int64_t{16} << 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto growth = testdata::peakGrowth([&] {
+            TQuabStreams q;
+            TMemoryStream file;
+            file.WriteBuffer(c.image.Memory(), static_cast<std::size_t>(c.image.Size()));
+            q.LoadFromStream(file);
+            if (q.Compressed() != true)
+                throw std::runtime_error("not loaded");
+        });
+        ASSERT_TRUE(growth) << "the load failed";
+        EXPECT_LT(*growth, c.limit) << "peak growth " << (*growth >> 20) << " MiB";
+    }
 }

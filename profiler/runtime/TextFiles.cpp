@@ -44,7 +44,11 @@ std::string cutText(const std::string& text, std::size_t n)
     return text;
 }
 
-std::string fileBytes(const std::string& text) { return rtl::EncodeAnsiText(text).bytes; }
+std::string fileBytes(const std::string& text)
+{
+    // A piece of a file, not a whole one: Windows-1252 where it fits, whatever the bytes look like.
+    return rtl::FitsWindows1252(text) ? rtl::Utf8ToWindows1252(text) : text;
+}
 
 std::optional<std::vector<std::string>> readTextLines(const std::string& path)
 {
@@ -310,8 +314,11 @@ bool AppendFile::add(const std::string& text)
     std::string bytes;
     if (form == Form::Utf8) {
         bytes = text;
-    } else if (form == Form::Ascii || rtl::FitsWindows1252(text)) {
+    } else if (form == Form::Ascii) {
         bytes = rtl::EncodeAnsiText(text).bytes;
+    } else if (rtl::FitsWindows1252(text)) {
+        // The file's bytes are Windows-1252 already: the text joins them, whatever its own bytes look like.
+        bytes = rtl::Utf8ToWindows1252(text);
     } else {
         // A Windows-1252 file that must take a character it cannot hold becomes UTF-8 as a whole.
         if (!old)

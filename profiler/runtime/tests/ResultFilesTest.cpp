@@ -374,6 +374,10 @@ const FormCase kForms[] = {
     {"windows_1252_becomes_utf8", "\xE4\r\n", {"日", "ö"}, "ä\r\n日\r\nö\r\n"},
     {"utf8_stays", "日\r\n", {"ö", "ä"}, "日\r\nö\r\nä\r\n"},
     {"ascii_takes_utf8", "abc\r\n", {"日"}, "abc\r\n日\r\n"},
+    // Text whose Windows-1252 bytes would read as UTF-8: UTF-8 where the file can still become
+    // it, Windows-1252 bytes where the file is Windows-1252 already.
+    {"lookalike_takes_utf8", "abc\r\n", {"Ã©"}, "abc\r\nÃ©\r\n"},
+    {"windows_1252_keeps_lookalike", "\xE4\r\n", {"Ã©"}, "\xE4\r\n\xC3\xA9\r\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(ResultFiles, AppendForm, ::testing::ValuesIn(kForms),

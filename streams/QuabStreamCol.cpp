@@ -258,10 +258,10 @@ void TQuabStreams::WriteStreams(TMemoryStream& body) const
     }
 }
 
-bool TQuabStreams::ReadStreams(const TMemoryStream& body, List& into)
+bool TQuabStreams::ReadStreams(const std::uint8_t* body, std::size_t size, List& into)
 {
-    BodyParser parser(into, static_cast<std::uint64_t>(body.Size()));
-    return parser.Feed(body.Memory(), static_cast<std::size_t>(body.Size())) && parser.Complete();
+    BodyParser parser(into, size);
+    return parser.Feed(body, size) && parser.Complete();
 }
 
 // Steps: key check (before anything is written), body, markers, compress, encipher, write.
@@ -313,11 +313,18 @@ void TQuabStreams::LoadFromStream(TStream& stream)
         DoCorrupt();
     std::uint8_t markers[2];
     stream.ReadBuffer(markers, 2);
-    TMemoryStream payload;
-    payload.SetSize(size - 2);
-    stream.ReadBuffer(payload.Memory(), static_cast<std::size_t>(size - 2));
     const bool compressed = markers[0] == kCompressedMarker;
     const bool encrypted = markers[1] == kEncryptedMarker;
+    // A memory stream that needs no deciphering is read where it lies; anything else (a file, a
+    // payload deciphered in place) is copied once. The payload starts at the source's position.
+    TMemoryStream payload;
+    auto* const memory = dynamic_cast<TMemoryStream*>(&stream);
+    TMemoryStream* const source = memory && !encrypted ? memory : &payload;
+    if (source == &payload) {
+        payload.SetSize(size - 2);
+        stream.ReadBuffer(payload.Memory(), static_cast<std::size_t>(size - 2));
+        payload.SetPosition(0);
+    }
 
     std::string key = FKey;
     if (encrypted && OnAskForKey)
@@ -331,23 +338,26 @@ void TQuabStreams::LoadFromStream(TStream& stream)
     List loaded;
     bool ok = false;
     try {
-        if (encrypted)
+        if (encrypted) {
             DecryptStream(payload, cipherKey);  // a weak key leaves the payload as it is
+            payload.SetPosition(0);
+        }
         if (compressed) {
             // Expanded straight into the entries. The announced length is believed only as far
             // as the data bears it out: a body that does not start with the signature stops at
             // its first piece.
             std::optional<BodyParser> parser;
-            payload.SetPosition(0);
             ExpandStream(
-                payload, [&](std::int64_t length) { parser.emplace(loaded, static_cast<std::uint64_t>(length)); },
+                *source, [&](std::int64_t length) { parser.emplace(loaded, static_cast<std::uint64_t>(length)); },
                 [&](const std::uint8_t* bytes, std::size_t count) {
                     if (!parser->Feed(bytes, count))
                         throw ELh5Error("Not a stream collection");
                 });
             ok = parser && parser->Complete();
         } else {
-            ok = ReadStreams(payload, loaded);
+            const auto start = static_cast<std::size_t>(source->Position());
+            ok = ReadStreams(source->Memory() + start, static_cast<std::size_t>(source->Size()) - start, loaded);
+            source->SetPosition(source->Size());
         }
     } catch (const std::exception&) {
         ok = false;

@@ -84,7 +84,7 @@ public:
 
 private:
     void WriteStreams(TMemoryStream& body) const;
-    static bool ReadStreams(const TMemoryStream& body, List& into);
+    static bool ReadStreams(const std::uint8_t* body, std::size_t size, List& into);
     static void WriteStreamName(const std::string& name, TMemoryStream& body);
 
     bool FCompressed = true;

@@ -730,9 +730,10 @@ TEST(QuabStreams, EntriesLoadAndAddInAnyOrder)
                                0,    'A',  1, 0, 0, 0, 'a', 1, 0, 'b', 1, 0, 0, 0, 'B'}));
 }
 
-// A compressed load expands straight into the entries: a big entry is held once, and bytes
-// after the last entry are not held at all.
-TEST(QuabStreams, CompressedLoadHoldsEachEntryOnce)
+// A load holds a big entry once besides the file: a compressed one expands straight into the
+// entries (bytes after the last entry are not held at all), a plain one in memory is read
+// where it lies.
+TEST(QuabStreams, LoadHoldsEachEntryOnce)
 {
     if (testdata::kSanitizedMemory)
         GTEST_SKIP() << "the sanitizer's allocator makes resident-set figures meaningless";
@@ -756,6 +757,7 @@ TEST(QuabStreams, CompressedLoadHoldsEachEntryOnce)
     } cases[] = {
         {"one big entry", compressed(big), std::int64_t(kEntry) + std::int64_t(kEntry) / 10},
         {"zeros after the last entry", compressed(trailing), std::int64_t{16} << 20},
+        {"plain, one big entry", streamOf(big), 2 * std::int64_t(kEntry) + 2 * std::int64_t(kEntry) / 10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -763,9 +765,7 @@ TEST(QuabStreams, CompressedLoadHoldsEachEntryOnce)
             TQuabStreams q;
             TMemoryStream file;
             file.WriteBuffer(c.image.Memory(), static_cast<std::size_t>(c.image.Size()));
-            q.LoadFromStream(file);
-            if (q.Compressed() != true)
-                throw std::runtime_error("not loaded");
+            q.LoadFromStream(file);  // a failure is an exception, and no figure
         });
         ASSERT_TRUE(growth) << "the load failed";
         EXPECT_LT(*growth, c.limit) << "peak growth " << (*growth >> 20) << " MiB";

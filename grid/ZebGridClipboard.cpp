@@ -4,6 +4,10 @@
 // Columns are display columns, mapped to real ones, so a block holds what the user sees and a
 // paste lands where the user sees it. Pasted text may end its lines with CR LF, CR or LF (the
 // other programs on Linux write LF), and a line end after the last row adds no row.
+//
+// With QuoteMultilineClipboard a copy quotes every cell a paste would not take back as it is
+// (not only the multi-line ones), so copy then paste, and a drag between grids, give back the
+// cells; the one change is a lone LF, which arrives as the grid's line break, CR LF.
 #include "grid/ZebGrid.h"
 
 #include "grid/ZebGridText.h"
@@ -24,6 +28,18 @@ namespace zebgrid {
 namespace {
 
 bool IsRichText(const QString& text) { return text.contains(QLatin1String("{\\")); }
+
+// Exactly the cells a paste would otherwise not take back as they are: one that starts with a
+// double quote (a paste unquotes it) or holds a TAB, CR or LF (a paste splits there).
+bool NeedsClipboardQuotes(const QString& text)
+{
+    if (text.startsWith(QLatin1Char('"')))
+        return true;
+    for (const QChar c : text)
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            return true;
+    return false;
+}
 
 // The digits after the decimal separator.
 int Decimals(const QString& text, const QString& separator)
@@ -95,7 +111,7 @@ QString TZebStringGrid::rangeAsText(int Left, int Top, int Right, int Bottom)
                 while (cell.endsWith(QLatin1Char('\n')) || cell.endsWith(QLatin1Char('\r')))
                     cell.chop(1);
             }
-            if (QuoteMultilineClipboard_ && LineCount(cell, Multilinecells_) > 1)
+            if (QuoteMultilineClipboard_ && NeedsClipboardQuotes(cell))
                 QuoteText(cell);
             text += cell;
         }

@@ -114,6 +114,83 @@ TEST_F(GridTest, QuotedMultiLineCellsTravelWholeThroughTheClipboard)
     EXPECT_EQ(Block(grid, 0, 1, 1, 1), (Cells{"x\r\n\"y\"", "z"}));
 }
 
+// Every awkward cell copied between two plain cells, then pasted back. With quoting on, copy then
+// paste gives the cells as they were (a lone LF arrives as the grid's line break, CR LF); off, the
+// documented shifts: a TAB splits the cell, line breaks split the row.
+TEST_F(GridTest, CopyThenPasteKeepsEveryCellWithQuoting)
+{
+    struct Case {
+        const char* cell;
+        const char* quotedBack;  // what quoting on gives back (nullptr: the cell itself)
+        Cells plainBack;         // quoting off: the pasted block's column, or its row when it is one row
+    } cases[] = {
+        {"", nullptr, {""}},
+        {"plain", nullptr, {"plain"}},
+        {"\"", nullptr, {"\""}},
+        {"\"\"", nullptr, {"\"\""}},
+        {"\"a\" b", nullptr, {"\"a\" b"}},
+        {"a\"b", nullptr, {"a\"b"}},
+        {"a\"", nullptr, {"a\""}},
+        {"a\tb", nullptr, {"a", "b"}},
+        {"x\r\ny", nullptr, {"x", "y"}},
+        {"x\r\n\"y\"\r\n", nullptr, {"x", "\"y\""}},  // a last line end adds no row
+        {"x\ny", "x\r\ny", {"x", "y"}},
+        {"x\ry", nullptr, {"x", "y"}},
+        {"\t", nullptr, {"", ""}},
+        {"\r\n", nullptr, {""}},
+        {"\xC3\xA9t\xC3\xA9 \"\xE2\x82\xAC\"", nullptr, {"\xC3\xA9t\xC3\xA9 \"\xE2\x82\xAC\""}},
+    };
+    for (const Case& c : cases) {
+        const QString cell = QString::fromUtf8(c.cell);
+        SCOPED_TRACE(c.cell);
+        for (const bool multiLine : {false, true}) {
+            TestGrid grid;
+            MakePlain(grid, 3, 1);
+            grid.SetMultilinecells(multiLine);
+            grid.SetQuoteMultilineClipboard(true);
+            grid.SetCells(0, 0, "left");
+            grid.SetCells(1, 0, cell);
+            grid.SetCells(2, 0, "right");
+            grid.CopyRangeToClipboard(0, 0, 2, 0);
+            grid.ClearCells();
+            EXPECT_EQ(grid.PasteFromClipboard(0, 0), 3);
+            EXPECT_EQ(grid.RowCount(), 1);
+            EXPECT_EQ(grid.ColCount(), 3);
+            EXPECT_EQ(Block(grid, 0, 0, 2, 0),
+                      (Cells{"left", c.quotedBack ? QString::fromUtf8(c.quotedBack) : cell, "right"}));
+        }
+
+        // Quoting off: the cell goes out as it is and its separators shift the block.
+        TestGrid grid;
+        MakePlain(grid, 1, 1);
+        grid.SetCells(0, 0, cell);
+        grid.CopyRangeToClipboard(0, 0, 0, 0);
+        EXPECT_EQ(ClipboardText(), cell);
+        TestGrid target;
+        MakePlain(target, 1, 1);
+        target.PasteFromClipboard(0, 0);
+        const Cells back = target.ColCount() > 1 ? Block(target, 0, 0, target.ColCount() - 1, 0)
+                                                 : Block(target, 0, 0, 0, target.RowCount() - 1);
+        EXPECT_EQ(back, c.plainBack);
+    }
+}
+
+// A drag offers the text a copy puts on the clipboard.
+TEST_F(GridTest, DragTextIsTheCopiedText)
+{
+    TestGrid grid;
+    MakePlain(grid, 2, 2);
+    grid.SetQuoteMultilineClipboard(true);
+    grid.SetCells(0, 0, "\"");
+    grid.SetCells(1, 0, "a\tb");
+    grid.SetCells(0, 1, "x\ny");
+    grid.SetCells(1, 1, "\"a\" b");
+    grid.SetSelection(vcl::TGridRect{0, 0, 1, 1});
+    grid.CopySelectionToClipboard();
+    EXPECT_EQ(grid.SelectionAsText(), ClipboardText());
+    EXPECT_EQ(ClipboardText(), "\"\"\"\"\t\"a\tb\"\r\n\"x\ny\"\t\"\"\"a\"\" b\"");
+}
+
 TEST_F(GridTest, CutEmptiesOnlyChangeableCellsAndKeepsGraphics)
 {
     TestGrid grid;

@@ -35,7 +35,11 @@ QString VarToStr(const TCellValue& value, const rtl::TFormatSettings& settings)
     switch (value.Kind) {
     case TCellValue::TKind::Empty: return {};
     case TCellValue::TKind::Number: return QString::fromStdString(rtl::FloatToStr(value.Number, settings));
-    case TCellValue::TKind::Date: return QString::fromStdString(rtl::DateTimeToStr(value.Number, settings));
+    case TCellValue::TKind::Date:
+        // A time of day alone (day 0) shows as a time, not as a time on 30 December 1899.
+        if (value.Number >= 0 && value.Number < 1)
+            return QString::fromStdString(rtl::TimeToStr(value.Number, settings));
+        return QString::fromStdString(rtl::DateTimeToStr(value.Number, settings));
     case TCellValue::TKind::Boolean: return value.Boolean ? QStringLiteral("True") : QStringLiteral("False");
     case TCellValue::TKind::Text:
     case TCellValue::TKind::Error: return value.Text;

@@ -34,6 +34,19 @@ struct TSheet {
 // The most cells one range read or write may hold (a grid of 16 million cells).
 inline constexpr long long kMaxRangeCells = 1LL << 24;
 
+// Number format `id` (with its code, when the file gives one) shows a date or a time.
+bool IsDateFormat(int id, const QString& code);
+// A spreadsheet's day number (1900 or 1904 system) as TDateTime.
+double SerialToDateTime(double serial, bool date1904);
+// "#DIV/0!" for a spreadsheet error code (0x07).
+QString ErrorCodeText(int code);
+
+// What is wrong with a file that holds no readable workbook. FileProblem raises EOleException
+// (NotADocument) whose text names the file and says it: "<file>: not a spreadsheet file",
+// "<file>: damaged: <detail>", "<file>: this format is not supported: <detail>".
+enum class TFileProblem { NotASpreadsheet, Damaged, Unsupported };
+[[noreturn]] void FileProblem(const QString& fileName, TFileProblem problem, const std::string& detail = {});
+
 // Raises EOleException (FileNotFound) when the file cannot be opened for reading.
 void CheckReadable(const QString& fileName);
 
@@ -42,6 +55,11 @@ void CheckReadable(const QString& fileName);
 TSheet ReadWorkbook(const QString& fileName);
 TSheet ReadXlsx(const QString& fileName);
 TSheet ReadXls(const QString& fileName);
+// The active worksheet of .xls bytes: a compound file holding a BIFF5/BIFF8 workbook, or a bare
+// BIFF2-4 worksheet or BIFF4 workbook; fileName only names the file in messages.
+TSheet ReadXlsBytes(const QString& fileName, const std::string& bytes);
+// The file starts as a bare BIFF2-4 stream does (its first record a BOF).
+bool IsBareBiff(const QByteArray& start);
 
 // Sheets of values as an .xlsx file (the one at `active` selected), replacing the file only once
 // it is complete.

@@ -2,6 +2,7 @@
 #include "platform/office/OfficeFiles.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -54,18 +55,21 @@ void CheckReadable(const QString& fileName)
 TSheet ReadWorkbook(const QString& fileName)
 {
     CheckReadable(fileName);
+    if (QFileInfo(fileName).isDir())
+        FileProblem(fileName, TFileProblem::NotASpreadsheet, "a folder");
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EOleException(rtl::IoErrorText("Cannot open", fileName.toStdString(), errno),
                             EOleException::TReason::FileNotFound);
     const QByteArray magic = file.read(8);
     file.close();
+    if (magic.isEmpty())
+        FileProblem(fileName, TFileProblem::NotASpreadsheet, "an empty file");
     if (magic.startsWith("PK\x03\x04"))
         return ReadXlsx(fileName);
-    if (magic == QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))
+    if (magic == QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) || IsBareBiff(magic))
         return ReadXls(fileName);
-    throw EOleException(fileName.toStdString() + ": neither an .xlsx nor an .xls workbook",
-                        EOleException::TReason::NotADocument);
+    FileProblem(fileName, TFileProblem::NotASpreadsheet);
 }
 
 }  // namespace office::files

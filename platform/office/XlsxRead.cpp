@@ -26,7 +26,7 @@ constexpr std::size_t kMaxPart = std::size_t(512) << 20;
 
 [[noreturn]] void damaged(const QString& file, const QString& why)
 {
-    throw EOleException((file + QStringLiteral(": ") + why).toStdString(), EOleException::TReason::NotADocument);
+    FileProblem(file, TFileProblem::Damaged, why.toStdString());
 }
 
 // Reads a part, calling `element` at each start element (local name, reader); the reader is
@@ -89,38 +89,6 @@ QString unescape(const QString& text)
     return out + text.mid(from);
 }
 
-// Number formats that show dates or times: built-in ones, and format codes with date or time
-// letters outside quoted text, escapes and [colour] brackets.
-bool isDateFormat(int id, const QString& code)
-{
-    if ((id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58))
-        return true;
-    if (code.isEmpty())
-        return false;
-    bool quoted = false;
-    for (qsizetype i = 0; i < code.size(); ++i) {
-        const QChar c = code[i];
-        if (c == QLatin1Char('"'))
-            quoted = !quoted;
-        else if (quoted)
-            continue;
-        else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*'))
-            ++i;
-        else if (c == QLatin1Char('[')) {
-            const qsizetype close = code.indexOf(QLatin1Char(']'), i);
-            const QString inside = code.mid(i + 1, close < 0 ? -1 : close - i - 1).toLower();
-            if (inside == u"h" || inside == u"hh" || inside == u"m" || inside == u"mm" || inside == u"s" ||
-                inside == u"ss")
-                return true;  // elapsed time
-            if (close < 0)
-                break;
-            i = close;
-        } else if (QStringLiteral("dDmMyYhHsS").contains(c))
-            return true;
-    }
-    return false;
-}
-
 // "B12" -> column 2, row 12; false when it is no cell reference.
 bool cellReference(QStringView ref, int& column, int& row)
 {
@@ -179,8 +147,15 @@ std::string resolve(const std::string& folder, const QString& target)
 TSheet ReadXlsx(const QString& fileName)
 {
     const TZipReader zip(fileName);
-    if (!zip.Has("xl/workbook.xml"))
-        damaged(fileName, QStringLiteral("the archive holds no workbook"));
+    if (!zip.Has("xl/workbook.xml")) {
+        // Other formats in a zip archive, named by what they are.
+        if (zip.Has("xl/workbook.bin"))
+            FileProblem(fileName, TFileProblem::Unsupported, "Excel binary workbook (.xlsb)");
+        if (zip.Has("mimetype") &&
+            zip.Read("mimetype", 256).starts_with("application/vnd.oasis.opendocument.spreadsheet"))
+            FileProblem(fileName, TFileProblem::Unsupported, "OpenDocument spreadsheet (.ods)");
+        FileProblem(fileName, TFileProblem::NotASpreadsheet, "a zip archive without a workbook");
+    }
 
     // 1. The workbook: sheet relationship ids in order, the active tab, the date system.
     std::vector<QString> sheetIds;
@@ -255,13 +230,12 @@ TSheet ReadXlsx(const QString& fileName)
         if (xml.hasError())
             damaged(fileName, QString::fromStdString(stylesPart) + QStringLiteral(": ") + xml.errorString());
         for (int id : xfFormats)
-            dateStyles.push_back(isDateFormat(id, codes.count(id) ? codes[id] : QString()));
+            dateStyles.push_back(IsDateFormat(id, codes.count(id) ? codes[id] : QString()));
     }
 
     // 4. The cells.
     TSheet sheet;
     int row = 0, column = 0;
-    const double dateShift = date1904 ? 1462 : 0;
     parse(fileName, sheetPart, zip.Read(sheetPart, kMaxPart), [&](QStringView name, QXmlStreamReader& xml) {
         const auto a = xml.attributes();
         if (name == u"row") {
@@ -342,7 +316,7 @@ TSheet ReadXlsx(const QString& fileName)
             if (!ok)
                 damaged(fileName, QStringLiteral("cell %1%2 holds no number: %3").arg(ColumnLetters(column)).arg(row).arg(v));
             const bool date = style >= 0 && std::size_t(style) < dateStyles.size() && dateStyles[std::size_t(style)];
-            value = date ? TCellValue::FromDate(number + dateShift) : TCellValue::FromNumber(number);
+            value = date ? TCellValue::FromDate(SerialToDateTime(number, date1904)) : TCellValue::FromNumber(number);
         }
         if (value.Kind == TCellValue::TKind::Text && value.Text.isEmpty())
             return;

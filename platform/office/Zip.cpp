@@ -11,7 +11,7 @@ namespace {
 
 [[noreturn]] void notADocument(const QString& file, const std::string& why)
 {
-    throw EOleException(file.toStdString() + ": " + why, EOleException::TReason::NotADocument);
+    FileProblem(file, TFileProblem::Damaged, why);
 }
 
 }  // namespace
@@ -28,7 +28,7 @@ TZipReader::TZipReader(const QString& fileName) : zip_(nullptr), fileName_(fileN
         zip_error_init_with_code(&z, error);
         const std::string why = zip_error_strerror(&z);
         zip_error_fini(&z);
-        notADocument(fileName, "not a zip archive (" + why + ")");
+        notADocument(fileName, "the zip archive cannot be read (" + why + ")");
     }
 }
 

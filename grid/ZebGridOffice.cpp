@@ -5,8 +5,10 @@
 // - the used range is read from where it starts (the original read from A1 and cut off the rest);
 // - the grid changes only once everything was read: a failed load leaves it as it was;
 // - on any failure the workbook is closed without saving, the server quits and the cursor comes
-//   back; a file the server cannot open as a workbook at all reports "Excel OLE server not found",
-//   the text the original gave when nothing could read it.
+//   back;
+// - a file the server cannot read as a workbook says what is wrong with it and names it ("<file>:
+//   not a spreadsheet file", "<file>: damaged: ...", "<file>: this format is not supported: ...")
+//   where the original said "Excel OLE server not found" for every such file.
 #include "grid/ZebGrid.h"
 
 #include "grid/ZebUtil.h"
@@ -121,7 +123,7 @@ void TZebStringGrid::LoadFromXLS(const QString& FileName)
         cleanUp.Quit();
     } catch (const office::EOleException& e) {
         if (e.Reason() == office::EOleException::TReason::NotADocument)
-            throw EZebGridError("Excel OLE server not found");
+            throw EZebGridError(e.Message());
         throw;
     }
 

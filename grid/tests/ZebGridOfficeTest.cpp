@@ -3,6 +3,7 @@
 #include "grid/tests/ZebGridTestSupport.h"
 
 #include "platform/office/Automation.h"
+#include "platform/office/OfficeFiles.h"  // MakeZip: archives that are no workbook
 #include "platform/office/RecordingServers.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTime.h"
@@ -259,7 +260,7 @@ TEST(GridOfficeFiles, WhatTheGridSavesAsXlsxLoadsBackEqual)
     EXPECT_EQ(cellsOf(back), cellsOf(grid));
 }
 
-TEST(GridOfficeFiles, FilesThatAreNoWorkbookGiveThePartsErrorAndLeaveTheGrid)
+TEST(GridOfficeFiles, FilesThatAreNoWorkbookSayWhatIsWrongAndLeaveTheGrid)
 {
     testsupport::TempDir dir;
     zebtest::TestGrid grid;
@@ -267,11 +268,23 @@ TEST(GridOfficeFiles, FilesThatAreNoWorkbookGiveThePartsErrorAndLeaveTheGrid)
     grid.SetRowCount(2);
     zebtest::FillNamed(grid);
     const QString before = cellsOf(grid);
+    using office::files::MakeZip;
     const struct {
         const char* name;
         std::string bytes;
-    } cases[] = {{"empty.xlsx", ""}, {"notes.xls", "plain text\n"}, {"cut.xlsx", std::string("PK\x03\x04\x14\0", 6)},
-                 {"cut.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0", 10)}};
+        const char* message;
+    } cases[] = {
+        {"empty.xlsx", "", "not a spreadsheet file (an empty file)"},
+        {"notes.xls", "plain text\n", "not a spreadsheet file"},
+        {"cut.xlsx", std::string("PK\x03\x04\x14\0", 6), "damaged: the zip archive cannot be read (Not a zip archive)"},
+        {"cut.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0", 10),
+         "damaged: the compound file container cannot be read (No OLE2 signature)"},
+        {"book.xlsb", MakeZip({{"[Content_Types].xml", "<Types/>"}, {"xl/workbook.bin", "\x83\x01"}}),
+         "this format is not supported: Excel binary workbook (.xlsb)"},
+        {"book.ods", MakeZip({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}, {"content.xml", "<x/>"}}),
+         "this format is not supported: OpenDocument spreadsheet (.ods)"},
+        {"archive.xls", MakeZip({{"readme.txt", "hello"}}), "not a spreadsheet file (a zip archive without a workbook)"},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path file = dir.write(c.name, c.bytes);
@@ -279,10 +292,18 @@ TEST(GridOfficeFiles, FilesThatAreNoWorkbookGiveThePartsErrorAndLeaveTheGrid)
             grid.LoadFromXLS(q(file));
             ADD_FAILURE() << "loaded";
         } catch (const EZebGridError& e) {
-            EXPECT_EQ(e.Message(), "Excel OLE server not found");
+            EXPECT_EQ(e.Message(), q(file).toStdString() + ": " + c.message);
         }
         EXPECT_EQ(cellsOf(grid), before);
     }
+    fs::create_directory(dir / "folder.xls");
+    try {
+        grid.LoadFromXLS(q(dir / "folder.xls"));
+        ADD_FAILURE() << "loaded";
+    } catch (const EZebGridError& e) {
+        EXPECT_EQ(e.Message(), q(dir / "folder.xls").toStdString() + ": not a spreadsheet file (a folder)");
+    }
+    EXPECT_EQ(cellsOf(grid), before);
     // A missing file is the server's own error, naming the file.
     try {
         grid.LoadFromXLS(q(dir / "gone.xlsx"));

@@ -149,6 +149,22 @@ TEST_F(GridTest, CellFileLinesAreReadAsFarAsTheyMakeSense)
     EXPECT_EQ(plain.ColCount(), 4);
     EXPECT_EQ(plain.Cells(3, 1), "x");
 
+    // A file whose lines end with LF alone (an editor on Linux saved it) loads the same; a lone
+    // LF stays in the line only in a file that ends its lines with CR LF.
+    for (const char* eol : {"\n", "\r\n"}) {
+        SCOPED_TRACE(eol == std::string("\n") ? "LF" : "CR LF");
+        TestGrid lf;
+        load(lf, "3,2" + std::string(eol) + "cw 1,50" + eol + "0,0,a" + eol + "2,1,x\x08y" + eol);
+        EXPECT_EQ(lf.ColCount(), 3);
+        EXPECT_EQ(lf.RowCount(), 2);
+        EXPECT_EQ(lf.ColWidths(1), 50);
+        EXPECT_EQ(lf.Cells(0, 0), "a");
+        EXPECT_EQ(lf.Cells(2, 1), "x\ny");
+    }
+    TestGrid mixed;
+    load(mixed, "3,2\r\n0,0,a\nb\r\n");
+    EXPECT_EQ(mixed.Cells(0, 0), "a\nb");
+
     // UTF-8 where Windows-1252 does not reach; Windows-1252 bytes otherwise.
     TestGrid greek;
     greek.SetCells(1, 1, QString::fromUtf8("\xCE\xA9mega"));

@@ -106,15 +106,15 @@ void TDemo::LoadfromCSV1Click()
     ZebStringGrid1->LoadFromCSV(DataFile(QStringLiteral("test.csv")));
 }
 
-void TDemo::SaveasXLS1Click() { ZebStringGrid1->SaveAsXLS(DataFile(QStringLiteral("test.xls"))); }
+void TDemo::SaveasXLS1Click() { ZebStringGrid1->SaveAsXLS(DataFile(QStringLiteral("test.xlsx"))); }
 
-void TDemo::LoadfromXLS1Click() { ZebStringGrid1->LoadFromXLS(DataFile(QStringLiteral("test.xls"))); }
+void TDemo::LoadfromXLS1Click() { ZebStringGrid1->LoadFromXLS(DataFile(QStringLiteral("test.xlsx"))); }
 
 void TDemo::SavetoHTML1Click() { ZebStringGrid1->SaveToHTML(DataFile(QStringLiteral("test.htm"))); }
 
 void TDemo::SavetoASCII1Click() { ZebStringGrid1->SaveToASCII(DataFile(QStringLiteral("test.asc"))); }
 
-void TDemo::SavetoDOC1Click() { ZebStringGrid1->SaveToDOC(DataFile(QStringLiteral("test.doc"))); }
+void TDemo::SavetoDOC1Click() { ZebStringGrid1->SaveToDOC(DataFile(QStringLiteral("test.docx"))); }
 
 void TDemo::SavetoXML1Click()
 {

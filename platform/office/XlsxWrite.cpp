@@ -5,11 +5,13 @@
 // links, write protection, clean-up): a failure leaves the old file.
 #include "platform/office/OfficeFiles.h"
 
+#include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/TextFile.h"
 
 #include <QRegularExpression>
 
+#include <cmath>
 #include <optional>
 #include <xlsxwriter.h>
 
@@ -31,6 +33,18 @@ std::string stored(const QString& text)
     QString out = text;
     out.replace(escape, QStringLiteral("_x005F_\\1"));
     return out.toUtf8().toStdString();
+}
+
+// A text that reads back exactly as it stands when written as a number ("42", "-1.5" in the
+// format settings' own notation), so a spreadsheet can sum it; "0012", "1,234" with a thousands
+// separator, "3.10" or "1e5" would come back changed and stay texts.
+bool asNumber(const QString& text, double& value)
+{
+    if (text.isEmpty() || text.size() > 32)
+        return false;
+    const std::string s = text.toStdString();
+    const rtl::TFormatSettings& fs = rtl::FormatSettings();
+    return rtl::TryStrToFloat(s, value, fs) && std::isfinite(value) && rtl::FloatToStr(value, fs) == s;
 }
 
 }  // namespace
@@ -71,7 +85,14 @@ void WriteXlsx(const QString& fileName, const std::vector<const TSheet*>& sheets
             case TCellValue::TKind::Number: check(worksheet_write_number(ws, row, column, v.Number, nullptr), &cell); break;
             case TCellValue::TKind::Date: check(worksheet_write_number(ws, row, column, v.Number, dateFormat), &cell); break;
             case TCellValue::TKind::Boolean: check(worksheet_write_boolean(ws, row, column, v.Boolean, nullptr), &cell); break;
-            case TCellValue::TKind::Text:
+            case TCellValue::TKind::Text: {
+                double number = 0;
+                if (asNumber(v.Text, number))
+                    check(worksheet_write_number(ws, row, column, number, nullptr), &cell);
+                else
+                    check(worksheet_write_string(ws, row, column, stored(v.Text).c_str(), nullptr), &cell);
+                break;
+            }
             case TCellValue::TKind::Error:
                 check(worksheet_write_string(ws, row, column, stored(v.Text).c_str(), nullptr), &cell);
                 break;

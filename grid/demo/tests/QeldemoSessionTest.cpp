@@ -187,7 +187,7 @@ TEST_F(QeldemoSession, AwkwardFilesShowOneMessageEachAndTheProgramGoesOn)
     TZebStringGrid& g = *demo->ZebStringGrid1;
 
     choose(*demo, "File", "Save as XLS");
-    std::filesystem::remove(odd / "test.xls");
+    std::filesystem::remove(odd / "test.xlsx");
     choose(*demo, "File", "Load from XLS");
     EXPECT_EQ(boxes.Messages().size(), 1);
     EXPECT_EQ(g.Cells(1, 7), "Lamborghini");

@@ -143,7 +143,7 @@ TEST_F(Qeldemo, FileItemsSaveAndLoadEveryFormatInTheDataFolder)
     const Case cases[] = {
         {demo->Savetofile1, demo->Loadfromfile1, "test.txt"},
         {demo->SavetoCSV1, demo->LoadfromCSV1, "test.csv"},
-        {demo->SaveasXLS1, demo->LoadfromXLS1, "test.xls"},
+        {demo->SaveasXLS1, demo->LoadfromXLS1, "test.xlsx"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -163,7 +163,7 @@ TEST_F(Qeldemo, FileItemsSaveAndLoadEveryFormatInTheDataFolder)
     demo->SavetoASCII1->trigger();
     EXPECT_TRUE(bytesOf("test.asc").contains("Lamborghini"));
     demo->SavetoDOC1->trigger();
-    EXPECT_TRUE(bytesOf("test.doc").startsWith("PK"));
+    EXPECT_TRUE(bytesOf("test.docx").startsWith("PK"));  // named by what it holds
     demo->SavetoXML1->trigger();
     const QByteArray xml = bytesOf("test.xml");
     EXPECT_TRUE(xml.contains("<CARLIST>")) << xml.left(300).toStdString();

@@ -213,6 +213,32 @@ TEST(Xlsx, SavingKeepsModeAndLinksAndCleansUp)
     EXPECT_EQ(entries, (std::vector<std::string>{"dangling.xlsx", "link.xlsx", "neu.xlsx", "sub", "sub/da.xlsx"}));
 }
 
+TEST(Xlsx, TextsThatReadBackAsNumbersAreSavedAsNumbers)
+{
+    // A spreadsheet can sum what is a number; a text that would come back changed stays a text.
+    // Numbers are read in the program's format settings, here the classic ones.
+    struct ClassicSettings {
+        rtl::TFormatSettings saved = rtl::FormatSettings();
+        ClassicSettings() { rtl::SetFormatSettings(rtl::TFormatSettings::Classic()); }
+        ~ClassicSettings() { rtl::SetFormatSettings(saved); }
+    } classic;
+    testsupport::TempDir dir;
+    const QString file = q(dir / "numbers.xlsx");
+    saveBook(file, "A1:A10", texts({{"42"}, {"-1.5"}, {"0.1"}, {"123456789012345"}, {"0012"}, {"1,234"}, {"3.10"},
+                                    {"1e5"}, {"1234567890123456"}, {"-0"}}));
+    const auto out = python(QStringLiteral("openpyxl"), QStringLiteral(R"(
+import sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).active
+print(" ".join(type(c.value).__name__ for c in ws["A"]))
+)"),
+                            {file});
+    if (!out)
+        GTEST_SKIP() << "python3 with openpyxl is not installed";
+    EXPECT_EQ(out->trimmed(), "int float float int str str str str str str");
+    EXPECT_EQ(readBook(file).cells, QStringList({"A1=42", "A2=-1.5", "A3=0.1", "A4=123456789012345", "A5=0012",
+                                                 "A6=1,234", "A7=3.10", "A8=1e5", "A9=1234567890123456", "A10=-0"}));
+}
+
 TEST(Xlsx, OurFileOpensInOpenpyxlWithTheSameCells)
 {
     testsupport::TempDir dir;

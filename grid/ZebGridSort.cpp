@@ -8,7 +8,9 @@
 // - An application's handler is assigned (OnGetFormat, OnCustomCompare, OnRawCompare): it is
 //   asked at every comparison, with the rows where the data stands at that moment. Three scratch
 //   rows sit behind the last row (the cursor may wait in the first, the second holds the pivot
-//   copy) and rows are exchanged in the store as the partition goes.
+//   copy) and rows are exchanged in the store as the partition goes. A comparison reads the
+//   texts in place (numbers and dates, prefixes and suffixes taken out, on the stack), so it
+//   allocates nothing however often the handler is asked.
 // - No handler: the comparison depends on the cells alone, so each row's key (its resolved style,
 //   number, date and text) is read once, the same quicksort runs over row numbers, and the rows,
 //   heights and marks move once at the end. Ties fall through to the next columns' cells.
@@ -25,6 +27,7 @@
 #include <QCollator>
 #include <QLocale>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -109,13 +112,99 @@ std::optional<double> cellNumber(const QString& text, const QString& prefix, con
     return value;
 }
 
-// The locale's date and time; 0 when the text holds none.
-double dateTimeOf(const QString& text)
+// What a comparison parses is short: up to this many characters it is read from a buffer on
+// the stack, so a comparison allocates nothing; longer texts take the copying way.
+constexpr qsizetype kInPlace = 64;
+
+// numberOf read in place: the same removals (the suffix's and the prefix's first occurrences,
+// the thousands separators) and the same decimal point, without copying the text.
+std::optional<double> numberInPlace(QStringView text, QStringView prefix, QStringView suffix, bool grouped,
+                                    zebutil::NumberSeparators separators)
 {
-    rtl::TDateTime value = 0;
-    if (!rtl::TryStrToDateTime(text.toStdString(), value))
-        return 0;
+    if (text.size() > kInPlace)
+        return numberOf(text.toString(), prefix.toString(), suffix.toString(), grouped, separators);
+    char16_t units[kInPlace];
+    qsizetype n = text.size();
+    std::copy(text.utf16(), text.utf16() + n, units);
+    const auto removeFirst = [&](QStringView part) {
+        if (part.isEmpty())
+            return;
+        const qsizetype at = QStringView(units, n).indexOf(part);
+        if (at < 0)
+            return;
+        std::copy(units + at + part.size(), units + n, units + at);
+        n -= part.size();
+    };
+    removeFirst(suffix);
+    removeFirst(prefix);
+    char bytes[kInPlace];
+    std::size_t m = 0;
+    bool pointDone = separators.decimal == QLatin1Char('.');
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t u = units[i];
+        if (grouped && u == separators.thousands.unicode())
+            continue;
+        if (!pointDone && u == separators.decimal.unicode()) {
+            u = u'.';
+            pointDone = true;
+        }
+        if (u > 0x7F)
+            return std::nullopt;
+        bytes[m++] = char(u);
+    }
+    double value = 0;
+    if (rtl::Val(std::string_view(bytes, m), value) != 0)
+        return std::nullopt;
     return value;
+}
+
+std::optional<double> cellNumberInPlace(QStringView text, QStringView prefix, QStringView suffix, bool grouped,
+                                        zebutil::NumberSeparators separators)
+{
+    std::optional<double> value = numberInPlace(text, prefix, suffix, grouped, separators);
+    if (!value && text.isEmpty())
+        value = 0.0;
+    return value;
+}
+
+// Calls read(bytes) with the text as UTF-8, from the stack when it is short ASCII.
+template <class Read>
+auto withUtf8(QStringView text, Read read)
+{
+    if (text.size() <= kInPlace) {
+        char bytes[kInPlace];
+        bool ascii = true;
+        for (qsizetype i = 0; i < text.size() && ascii; ++i) {
+            ascii = text[i].unicode() < 0x80;
+            bytes[i] = char(text[i].unicode());
+        }
+        if (ascii)
+            return read(std::string_view(bytes, std::size_t(text.size())));
+    }
+    const std::string utf8 = text.toString().toStdString();
+    return read(std::string_view(utf8));
+}
+
+// The locale's date and time; 0 when the text holds none.
+double dateTimeOf(QStringView text)
+{
+    return withUtf8(text, [](std::string_view bytes) {
+        rtl::TDateTime value = 0;
+        return rtl::TryStrToDateTime(bytes, value) ? double(value) : 0.0;
+    });
+}
+
+// UpCaseText(a) against UpCaseText(b), unit by unit, without the copies.
+int ordinalUpper(QStringView a, QStringView b)
+{
+    const auto up = [](char16_t u) { return u >= u'a' && u <= u'z' ? char16_t(u - 32) : u; };
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = up(a[i].unicode()), y = up(b[i].unicode());
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 
 double fieldDateOf(const QString& text, bool dayFirst)
@@ -142,13 +231,16 @@ TSortStyle resolveAuto(const QString& text)
 
 // A date field from its start: blanks, a sign, digits up to the first other character (none
 // gives 0). digits counts the digits read.
-int fieldValue(const QString& field, int* digits = nullptr)
+int fieldValue(QStringView field, int* digits = nullptr)
 {
-    std::string bytes;
-    for (QChar c : field)
-        bytes += c.unicode() < 0x80 ? char(c.unicode()) : '?';
+    char buffer[kInPlace];
+    std::string longer;
+    const std::size_t length = std::size_t(field.size());
+    char* bytes = field.size() <= kInPlace ? buffer : (longer.resize(length), longer.data());
+    for (qsizetype i = 0; i < field.size(); ++i)
+        bytes[i] = field[i].unicode() < 0x80 ? char(field[i].unicode()) : '?';
     std::int32_t value = 0;
-    rtl::Val(bytes, value);
+    rtl::Val(std::string_view(bytes, length), value);
     if (digits) {
         qsizetype i = 0;
         while (i < field.size() && field[i] == QLatin1Char(' '))
@@ -163,7 +255,7 @@ int fieldValue(const QString& field, int* digits = nullptr)
 }
 
 // The first "-", else "/", else "."; -1 when none.
-qsizetype dateSeparator(const QString& text)
+qsizetype dateSeparator(QStringView text)
 {
     for (QChar sep : {QLatin1Char('-'), QLatin1Char('/'), QLatin1Char('.')}) {
         const qsizetype at = text.indexOf(sep);
@@ -173,18 +265,18 @@ qsizetype dateSeparator(const QString& text)
     return -1;
 }
 
-double parseFieldDate(const QString& text, bool dayFirst)
+double parseFieldDate(QStringView text, bool dayFirst)
 {
     qsizetype at = dateSeparator(text);
     if (at < 0)
         return 0;
-    const QString first = text.left(at);
-    QString rest = text.mid(at + 1);
+    const QStringView first = text.left(at);
+    const QStringView rest = text.mid(at + 1);
     at = dateSeparator(rest);
     if (at < 0)
         return 0;
-    const QString second = rest.left(at);
-    const QString yearField = rest.mid(at + 1);
+    const QStringView second = rest.left(at);
+    const QStringView yearField = rest.mid(at + 1);
     int digits = 0;
     int year = fieldValue(yearField, &digits);
     // A year written with four digits stands as written; shorter ones fall in the window.
@@ -278,6 +370,8 @@ struct TZebStringGrid::SortSession {
     int sign = 1;
     int cursorRow = 0;
     int pivotRow = -1;
+    // Read once: a comparison must not build them from the format settings every time.
+    zebutil::NumberSeparators separators = zebutil::CurrentNumberSeparators();
 
 private:
     TZebStringGrid& grid_;
@@ -313,7 +407,7 @@ int TZebStringGrid::CompareCells(int ACol, int RowA, int RowB)
     switch (style) {
     case sfText:
     case sfTextCase: return ordinal(a, b);
-    case sfTextNoCase: return ordinal(UpCaseText(a), UpCaseText(b));
+    case sfTextNoCase: return ordinalUpper(a, b);
     case sfHTMLText: return ordinal(CellPlainText(ACol, RowA), CellPlainText(ACol, RowB));
     case sfLocaleText:
     case sfLocaleTextNoCase: {
@@ -322,10 +416,11 @@ int TZebStringGrid::CompareCells(int ACol, int RowA, int RowB)
     }
     case sfNumber:
     case sfNumberGrouped: {
-        const zebutil::NumberSeparators separators = zebutil::CurrentNumberSeparators();
+        const zebutil::NumberSeparators separators =
+            sortSession_ ? sortSession_->separators : zebutil::CurrentNumberSeparators();
         const bool grouped = style == sfNumberGrouped;
-        const std::optional<double> x = cellNumber(a, prefix, suffix, grouped, separators);
-        const std::optional<double> y = cellNumber(b, prefix, suffix, grouped, separators);
+        const std::optional<double> x = cellNumberInPlace(a, prefix, suffix, grouped, separators);
+        const std::optional<double> y = cellNumberInPlace(b, prefix, suffix, grouped, separators);
         return x && y ? signOf(*x, *y) : 0;
     }
     case sfDate: return signOf(dateTimeOf(a), dateTimeOf(b));

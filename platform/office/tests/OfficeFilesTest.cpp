@@ -297,6 +297,9 @@ ws["C3"] = datetime.datetime(2026, 12, 17, 10, 30)
 ws["D3"] = datetime.date(2026, 12, 17)
 ws["B4"] = "=C2*2"
 ws["D4"] = "two\nlines"
+ws["B5"] = datetime.date(1900, 1, 1)
+ws["C5"] = datetime.date(1900, 3, 1)
+ws["D5"] = datetime.time(13, 45, 30)
 wb.active = 1
 wb.save(sys.argv[1])
 )"),
@@ -304,10 +307,12 @@ wb.save(sys.argv[1])
     if (!out)
         GTEST_SKIP() << "python3 with openpyxl is not installed";
     const Read r = readBook(file);
-    EXPECT_EQ(r.used, QStringLiteral("$B$2:$D$4"));
-    // A formula without a cached value (openpyxl computes none) reads as its missing value.
+    EXPECT_EQ(r.used, QStringLiteral("$B$2:$D$5"));
+    // A formula without a cached value (openpyxl computes none) reads as its missing value; days
+    // before 1 March 1900 are counted past the 29 February 1900 that never was; a time of day
+    // alone shows as a time.
     EXPECT_EQ(r.cells, QStringList({"B2=Olá", "C2=1.5", "D2=42", "B3=True", "C3=17/12/2026 10:30:00", "D3=17/12/2026",
-                                    "D4=two\nlines"}));
+                                    "D4=two\nlines", "B5=01/01/1900", "C5=01/03/1900", "D5=13:45:30"}));
 }
 
 TEST(Xls, BiffWorkbookOfXlwtLoadsTheRightCells)

@@ -35,7 +35,8 @@ int TZebStringGrid::Ints(int ACol, int ARow) const
     if (text.isEmpty()) text = QStringLiteral("0");
     // A sign and decimal digits, or "$" and hexadecimal digits without a sign.
     std::int32_t value = 0;
-    if (rtl::Val(text.toStdString(), value) != 0 || signedHex(text)) throw EZebGridError("Cell does not contain integer value");
+    if (rtl::Val(text.toStdString(), value) != 0 || signedHex(text))
+        throw EZebGridError("Cell does not contain integer value");
     return value;
 }
 

@@ -260,8 +260,8 @@ void TZebStringGrid::LoadFromFile(const QString& FileName)
     const std::string text = zebgrid::ReadGridTextFile(FileName);
     // Lines end at CR (a lone LF belongs to its line); a file that holds no CR at all had its
     // line ends turned into LF by some tool, and would otherwise load as one line and no cells.
-    const std::vector<std::string> lines = rtl::SplitLines(
-        text, text.find('\r') == std::string::npos ? rtl::LineBreaks::Any : rtl::LineBreaks::CrLf);
+    const std::vector<std::string> lines =
+        rtl::SplitLines(text, text.find('\r') == std::string::npos ? rtl::LineBreaks::Any : rtl::LineBreaks::CrLf);
     const auto corrupt = [&] {
         return EZebGridError("File contains no data or corrupt file " + FileName.toStdString());
     };

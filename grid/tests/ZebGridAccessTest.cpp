@@ -15,9 +15,8 @@ TEST_F(GridTest, IntsReadThroughValAndRefuseTheRest)
         const char* text;
         std::optional<int> value;
     } cases[] = {
-        {"", 0},          {" 12", 12},      {"0x1F", 31},          {"$1F", 31},
-        {"-$1", {}},      {" +$1", {}},     {"-12", -12},
-        {"12 ", {}},      {"2147483648", {}},                      {"١٢", {}},
+        {"", 0},      {" 12", 12},  {"0x1F", 31}, {"$1F", 31},        {"-$1", {}},
+        {" +$1", {}}, {"-12", -12}, {"12 ", {}},  {"2147483648", {}}, {"١٢", {}},
     };
     for (const Case& c : cases) {
         grid.SetCells(1, 1, QString::fromUtf8(c.text));

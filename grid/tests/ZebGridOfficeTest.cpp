@@ -283,7 +283,8 @@ TEST(GridOfficeFiles, FilesThatAreNoWorkbookSayWhatIsWrongAndLeaveTheGrid)
          "this format is not supported: Excel binary workbook (.xlsb)"},
         {"book.ods", MakeZip({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}, {"content.xml", "<x/>"}}),
          "this format is not supported: OpenDocument spreadsheet (.ods)"},
-        {"archive.xls", MakeZip({{"readme.txt", "hello"}}), "not a spreadsheet file (a zip archive without a workbook)"},
+        {"archive.xls", MakeZip({{"readme.txt", "hello"}}),
+         "not a spreadsheet file (a zip archive without a workbook)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -39,13 +39,39 @@ namespace {
 
 // BIFF record identifiers.
 enum : std::uint16_t {
-    kBof2 = 0x0009, kBof3 = 0x0209, kBof4 = 0x0409, kBof = 0x0809, kEof = 0x000A,
-    kContinue = 0x003C, kBoundSheet = 0x0085, kWindow1 = 0x003D, kSst = 0x00FC, kFilePass = 0x002F,
-    kFormat2 = 0x001E, kFormat = 0x041E, kXf2 = 0x0043, kXf3 = 0x0243, kXf4 = 0x0443, kXf = 0x00E0,
-    kDateMode = 0x0022, kCodePage = 0x0042,
-    kInteger2 = 0x0002, kNumber2 = 0x0003, kLabel2 = 0x0004, kBoolErr2 = 0x0005, kFormula2 = 0x0006,
-    kString2 = 0x0007, kNumber = 0x0203, kLabel = 0x0204, kBoolErr = 0x0205, kFormula3 = 0x0206,
-    kFormula4 = 0x0406, kString = 0x0207, kRk = 0x027E, kMulRk = 0x00BD, kLabelSst = 0x00FD,
+    kBof2 = 0x0009,
+    kBof3 = 0x0209,
+    kBof4 = 0x0409,
+    kBof = 0x0809,
+    kEof = 0x000A,
+    kContinue = 0x003C,
+    kBoundSheet = 0x0085,
+    kWindow1 = 0x003D,
+    kSst = 0x00FC,
+    kFilePass = 0x002F,
+    kFormat2 = 0x001E,
+    kFormat = 0x041E,
+    kXf2 = 0x0043,
+    kXf3 = 0x0243,
+    kXf4 = 0x0443,
+    kXf = 0x00E0,
+    kDateMode = 0x0022,
+    kCodePage = 0x0042,
+    kInteger2 = 0x0002,
+    kNumber2 = 0x0003,
+    kLabel2 = 0x0004,
+    kBoolErr2 = 0x0005,
+    kFormula2 = 0x0006,
+    kString2 = 0x0007,
+    kNumber = 0x0203,
+    kLabel = 0x0204,
+    kBoolErr = 0x0205,
+    kFormula3 = 0x0206,
+    kFormula4 = 0x0406,
+    kString = 0x0207,
+    kRk = 0x027E,
+    kMulRk = 0x00BD,
+    kLabelSst = 0x00FD,
     kRString = 0x00D6,
 };
 
@@ -165,7 +191,8 @@ private:
         record.Id = std::uint16_t(p[0] | (p[1] << 8));
         const std::size_t length = std::size_t(p[2] | (p[3] << 8));
         if (stream_.size() - pos - 4 < length)
-            damaged("record " + hex(record.Id) + " at offset " + hex(pos) + " runs past the end of the workbook stream");
+            damaged("record " + hex(record.Id) + " at offset " + hex(pos) +
+                    " runs past the end of the workbook stream");
         record.Offset = pos;
         record.Data = stream_.substr(pos + 4, length);
         return true;
@@ -260,9 +287,9 @@ private:
     int codePage_ = 1252;
     bool date1904_ = false;
     std::vector<QString> sst_;
-    std::map<int, QString> formats_;    // BIFF4-8: by format index
-    std::vector<QString> formats2_;     // BIFF2-3: by order
-    std::vector<bool> xfDates_;         // by cell style
+    std::map<int, QString> formats_;  // BIFF4-8: by format index
+    std::vector<QString> formats2_;   // BIFF2-3: by order
+    std::vector<bool> xfDates_;       // by cell style
     struct TPendingString {
         bool waiting = false;
         int row = 0, column = 0;
@@ -323,9 +350,9 @@ void TBiffReader::cellRecord(const TRecord& record, std::size_t& next, TSheet& s
 {
     TParts in({record.Data});
     const bool cell = record.Id == kInteger2 || record.Id == kNumber2 || record.Id == kLabel2 ||
-                      record.Id == kBoolErr2 || record.Id == kFormula2 || record.Id == kNumber ||
-                      record.Id == kLabel || record.Id == kBoolErr || record.Id == kFormula3 ||
-                      record.Id == kFormula4 || record.Id == kRk || record.Id == kLabelSst || record.Id == kRString;
+                      record.Id == kBoolErr2 || record.Id == kFormula2 || record.Id == kNumber || record.Id == kLabel ||
+                      record.Id == kBoolErr || record.Id == kFormula3 || record.Id == kFormula4 || record.Id == kRk ||
+                      record.Id == kLabelSst || record.Id == kRString;
     if (record.Id == kMulRk) {
         pending_.waiting = false;
         const int row = in.U16(), first = in.U16();
@@ -385,7 +412,8 @@ void TBiffReader::cellRecord(const TRecord& record, std::size_t& next, TSheet& s
     case kBoolErr2:
     case kBoolErr: {
         const std::uint8_t value = in.U8(), isError = in.U8();
-        put(sheet, row, column, isError ? TCellValue::FromError(ErrorCodeText(value)) : TCellValue::FromBoolean(value != 0));
+        put(sheet, row, column,
+            isError ? TCellValue::FromError(ErrorCodeText(value)) : TCellValue::FromBoolean(value != 0));
         break;
     }
     default: {  // a formula: its cached result
@@ -465,7 +493,8 @@ TSheet TBiffReader::Read(bool bare)
             // The active tab when it is a worksheet, else the first worksheet.
             std::size_t chosen = std::size_t(activeTab) < sheets.size() ? std::size_t(activeTab) : 0;
             if (sheets[chosen].type != 0) {
-                const auto first = std::find_if(sheets.begin(), sheets.end(), [](const TSheetEntry& s) { return s.type == 0; });
+                const auto first =
+                    std::find_if(sheets.begin(), sheets.end(), [](const TSheetEntry& s) { return s.type == 0; });
                 if (first == sheets.end())
                     FileProblem(fileName_, TFileProblem::Unsupported, "a workbook without a worksheet");
                 chosen = std::size_t(first - sheets.begin());
@@ -553,8 +582,9 @@ public:
     TQuietGsf()
     {
         for (std::size_t i = 0; i < std::size(kDomains); ++i)
-            ids_[i] = g_log_set_handler(kDomains[i], GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE),
-                                        [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
+            ids_[i] = g_log_set_handler(
+                kDomains[i], GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE),
+                [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
     }
     ~TQuietGsf()
     {
@@ -578,7 +608,8 @@ std::string workbookStream(const QString& fileName, const std::string& bytes)
     }();
     (void)initialised;
     const TQuietGsf quiet;
-    TGPtr<GsfInput> input(gsf_input_memory_new(reinterpret_cast<const guint8*>(bytes.data()), gsf_off_t(bytes.size()), FALSE));
+    TGPtr<GsfInput> input(
+        gsf_input_memory_new(reinterpret_cast<const guint8*>(bytes.data()), gsf_off_t(bytes.size()), FALSE));
     if (!input)
         FileProblem(fileName, TFileProblem::Damaged, "the compound file cannot be read");
     GError* error = nullptr;

@@ -39,8 +39,8 @@ int main(int argc, char** argv)
                                record(0x0206, cell + std::string(8, 0) + std::string(6, 0)) + record(0x000A, ""));
     put(dir / "biff4.xls", record(0x0409, u16(0x0400) + u16(0x0100) + u16(0)) + record(0x000A, "") +
                                record(0x0409, u16(0x0400) + u16(0x0010) + u16(0)) +
-                               record(0x041E, u16(0) + std::string(1, 5) + "d/m/y") + record(0x0443, std::string(12, 0)) +
-                               record(0x0203, cell + std::string(8, 0)) + record(0x0205, cell + "\x07\x01") +
-                               record(0x000A, ""));
+                               record(0x041E, u16(0) + std::string(1, 5) + "d/m/y") +
+                               record(0x0443, std::string(12, 0)) + record(0x0203, cell + std::string(8, 0)) +
+                               record(0x0205, cell + "\x07\x01") + record(0x000A, ""));
     return 0;
 }

@@ -224,8 +224,17 @@ TEST(Xlsx, TextsThatReadBackAsNumbersAreSavedAsNumbers)
     } classic;
     testsupport::TempDir dir;
     const QString file = q(dir / "numbers.xlsx");
-    saveBook(file, "A1:A10", texts({{"42"}, {"-1.5"}, {"0.1"}, {"123456789012345"}, {"0012"}, {"1,234"}, {"3.10"},
-                                    {"1e5"}, {"1234567890123456"}, {"-0"}}));
+    saveBook(file, "A1:A10",
+             texts({{"42"},
+                    {"-1.5"},
+                    {"0.1"},
+                    {"123456789012345"},
+                    {"0012"},
+                    {"1,234"},
+                    {"3.10"},
+                    {"1e5"},
+                    {"1234567890123456"},
+                    {"-0"}}));
     const auto out = python(QStringLiteral("openpyxl"), QStringLiteral(R"(
 import sys, openpyxl
 ws = openpyxl.load_workbook(sys.argv[1]).active

@@ -70,7 +70,10 @@ std::string f64(double v)
 }
 std::string record(unsigned id, const std::string& data) { return u16(id) + u16(unsigned(data.size())) + data; }
 std::string cell(unsigned row, unsigned col, unsigned xf = 15) { return u16(row) + u16(col) + u16(xf); }
-std::string cell2(unsigned row, unsigned col, unsigned format = 0) { return u16(row) + u16(col) + std::string{0, char(format), 0}; }
+std::string cell2(unsigned row, unsigned col, unsigned format = 0)
+{
+    return u16(row) + u16(col) + std::string{0, char(format), 0};
+}
 
 // A compound file holding one stream, written by libgsf.
 std::string compoundFile(const char* streamName, const std::string& stream)
@@ -96,19 +99,15 @@ std::string Biff5Book()
     std::string sheet1 = record(0x0809, u16(0x0500) + u16(0x0010) + u32(0)) +
                          record(0x0204, cell(0, 0) + u16(5) + "first") + record(0x000A, "");
     std::string sheet2 =
-        record(0x0809, u16(0x0500) + u16(0x0010) + u32(0)) +
-        record(0x0204, cell(0, 0) + u16(3) + "Ol\xE1") +
+        record(0x0809, u16(0x0500) + u16(0x0010) + u32(0)) + record(0x0204, cell(0, 0) + u16(3) + "Ol\xE1") +
         record(0x0203, cell(0, 1) + f64(2.5)) +
-        record(0x027E, cell(1, 0) + u32((12345u << 2) | 0x02 | 0x01)) +     // 123.45 as an integer RK / 100
+        record(0x027E, cell(1, 0) + u32((12345u << 2) | 0x02 | 0x01)) +  // 123.45 as an integer RK / 100
         record(0x00BD, u16(2) + u16(1) + u16(15) + u32((7u << 2) | 0x02) + u16(15) + u32(0x3FF00000u) + u16(2)) +
-        record(0x0205, cell(3, 0) + std::string{1, 0}) +
-        record(0x0205, cell(3, 1) + std::string{0x07, 1}) +
+        record(0x0205, cell(3, 0) + std::string{1, 0}) + record(0x0205, cell(3, 1) + std::string{0x07, 1}) +
         record(0x0006, cell(4, 0) + std::string{0, 0, 0, 0, 0, 0, char(0xFF), char(0xFF)} + u16(0) + u32(0) + u16(0)) +
-        record(0x0207, u16(4) + "\x80 ok") +
-        record(0x0809, u16(0x0500) + u16(0x0020) + u32(0)) + record(0x0204, cell(9, 9) + u16(1) + "c") +
-        record(0x000A, "") +  // the chart's substream ends
-        record(0x00D6, cell(5, 2) + u16(4) + "rich" + std::string(1, 0)) +
-        record(0x000A, "");
+        record(0x0207, u16(4) + "\x80 ok") + record(0x0809, u16(0x0500) + u16(0x0020) + u32(0)) +
+        record(0x0204, cell(9, 9) + u16(1) + "c") + record(0x000A, "") +  // the chart's substream ends
+        record(0x00D6, cell(5, 2) + u16(4) + "rich" + std::string(1, 0)) + record(0x000A, "");
     auto globals = [&](std::size_t first, std::size_t second) {
         return record(0x0809, u16(0x0500) + u16(0x0005) + u32(0)) + record(0x0042, u16(1252)) +
                record(0x003D, std::string(10, 0) + u16(1) + std::string(6, 0)) +
@@ -122,18 +121,28 @@ std::string Biff5Book()
 TEST(XlsCorpus, FormulasKeepTheResultsLibreOfficeComputed)
 {
     // The second of three sheets is active; formulas of every result kind.
-    const files::TSheet sheet = files::ReadXlsBytes(QStringLiteral("formulas-biff8.xls"), dataFile("formulas-biff8.xls"));
+    const files::TSheet sheet =
+        files::ReadXlsBytes(QStringLiteral("formulas-biff8.xls"), dataFile("formulas-biff8.xls"));
     EXPECT_EQ(cells(sheet), QStringList({
-                                "A1=number:2", "B1=number:40",
-                                "A2=number:42", "B2=text:Olá, mundo",
-                                "A3=bool:True", "B3=error:#DIV/0!",
+                                "A1=number:2",
+                                "B1=number:40",
+                                "A2=number:42",
+                                "B2=text:Olá, mundo",
+                                "A3=bool:True",
+                                "B3=error:#DIV/0!",
                                 "B4=error:#N/A",
-                                "A5=number:60", "B5=number:13.3333333333333",
-                                "A6=text:" + QString(300, QLatin1Char('x')) + QStringLiteral("€"), "B6=number:-0.25",
-                                "A7=number:1234567.89", "B7=number:-1",
-                                "A8=date:17/12/2026 10:30:00", "B8=date:13:45:30",  // a time alone
-                                "A9=date:27/02/1900", "B9=bool:True",
-                                "A10=text:two\nlines", "B10=text:ção€",
+                                "A5=number:60",
+                                "B5=number:13.3333333333333",
+                                "A6=text:" + QString(300, QLatin1Char('x')) + QStringLiteral("€"),
+                                "B6=number:-0.25",
+                                "A7=number:1234567.89",
+                                "B7=number:-1",
+                                "A8=date:17/12/2026 10:30:00",
+                                "B8=date:13:45:30",  // a time alone
+                                "A9=date:27/02/1900",
+                                "B9=bool:True",
+                                "A10=text:two\nlines",
+                                "B10=text:ção€",
                             }));
 }
 
@@ -146,8 +155,7 @@ TEST(XlsCorpus, WorkbooksOfXlwtReadAsWritten)
     const std::string python = fs::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
     if (testsupport::RunProgram({python, "-c", "import xlwt"}).exitCode != 0)
         GTEST_SKIP() << "python3 with xlwt is not installed";
-    const testsupport::RunResult r = testsupport::RunProgram(
-        {python, "-c", R"(
+    const testsupport::RunResult r = testsupport::RunProgram({python, "-c", R"(
 import datetime, json, sys, xlwt
 wb = xlwt.Workbook(encoding="utf-8")
 for name in ("Um", "Dois"):
@@ -179,8 +187,8 @@ wb.active_sheet = 2
 wb.save(sys.argv[1])
 print(json.dumps(expected))
 )",
-         file.string()},
-        {}, testsupport::ErrorStream::Apart);
+                                                              file.string()},
+                                                             {}, testsupport::ErrorStream::Apart);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const QJsonArray expected = QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).array();
     ASSERT_FALSE(expected.isEmpty());
@@ -204,7 +212,7 @@ print(json.dumps(expected))
             EXPECT_EQ(v.Text, x[3].toString());
         } else {
             EXPECT_EQ(VarToStr(v, rtl::TFormatSettings::Classic()), x[3].toString());
-            EXPECT_EQ(v.Kind, kind == u"bool" ? TCellValue::TKind::Boolean
+            EXPECT_EQ(v.Kind, kind == u"bool"   ? TCellValue::TKind::Boolean
                               : kind == u"date" ? TCellValue::TKind::Date
                                                 : TCellValue::TKind::Error);
         }
@@ -225,10 +233,9 @@ TEST(XlsCorpus, Biff5AndBareBiff2AndBiff4)
     // A bare BIFF2 worksheet: its own formats name the date cells; a string formula result.
     const std::string biff2 =
         record(0x0009, u16(0x0200) + u16(0x0010)) + record(0x001E, std::string(1, 7) + "General") +
-        record(0x001E, std::string(1, 10) + "dd/mm/yyyy") +
-        record(0x0004, cell2(0, 0) + std::string(1, 3) + "Ol\xE1") + record(0x0002, cell2(0, 1) + u16(65535)) +
-        record(0x0003, cell2(1, 0, 1) + f64(46373)) + record(0x0003, cell2(1, 1) + f64(-2.5)) +
-        record(0x0005, cell2(2, 0) + std::string{1, 0}) +
+        record(0x001E, std::string(1, 10) + "dd/mm/yyyy") + record(0x0004, cell2(0, 0) + std::string(1, 3) + "Ol\xE1") +
+        record(0x0002, cell2(0, 1) + u16(65535)) + record(0x0003, cell2(1, 0, 1) + f64(46373)) +
+        record(0x0003, cell2(1, 1) + f64(-2.5)) + record(0x0005, cell2(2, 0) + std::string{1, 0}) +
         record(0x0006, cell2(2, 1) + std::string{0, 0, 0, 0, 0, 0, char(0xFF), char(0xFF)} + std::string(3, 0)) +
         record(0x0007, std::string(1, 2) + "ok") + record(0x000A, "");
     EXPECT_EQ(cells(files::ReadXlsBytes(QStringLiteral("b2.xls"), biff2)),
@@ -239,7 +246,8 @@ TEST(XlsCorpus, Biff5AndBareBiff2AndBiff4)
     const std::string biff4 =
         record(0x0409, u16(0x0400) + u16(0x0100) + u16(0)) + record(0x000A, "") +
         record(0x0409, u16(0x0400) + u16(0x0010) + u16(0)) + record(0x041E, u16(0) + std::string(1, 7) + "General") +
-        record(0x041E, u16(0) + std::string(1, 8) + "d/m/yyyy") + record(0x0443, std::string{0, 0} + std::string(10, 0)) +
+        record(0x041E, u16(0) + std::string(1, 8) + "d/m/yyyy") +
+        record(0x0443, std::string{0, 0} + std::string(10, 0)) +
         record(0x0443, std::string{0, 1} + std::string(10, 0)) + record(0x0204, cell(0, 0, 0) + u16(2) + "ab") +
         record(0x0203, cell(0, 1, 1) + f64(46373.5)) + record(0x027E, cell(1, 0, 0) + u32((5u << 2) | 0x02)) +
         record(0x0406, cell(1, 1, 0) + f64(0.75) + std::string(6, 0)) + record(0x000A, "");
@@ -295,14 +303,15 @@ TEST(XlsCorpus, WhatIsWrongWithAFileIsSaid)
         {"text", "name;value\r\n", "not a spreadsheet file"},
         {"a compound file without a workbook", compoundFile("WordDocument", std::string(600, 'x')),
          "not a spreadsheet file (a compound file without a workbook stream)"},
-        {"password", compoundFile("Workbook", record(0x0809, u16(0x0600) + u16(0x0005) + u32(0) + u32(0) + u32(0)) +
-                                                  record(0x002F, std::string(54, 0))),
+        {"password",
+         compoundFile("Workbook", record(0x0809, u16(0x0600) + u16(0x0005) + u32(0) + u32(0) + u32(0)) +
+                                      record(0x002F, std::string(54, 0))),
          "this format is not supported: a workbook protected by a password"},
         {"no end", compoundFile("Workbook", record(0x0809, u16(0x0600) + u16(0x0005) + u32(0) + u32(0) + u32(0))),
          "damaged: the workbook's global records end without their EOF record"},
-        {"sheet outside", compoundFile("Book", record(0x0809, u16(0x0500) + u16(0x0005) + u32(0)) +
-                                                   record(0x0085, u32(5000) + u16(0) + std::string(1, 1) + "A") +
-                                                   record(0x000A, "")),
+        {"sheet outside",
+         compoundFile("Book", record(0x0809, u16(0x0500) + u16(0x0005) + u32(0)) +
+                                  record(0x0085, u32(5000) + u16(0) + std::string(1, 1) + "A") + record(0x000A, "")),
          "damaged: the active sheet's records do not start at offset 0x1388"},
     };
     for (const Case& c : cases) {

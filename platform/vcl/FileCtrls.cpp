@@ -56,7 +56,7 @@ QString checkedDirectory(const QString& directory)
 
 }  // namespace
 
-QString StartDirectory(QString* why)
+QString StartDirectory(QString* why, int* errorNumber)
 {
     // The current folder through a buffer of the system's path limit: a longer path could be
     // read, but no file call would take it afterwards.
@@ -64,6 +64,8 @@ QString StartDirectory(QString* why)
     int error = ::getcwd(buffer, sizeof buffer) ? unusableFolder(QString::fromLocal8Bit(buffer)) : errno;
     if (why)
         why->clear();
+    if (errorNumber)
+        *errorNumber = error;
     if (error == 0)
         return QDir::cleanPath(QString::fromLocal8Bit(buffer));
     QString home = QDir::homePath();

@@ -29,8 +29,8 @@ class TDirectoryListBox;
 // The folder the file controls start in: the process's current folder, or the home folder
 // when the current one cannot be used (it was removed, its path is longer than the system
 // allows, or it cannot be read). `why`, when given, is then set to one sentence saying so,
-// else emptied.
-QString StartDirectory(QString* why = nullptr);
+// else emptied; `error`, when given, to the system's error number (0: the current folder).
+QString StartDirectory(QString* why = nullptr, int* error = nullptr);
 
 // The folders from the root to the current one (open folders), then the current one's
 // sub-folders (closed folders); double-click or Enter on an entry moves there.

@@ -146,7 +146,8 @@ std::string TableBytes(const TableDef& table)
 std::string PrimaryIndexBytes(const TableDef& table)
 {
     std::vector<FieldDef> key(table.fields.begin(), table.fields.begin() + table.keyCount);
-    return header(1, key, table.keyCount, recordSize(key), false, stem(table.fileName));
+    // Each entry: the key, then a block number and two shorts.
+    return header(1, key, table.keyCount, static_cast<std::uint16_t>(recordSize(key) + 6), false, stem(table.fileName));
 }
 
 namespace {
@@ -288,6 +289,11 @@ std::string ValBytes(const TableDef& table)
     // Footer: the fields as the checks know them.
     const std::size_t footer = at;
     b.u16(at, static_cast<std::uint16_t>(table.fields.size()));
+    b.u16(at + 2, table.keyCount);
+    std::size_t nameArea = kTableNameWidth;
+    for (const auto& f : table.fields)
+        nameArea += f.name.size() + 1;
+    b.u16(at + 4, static_cast<std::uint16_t>(nameArea));
     at += 6;
     for (std::size_t i = 0; i < table.fields.size(); ++i, at += 2)
         b.u16(at, static_cast<std::uint16_t>(i + 1));
@@ -356,6 +362,15 @@ std::vector<TableDef> SampleTables()
     TableDef notas{"notas.db", {{"DATA", fldDate, 4}, {"TEXTO", fldAlpha, 60}}, 0};
 
     return {clientes, produtos, pedidos, itens, notas};
+}
+
+void WriteNumberedTables(const fs::path& folder, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        TableDef t{"T" + std::to_string(i) + ".DB", {{"CODE", fldLong, 4}, {"NAME", fldAlpha, 20}}, 1};
+        t.secondaryIndexes = {{2}};
+        WriteTable(folder, t);
+    }
 }
 
 void WriteSamples(const fs::path& folder)

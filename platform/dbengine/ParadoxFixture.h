@@ -93,6 +93,10 @@ std::string ValBytes(const TableDef& table);
 // std::runtime_error when a file cannot be written or the description is inconsistent.
 void WriteTable(const std::filesystem::path& folder, const TableDef& table);
 
+// `count` tables T0.DB, T1.DB, ... keyed on a long CODE, with a secondary index on NAME: the
+// large folders of benchmarks and long-running tests.
+void WriteNumberedTables(const std::filesystem::path& folder, int count);
+
 // The program's sample tables: a small order book with keys, secondary indexes, checks and rules.
 std::vector<TableDef> SampleTables();
 void WriteSamples(const std::filesystem::path& folder);

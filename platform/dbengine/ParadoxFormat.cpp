@@ -187,8 +187,14 @@ Header ParseHeader(std::string_view bytes, FileKind kind)
         at += 4u * fieldCount;
     at += h.version >= 0x0C ? 261 : 79;
     if (withNames) {
-        for (auto& field : h.fields)
-            field.name = v.cstr(at);
+        for (std::size_t i = 0; i < h.fields.size(); ++i) {
+            h.fields[i].name = v.cstr(at);
+            // A control byte in a name: a terminator changed, two names run together.
+            for (char c : h.fields[i].name)
+                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+                    r.fail("the name of field " + std::to_string(i + 1) + " has the control character " +
+                           std::to_string(static_cast<unsigned char>(c)));
+        }
         if (modern) {
             h.fieldIds.resize(fieldCount);
             for (auto& id : h.fieldIds) {
@@ -203,10 +209,14 @@ Header ParseHeader(std::string_view bytes, FileKind kind)
         v.need(at, 0);
     }
 
+    // A record holds its fields; a primary index's entries hold a block number (long) and two
+    // shorts more.
     std::size_t record = 0;
     for (const auto& field : h.fields)
         record += recordWidth(field);
-    if (kind == FileKind::Table && record != h.recordSize)
+    if (kind == FileKind::PrimaryIndex)
+        record += 6;
+    if (record != h.recordSize)
         r.fail("record size " + std::to_string(h.recordSize) + " does not match the fields (" +
                std::to_string(record) + ")");
     return h;
@@ -234,6 +244,16 @@ bool blank(const std::string& name)
     return name.find_first_not_of(' ') == std::string::npos;
 }
 
+// Names and pictures hold characters: a control byte means the bytes are something else.
+void checkPrintable(const Reader& r, const std::string& text, const std::string& what)
+{
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+            r.fail(what + " has the control character " + std::to_string(byte));
+    }
+}
+
 // A rule must name itself and the other table, list each field once and have a known update rule.
 void checkRule(const Reader& r, const ValRule& rule, std::uint32_t updateRule)
 {
@@ -241,6 +261,9 @@ void checkRule(const Reader& r, const ValRule& rule, std::uint32_t updateRule)
         r.fail("a referential-integrity rule has no name");
     if (blank(rule.otherTable))
         r.fail("rule " + rule.name + " names no table");
+    checkPrintable(r, rule.name, "a rule name");
+    checkPrintable(r, rule.otherTable, "the table of rule " + rule.name);
+    checkPrintable(r, rule.index, "the index of rule " + rule.name);
     if (updateRule > 1)
         r.fail("rule " + rule.name + " has the unknown update rule " + std::to_string(updateRule));
     for (const auto* list : {&rule.thisFields, &rule.otherFields}) {
@@ -251,12 +274,13 @@ void checkRule(const Reader& r, const ValRule& rule, std::uint32_t updateRule)
     }
 }
 
-// Footer: the table's fields as the checks know them.
-void parseFooter(const Reader& r, std::size_t footer, ValFile& val)
+// Footer: the table's fields as the checks know them. Returns the offset after it.
+std::size_t parseFooter(const Reader& r, std::size_t footer, ValFile& val)
 {
     const std::uint16_t fieldCount = r.u16(footer);
     if (fieldCount == 0 || fieldCount > 255)
         r.fail("field count " + std::to_string(fieldCount));
+    val.keyCount = r.u16(footer + 2);
     std::size_t at = footer + 6;
     val.fields.resize(fieldCount);
     val.fieldIds.resize(fieldCount);
@@ -264,18 +288,29 @@ void parseFooter(const Reader& r, std::size_t footer, ValFile& val)
         id = r.u16(at);
         at += 2;
     }
-    for (auto& field : val.fields) {
+    for (std::size_t i = 0; i < val.fields.size(); ++i) {
+        Field& field = val.fields[i];
         field.type = r.u8(at);
         field.size = r.u8(at + 1);
         at += 2;
+        if (!validField(field))
+            r.fail("field " + std::to_string(i + 1) + " has type " + std::to_string(field.type) + " and size " +
+                   std::to_string(field.size));
     }
     at += 79;
-    for (auto& field : val.fields)
+    const std::size_t names = at;
+    for (auto& field : val.fields) {
         field.name = r.cstr(at);
+        checkPrintable(r, field.name, "a field name");
+    }
+    if (r.u16(footer + 4) != at - names + 79)
+        r.fail("the name area is " + std::to_string(r.u16(footer + 4)) + " bytes, its names take " +
+               std::to_string(at - names + 79));
+    return at;
 }
 
-// Field checks from 0x35: a fixed part, then only the items present.
-void parseChecks(const Reader& r, std::uint8_t checkCount, ValFile& val)
+// Field checks from 0x35: a fixed part, then only the items present. Returns the offset after them.
+std::size_t parseChecks(const Reader& r, std::uint8_t checkCount, ValFile& val)
 {
     std::size_t at = 0x35;
     std::vector<bool> checked(val.fields.size());
@@ -300,6 +335,7 @@ void parseChecks(const Reader& r, std::uint8_t checkCount, ValFile& val)
             check.lookupTable = r.fixed(at, 26);
             if (blank(check.lookupTable))
                 r.fail("table lookup without a table name");
+            checkPrintable(r, check.lookupTable, "a lookup table name");
             at += 26 + 54;
         }
         const std::size_t width = recordWidth(val.fields[check.fieldIndex]);
@@ -317,10 +353,12 @@ void parseChecks(const Reader& r, std::uint8_t checkCount, ValFile& val)
             check.picture = r.fixed(at, pictureLength);
             if (check.picture.size() + 1 != pictureLength)
                 r.fail("picture length does not match");
+            checkPrintable(r, check.picture, "a picture");
             at += pictureLength;
         }
         val.checks.push_back(std::move(check));
     }
+    return at;
 }
 
 // This table's foreign keys (entries of 0x1E0 bytes); returns the offset after them.
@@ -345,12 +383,13 @@ std::size_t parseChildRules(const Reader& r, std::size_t at, ValFile& val)
     return at;
 }
 
-// The tables whose foreign keys point at this one, after the has-dependents word at d.
-void parseParentRules(const Reader& r, std::size_t d, ValFile& val)
+// The tables whose foreign keys point at this one, after the has-dependents word at d. Returns
+// the offset after them.
+std::size_t parseParentRules(const Reader& r, std::size_t d, ValFile& val)
 {
     const std::uint16_t hasDependents = r.u16(d);
     if (hasDependents == 0)
-        return;
+        return d + 2;
     if (hasDependents != 1)
         r.fail("dependents marker " + std::to_string(hasDependents));
     const std::uint16_t count = ruleKeyCount(r, r.u16(d + 0x96));
@@ -371,6 +410,16 @@ void parseParentRules(const Reader& r, std::size_t d, ValFile& val)
         checkRule(r, rule, update);
         val.rules.push_back(std::move(rule));
     }
+    return at;
+}
+
+// Each section must end exactly where the next begins: a count or offset that does not add up
+// would take entries from the wrong bytes.
+void sectionEnds(const Reader& r, const char* section, std::size_t end, std::size_t next, const char* what)
+{
+    if (end != next)
+        r.fail(std::string(section) + " end at " + std::to_string(end) + ", " + what + " begins at " +
+               std::to_string(next));
 }
 
 }  // namespace
@@ -387,10 +436,16 @@ ValFile ParseVal(std::string_view bytes)
     const std::uint8_t checkCount = r.u8(2);
     const std::uint32_t footer = r.u32(0x09);
     const std::uint32_t rules = r.u32(0x0D);
-    parseFooter(r, footer, val);
-    parseChecks(r, checkCount, val);
+    // Checks from 0x35, then the rules (when there are any), then the footer to the end.
+    if (footer < 0x35 || footer >= r.size())
+        r.fail("footer offset " + std::to_string(footer) + " outside the file");
+    if (rules != 0 && (rules < 0x35 || rules >= footer))
+        r.fail("rule section offset " + std::to_string(rules) + " not between the checks and the footer");
+    sectionEnds(r, "the footer's fields", parseFooter(r, footer, val), r.size(), "the end of the file");
+    sectionEnds(r, "the checks", parseChecks(r, checkCount, val), rules != 0 ? rules : footer,
+                rules != 0 ? "the rule section" : "the footer");
     if (rules != 0)
-        parseParentRules(r, parseChildRules(r, rules, val), val);
+        sectionEnds(r, "the rules", parseParentRules(r, parseChildRules(r, rules, val), val), footer, "the footer");
     return val;
 }
 

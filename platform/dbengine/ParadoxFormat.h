@@ -112,6 +112,7 @@ struct ValFile {
     std::uint8_t version = 0;
     std::vector<Field> fields;               // the table's fields when the file was written
     std::vector<std::uint16_t> fieldIds;     // their persistent ids
+    std::uint16_t keyCount = 0;              // the table's key fields then
     std::vector<ValCheck> checks;
     std::vector<ValRule> rules;              // child side first, then parent side
 };

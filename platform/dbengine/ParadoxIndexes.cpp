@@ -189,14 +189,16 @@ std::vector<std::uint16_t> indexPositions(const Header& x, const Header& table, 
     return positions;
 }
 
-// Every field the index file copies from the table must be the table's: the indexed fields at
-// their positions, then the key fields; the record locators that follow have fixed shapes.
+// Every field the index file copies from the table must have the shape of the table's: the
+// indexed fields at their positions, then the key fields; the record locators that follow have
+// fixed shapes. Names are not compared: renaming a field leaves its old name in the index files,
+// and the engine opens such tables (the table's name is the one that counts).
 void checkCopiedFields(const Header& x, const Header& table, const std::vector<std::uint16_t>& positions)
 {
     for (std::size_t i = 0; i < positions.size(); ++i) {
         const Field& own = x.fields[i];
         const Field& field = table.fields[positions[i] - 1u];
-        if (!sameShape(own, field) || !sameName(own, field))
+        if (!sameShape(own, field))
             outOfDate("field " + std::to_string(i + 1) + " of the index is " + describe(own) + ", the table's field " +
                       std::to_string(positions[i]) + " is " + describe(field));
         if (IsBlobField(field.type))
@@ -204,7 +206,7 @@ void checkCopiedFields(const Header& x, const Header& table, const std::vector<s
     }
     std::size_t at = positions.size();
     for (std::size_t k = 0; k < table.keyCount; ++k, ++at) {
-        if (!sameShape(x.fields[at], table.fields[k]) || !sameName(x.fields[at], table.fields[k]))
+        if (!sameShape(x.fields[at], table.fields[k]))
             outOfDate("the index's copy of key field " + std::to_string(k + 1) + " is " + describe(x.fields[at]) +
                       ", the table's is " + describe(table.fields[k]));
     }
@@ -263,6 +265,8 @@ IndexDesc secondaryIndex(const IndexFile& file, const Header& table, const std::
         // Files of version 3.x keep no index name: the file's extension stands in for it.
         desc.Name = file.extension;
     }
+    if (x.indexFlags & ~0x31)
+        corrupt("index flags " + std::to_string(x.indexFlags) + " hold bits that mean nothing");
     if (x.indexFlags & 0x01)
         desc.Options |= ixCaseInsensitive;
     if ((x.indexFlags & 0x10) || descendingField)

@@ -86,6 +86,36 @@ std::optional<ValFile> readChildVal(const Folder& folder, const std::string& chi
     }
 }
 
+// The .VAL's footer lists the table's fields as they were when it was written, and the engine
+// rewrites it with every change of the table: count, types, sizes, ids and key must be the
+// table's. Names may differ (a renamed field keeps its old name there).
+void checkValFields(const ValFile& val, const Header& table)
+{
+    bool same = val.fields.size() == table.fields.size() && val.keyCount == table.keyCount;
+    for (std::size_t i = 0; same && i < val.fields.size(); ++i)
+        same = val.fields[i].type == table.fields[i].type && val.fields[i].size == table.fields[i].size;
+    if (same && !table.fieldIds.empty())
+        same = val.fieldIds == table.fieldIds;
+    if (!same)
+        throw FormatError(DBIERR_OLDVERSION, "the validity checks describe other fields than the table's");
+}
+
+// The number of fields of the other table of a rule, which must be in the folder: a rule on a
+// table that is not there fails only when the generated program runs.
+std::size_t fieldCountOf(const Folder& folder, const std::string& ruleName, const std::string& table)
+{
+    const fs::path file = table.empty() || table == "." || table == ".." ? fs::path() : folder.Find(table);
+    if (file.empty())
+        throw FormatError(DBIERR_NOSUCHTABLE,
+                          "rule " + ruleName + " names the table " + table + ", which is not in the folder");
+    try {
+        return ParseHeader(ReadHeader(file), FileKind::Table).fields.size();
+    } catch (const FormatError& e) {
+        throw FormatError(e.Code(),
+                          "rule " + ruleName + " names the table " + table + ", which cannot be read: " + e.what());
+    }
+}
+
 void buildDescriptors(const ValFile& val, const Header& table, const Folder& folder, const fs::path& dbFile,
                       TableMeta& meta)
 {
@@ -151,6 +181,7 @@ void buildDescriptors(const ValFile& val, const Header& table, const Folder& fol
         desc.eType = stored.dependent ? rintDEPENDENT : rintMASTER;
         const std::string otherTable = DecodeName(stored.otherTable, table.codePage);
         copyText(desc.szTblName, otherTable, "the table name of rule " + ruleName);
+        const std::size_t otherFieldCount = fieldCountOf(folder, ruleName, baseName(otherTable));
         desc.eModOp = rule->cascade ? rintCASCADE : rintRESTRICT;
         desc.eDelOp = rintRESTRICT;
         desc.iFldCount = static_cast<std::uint16_t>(thisFields.size());
@@ -159,10 +190,10 @@ void buildDescriptors(const ValFile& val, const Header& table, const Folder& fol
                 throw FormatError(DBIERR_FILECORRUPT, "rule " + ruleName + " names field " +
                                                           std::to_string(thisFields[i]) + " of this table's " +
                                                           std::to_string(table.fields.size()));
-            if (otherFields[i] < 1 || otherFields[i] > 255)
+            if (otherFields[i] < 1 || otherFields[i] > otherFieldCount)
                 throw FormatError(DBIERR_FILECORRUPT, "rule " + ruleName + " names field " +
-                                                          std::to_string(otherFields[i]) + " of " + otherTable +
-                                                          ", which cannot have one");
+                                                          std::to_string(otherFields[i]) + " of " + otherTable + "'s " +
+                                                          std::to_string(otherFieldCount));
             desc.aiThisTabFld[i] = thisFields[i];
             desc.aiOthTabFld[i] = otherFields[i];
         }
@@ -254,9 +285,12 @@ TableMeta LoadTableMeta(const Folder& folder, const fs::path& dbFile, std::strin
     if (fs::path valPath = folder.Find(dbFile.stem().string() + ".VAL"); !valPath.empty()) {
         try {
             const std::string bytes = ReadHead(valPath, kValLimit);
-            if (bytes.empty() || static_cast<std::uint8_t>(bytes[0]) != table.changeCount)
+            if (bytes.empty())
+                throw FormatError(DBIERR_FILECORRUPT, "the file is empty");
+            if (static_cast<std::uint8_t>(bytes[0]) != table.changeCount)
                 throw FormatError(DBIERR_OLDVERSION, "the validity checks are older than the table");
             ValFile val = ParseVal(bytes);
+            checkValFields(val, table);
             buildDescriptors(val, table, folder, dbFile, meta);
         } catch (const FormatError& e) {
             RethrowWithFile(valPath, e);

@@ -60,13 +60,7 @@ void aliases(const fs::path& dir, int count)
 void tables(const fs::path& dir, int count)
 {
     const fs::path folder = dir / "tables";
-    for (int i = 0; i < count; ++i) {
-        paradoxfixture::TableDef t{"T" + std::to_string(i) + ".DB",
-                                   {{"CODE", paradoxfixture::fldLong, 4}, {"NAME", paradoxfixture::fldAlpha, 20}},
-                                   1};
-        t.secondaryIndexes = {{2}};
-        paradoxfixture::WriteTable(folder, t);
-    }
+    paradoxfixture::WriteNumberedTables(folder, count);
     ParadoxEngine engine(dir / "none.ini");
     const Start start;
     std::size_t indexes = 0;

@@ -101,20 +101,14 @@ const std::vector<Case>& cases()
              copy(d, "joins/fk1.db", "fk1.db");
              copy(d, "joins/C.X02", "fk1.x02");
          },
-         "fk1.db", Fails::Indexes, DBIERR_INDEXOUTOFDATE, "fk1.x02: field 1 of the index is 'A'"},
-        {"an .X02 older than a renamed field", true,
-         [](const fs::path& d) {
-             copy(d, "joins/fk1.db", "fk1.db");
-             copy(d, "joins/fk1.x02", "fk1.x02");
-             patch(d / "fk1.db", s("\0FK\0", 4), s("\0FL\0", 4));
-         },
-         "fk1.db", Fails::Indexes, DBIERR_INDEXOUTOFDATE, "fk1.x02: field 1 of the index is 'FK'"},
+         "fk1.db", Fails::Indexes, DBIERR_INDEXOUTOFDATE, "fk1.x02: the index's copy of key field 1 is 'C' (type 4"},
         {"an .XG0 of another table whose fields have the same types", true,
          [](const fs::path& d) {
              copy(d, "joins/multiple.db", "multiple.db");
              copy(d, "joins/fk4.XG0", "multiple.XG0");
          },
-         "multiple.db", Fails::Indexes, DBIERR_INDEXOUTOFDATE, "multiple.XG0: field 1 of the index is 'FK1'"},
+         "multiple.db", Fails::Indexes, DBIERR_INDEXOUTOFDATE,
+         "multiple.XG0: the index's copy of key field 1 is 'ID' (type 4"},
         {"a .PX of another table with another key type", true,
          [](const fs::path& d) {
              copy(d, "joins/fk1.db", "fk1.db");
@@ -181,24 +175,29 @@ const std::vector<Case>& cases()
          "T.DB", Fails::Open, DBIERR_INVALIDFIELDNAME, "field 2 has no name"},
 
         // Field types and sizes that do not exist.
-        {"field type 0x00", true, [](const fs::path& d) { copy(d, "joins/C.DB", "C.DB"), poke(d / "C.DB", 0x7A, {0x00}); },
-         "C.DB", Fails::Open, DBIERR_HEADERCORRUPT, "field 2 has type 0 and size 4"},
-        {"field type 0x07", true, [](const fs::path& d) { copy(d, "joins/C.DB", "C.DB"), poke(d / "C.DB", 0x7A, {0x07}); },
-         "C.DB", Fails::Open, DBIERR_HEADERCORRUPT, "field 2 has type 7"},
-        {"field type 0xFF", true, [](const fs::path& d) { copy(d, "joins/C.DB", "C.DB"), poke(d / "C.DB", 0x7A, {0xFF}); },
-         "C.DB", Fails::Open, DBIERR_HEADERCORRUPT, "field 2 has type 255"},
+        {"field type 0x00", true,
+         [](const fs::path& d) { copy(d, "joins/C.DB", "C.DB"), poke(d / "C.DB", 0x7A, {0x00}); }, "C.DB", Fails::Open,
+         DBIERR_HEADERCORRUPT, "field 2 has type 0 and size 4"},
+        {"field type 0x07", true,
+         [](const fs::path& d) { copy(d, "joins/C.DB", "C.DB"), poke(d / "C.DB", 0x7A, {0x07}); }, "C.DB", Fails::Open,
+         DBIERR_HEADERCORRUPT, "field 2 has type 7"},
+        {"field type 0xFF", true,
+         [](const fs::path& d) { copy(d, "joins/C.DB", "C.DB"), poke(d / "C.DB", 0x7A, {0xFF}); }, "C.DB", Fails::Open,
+         DBIERR_HEADERCORRUPT, "field 2 has type 255"},
         {"a short of size 200", true,
-         [](const fs::path& d) { copy(d, "joins/joina.db", "joina.db"), poke(d / "joina.db", 0x78, {0x03, 200}); },
+         [](const fs::path& d) {
+             copy(d, "joins/joina.db", "joina.db"), poke(d / "joina.db", 0x78, {0x03, 200});
+         },
          "joina.db", Fails::Open, DBIERR_HEADERCORRUPT, "field 1 has type 3 and size 200"},
         {"an alpha of size 0", true,
-         [](const fs::path& d) { copy(d, "joins/fk4.db", "fk4.db"), poke(d / "fk4.db", 0x7D, {0}); },
-         "fk4.db", Fails::Open, DBIERR_HEADERCORRUPT, "field 3 has type 1 and size 0"},
+         [](const fs::path& d) { copy(d, "joins/fk4.db", "fk4.db"), poke(d / "fk4.db", 0x7D, {0}); }, "fk4.db",
+         Fails::Open, DBIERR_HEADERCORRUPT, "field 3 has type 1 and size 0"},
         {"a BCD with 255 decimals", true,
-         [](const fs::path& d) { copy(d, "fields/bcd.db", "bcd.db"), poke(d / "bcd.db", 0x7D, {255}); },
-         "bcd.db", Fails::Open, DBIERR_HEADERCORRUPT, "field 3 has type 23 and size 255"},
+         [](const fs::path& d) { copy(d, "fields/bcd.db", "bcd.db"), poke(d / "bcd.db", 0x7D, {255}); }, "bcd.db",
+         Fails::Open, DBIERR_HEADERCORRUPT, "field 3 has type 23 and size 255"},
         {"a memo in the key", true,
-         [](const fs::path& d) { copy(d, "fields/memo.db", "memo.db"), poke(d / "memo.db", 0x23, {2}); },
-         "memo.db", Fails::Open, DBIERR_HEADERCORRUPT, "field 2 of the key is a memo or binary field"},
+         [](const fs::path& d) { copy(d, "fields/memo.db", "memo.db"), poke(d / "memo.db", 0x23, {2}); }, "memo.db",
+         Fails::Open, DBIERR_HEADERCORRUPT, "field 2 of the key is a memo or binary field"},
         {"a key of 17 fields", false,
          [](const fs::path& d) {
              px::TableDef t{"WIDE.DB", {}, 17};
@@ -255,6 +254,118 @@ const std::vector<Case>& cases()
              px::WriteTable(d, t);
          },
          "T.DB", Fails::Open, DBIERR_FILECORRUPT, "T.VAL: the picture of field 2 is longer than 175 bytes"},
+        // .VAL layout: sections in order, each ending where the next begins.
+        {"a check count one higher", true,
+         [](const fs::path& d) {
+             copy(d, "joins/multiple.db", "multiple.db");
+             copy(d, "joins/multiple.val", "multiple.val");
+             copy(d, "joins/primary.db", "primary.db");
+             poke(d / "multiple.val", 2, {3});
+         },
+         "multiple.db", Fails::Open, DBIERR_FILECORRUPT, "multiple.val: "},
+        {"a check count one lower", true,
+         [](const fs::path& d) {
+             copy(d, "joins/multiple.db", "multiple.db");
+             copy(d, "joins/multiple.val", "multiple.val");
+             copy(d, "joins/primary.db", "primary.db");
+             poke(d / "multiple.val", 2, {1});
+         },
+         "multiple.db", Fails::Open, DBIERR_FILECORRUPT,
+         "multiple.val: the checks end at 81, the rule section begins at 131"},
+        {"the rule section moved", true,
+         [](const fs::path& d) {
+             copy(d, "joins/fk2.db", "fk2.db");
+             copy(d, "joins/fk2.val", "fk2.val");
+             copy(d, "joins/primary.db", "primary.db");
+             poke(d / "fk2.val", 0x0D, {0x36});
+         },
+         "fk2.db", Fails::Open, DBIERR_FILECORRUPT, "fk2.val: "},
+        {"the rule section gone", true,
+         [](const fs::path& d) {
+             copy(d, "joins/fk2.db", "fk2.db");
+             copy(d, "joins/fk2.val", "fk2.val");
+             poke(d / "fk2.val", 0x0D, {0});
+         },
+         "fk2.db", Fails::Open, DBIERR_FILECORRUPT, "fk2.val: the checks end at 53, the footer begins at 537"},
+        {"the footer beyond the file", true,
+         [](const fs::path& d) {
+             copy(d, "areas/ZIPCODES.DB", "ZIPCODES.DB");
+             copy(d, "areas/ZIPCODES.VAL", "ZIPCODES.VAL");
+             poke(d / "ZIPCODES.VAL", 0x0A, {0x10});
+         },
+         "ZIPCODES.DB", Fails::Open, DBIERR_FILECORRUPT, "ZIPCODES.VAL: footer offset 4214 outside the file"},
+        {"a rule name with a control character", true,
+         [](const fs::path& d) {
+             copy(d, "joins/fk1.db", "fk1.db");
+             copy(d, "joins/fk1.val", "fk1.val");
+             copy(d, "joins/primary.db", "primary.db");
+             patch(d / "fk1.val", "reference", "refer\x01nce");
+         },
+         "fk1.db", Fails::Open, DBIERR_FILECORRUPT, "fk1.val: a rule name has the control character 1"},
+        {"a .VAL of another table whose change count agrees", true,
+         [](const fs::path& d) {
+             copy(d, "joins/origin.db", "origin.db");
+             copy(d, "joins/A.VAL", "origin.val");
+             copy(d, "joins/C.DB", "C.DB");
+         },
+         "origin.db", Fails::Open, DBIERR_OLDVERSION, "origin.val: the validity checks describe other fields"},
+
+        {"an empty .VAL", true,
+         [](const fs::path& d) {
+             copy(d, "joins/fk1.db", "fk1.db");
+             copy(d, "joins/fk1.val", "fk1.val");
+             fs::resize_file(d / "fk1.val", 0);
+         },
+         "fk1.db", Fails::Open, DBIERR_FILECORRUPT, "fk1.val: the file is empty"},
+
+        // Rules on tables that are not there, or on fields they do not have.
+        {"a rule whose parent table is not in the folder", true,
+         [](const fs::path& d) {
+             copy(d, "joins/fk1.db", "fk1.db");
+             copy(d, "joins/fk1.val", "fk1.val");
+         },
+         "fk1.db", Fails::Open, DBIERR_NOSUCHTABLE,
+         "fk1.val: rule reference names the table primary.db, which is not in the folder"},
+        {"a rule field beyond the parent's fields", true,
+         [](const fs::path& d) {
+             copy(d, "joins/fk1.db", "fk1.db");
+             copy(d, "joins/fk1.val", "fk1.val");
+             copy(d, "joins/primary.db", "primary.db");
+             poke(d / "fk1.val", 0x35 + 2 + 0x1C0, {254, 0});
+         },
+         "fk1.db", Fails::Open, DBIERR_FILECORRUPT, "fk1.val: rule reference names field 254 of primary.db's 2"},
+
+        // Headers that do not add up.
+        {"two field names run together", true,
+         [](const fs::path& d) {
+             copy(d, "joins/C.DB", "C.DB");
+             patch(d / "C.DB", s("\0A\0B\0", 5),
+                   s("\0A\x01"
+                     "B\0",
+                     5));
+         },
+         "C.DB", Fails::Open, DBIERR_HEADERCORRUPT, "the name of field 2 has the control character 1"},
+        {"index flags with a bit that means nothing", true,
+         [](const fs::path& d) {
+             copy(d, "joins/fk1.db", "fk1.db");
+             copy(d, "joins/fk1.x02", "fk1.x02");
+             poke(d / "fk1.x02", 0x55, {0x02});
+         },
+         "fk1.db", Fails::Indexes, DBIERR_HEADERCORRUPT, "fk1.x02: index flags 2 hold bits that mean nothing"},
+        {"a .PX of record size 0", true,
+         [](const fs::path& d) {
+             copy(d, "joins/fk1.db", "fk1.db");
+             copy(d, "joins/fk1.px", "fk1.px");
+             poke(d / "fk1.px", 0, {0, 0});
+         },
+         "fk1.db", Fails::Indexes, DBIERR_HEADERCORRUPT, "fk1.px: record size 0 does not match the fields (10)"},
+        {"an .X02 of record size 0", true,
+         [](const fs::path& d) {
+             copy(d, "joins/fk1.db", "fk1.db");
+             copy(d, "joins/fk1.x02", "fk1.x02");
+             poke(d / "fk1.x02", 0, {0, 0});
+         },
+         "fk1.db", Fails::Indexes, DBIERR_HEADERCORRUPT, "fk1.x02: record size 0 does not match the fields (10)"},
         {"a rule name of 32 characters", false,
          [](const fs::path& d) {
              px::WriteTable(d, {"P.DB", {{"CODE", px::fldLong, 4}}, 1});
@@ -319,4 +430,69 @@ TEST(OddFiles, WhatTheFormatAllowsIsReadRight)
     u.Open();
     u.IndexDefs().Update();
     EXPECT_EQ(u.IndexDefs()[0].Fields(), "Blk Num");
+}
+
+// A field renamed after its indexes were built: the index files keep the old name, and as long
+// as position, type and size agree the index is the table's, named as the table names the field.
+TEST(OddFiles, RenamedFieldKeepsItsIndexes)
+{
+    struct Case {
+        const char* what;
+        bool sample;
+        std::function<void(const fs::path&)> make;
+        const char* table;
+        std::vector<IndexDesc> indexes;
+    };
+    const Case cases[] = {
+        {"an indexed field, version 7 files",
+         true,
+         [](const fs::path& d) {
+             copy(d, "joins/fk1.db", "fk1.db");
+             copy(d, "joins/fk1.x02", "fk1.x02");
+             patch(d / "fk1.db", s("\0FK\0", 4), s("\0FL\0", 4));
+         },
+         "fk1.db",
+         {{"", "ID", ixPrimary | ixUnique}, {"FL", "FL", 0}}},
+        {"the key field copied into every secondary index, version 3.5 files",
+         false,
+         [](const fs::path& d) {
+             px::TableDef t = fixtureTable();
+             t.secondaryIndexes = {{2}};
+             t.compositeIndexes = {{{3, 2}, true, false}};
+             px::WriteTable(d, t);
+             patch(d / "T.DB", s("CODE\0", 5), s("CODA\0", 5));
+         },
+         "T.DB",
+         {{"", "CODA", ixPrimary | ixUnique}, {"NAME", "NAME", 0}, {"XG0", "CITY;NAME", ixCaseInsensitive}}},
+        {"an indexed field, version 3.5 files",
+         false,
+         [](const fs::path& d) {
+             px::TableDef t = fixtureTable();
+             t.secondaryIndexes = {{2}};
+             px::WriteTable(d, t);
+             patch(d / "T.DB", s("NAME\0", 5), s("NOME\0", 5));
+         },
+         "T.DB",
+         {{"", "CODE", ixPrimary | ixUnique}, {"NOME", "NOME", 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.sample && samples().empty()) {
+            ADD_FAILURE() << "sample tables not found at " << testsupport::sharedSamples();
+            continue;
+        }
+        testsupport::TempDir dir;
+        c.make(dir.path());
+        ParadoxEngine engine{fs::path("/nonexistent/aliases.ini")};
+        TTable table(&engine);
+        table.SetDatabaseName(dir.path().string());
+        table.SetTableName(c.table);
+        table.Open();
+        table.IndexDefs().Update();
+        std::vector<IndexDesc> read;
+        for (int i = 0; i < table.IndexDefs().Count(); ++i)
+            read.push_back(
+                {table.IndexDefs()[i].Name(), table.IndexDefs()[i].Fields(), table.IndexDefs()[i].Options()});
+        EXPECT_EQ(read, c.indexes);
+    }
 }

@@ -457,6 +457,7 @@ TEST(ReaderOnOurTables, KeyedTableWithoutPrimaryIndexFile)
 {
     testsupport::TempDir dir;
     px::WriteTable(dir.path(), childTable("fk1.db"));
+    px::WriteTable(dir.path(), parentTable("PRIMARY.DB"));
     ASSERT_TRUE(fs::remove(dir / "fk1.PX"));
     ParadoxEngine engine{fs::path("/nonexistent/aliases.ini")};
     EXPECT_EQ(describe(indexesOf(engine, dir.path(), "fk1.db")), "[|ID|3][FK|FK|0]");
@@ -520,8 +521,11 @@ TEST_F(ParadoxReader, StaleOrDamagedCompanionsAreErrors)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         testsupport::TempDir dir;
-        copyAs(dir, {{"joins/fk1.db", "fk1.db"}, {"joins/fk1.px", "fk1.px"}, {"joins/fk1.x02", "fk1.x02"},
-                     {"joins/fk1.val", "fk1.val"}});
+        copyAs(dir, {{"joins/fk1.db", "fk1.db"},
+                     {"joins/fk1.px", "fk1.px"},
+                     {"joins/fk1.x02", "fk1.x02"},
+                     {"joins/fk1.val", "fk1.val"},
+                     {"joins/primary.db", "primary.db"}});
         patch(dir / c.file, c.from, c.to);
         std::string message;
         EXPECT_EQ(indexResult(engine, dir.path(), "fk1.db", &message), c.code);

@@ -117,7 +117,8 @@ TEST(CheckValues, MinimumAndMaximumThroughTheEngine)
     check[0x10] = 1;          // maximum present
     val += check + be(0x80000000u | 10u, 4) + be(0x7FFFFFFFu - 4u, 4);  // 10 and -5
     const std::size_t footer = val.size();
-    val += std::string("\x02\x00\x01\x00\x0c\x00\x01\x00\x02\x00\x16\x04\x04\x04", 14) + std::string(79, '\0') +
+    // Two fields, one key field, a name area of the path's 79 bytes and "Id", "LONG".
+    val += std::string("\x02\x00\x01\x00\x57\x00\x01\x00\x02\x00\x16\x04\x04\x04", 14) + std::string(79, '\0') +
            std::string("Id\0LONG\0", 8);
     for (int i = 0; i < 4; ++i)
         val[0x09 + i] = static_cast<char>(footer >> (8 * i));

@@ -5,8 +5,9 @@
 //
 // The tables are the folder's *.db files in the order the program lists them. The generated
 // unit names the folder (or alias) it was made for; OUTPUT, by default that folder, only says
-// where the files are written. Message boxes become lines on standard error; the exit code is 0
-// when all four files were written.
+// where the files are written. Message boxes become lines on standard error. The exit code is 0
+// when all four files were written with every table; 1 when nothing was written, or when tables
+// that could not be read completely were left out of the files (they are listed, with why).
 #include "generator/core/Generator.h"
 #include "generator/core/Messages.h"
 #include "generator/core/PascalText.h"

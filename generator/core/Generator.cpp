@@ -34,6 +34,8 @@ std::string TIndexarGenerator::DateText() const
 
 void TIndexarGenerator::Progress(std::size_t index, const std::string& table)
 {
+    if (services_.Cancelled && services_.Cancelled())
+        throw TGenerationCancelled{};
     if (services_.ShowProgress)
         services_.ShowProgress(static_cast<int>(index), static_cast<int>(tables_.size()) - 1, table);
 }

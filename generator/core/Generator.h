@@ -11,9 +11,11 @@
 #include "generator/core/GeneratedText.h"
 #include "generator/core/OutputFiles.h"
 #include "generator/core/Services.h"
+#include "generator/core/TableDefinitions.h"
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dbengine {
@@ -22,6 +24,9 @@ struct VCHKDesc;
 }  // namespace dbengine
 
 namespace tavirexo {
+
+// Raised between tables when the services' Cancelled answers true; Generate catches it.
+struct TGenerationCancelled {};
 
 // What the main window holds at the moment of generation.
 struct TGenerationInput {
@@ -45,7 +50,8 @@ public:
 
     // Writes Indexar.Pas into the directory and shows it in the viewer. Raises rtl::Exception
     // (a database, conversion or input/output error) when the generation cannot be completed;
-    // the file is then left as it was. Index read errors of one table are shown and skipped.
+    // the file is then left as it was. A table that cannot be read completely is left out of
+    // the unit; the others are written, then rtl::EDatabaseError names the tables left out.
     void GenerateIndexarUnit();
 
     // Writes u_index.Pas, IndexAll.DPR and u_index.dfm beside Indexar.Pas. Raises like above.
@@ -53,8 +59,13 @@ public:
 
     // The two steps of "&Gerar", the four files written together: all of them, or on a failure
     // none and the previous four as they were. A failure is shown through ShowError; returns
-    // whether everything was written.
+    // whether everything was written. Tables that could not be read completely are left out of
+    // the files (which are still written for the others), and the run then fails too: ShowError
+    // names them and why. A cancelled generation writes nothing and shows nothing.
     bool Generate();
+
+    // The tables left out of the last generation and why, in list order.
+    const std::vector<std::pair<std::string, std::string>>& LeftOut() const { return leftOut_; }
 
     // Writers of Indexar.Pas, in the order the unit holds their texts.
     void WriteAddIndex(const std::string& Name, const std::string& Fields, const std::string& Options);
@@ -78,7 +89,7 @@ public:
 private:
     bool AliasMode() const { return input_.Mode == 1; }
     bool Portuguese() const { return input_.IsPortuguese == 1; }
-    // The trimmed table names, in list order.
+    // The trimmed table names, in list order; after the pre-scan only those the unit rebuilds.
     const std::vector<std::string>& Tables() const { return tables_; }
     // Alias (alias mode) or directory (directory mode), ready to go between apostrophes.
     std::string DataBaseNameBody() const;
@@ -95,13 +106,17 @@ private:
     void WriteHeaderBox();
     void WriteInterface();
     void WriteIdx();
-    void WriteIndexLines(const std::string& table);
+    void WriteIndexLines(const TTableDefinitions& table);
+    // Shows the tables left out through ShowError; true when there were none.
+    bool ReportLeftOut();
     void WriteCreateHeading(const std::string& procedure, const std::string& comment,
                             const std::string& pointerLine, const std::string& table);
 
     TGenerationInput input_;
     TGeneratorServices services_;
     std::vector<std::string> tables_;
+    std::vector<TTableDefinitions> definitions_;  // of the tables in tables_, in the same order
+    std::vector<std::pair<std::string, std::string>> leftOut_;
     TGeneratedText text_;
     bool referentialIntegrity_ = false;
     bool validityChecks_ = false;

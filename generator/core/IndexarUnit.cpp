@@ -3,16 +3,16 @@
 // GenerateIndexarUnit, step by step:
 //   1. hourglass; on every way out the cursor returns and the progress meter hides
 //   2. nothing to do without tables; alias mode needs a selected alias that names a PATH
-//   3. pre-scan: open every table exclusively, note whether any has a dependent
-//      referential-integrity rule and whether any has validity checks
-//   4. build the unit in memory: header box, interface, Idx (reading each table's index
-//      definitions), support routines, CreateRI/CreateVC when needed, fcGetAliasPath in alias mode
+//   3. pre-scan: open every table once, exclusively, and read its index definitions, rules and
+//      checks; leave out the tables that could not be read completely and those sharing a rule
+//      with one left out; note whether any table kept has a dependent rule or validity checks
+//   4. build the unit in memory from what was read: header box, interface, Idx, support
+//      routines, CreateRI/CreateVC when needed, fcGetAliasPath in alias mode
 //   5. write the file (with the project files when "&Gerar" asks for all four: Generate),
 //      let the file list re-read its folder
 //   6. read the file back into the viewer
 #include "generator/core/Generator.h"
 
-#include "generator/core/Descriptors.h"
 #include "generator/core/Messages.h"
 #include "generator/core/OutputFiles.h"
 #include "generator/core/PascalText.h"
@@ -70,10 +70,12 @@ std::string AliasPath(const std::string& alias)
 void TIndexarGenerator::GenerateIndexarUnit()
 {
     std::string bytes = BuildIndexarUnit();
-    if (bytes.empty())
-        return;
-    WriteAllOrNone({{IndexarFile(), std::move(bytes)}});
-    ShowIndexarUnit();
+    if (!bytes.empty()) {
+        WriteAllOrNone({{IndexarFile(), std::move(bytes)}});
+        ShowIndexarUnit();
+    }
+    if (!leftOut_.empty())
+        throw rtl::EDatabaseError(TablesLeftOutText(Portuguese(), leftOut_));
 }
 
 std::string TIndexarGenerator::BuildIndexarUnit()
@@ -84,6 +86,8 @@ std::string TIndexarGenerator::BuildIndexarUnit()
         return {};
     CheckAlias();
     PreScan();
+    if (Tables().empty())
+        return {};
 
     text_.Clear();
     WriteHeaderBox();
@@ -136,23 +140,31 @@ void TIndexarGenerator::PreScan()
 {
     referentialIntegrity_ = false;
     validityChecks_ = false;
-    for (const auto& table : Tables()) {
-        dbengine::TTable oTable;
-        oTable.SetDatabaseName(input_.Directory);
-        oTable.SetTableName(table);
-        oTable.SetExclusive(true);
-        oTable.Open();
-        const auto props = ReadCursorProps(oTable.Handle(), table);
-        if (!referentialIntegrity_ && props.RefIntCount > 0) {
-            for (int n = 1; n <= props.RefIntCount; ++n) {
-                if (ReadRule(oTable.Handle(), n, props.RefIntCount, table).eType == dbengine::rintDEPENDENT) {
-                    referentialIntegrity_ = true;
-                    break;
-                }
-            }
+    leftOut_.clear();
+    std::vector<TTableDefinitions> read;
+    for (std::size_t i = 0; i < Tables().size(); ++i) {
+        Progress(i, Tables()[i]);
+        read.push_back(ReadTableDefinitions(input_.Directory, Tables()[i], Portuguese()));
+        if (read.back().IndexReadFailed && services_.PtMessageDlg) {
+            const auto buttons = Portuguese() ? Buttons({mbOK, mbHelp}) : Buttons({mbOK});
+            services_.PtMessageDlg(IndexReadErrorText(Portuguese(), read.back().Failure), TMsgDlgType::mtError, buttons,
+                                   0);
         }
-        if (props.ValCheckCount > 0)
-            validityChecks_ = true;
+    }
+    LeaveOutLinkedTables(read, Portuguese());
+
+    tables_.clear();
+    definitions_.clear();
+    for (auto& defs : read) {
+        if (!defs.Complete) {
+            leftOut_.emplace_back(defs.Table, defs.Failure);
+            continue;
+        }
+        for (const auto& rule : defs.Rules)
+            referentialIntegrity_ |= rule.eType == dbengine::rintDEPENDENT;
+        validityChecks_ |= !defs.Checks.empty();
+        tables_.push_back(defs.Table);
+        definitions_.push_back(std::move(defs));
     }
 }
 
@@ -297,11 +309,12 @@ void TIndexarGenerator::WriteIdx()
         t.Line("      TableName := '" + PascalStringBody(table) + "';");
         t.Line("      try ");
         t.Line("        open;");
-        WriteIndexLines(table);
+        WriteIndexLines(definitions_[i]);
         t.Line("        close;");
         t.Line("      except");
         t.Line("        on EDatabaseError do");
-        t.Line("          MessageDlg('Tabela " + PascalStringBody(table) + busy + "',mterror, [mbok],0);");
+        t.Line("          MessageDlg('Tabela " + PascalStringBody(table, 7, rtl::Utf8ToUtf32(busy).size()) + busy +
+               "',mterror, [mbok],0);");
         t.Line("      end;");
         t.Line("      Application.ProcessMessages;");
     }
@@ -347,30 +360,11 @@ void TIndexarGenerator::WriteIdx()
     t.Empty();
 }
 
-// One AddIndex line per index definition of the table. A database error is shown and ends only
-// this table's lines; any other error ends the generation.
-void TIndexarGenerator::WriteIndexLines(const std::string& table)
+// One AddIndex line per index definition the pre-scan read.
+void TIndexarGenerator::WriteIndexLines(const TTableDefinitions& table)
 {
-    try {
-        dbengine::TTable oTable;
-        oTable.SetDatabaseName(input_.Directory);
-        oTable.SetTableName(table);
-        oTable.SetExclusive(true);
-        oTable.Open();
-        auto& defs = oTable.IndexDefs();
-        defs.Update();
-        const int count = defs.Count();
-        for (int i = 0; i < count; ++i) {
-            defs.Update();
-            const auto& def = defs[i];
-            WriteAddIndex(Trim(def.Name()), def.Fields(), IndexOptionsText(def.Options()));
-        }
-    } catch (const rtl::EDatabaseError& e) {
-        if (services_.PtMessageDlg) {
-            const auto buttons = Portuguese() ? Buttons({mbOK, mbHelp}) : Buttons({mbOK});
-            services_.PtMessageDlg(IndexReadErrorText(Portuguese(), e.Message()), TMsgDlgType::mtError, buttons, 0);
-        }
-    }
+    for (const auto& def : table.Indexes)
+        WriteAddIndex(Trim(def.Name), def.Fields, IndexOptionsText(def.Options));
 }
 
 void TIndexarGenerator::WriteAddIndex(const std::string& Name, const std::string& Fields, const std::string& Options)

@@ -1,37 +1,18 @@
 // CreateRI and CreateVC: procedures that re-create the tables' referential-integrity rules and
 // validity checks through one DbiDoRestructure call per table.
 //
-// Both writers walk the tables again: open each one shared, get its database handle, read its
-// counts and then every descriptor. The procedure heading is written at the first entry, a
-// table's block around its entries.
+// Both writers walk the tables again over the descriptors the pre-scan read. The procedure
+// heading is written at the first entry, a table's block around its entries.
 #include "generator/core/Generator.h"
 
 #include "generator/core/Descriptors.h"
 #include "generator/core/PascalText.h"
-#include "platform/dbengine/DBTables.h"
-#include "platform/dbengine/Engine.h"
 
 #include <span>
 
 namespace tavirexo {
 
 namespace {
-
-// An open table with its database handle, as both writers need it.
-struct TOpenTable {
-    dbengine::TTable table;
-    dbengine::CURProps props{};
-
-    TOpenTable(const std::string& directory, const std::string& name)
-    {
-        table.SetDatabaseName(directory);
-        table.SetTableName(name);
-        table.Open();
-        dbengine::hDBIDb db = dbengine::hDBIDb::Null;
-        dbengine::Check(dbengine::DbiGetObjFromObj(table.Handle(), dbengine::objDATABASE, db));
-        props = ReadCursorProps(table.Handle(), name);
-    }
-};
 
 // The file name part of a table name as the engine stores it (after the last \, / or :).
 std::string FileNamePart(const std::string& name)
@@ -95,12 +76,10 @@ void TIndexarGenerator::WriteCreateRI()
     for (std::size_t i = 0; i < Tables().size(); ++i) {
         const std::string& table = Tables()[i];
         Progress(i, table);
-        TOpenTable open(input_.Directory, table);
-        const int count = open.props.RefIntCount;
+        const int count = definitions_[i].RefIntCount;
         bool newTable = count > 0;
         bool tableBlock = false;
-        for (int n = 1; n <= count; ++n) {
-            const auto desc = ReadRule(open.table.Handle(), n, count, table);
+        for (const auto& desc : definitions_[i].Rules) {
             if (desc.eType != dbengine::rintDEPENDENT)
                 continue;
             tableBlock = true;
@@ -189,13 +168,13 @@ void TIndexarGenerator::WriteCreateVC()
     for (std::size_t i = 0; i < Tables().size(); ++i) {
         const std::string& table = Tables()[i];
         Progress(i, table);
-        TOpenTable open(input_.Directory, table);
-        const int count = open.props.ValCheckCount;
+        const auto& checks = definitions_[i].Checks;
+        const int count = static_cast<int>(checks.size());
         if (count == 0)
             continue;
         bool newTable = true;
         for (int n = 1; n <= count; ++n) {
-            const auto desc = ReadCheck(open.table.Handle(), n, table);
+            const auto& desc = checks[n - 1];
             if (firstProcedure) {
                 WriteCreateHeading("procedure CreateVC;",
                                    "{ Rotina para Criar Valid Checks / Routine to create Valid Checks}",

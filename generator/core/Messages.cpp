@@ -1,6 +1,10 @@
 // Every message text of the generator, in one place.
 #include "generator/core/Messages.h"
 
+#include "platform/rtl/TextCodec.h"
+
+#include <cstdio>
+
 namespace tavirexo {
 
 std::string IndexReadErrorText(bool portuguese, const std::string& engineMessage)
@@ -30,7 +34,45 @@ std::string DescriptorReadFailedText(const std::string& table, const std::string
 
 std::string DescriptorDamagedText(const std::string& table, const std::string& what, const std::string& fault)
 {
-    return "Table " + table + ": " + what + " is damaged (" + fault + "); the code was not generated.";
+    return "Table " + table + ": " + what + " is damaged (" + fault + ").";
+}
+
+std::string LinkedToLeftOutText(bool portuguese, const std::string& rule, const std::string& other)
+{
+    if (portuguese)
+        return "a regra " + rule + " a liga à tabela " + other + ", que ficou de fora";
+    return "rule " + rule + " links it to table " + other + ", which was left out";
+}
+
+std::string UnwritableNameText(bool portuguese, const std::string& what, const std::string& name)
+{
+    char32_t bad = 0;
+    for (char32_t c : rtl::Utf8ToUtf32(name)) {
+        if (rtl::Windows1252Byte(c) < 0) {
+            bad = c;
+            break;
+        }
+    }
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(bad));
+    if (portuguese)
+        return what + " (" + name + ") tem o caractere " + code + ", que não pode ser escrito em Windows-1252";
+    return what + " (" + name + ") has the character " + code + ", which cannot be written in Windows-1252";
+}
+
+std::string TablesLeftOutText(bool portuguese, const std::vector<std::pair<std::string, std::string>>& tables)
+{
+    std::string text = portuguese ? "Tabelas deixadas de fora do código gerado (seus índices, integridades e valid "
+                                    "checks não serão apagados nem recriados):"
+                                  : "Tables left out of the generated code (their indexes, referential integrity and "
+                                    "validity checks are neither deleted nor re-created):";
+    // The engine's message has context lines (the table, the damaged file): indented under its table.
+    for (const auto& [table, why] : tables) {
+        text += "\n" + table + ": ";
+        for (char c : why)
+            text += c == '\n' ? std::string("\n    ") : std::string(1, c);
+    }
+    return text;
 }
 
 }  // namespace tavirexo

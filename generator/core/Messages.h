@@ -2,6 +2,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tavirexo {
 
@@ -16,5 +18,14 @@ std::string AliasWithoutPathText(bool portuguese, const std::string& alias);
 std::string DescriptorReadFailedText(const std::string& table, const std::string& what,
                                      const std::string& engineMessage);
 std::string DescriptorDamagedText(const std::string& table, const std::string& what, const std::string& fault);
+
+// A table left out because a table it shares a rule with was left out.
+std::string LinkedToLeftOutText(bool portuguese, const std::string& rule, const std::string& other);
+
+// A name the generated unit cannot hold: `what` says what it names ("the name of index 2").
+std::string UnwritableNameText(bool portuguese, const std::string& what, const std::string& name);
+
+// The end of a run that left tables out: which ones and why ("TABLE: reason" each).
+std::string TablesLeftOutText(bool portuguese, const std::vector<std::pair<std::string, std::string>>& tables);
 
 }  // namespace tavirexo

@@ -60,7 +60,16 @@ void WriteAllOrNone(const std::vector<TOutputFile>& files)
     try {
         for (std::size_t i = 0; i < files.size(); ++i) {
             staged[i] = true;  // WriteFileAtomic leaves nothing when it fails; removing is harmless
-            rtl::WriteFileAtomic(withSuffix(files[i].path, ".new"), files[i].bytes);
+            const fs::path staging = withSuffix(files[i].path, ".new");
+            try {
+                rtl::WriteFileAtomic(staging, files[i].bytes);
+            } catch (const rtl::EInOutError& e) {
+                // The user knows the file by its own name, not by the staging one.
+                std::string message = e.Message();
+                for (std::size_t at; (at = message.find(staging.string())) != std::string::npos;)
+                    message.replace(at, staging.string().size(), files[i].path.string());
+                throw rtl::EInOutError(message, e.ErrorCode());
+            }
         }
         for (std::size_t i = 0; i < files.size(); ++i) {
             const fs::path& target = files[i].path;

@@ -1,6 +1,8 @@
 // Small text helpers of the generated Object Pascal.
 #include "generator/core/PascalText.h"
 
+#include <algorithm>
+
 namespace tavirexo {
 
 namespace {
@@ -12,12 +14,25 @@ bool IsControl(unsigned char c)
 
 }  // namespace
 
-std::string PascalStringBody(std::string_view text)
+std::string PascalStringBody(std::string_view text, std::size_t before, std::size_t after)
 {
+    // Characters are counted as the compiler sees them, one per Windows-1252 byte: UTF-8
+    // continuation bytes add none. A piece holds at most kLiteralLimit - after, so that the
+    // fixed text written around the body fits too.
+    const std::size_t limit = kLiteralLimit - std::min(after, kLiteralLimit - 1);
     std::string out;
     out.reserve(text.size());
+    std::size_t run = before;
     for (char ch : text) {
         auto c = static_cast<unsigned char>(ch);
+        const bool continuation = (c & 0xC0) == 0x80;
+        if (!continuation) {
+            if (run >= limit) {
+                out += "' + '";
+                run = 0;
+            }
+            ++run;
+        }
         if (ch == '\'') {
             out += "''";
         } else if (IsControl(c)) {

@@ -12,10 +12,15 @@
 
 namespace tavirexo {
 
+// The compiler takes at most this many characters in one string literal.
+inline constexpr std::size_t kLiteralLimit = 255;
+
 // Text to put between the apostrophes of a Pascal string literal so that the literal holds
 // `text` exactly: apostrophes are doubled, and a control character leaves the literal for a
-// #nn character constant ('a'#9'b').
-std::string PascalStringBody(std::string_view text);
+// #nn character constant ('a'#9'b'). A text too long for one literal is written in pieces
+// joined with + ('aaa' + 'bbb'); `before` and `after` count the characters of fixed text the
+// caller writes in the same literal before and after the body.
+std::string PascalStringBody(std::string_view text, std::size_t before = 0, std::size_t after = 0);
 
 // Text safe inside a { } comment on one line: "}" would end the comment early and is written
 // as ")", a control character as a blank.

@@ -2,6 +2,7 @@
 #include "generator/core/Generator.h"
 
 #include "generator/core/FormResource.h"
+#include "generator/core/Messages.h"
 #include "generator/core/OutputFiles.h"
 #include "generator/core/ProjectFiles.h"
 #include "platform/rtl/Exceptions.h"
@@ -55,18 +56,34 @@ bool TIndexarGenerator::Generate()
     TFileSizeSignalIgnored keepRunning;
     try {
         std::vector<TOutputFile> files{{IndexarFile(), BuildIndexarUnit()}};
-        if (files[0].bytes.empty())
+        if (files[0].bytes.empty()) {
+            ReportLeftOut();
             return false;
+        }
         for (auto& file : ProjectFiles())
             files.push_back(std::move(file));
+        // The last moment a cancel leaves everything as it was.
+        if (services_.Cancelled && services_.Cancelled())
+            return false;
         WriteAllOrNone(files);
         ShowIndexarUnit();
-        return true;
+        return ReportLeftOut();
+    } catch (const TGenerationCancelled&) {
+        return false;
     } catch (const std::exception& e) {
         if (services_.ShowError)
             services_.ShowError(e.what());
         return false;
     }
+}
+
+bool TIndexarGenerator::ReportLeftOut()
+{
+    if (leftOut_.empty())
+        return true;
+    if (services_.ShowError)
+        services_.ShowError(TablesLeftOutText(Portuguese(), leftOut_));
+    return false;
 }
 
 }  // namespace tavirexo

@@ -34,6 +34,9 @@ struct TGeneratorServices {
     std::function<void(const std::string& Message)> ShowError;
     // The file list re-reads its directory (a new Indexar.Pas may have appeared).
     std::function<void()> RefreshFileList;
+    // Asked between tables: true stops the generation, leaving every file as it was, with no
+    // message (the user asked for it).
+    std::function<bool()> Cancelled;
     // The code viewer: cleared, filled with the lines, given its base caption and shown.
     std::function<void(const std::string& BaseCaption, const std::vector<std::string>& Lines)> ShowViewer;
 };

@@ -46,7 +46,8 @@ void TIndexarGenerator::WritePassarPack()
         t.Line("        close;");
         t.Line("      except");
         t.Line("        on EDatabaseError do");
-        t.Line("          MessageDlg('Tabela " + PascalStringBody(table) + " está com problemas!',mterror, [mbok],0);");
+        t.Line("          MessageDlg('Tabela " + PascalStringBody(table, 7, 20) +
+               " está com problemas!',mterror, [mbok],0);");
         t.Line("      end;");
         t.Line("      Application.ProcessMessages;");
     }

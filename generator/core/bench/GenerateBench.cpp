@@ -32,12 +32,7 @@ ProcessorTime processorTime()
 // Writes the tables, then times one generation over them.
 void generate(const fs::path& dir, int count)
 {
-    for (int i = 0; i < count; ++i) {
-        paradoxfixture::TableDef t{"T" + std::to_string(i) + ".DB",
-                                   {{"CODE", paradoxfixture::fldLong, 4}, {"NAME", paradoxfixture::fldAlpha, 20}}, 1};
-        t.secondaryIndexes = {{2}};
-        paradoxfixture::WriteTable(dir, t);
-    }
+    paradoxfixture::WriteNumberedTables(dir, count);
     const auto start = std::chrono::steady_clock::now();
     const ProcessorTime before = processorTime();
     tavirexo::TGenerationInput input;

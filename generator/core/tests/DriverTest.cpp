@@ -1,5 +1,8 @@
-// The command-line driver over tables of our own: how it ends when the files cannot be written.
+// The command-line driver over tables of our own: how it ends when a table is left out or the
+// files cannot be written, and a field renamed after its indexes were built.
+#include "generator/core/tests/UnitContents.h"
 #include "platform/dbengine/ParadoxFixture.h"
+#include "platform/rtl/TextFile.h"
 #include "platform/testsupport/RunProgram.h"
 #include "platform/testsupport/TempDir.h"
 
@@ -43,6 +46,48 @@ TEST(Driver, FileSizeLimitIsAWriteErrorLikeAnyOther)
         EXPECT_TRUE(kept) << entry.path();
     }
     EXPECT_EQ(files, 4u);
+}
+
+// A table whose index file is damaged is left out of the unit (it would lose the index), the
+// others are written, and the driver lists the table and why, and exits 1.
+TEST(Driver, TableLeftOutIsListedAndTheExitCodeIs1)
+{
+    testsupport::TempDir tables, out;
+    paradoxfixture::WriteSamples(tables.path());
+    paradoxfixture::WriteTable(
+        tables.path(),
+        {"AVULSA.DB", {{"CODIGO", paradoxfixture::fldLong, 4}, {"NOME", paradoxfixture::fldAlpha, 20}}, 1, {{2}}});
+    fs::resize_file(tables / "AVULSA.X02", 100);
+    const auto run = testsupport::RunProgram(
+        {TAVIREXO_GEN, "--dir", tables.path().string(), "--lang", "en", "--out", out.path().string()}, out.path());
+    EXPECT_EQ(run.exitCode, 1) << run.out;
+    EXPECT_NE(run.out.find("Tables left out of the generated code"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\nAVULSA.DB: Corrupt table/index header.\n    Table: "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\n    AVULSA.X02: header size 2048 beyond the file\n"), std::string::npos) << run.out;
+    const auto unit = ParseUnit(rtl::ReadAnsiLines(out / "Indexar.Pas"));
+    EXPECT_EQ(unit.deleted, (Lines{"CLIENTES", "ITENS", "notas", "PEDIDOS", "PRODUTOS"}));
+    EXPECT_FALSE(unit.named.count("AVULSA.DB"));
+    for (const char* name : {"u_index.Pas", "IndexAll.DPR", "u_index.dfm"})
+        EXPECT_TRUE(fs::exists(out / name)) << name;
+}
+
+// A key field and an indexed field renamed after the indexes were built: every index is still
+// written, under the table's names.
+TEST(Driver, RenamedFieldsKeepTheirIndexes)
+{
+    testsupport::TempDir tables, out;
+    paradoxfixture::WriteSamples(tables.path());
+    std::string bytes = testsupport::readFile(tables / "PRODUTOS.DB");
+    const std::string names("CODIGO\0DESCRICAO\0", 17);
+    ASSERT_NE(bytes.find(names), std::string::npos);
+    bytes.replace(bytes.find(names), names.size(), std::string("CODIGA\0DESCRICAX\0", 17));
+    tables.write("PRODUTOS.DB", bytes);
+    const auto run = testsupport::RunProgram(
+        {TAVIREXO_GEN, "--dir", tables.path().string(), "--lang", "en", "--out", out.path().string()}, out.path());
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const auto unit = ParseUnit(rtl::ReadAnsiLines(out / "Indexar.Pas"));
+    EXPECT_EQ(unit.indexes.at("PRODUTOS.DB"), (Lines{"AddIndex('PrimaryKey','CODIGA', [ixPrimary, ixUnique ]);",
+                                                     "AddIndex('DESCRICAX','DESCRICAX', [ixCaseInsensitive ]);"}));
 }
 
 }  // namespace

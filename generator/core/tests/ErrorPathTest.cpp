@@ -1,13 +1,16 @@
 // Failures: what the user is told, and that no half or stale file is left behind.
 #include "generator/core/Generator.h"
 #include "generator/core/tests/GeneratorTestSupport.h"
+#include "generator/core/tests/UnitContents.h"
 #include "platform/dbengine/Engine.h"
 #include "platform/rtl/SysCalls.h"
+#include "platform/rtl/TextFile.h"
 #include "platform/testsupport/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -17,6 +20,7 @@ namespace {
 using namespace dbengine;
 using ::testing::Contains;
 using ::testing::HasSubstr;
+using ::testing::Not;
 namespace fs = std::filesystem;
 
 const std::vector<std::string> kSalesTables = {"CLIENTES.DB", "LOG.DB", "PEDIDOS.DB"};
@@ -53,83 +57,58 @@ struct TFixture {
     }
 };
 
-// A table that cannot be opened in the pre-scan ends the generation before anything is written;
-// an older Indexar.Pas stays as it was.
-TEST(PreScan, UnopenableTableLeavesTheOldFileUntouched)
+// A table that cannot be read completely is left out of every part of the unit, and so is a
+// table that shares a rule with it; the others are written, and the run fails naming each table
+// left out and why. (PEDIDOS.DB depends on CLIENTES.DB; LOG.DB stands alone.)
+TEST(LeftOut, TableReadInPartIsLeftOutOfEveryBlock)
 {
-    auto engine = SalesEngine();
-    engine->InjectFailure({FakeCall::OpenTable, DBIERR_FILEBUSY, "PEDIDOS.DB", 1, true, ""});
-    ScopedEngine use(engine);
-    TFixture f;
-    f.out.write("Indexar.Pas", "older unit\r\n");
-    EXPECT_FALSE(f.Generate(f.Input()));
-    EXPECT_EQ(testsupport::readFile(f.out / "Indexar.Pas"), "older unit\r\n");
-    EXPECT_THAT(f.Error(), HasSubstr("busy"));
-    fs::remove(f.out / "Indexar.Pas");
-    f.ExpectNothingWritten();
-}
-
-// An index read error is shown in the Portuguese box (OK and Help) or with the English text
-// (OK), and the other tables are still written.
-TEST(IndexRead, ErrorIsShownAndTheOtherTablesFollow)
-{
-    for (int pt : {1, 0}) {
-        auto engine = SalesEngine();
-        engine->InjectFailure({FakeCall::GetIndexDescs, DBIERR_HEADERCORRUPT, "CLIENTES.DB", 1, true, "Bad index"});
-        ScopedEngine use(engine);
-        TFixture f;
-        ASSERT_TRUE(f.Generate(f.Input(0, pt)));
-        ASSERT_EQ(f.recorder.Messages.size(), 1u);
-        const auto& m = f.recorder.Messages[0];
-        EXPECT_FALSE(m.IsError);
-        EXPECT_EQ(m.DlgType, TMsgDlgType::mtError);
-        if (pt) {
-            EXPECT_EQ(m.Text, "Não consigo acessar os índices,  Verifique no Database Desktop o seguinte erro é Bad index");
-            EXPECT_EQ(m.Buttons, Buttons({mbOK, mbHelp}));
-        } else {
-            EXPECT_EQ(m.Text, "Error Bad index");
-            EXPECT_EQ(m.Buttons, Buttons({mbOK}));
-        }
-        const std::string unit = testsupport::readFile(f.out / "Indexar.Pas");
-        // CLIENTES.DB keeps its block, without index lines; PEDIDOS.DB has its own.
-        EXPECT_THAT(unit, HasSubstr("      TableName := 'CLIENTES.DB';\r\n      try \r\n        open;\r\n        close;\r\n"));
-        EXPECT_THAT(unit, HasSubstr("        AddIndex('PrimaryKey','NUMERO', [ixPrimary, ixUnique ]);\r\n"));
-        for (auto name : kProjectFiles)
-            EXPECT_TRUE(f.Exists(name)) << name;
-    }
-}
-
-// A failed or damaged descriptor stops the generation with a message naming the table.
-TEST(Descriptors, BadReadsStopTheGeneration)
-{
+    const std::vector<std::string> sales = {"CLIENTES.DB", "PEDIDOS.DB"};
+    const std::vector<std::string> log = {"LOG.DB"};
     struct Case {
         const char* what;
         void (*damage)(FakeEngine&);
-        const char* expected;
+        std::vector<std::string> leftOut;
+        const char* why;
     } cases[] = {
+        {"busy table",
+         [](FakeEngine& e) {
+             e.InjectFailure({FakeCall::OpenTable, DBIERR_FILEBUSY, "PEDIDOS.DB", 1, true, ""});
+         },
+         sales, "busy"},
+        {"index definitions",
+         [](FakeEngine& e) {
+             e.InjectFailure({FakeCall::GetIndexDescs, DBIERR_INDEXOUTOFDATE, "CLIENTES.DB", 1, true, "Bad index"});
+         },
+         sales, "Bad index"},
         {"failed rule read",
-         [](FakeEngine& e) { e.InjectFailure({FakeCall::ReadRIntDesc, DBIERR_READERR, "PEDIDOS.DB", 1, true, ""}); },
-         "PEDIDOS.DB"},
+         [](FakeEngine& e) {
+             e.InjectFailure({FakeCall::ReadRIntDesc, DBIERR_READERR, "PEDIDOS.DB", 1, true, ""});
+         },
+         sales, "rule 1"},
         {"failed check read",
-         [](FakeEngine& e) { e.InjectFailure({FakeCall::ReadVChkDesc, DBIERR_READERR, "CLIENTES.DB", 1, true, ""}); },
-         "CLIENTES.DB"},
+         [](FakeEngine& e) {
+             e.InjectFailure({FakeCall::ReadVChkDesc, DBIERR_READERR, "CLIENTES.DB", 1, true, ""});
+         },
+         sales, "validity check 1"},
         {"failed cursor properties",
-         [](FakeEngine& e) { e.InjectFailure({FakeCall::GetCursorProps, DBIERR_READERR, "LOG.DB", 1, true, ""}); },
-         "LOG.DB"},
+         [](FakeEngine& e) {
+             e.InjectFailure({FakeCall::GetCursorProps, DBIERR_READERR, "LOG.DB", 1, true, ""});
+         },
+         log, "cursor properties"},
         {"rule number outside the count",
          [](FakeEngine& e) {
              FakeTable t;
              t.RefInts = {MakeRIntDesc(2, "R", rintDEPENDENT, "X.DB", rintRESTRICT, {1}, {1})};
              e.AddTable(kDataDir, "LOG.DB", t);
          },
-         "number 2 outside 1..1"},
+         log, "number 2 outside 1..1"},
         {"rule number zero",
          [](FakeEngine& e) {
              FakeTable t;
              t.RefInts = {MakeRIntDesc(0, "R", rintMASTER, "X.DB", rintRESTRICT, {1}, {1})};
              e.AddTable(kDataDir, "LOG.DB", t);
          },
-         "number 0 outside 1..1"},
+         log, "number 0 outside 1..1"},
         {"more than 16 fields",
          [](FakeEngine& e) {
              FakeTable t;
@@ -138,7 +117,7 @@ TEST(Descriptors, BadReadsStopTheGeneration)
              t.RefInts = {rule};
              e.AddTable(kDataDir, "LOG.DB", t);
          },
-         "17 fields"},
+         log, "17 fields"},
         {"rule name without terminator",
          [](FakeEngine& e) {
              FakeTable t;
@@ -147,7 +126,7 @@ TEST(Descriptors, BadReadsStopTheGeneration)
              t.RefInts = {rule};
              e.AddTable(kDataDir, "LOG.DB", t);
          },
-         "terminator"},
+         log, "terminator"},
         {"picture without terminator",
          [](FakeEngine& e) {
              FakeTable t;
@@ -156,7 +135,7 @@ TEST(Descriptors, BadReadsStopTheGeneration)
              t.ValChecks = {check};
              e.AddTable(kDataDir, "LOG.DB", t);
          },
-         "terminator"},
+         log, "terminator"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -164,10 +143,66 @@ TEST(Descriptors, BadReadsStopTheGeneration)
         c.damage(*engine);
         ScopedEngine use(engine);
         TFixture f;
-        EXPECT_FALSE(f.Generate(f.Input()));
-        EXPECT_THAT(f.Error(), HasSubstr(c.expected));
-        f.ExpectNothingWritten();
+        EXPECT_FALSE(f.Generate(f.Input(0, 0)));
+        EXPECT_THAT(f.Error(), HasSubstr("Tables left out of the generated code"));
+        EXPECT_THAT(f.Error(), HasSubstr(c.why));
+        const auto unit = ParseUnit(rtl::ReadAnsiLines(f.out / "Indexar.Pas"));
+        for (auto name : kProjectFiles)
+            EXPECT_TRUE(f.Exists(name)) << name;
+        EXPECT_TRUE(f.recorder.ViewerShown);
+        std::vector<std::string> kept;
+        for (const auto& table : kSalesTables) {
+            const bool leftOut = std::find(c.leftOut.begin(), c.leftOut.end(), table) != c.leftOut.end();
+            EXPECT_EQ(f.Error().find("\n" + table + ": ") != std::string::npos, leftOut) << table;
+            EXPECT_EQ(unit.named.count(table), leftOut ? 0u : 1u) << table;
+            if (!leftOut)
+                kept.push_back(table.substr(0, table.find('.')));
+        }
+        EXPECT_EQ(unit.deleted, kept);
     }
+}
+
+// The box of an index read error is the Portuguese box (OK and Help), or the English text
+// (OK), before the table is left out.
+TEST(LeftOut, IndexReadErrorShowsTheBox)
+{
+    for (int pt : {1, 0}) {
+        auto engine = SalesEngine();
+        engine->InjectFailure({FakeCall::GetIndexDescs, DBIERR_HEADERCORRUPT, "LOG.DB", 1, true, "Bad index"});
+        ScopedEngine use(engine);
+        TFixture f;
+        EXPECT_FALSE(f.Generate(f.Input(0, pt)));
+        ASSERT_EQ(f.recorder.Messages.size(), 2u);
+        const auto& m = f.recorder.Messages[0];
+        EXPECT_FALSE(m.IsError);
+        EXPECT_EQ(m.DlgType, TMsgDlgType::mtError);
+        if (pt) {
+            EXPECT_EQ(m.Text,
+                      "Não consigo acessar os índices,  Verifique no Database Desktop o seguinte erro é Bad index");
+            EXPECT_EQ(m.Buttons, Buttons({mbOK, mbHelp}));
+            EXPECT_THAT(f.Error(), HasSubstr("Tabelas deixadas de fora do código gerado"));
+        } else {
+            EXPECT_EQ(m.Text, "Error Bad index");
+            EXPECT_EQ(m.Buttons, Buttons({mbOK}));
+        }
+        EXPECT_THAT(f.Error(), HasSubstr("\nLOG.DB: Bad index"));
+    }
+}
+
+// When no table can be read, nothing is written and the old files stay.
+TEST(LeftOut, NoTableReadLeavesTheOldFilesUntouched)
+{
+    auto engine = SalesEngine();
+    engine->InjectFailure({FakeCall::OpenTable, DBIERR_FILEBUSY, "", 1, true, ""});
+    ScopedEngine use(engine);
+    TFixture f;
+    f.out.write("Indexar.Pas", "older unit\r\n");
+    EXPECT_FALSE(f.Generate(f.Input()));
+    EXPECT_EQ(testsupport::readFile(f.out / "Indexar.Pas"), "older unit\r\n");
+    for (const auto& table : kSalesTables)
+        EXPECT_THAT(f.Error(), HasSubstr("\n" + table + ": "));
+    fs::remove(f.out / "Indexar.Pas");
+    f.ExpectNothingWritten();
 }
 
 TEST(AliasMode, RefusesWithoutAliasOrPath)
@@ -196,18 +231,22 @@ TEST(AliasMode, RefusesWithoutAliasOrPath)
     }
 }
 
-TEST(Output, NameOutsideWindows1252IsAnError)
+// The unit is Windows-1252 only: a name it cannot hold leaves its table out, and the message
+// names the table and what holds the name, not a line of a file that was never written.
+TEST(Output, NameOutsideWindows1252LeavesItsTableOut)
 {
     auto engine = SalesEngine();
     FakeTable t;
-    t.Indexes = {{"Índice→", "A", 0}};
+    t.Indexes = {{"", "A", ixPrimary}, {"Índice→", "A", 0}};
     engine->AddTable(kDataDir, "LOG.DB", t);
     ScopedEngine use(engine);
     TFixture f;
-    EXPECT_FALSE(f.Generate(f.Input()));
-    EXPECT_THAT(f.Error(), HasSubstr("Indexar.Pas"));
-    EXPECT_THAT(f.Error(), HasSubstr("U+2192"));
-    f.ExpectNothingWritten();
+    EXPECT_FALSE(f.Generate(f.Input(0, 0)));
+    EXPECT_THAT(f.Error(), HasSubstr("\nLOG.DB: the name of index 2 (Índice→) has the character U+2192, which "
+                                     "cannot be written in Windows-1252"));
+    EXPECT_THAT(f.Error(), Not(HasSubstr("Line ")));
+    EXPECT_TRUE(f.Exists("Indexar.Pas"));
+    EXPECT_THAT(testsupport::readFile(f.out / "Indexar.Pas"), Not(HasSubstr("'LOG.DB'")));
 }
 
 TEST(Output, UnwritableFolderIsReported)
@@ -241,6 +280,9 @@ TEST(Output, FailedWriteKeepsThePreviousFiles)
     }
     ASSERT_EQ(second.Messages.size(), 1u);
     EXPECT_TRUE(second.Messages[0].IsError);
+    // The file as the user knows it, not the name it was staged under.
+    EXPECT_THAT(second.Messages[0].Text, HasSubstr((f.out / "Indexar.Pas").string() + ": "));
+    EXPECT_THAT(second.Messages[0].Text, Not(HasSubstr(".new")));
     EXPECT_EQ(testsupport::readFile(f.out / "Indexar.Pas"), unit);
     EXPECT_EQ(testsupport::readFile(f.out / "u_index.dfm"), dfm);
     EXPECT_FALSE(second.ViewerShown);

@@ -25,6 +25,32 @@ TEST(PascalText, StringBody)
         EXPECT_EQ(PascalStringBody(c.in), c.out) << c.in;
 }
 
+// The compiler refuses a literal of more than 255 characters: a longer text goes in pieces
+// joined with +, counted in characters (ç is one), never splitting a doubled apostrophe, and
+// leaving room for the fixed text the caller writes before and after it.
+TEST(PascalText, LongStringBodyInPieces)
+{
+    const std::string a255(255, 'a');
+    const std::string join = "' + '";
+    struct Case {
+        std::string in;
+        std::size_t before, after;
+        std::string out;
+    } cases[] = {
+        {a255, 0, 0, a255},
+        {a255 + "b", 0, 0, a255 + join + "b"},
+        {std::string(600, 'x'), 0, 0,
+         std::string(255, 'x') + join + std::string(255, 'x') + join + std::string(90, 'x')},
+        {std::string(254, 'a') + "'b", 0, 0, std::string(254, 'a') + "''" + join + "b"},
+        {a255 + "'", 0, 0, a255 + join + "''"},
+        {"ç" + a255, 0, 0, "ç" + std::string(254, 'a') + join + "a"},
+        {a255, 7, 0, std::string(248, 'a') + join + std::string(7, 'a')},
+        {a255, 0, 13, std::string(242, 'a') + join + std::string(13, 'a')},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PascalStringBody(c.in, c.before, c.after), c.out) << c.in.size() << " " << c.before << " " << c.after;
+}
+
 TEST(PascalText, CommentText)
 {
     EXPECT_EQ(PascalCommentText("ORDERS.DB"), "ORDERS.DB");

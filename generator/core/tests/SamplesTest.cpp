@@ -1,6 +1,7 @@
 // The command-line driver over the real Paradox sample folders: the units it writes carry the
 // index definitions, dependent rules and validity checks the database engine reads from those
 // tables (the same values the engine's own tests pin).
+#include "generator/core/tests/UnitContents.h"
 #include "platform/testsupport/RunProgram.h"
 #include "platform/rtl/TextCodec.h"
 #include "platform/rtl/TextFile.h"
@@ -10,101 +11,14 @@
 
 #include <cstdlib>
 #include <map>
-#include <regex>
 
 namespace tavirexo::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using Lines = std::vector<std::string>;
 
 // Opening locks the tables: work on this program's own copy.
 fs::path Samples() { return testsupport::privateSamples(); }
-
-// What a unit says about each table, in the words of the engine's tests.
-struct TUnitContents {
-    std::map<std::string, Lines> indexes;  // AddIndex lines without their indent
-    std::map<std::string, Lines> rules;    // "1 dependent reference -> primary.db cascade 2>1"
-    std::map<std::string, Lines> checks;   // "1 required min[1 0] picture ###"
-};
-
-std::string Literal(const std::string& quoted)
-{
-    return std::regex_replace(quoted, std::regex("''"), "'");
-}
-
-TUnitContents Parse(const Lines& unit)
-{
-    static const std::regex tableName("^      TableName := '(.*)';$");
-    static const std::regex blockTable("^      StrPCopy\\(szTblName, '(.*)'\\);$");
-    static const std::regex field("^        (\\w+)(?:\\[\\d+\\])? := (.*);$");
-    static const std::regex ruleName("^        StrPCopy\\(szRIntName,'(.*)'\\);$");
-    static const std::regex otherTable("^        StrPCopy\\(szTblName, '(.*)'\\);$");
-    static const std::regex value("^        EnCodeValueCheck\\(\\[(.*)\\], a(Min|Max|Def)Val\\) ;$");
-    static const std::regex picture("^        szPict  := '(.*)';$");
-    TUnitContents contents;
-    enum { None, Idx, RI, VC } section = None;
-    std::string table, entry, flags;
-    Lines thisFields, otherFields;
-    std::smatch m;
-    for (const auto& line : unit) {
-        if (line == "procedure Idx;")
-            section = Idx;
-        else if (line == "procedure CreateRI;")
-            section = RI;
-        else if (line == "procedure CreateVC;")
-            section = VC;
-        else if (line.rfind("procedure ", 0) == 0 || line.rfind("function ", 0) == 0)
-            section = None;
-        else if (section == Idx && std::regex_match(line, m, tableName))
-            table = Literal(m[1]);
-        else if (section == Idx && line.rfind("        AddIndex(", 0) == 0)
-            contents.indexes[table].push_back(line.substr(8));
-        else if ((section == RI || section == VC) && std::regex_match(line, m, blockTable))
-            table = Literal(m[1]);
-        else if (section == RI && std::regex_match(line, m, ruleName))
-            entry += " " + Literal(m[1]);
-        else if (section == RI && std::regex_match(line, m, otherTable))
-            entry += " -> " + Literal(m[1]);
-        else if (section == RI && std::regex_match(line, m, field)) {
-            if (m[1] == "iRintNum")
-                entry = m[2].str() + " dependent";
-            else if (m[1] == "eModOp")
-                flags = m[2] == "rintCASCADE" ? " cascade" : " restrict";
-            else if (m[1] == "aiThisTabFld")
-                thisFields.push_back(m[2]);
-            else if (m[1] == "aiOthTabFld")
-                otherFields.push_back(m[2]);
-        } else if (section == VC && std::regex_match(line, m, field)) {
-            if (m[1] == "iFldNum")
-                entry = m[2];
-            else if (m[1] == "bRequired" && m[2] == "true")
-                entry += " required";
-        } else if (section == VC && std::regex_match(line, m, value)) {
-            std::string bytes = std::regex_replace(m[1].str(), std::regex(","), " ");
-            const std::string name = m[2] == "Min" ? "min" : m[2] == "Max" ? "max" : "default";
-            if (bytes != "0")
-                entry += " " + name + "[" + bytes + "]";
-        } else if (section == VC && std::regex_match(line, m, picture)) {
-            if (!m[1].str().empty())
-                entry += " picture " + Literal(m[1]);
-        } else if (line == "      end;" && !entry.empty()) {
-            if (section == RI) {
-                std::string fields;
-                for (std::size_t i = 0; i < thisFields.size() && i < otherFields.size(); ++i)
-                    fields += " " + thisFields[i] + ">" + otherFields[i];
-                contents.rules[table].push_back(entry + flags + fields);
-            } else if (section == VC) {
-                contents.checks[table].push_back(entry);
-            }
-            entry.clear();
-            flags.clear();
-            thisFields.clear();
-            otherFields.clear();
-        }
-    }
-    return contents;
-}
 
 class DriverOverSamples : public ::testing::Test {
 protected:
@@ -123,7 +37,7 @@ protected:
             out.path());
         output = run.out;
         if (fs::exists(out / "Indexar.Pas"))
-            contents = Parse(rtl::ReadAnsiLines(out / "Indexar.Pas"));
+            contents = ParseUnit(rtl::ReadAnsiLines(out / "Indexar.Pas"));
         return run.exitCode;
     }
 };
@@ -195,15 +109,32 @@ TEST_F(DriverOverSamples, UnitsCarryWhatTheEngineReads)
     }
 }
 
-// A folder with a table the engine refuses gets no unit, and the driver says why.
-TEST_F(DriverOverSamples, RefusedTableLeavesNoUnit)
+// Tables the engine refuses (Paradox 3 checks, passwords) are left out of the unit and listed, and
+// the driver exits 1; the folder's other tables are written.
+TEST_F(DriverOverSamples, RefusedTablesAreLeftOut)
 {
-    for (const char* folder : {"mtdemo", "encrypt"}) {
+    struct Case {
+        const char* folder;
+        std::vector<std::string> refused;
+        std::vector<std::string> written;
+    };
+    const Case cases[] = {
+        {"mtdemo",
+         {"CUSTOMER.DB", "EMPLOYEE.DB", "FILMS.DB", "KRENTAL.DB", "PAYMENT.DB", "RENTAL.DB", "STORE.DB", "TAXRATE.DB",
+          "VIDORDER.DB"},
+         {"AMOUNT"}},
+        {"encrypt", {"encrypted.db", "encrypted35.db", "encryptedmemo.db"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
         TUnitContents unit;
         std::string output;
-        EXPECT_EQ(Generate(folder, unit, output), 1) << folder;
-        EXPECT_NE(output.find("Table: "), std::string::npos) << output;
-        EXPECT_TRUE(unit.indexes.empty());
+        EXPECT_EQ(Generate(c.folder, unit, output), 1);
+        EXPECT_EQ(unit.deleted, c.written);
+        for (const auto& table : c.refused) {
+            EXPECT_NE(output.find("\n" + table + ": "), std::string::npos) << table << "\n" << output;
+            EXPECT_FALSE(unit.named.count(table)) << table;
+        }
     }
 }
 

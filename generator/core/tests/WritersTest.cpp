@@ -201,7 +201,7 @@ TEST(Progress, OnePassPerWriterAndTheMeterHiddenAtTheEnd)
     auto run = GenerateFor(SalesEngine(), {"CLIENTES.DB", "LOG.DB", "PEDIDOS.DB"});
     const std::vector<std::string> pass = {"0/2 CLIENTES.DB", "1/2 LOG.DB", "2/2 PEDIDOS.DB"};
     std::vector<std::string> expected;
-    for (int i = 0; i < 4; ++i)  // Idx, PassarPack, CreateRI, CreateVC
+    for (int i = 0; i < 5; ++i)  // reading, Idx, PassarPack, CreateRI, CreateVC
         expected.insert(expected.end(), pass.begin(), pass.end());
     EXPECT_EQ(run->Recorder.Progress, expected);
     EXPECT_EQ(run->Recorder.HideProgressCount, 1);

@@ -1,0 +1,248 @@
+// The generated program must never delete what it does not re-create. Each folder of the shared
+// sample tables, and one of our own fixture tables, is damaged one way at a time (files cut
+// short, header and .VAL bytes changed, companions swapped with another table's, a .VAL made
+// stale), and the generator runs over the whole folder. For every variant, every table the
+// unit's Del_IDX_RI deletes gets an AddIndex line for each index file it has and all the checks
+// and rules it had; a table that is not deleted is named in the failure message, appears in no
+// block, and the run reports failure.
+#include "generator/core/Generator.h"
+#include "generator/core/PascalText.h"
+#include "generator/core/TableFiles.h"
+#include "generator/core/tests/UnitContents.h"
+#include "platform/dbengine/ParadoxFixture.h"
+#include "platform/rtl/SysCalls.h"
+#include "platform/rtl/TextFile.h"
+#include "platform/testsupport/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <random>
+
+namespace tavirexo::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Upper(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return s;
+}
+
+std::string Stem(const std::string& file) { return Upper(fs::path(file).stem().string()); }
+std::string Ext(const fs::path& file) { return Upper(file.extension().string()); }
+
+bool IsIndexFile(const fs::path& file)
+{
+    const std::string ext = Ext(file);
+    if (ext == ".PX")
+        return true;
+    return ext.size() == 4 && ext[1] == 'X' && (ext[2] == 'G' || std::isxdigit(static_cast<unsigned char>(ext[2]))) &&
+           std::isalnum(static_cast<unsigned char>(ext[3]));
+}
+
+// The files the engine reads: tables, their indexes and their checks.
+bool ReadByTheEngine(const fs::path& file) { return Ext(file) == ".DB" || Ext(file) == ".VAL" || IsIndexFile(file); }
+
+// Index files of each table stem in the folder.
+std::map<std::string, int> IndexFileCounts(const fs::path& dir)
+{
+    std::map<std::string, int> counts;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (IsIndexFile(entry.path()))
+            ++counts[Stem(entry.path().filename().string())];
+    return counts;
+}
+
+struct TRun {
+    bool ok = false;
+    std::string error;
+    bool written = false;
+    TUnitContents unit;
+};
+
+TRun Generate(const fs::path& dir, const fs::path& out)
+{
+    fs::remove(out / "Indexar.Pas");
+    TGenerationInput input;
+    input.Directory = dir.string();
+    input.Tables = TableFiles(dir);
+    input.IsPortuguese = 0;
+    input.OutputDirectory = out;
+    TGeneratorServices services;
+    TRun run;
+    services.ShowError = [&run](const std::string& message) { run.error += message + "\n"; };
+    run.ok = TIndexarGenerator(input, services).Generate();
+    run.written = fs::exists(out / "Indexar.Pas");
+    if (run.written)
+        run.unit = ParseUnit(rtl::ReadAnsiLines(out / "Indexar.Pas"));
+    return run;
+}
+
+// One way of damaging the folder: the file it changes and its new bytes (a swap copies another
+// table's file over it).
+struct TVariant {
+    std::string what;
+    std::string file;
+    std::string bytes;
+};
+
+class DamagedTables : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override
+    {
+        const std::string folder = GetParam();
+        if (folder == "fixture") {
+            paradoxfixture::WriteSamples(dir_.path());
+        } else {
+            const fs::path source = testsupport::sharedSamples() / folder;
+            if (!fs::is_directory(source))
+                GTEST_SKIP() << "sample tables not found at " << source;
+            for (const auto& entry : fs::directory_iterator(source))
+                if (entry.is_regular_file() && ReadByTheEngine(entry.path()))
+                    fs::copy_file(entry.path(), dir_ / entry.path().filename());
+        }
+        for (const auto& entry : fs::directory_iterator(dir_.path()))
+            files_.push_back(entry.path().filename().string());
+        std::sort(files_.begin(), files_.end());
+        tables_ = TableFiles(dir_.path());
+        baseline_ = Generate(dir_.path(), out_.path());
+        ASSERT_TRUE(baseline_.ok) << baseline_.error;
+        // Tables that share a rule: damage to one may change what is read of the other.
+        for (const auto& [table, rules] : baseline_.unit.rules) {
+            for (const auto& rule : rules) {
+                std::string other = rule.substr(rule.find(" -> ") + 4);
+                other = other.substr(0, std::min(other.find(" cascade"), other.find(" restrict")));
+                linked_[Stem(table)].insert(Stem(other));
+            }
+        }
+        for (const auto& [a, others] : std::map(linked_)) {
+            for (const auto& b : others)
+                linked_[b].insert(a);
+        }
+    }
+
+    std::vector<TVariant> Variants()
+    {
+        std::vector<TVariant> variants;
+        std::mt19937 random(std::hash<std::string>{}(GetParam()));
+        for (const auto& file : files_) {
+            const std::string bytes = testsupport::readFile(dir_ / file);
+            const bool val = Ext(file) == ".VAL";
+            std::size_t region = bytes.size();
+            if (!val && bytes.size() >= 4)
+                region = std::min<std::size_t>(bytes.size(), static_cast<std::uint8_t>(bytes[2]) |
+                                                                 static_cast<std::uint8_t>(bytes[3]) << 8);
+            // Cut short: nothing left, inside the fixed header, inside the names, one byte short.
+            std::vector<std::size_t> cuts = {0, 1, 0x20, 0x58, 0x78, region / 2, region - 1, bytes.size() - 1};
+            for (std::size_t at = 3; at < region; at += 211)
+                cuts.push_back(at);
+            for (std::size_t cut : cuts)
+                if (cut < bytes.size())
+                    variants.push_back({"cut at " + std::to_string(cut), file, bytes.substr(0, cut)});
+            // Bytes changed where the engine reads them.
+            for (int trial = 0; trial < (val ? 60 : 16) && region > 0; ++trial) {
+                std::string damaged = bytes;
+                const std::size_t at = random() % region;
+                damaged[at] = static_cast<char>(damaged[at] ^ (1 + random() % 255));
+                variants.push_back({"byte " + std::to_string(at) + " changed", file, damaged});
+            }
+            // Another table's companion of the same kind in its place.
+            const bool px = Ext(file) == ".PX";
+            for (const auto& other : files_) {
+                if (Stem(other) == Stem(file) || Ext(other) == ".DB" || Ext(file) == ".DB")
+                    continue;
+                const bool sameKind = px    ? Ext(other) == ".PX"
+                                      : val ? Ext(other) == ".VAL"
+                                            : IsIndexFile(other) && Ext(other) != ".PX";
+                if (sameKind) {
+                    variants.push_back({"swapped with " + other, file, testsupport::readFile(dir_ / other)});
+                    break;
+                }
+            }
+            // A .VAL older than its table: the table's change count moved on.
+            if (Ext(file) == ".DB" && bytes.size() > 0x2E) {
+                std::string newer = bytes;
+                newer[0x2E] = static_cast<char>(newer[0x2E] + 1);
+                variants.push_back({"change count moved on", file, newer});
+            }
+        }
+        return variants;
+    }
+
+    void Check(const TVariant& variant, const TRun& run)
+    {
+        SCOPED_TRACE(GetParam() + "/" + variant.file + " " + variant.what);
+        const auto indexFiles = IndexFileCounts(dir_.path());
+        std::set<std::string> deleted;
+        for (const auto& base : run.unit.deleted)
+            deleted.insert(Upper(base));
+        const std::string damaged = Stem(variant.file);
+        if (!run.written) {
+            // Nothing written, nothing the user's program could delete; the run must still fail.
+            EXPECT_FALSE(run.ok);
+            EXPECT_FALSE(run.error.empty());
+            return;
+        }
+        for (const auto& table : tables_) {
+            const std::string stem = Stem(table);
+            if (!deleted.count(stem)) {
+                // Left out: named in the failure, in no block of the unit.
+                EXPECT_FALSE(run.ok) << table;
+                EXPECT_NE(run.error.find(table + ": "), std::string::npos) << table << "\n" << run.error;
+                EXPECT_FALSE(run.unit.named.count(table)) << table;
+                continue;
+            }
+            const auto files = indexFiles.find(stem);
+            EXPECT_GE(run.unit.indexes.count(table) ? run.unit.indexes.at(table).size() : 0u,
+                      files == indexFiles.end() ? 0u : static_cast<std::size_t>(files->second))
+                << table << ": an index file it deletes is not re-created";
+            auto entries = [](const std::map<std::string, Lines>& map, const std::string& key) {
+                auto it = map.find(key);
+                return it == map.end() ? Lines{} : it->second;
+            };
+            const bool touched = stem == damaged || (linked_.count(damaged) && linked_.at(damaged).count(stem));
+            if (!touched) {
+                EXPECT_EQ(entries(run.unit.indexes, table), entries(baseline_.unit.indexes, table)) << table;
+                EXPECT_EQ(entries(run.unit.rules, table), entries(baseline_.unit.rules, table)) << table;
+                EXPECT_EQ(entries(run.unit.checks, table), entries(baseline_.unit.checks, table)) << table;
+            } else {
+                EXPECT_EQ(entries(run.unit.rules, table).size(), entries(baseline_.unit.rules, table).size()) << table;
+                EXPECT_EQ(entries(run.unit.checks, table).size(), entries(baseline_.unit.checks, table).size())
+                    << table;
+            }
+        }
+    }
+
+    testsupport::TempDir dir_{"damaged"};
+    testsupport::TempDir out_{"out"};
+    std::vector<std::string> files_;
+    std::vector<std::string> tables_;
+    TRun baseline_;
+    std::map<std::string, std::set<std::string>> linked_;  // table stem -> stems it shares a rule with
+};
+
+TEST_P(DamagedTables, EveryTableDeletedIsRecreatedInFull)
+{
+    // The files written are thrown away: thousands of runs need not wait for the disk.
+    rtl::SysCalls calls;
+    calls.fsync = [](int) { return 0; };
+    rtl::ScopedSysCalls noSync(calls);
+    for (const auto& variant : Variants()) {
+        const fs::path file = dir_ / variant.file;
+        const std::string original = testsupport::readFile(file);
+        dir_.write(variant.file, variant.bytes);
+        Check(variant, Generate(dir_.path(), out_.path()));
+        dir_.write(variant.file, original);
+        if (HasFailure())
+            break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, DamagedTables, ::testing::Values("fixture", "areas", "db", "fields", "joins"));
+
+}  // namespace
+}  // namespace tavirexo::testing

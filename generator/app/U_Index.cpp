@@ -19,8 +19,9 @@
 #include "platform/controls/TabbedNotebook.h"
 
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QCloseEvent>
-#include <QDesktopServices>
+#include <QProcess>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -32,6 +33,9 @@
 #include <QStyle>
 #include <QTextBrowser>
 #include <QUrl>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <iterator>
 #include <memory>
 
@@ -60,6 +64,17 @@ constexpr int kTop = controls::TMSOfficeCaption::BarHeight;
 
 }  // namespace
 
+QString StartFolderNotice(int error, const QString& start)
+{
+    if (error == ENOENT)
+        return QString::fromUtf8("A pasta atual não existe mais; começando em %1.").arg(start);
+    if (error == ERANGE || error == ENAMETOOLONG)
+        return QString::fromUtf8("O caminho da pasta atual é mais longo do que o sistema permite; começando em %1.")
+            .arg(start);
+    return QString::fromUtf8("A pasta atual não pode ser lida (%1); começando em %2.")
+        .arg(QString::fromLocal8Bit(std::strerror(error)), start);
+}
+
 QString ProgramFile()
 {
     return programFileOverride().isEmpty() ? QCoreApplication::applicationFilePath() : programFileOverride();
@@ -79,7 +94,7 @@ TFrm_Indexar::TFrm_Indexar(QWidget* parent) : QMainWindow(parent)
     setProperty("HelpContext", 1);
     buildControls();
     buildMenus();
-    OnOpenHelp = [](const QString& file) { return QDesktopServices::openUrl(QUrl::fromLocalFile(file)); };
+    OnOpenHelp = [this](const QString& file) { return LaunchHelp(file); };
     OnTerminate = [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); };
     vcl::GuardEvent([this] { FormCreate(); });
     // Fixed single border: the window keeps the designed size. Centred on the screen.
@@ -143,7 +158,9 @@ void TFrm_Indexar::buildControls()
     ListBox1 = new QListWidget(aliases);
     ListBox1->setObjectName("ListBox1");
     ListBox1->setGeometry(4, 4, 286, 140);
-    ListBox1->setSortingEnabled(true);
+    // Sorted by reloadAliases, once per fill: a sorting list box sorts at every insertion. One
+    // line each: laying out 100 000 aliases must not measure every one.
+    ListBox1->setUniformItemSizes(true);
     ListBox1->installEventFilter(this);
 
     DriveComboBox1 = new vcl::TDriveComboBox(client);
@@ -255,6 +272,16 @@ bool TFrm_Indexar::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == FileListBox1->viewport() && event->type() == QEvent::MouseMove)
         vcl::GuardEvent([this] { FileListBox1MouseMove(); });
+    if (watched == ListBox1 && event->type() == QEvent::KeyPress) {
+        // With no alias selected, the first arrow key selects the current one (the first when
+        // there is none), as the class library's list box does; Qt would move past it.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Down || key == Qt::Key_Up) && ListBox1->count() > 0 &&
+            ListBox1->selectedItems().isEmpty()) {
+            ListBox1->setCurrentRow(std::max(ListBox1->currentRow(), 0), QItemSelectionModel::ClearAndSelect);
+            return true;
+        }
+    }
     if (watched == ListBox1 && event->type() == QEvent::KeyRelease)
         vcl::GuardEvent([this] { ListBox1KeyUp(); });
     return QMainWindow::eventFilter(watched, event);
@@ -262,6 +289,7 @@ bool TFrm_Indexar::eventFilter(QObject* watched, QEvent* event)
 
 void TFrm_Indexar::closeEvent(QCloseEvent* event)
 {
+    cancelRequested_ = generating_;
     QMainWindow::closeEvent(event);
     if (event->isAccepted())
         vcl::GuardEvent([this] { terminate(); });
@@ -278,11 +306,11 @@ void TFrm_Indexar::keyPressEvent(QKeyEvent* event)
 
 void TFrm_Indexar::FormCreate()
 {
-    // The lists start in the current folder; when it cannot be used they started at home: say why.
+    // The lists start in the current folder; when it cannot be used they started at home: say
+    // why, once the language is known.
     QString why;
-    vcl::StartDirectory(&why);
-    if (!why.isEmpty())
-        vcl::ShowMessage(why);
+    int startError = 0;
+    const QString start = vcl::StartDirectory(&why, &startError);
     reloadAliases();
     // Hints show after 100 ms and stay 10 s (the balloon hides them).
     controls::TBalloonHint::SetHintPause(100);
@@ -290,16 +318,30 @@ void TFrm_Indexar::FormCreate()
     ProgramDir = QFileInfo(ProgramFile()).absolutePath() + '/';
     LoadLanguage();
     HelpFile = ProgramDir + (IsPortuguese == 1 ? "Tavirexo.Hlp" : "Tavirelo.Hlp");
+    if (startError != 0)
+        vcl::ShowMessage(IsPortuguese == 1 ? StartFolderNotice(startError, start) : why);
     enableGerar();
 }
 
+// The session's aliases, sorted. Filled in one go and only when they changed: the page switch
+// that reloads them must not rebuild a list of 100 000 aliases every time. Either way the
+// selection is cleared, as a reload does.
 void TFrm_Indexar::reloadAliases()
 {
     std::vector<std::string> names;
-    ListBox1->clear();
     dbengine::Session().GetAliasNames(names);
-    for (const auto& name : names)
-        ListBox1->addItem(QString::fromStdString(name));
+    if (names != aliasNames_) {
+        QStringList items;
+        items.reserve(static_cast<qsizetype>(names.size()));
+        for (const auto& name : names)
+            items << QString::fromStdString(name);
+        std::sort(items.begin(), items.end());
+        ListBox1->clear();
+        ListBox1->addItems(items);
+        aliasNames_ = std::move(names);
+    }
+    ListBox1->clearSelection();
+    ListBox1->setCurrentRow(-1, QItemSelectionModel::NoUpdate);
 }
 
 void TFrm_Indexar::enableGerar()
@@ -314,8 +356,24 @@ void TFrm_Indexar::terminate()
         OnTerminate();
 }
 
+// While a generation runs, only "&Cancelar" (and Escape, and closing) can be used: the event
+// loop runs between tables, and the lists, menus and "&Gerar" must not change under it.
+void TFrm_Indexar::setGenerating(bool on)
+{
+    generating_ = on;
+    cancelRequested_ = false;
+    for (QWidget* w : std::initializer_list<QWidget*>{TabbedNotebook1, DriveComboBox1, FileListBox1, menuBar()})
+        w->setEnabled(!on);
+    if (on)
+        BitBtn_Gerar->setEnabled(false);
+    else
+        enableGerar();
+}
+
 void TFrm_Indexar::BitBtn_GerarClick()
 {
+    if (generating_)
+        return;
     TGenerationInput input;
     input.Mode = TabbedNotebook1->PageIndex();
     input.Directory = FileListBox1->Directory().toStdString();
@@ -327,9 +385,17 @@ void TFrm_Indexar::BitBtn_GerarClick()
 
     TGeneratorServices services;
     services.Now = Now;
+    // The meter and the event loop at most every 50 ms: painting the window for every table of
+    // every pass made it many times slower than the command line, and nothing could be clicked.
+    progressShown_.invalidate();
     services.ShowProgress = [this](int index, int last, const std::string& table) {
+        if (progressShown_.isValid() && progressShown_.elapsed() < ProgressInterval)
+            return;
         ShowProgress(index, last, QString::fromStdString(table));
+        QCoreApplication::processEvents();
+        progressShown_.start();
     };
+    services.Cancelled = [this] { return cancelRequested_; };
     services.HideProgress = [this] { NeatoMeter1->hide(); };
     services.SetScreenCursor = [](int cursor) { vcl::SetScreenCursor(cursor); };
     services.PtMessageDlg = [](const std::string& msg, TMsgDlgType type, TMsgDlgButtons buttons, int help) {
@@ -348,7 +414,14 @@ void TFrm_Indexar::BitBtn_GerarClick()
         Viewer->ShowLines(QString::fromStdString(baseCaption), items);
     };
     TIndexarGenerator generator(std::move(input), std::move(services));
-    generator.Generate();
+    setGenerating(true);
+    try {
+        generator.Generate();
+    } catch (...) {
+        setGenerating(false);
+        throw;
+    }
+    setGenerating(false);
 }
 
 void TFrm_Indexar::ShowProgress(int Index, int Last, const QString& TableName)
@@ -361,7 +434,13 @@ void TFrm_Indexar::ShowProgress(int Index, int Last, const QString& TableName)
     NeatoMeter1->repaint();
 }
 
-void TFrm_Indexar::BitBtn_CancelarClick() { terminate(); }
+void TFrm_Indexar::BitBtn_CancelarClick()
+{
+    if (generating_)
+        cancelRequested_ = true;
+    else
+        terminate();
+}
 void TFrm_Indexar::Sair1Click() { terminate(); }
 
 void TFrm_Indexar::TabbedNotebook1Change(QObject*, int NewTab, bool&)
@@ -450,6 +529,30 @@ void TFrm_Indexar::showHelpWindow(const QString& htmlFile)
     helpWindow_->show();
     helpWindow_->raise();
     helpWindow_->activateWindow();
+}
+
+bool TFrm_Indexar::LaunchHelp(const QString& htmlFile)
+{
+    // The launcher's answer comes when it ends: QDesktopServices only says it could be started.
+    auto* launcher = new QProcess(this);
+    const QPointer<TFrm_Indexar> self(this);
+    auto fallBack = [self, launcher, htmlFile] {
+        launcher->deleteLater();
+        if (self)
+            vcl::GuardEvent([&] { self->showHelpWindow(htmlFile); });
+    };
+    connect(launcher, &QProcess::finished, this, [launcher, fallBack](int exitCode, QProcess::ExitStatus status) {
+        if (exitCode != 0 || status != QProcess::NormalExit)
+            fallBack();
+        else
+            launcher->deleteLater();
+    });
+    connect(launcher, &QProcess::errorOccurred, this, [fallBack](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            fallBack();
+    });
+    launcher->start(HelpLauncher, {htmlFile});
+    return true;
 }
 
 QTextBrowser* TFrm_Indexar::HelpWindow() const

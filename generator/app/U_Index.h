@@ -6,9 +6,12 @@
 
 #include "platform/rtl/DateTime.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
+#include <string>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -40,6 +43,10 @@ class TFrm_Visualizar;
 extern int IsPortuguese;
 // The program's folder, ending with a separator; set when the main form is created.
 extern QString ProgramDir;
+
+// In Portuguese, why the lists start at `start` and not in the current folder (the file
+// controls say it in English): `error` is the system's error number about the current folder.
+QString StartFolderNotice(int error, const QString& start);
 
 // The program file whose folder ProgramDir is (tests point it into a temporary folder).
 QString ProgramFile();
@@ -95,9 +102,19 @@ public:
     std::function<bool(const QString& htmlFile)> OnOpenHelp;
     // The program's own help window, once it was needed.
     QTextBrowser* HelpWindow() const;
+    // OnOpenHelp's default: HelpLauncher with the page; when it cannot be started or ends with a
+    // failure (xdg-open answers "no method available" when no browser takes HTML), the page shows
+    // in the program's own help window.
+    bool LaunchHelp(const QString& htmlFile);
+    QString HelpLauncher = QStringLiteral("xdg-open");
     // Application.Terminate: the program ends once the current handler returns.
     std::function<void()> OnTerminate;
     bool Terminated() const { return terminated_; }
+    // A generation is running: "&Cancelar", Escape and closing the window stop it.
+    bool Generating() const { return generating_; }
+    // The least time between two progress updates of a generation, in milliseconds; each update
+    // paints the meter and runs the event loop (tests set 0 to see every table).
+    int ProgressInterval = 50;
 
     // Handlers.
     void FormCreate();
@@ -147,7 +164,12 @@ private:
     void enableGerar();
     void terminate();
     void showHelpWindow(const QString& htmlFile);
+    void setGenerating(bool on);
+    std::vector<std::string> aliasNames_;  // what ListBox1 was filled from
     bool terminated_ = false;
+    bool generating_ = false;
+    bool cancelRequested_ = false;
+    QElapsedTimer progressShown_;
     QPointer<QTextBrowser> helpWindow_;
 };
 

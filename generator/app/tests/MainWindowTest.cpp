@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QLabel>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -143,6 +144,38 @@ TEST(MainWindow, AliasPageReloadsTheAliasesAndClearsTheSelection)
     EXPECT_TRUE(form->ListBox1->selectedItems().isEmpty());
     form->Directorios1->trigger();
     EXPECT_EQ(form->TabbedNotebook1->PageIndex(), 0);
+
+    // Unchanged aliases are not filled again on the next switch; the selection is still cleared.
+    form->ListBox1->item(1)->setSelected(true);
+    const QListWidgetItem* first = form->ListBox1->item(0);
+    form->Aliases1->trigger();
+    EXPECT_EQ(form->ListBox1->item(0), first);
+    EXPECT_TRUE(form->ListBox1->selectedItems().isEmpty());
+}
+
+// Tabbing into the alias list and pressing Down picks the first alias, as the class library's
+// list box does, and the next Down the second.
+TEST(MainWindow, FirstArrowKeyInTheAliasListPicksTheFirstAlias)
+{
+    AppEnvironment env;
+    env.dir.write("um/UM.DB", "");
+    env.dir.write("dois/DOIS.DB", "");
+    env.WriteAliases("[UM]\r\nPATH=" + (env.dir / "um").string() + "\r\n[DOIS]\r\nPATH=" + (env.dir / "dois").string() +
+                     "\r\n");
+    auto form = env.CreateMainForm();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->TabbedNotebook1->SetPageIndex(1);
+    form->TabbedNotebook1->tabBar()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(form->ListBox1->hasFocus());
+    QTest::keyClick(form->ListBox1, Qt::Key_Down);
+    ASSERT_EQ(form->ListBox1->selectedItems().size(), 1);
+    EXPECT_EQ(form->ListBox1->selectedItems()[0]->text(), "DOIS");  // sorted: DOIS, UM
+    EXPECT_EQ(form->FileListBox1->Directory(), q(env.dir / "dois"));
+    QTest::keyClick(form->ListBox1, Qt::Key_Down);
+    EXPECT_EQ(form->ListBox1->selectedItems()[0]->text(), "UM");
+    EXPECT_EQ(form->FileListBox1->Directory(), q(env.dir / "um"));
 }
 
 TEST(MainWindow, GerarWritesTheFourFilesAndFillsTheViewer)
@@ -263,15 +296,31 @@ TEST(MainWindow, MenusAndButtons)
 
 TEST(MainWindow, StartsAtHomeWhenTheCurrentFolderCannotBeUsedAndSaysWhyOnce)
 {
-    // The reasons' texts are the file controls' (tested there); the window shows one, once.
-    for (auto kind : {testsupport::ScopedCurrentFolder::Kind::Removed, testsupport::ScopedCurrentFolder::Kind::TooLong}) {
+    // The English texts are the file controls' (tested there); the window shows one, once, in
+    // the program's language.
+    using Kind = testsupport::ScopedCurrentFolder::Kind;
+    struct Case {
+        Kind kind;
+        bool english;
+        QString portuguese;
+    } cases[] = {
+        {Kind::Removed, false, QString::fromUtf8("A pasta atual não existe mais; começando em %1.")},
+        {Kind::TooLong, false,
+         QString::fromUtf8("O caminho da pasta atual é mais longo do que o sistema permite; começando em %1.")},
+        {Kind::Removed, true, {}},
+        {Kind::TooLong, true, {}},
+    };
+    for (const auto& c : cases) {
         AppEnvironment env;
-        testsupport::ScopedCurrentFolder current(kind, env.dir.path());
+        if (c.english)
+            env.dir.write(std::filesystem::path(env.programFolder.filename()) / "LANGUAGE.INI",
+                          "[Language]\r\ndefault=0\r\n");
+        testsupport::ScopedCurrentFolder current(c.kind, env.dir.path());
         auto form = env.CreateMainForm();
         QString why;
         vcl::StartDirectory(&why);
         EXPECT_FALSE(why.isEmpty());
-        EXPECT_EQ(env.services.Messages(), QStringList{why});
+        EXPECT_EQ(env.services.Messages(), QStringList{c.english ? why : c.portuguese.arg(QDir::homePath())});
         EXPECT_EQ(form->DirectoryListBox1->Directory(), QDir::homePath());
         EXPECT_EQ(form->FileListBox1->Directory(), QDir::homePath());
     }
@@ -405,4 +454,34 @@ TEST(MainWindow, AnAliasWhosePathIsTooLongSaysSo)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, QString::fromStdString("Cannot change directory: " + tooLong + ": File name too long"));
     EXPECT_FALSE(form->BitBtn_Gerar->isEnabled());
+}
+
+// Help goes through the desktop's launcher; when it fails for any reason (it cannot be started,
+// or it answers "no method available" because no browser takes HTML), the program's own help
+// window shows the page.
+TEST(MainWindow, HelpShowsItsOwnWindowWhenTheLauncherFails)
+{
+    AppEnvironment env;
+    env.dir.write("bin/Tavirexo.html", "<html><head><title>Ajuda</title></head><body>Tabelas</body></html>");
+    const auto failing =
+        env.dir.write("xdg-open-falha", "#!/bin/sh\necho 'xdg-open: no method available' >&2\nexit 3\n");
+    const auto working = env.dir.write("xdg-open-certo", "#!/bin/sh\nexit 0\n");
+    for (const auto& script : {failing, working})
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    struct Case {
+        std::filesystem::path launcher;
+        bool ownWindow;
+    } cases[] = {{failing, true}, {env.dir / "nao-existe", true}, {working, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.launcher.filename().string());
+        auto form = env.CreateMainForm();
+        TFrm_Indexar* f = form.get();
+        form->OnOpenHelp = [f](const QString& file) { return f->LaunchHelp(file); };
+        form->HelpLauncher = q(c.launcher);
+        form->Conteudo1->trigger();
+        // The launcher has ended once its process object is gone.
+        ASSERT_TRUE(QTest::qWaitFor([f] { return f->findChildren<QProcess*>().isEmpty(); }, 10000));
+        QApplication::processEvents();
+        EXPECT_EQ(form->HelpWindow() != nullptr && form->HelpWindow()->isVisible(), c.ownWindow);
+    }
 }

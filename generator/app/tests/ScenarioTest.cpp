@@ -1,14 +1,17 @@
 // A user's session with Tavirexo, with real mouse and key events, across the awkward cases:
 // a start from a folder that was removed, hints, an empty folder, odd names, many tables, a
 // table that cannot be read, the viewer, help without a browser, a folder that vanished, and
-// the end by closing the main window.
+// the end by closing the main window; and a long generation cancelled half-way.
 #include "generator/app/tests/AppTestSupport.h"
 
+#include "platform/dbengine/ParadoxFixture.h"
 #include "platform/testsupport/CurrentFolder.h"
 #include "platform/controls/BalloonHint.h"
+#include "platform/controls/NeatoMeter.h"
 #include "platform/vcl/FileCtrls.h"
 
 #include <QApplication>
+#include <QMenuBar>
 #include <QDir>
 #include <QPushButton>
 #include <QScrollBar>
@@ -77,13 +80,16 @@ TEST(Scenario, AUserSessionAcrossTheAwkwardCases)
     EXPECT_EQ(form->FileListBox1->count(), 5 + 40 + 1);
     ASSERT_TRUE(form->BitBtn_Gerar->isEnabled());
 
-    // "&Gerar" by mouse: the table that cannot be read is reported and nothing is written.
+    // "&Gerar" by mouse: the table that cannot be read is left out of the unit and named in the
+    // one error message; the other tables are written.
     QTest::mouseClick(form->BitBtn_Gerar, Qt::LeftButton);
     ASSERT_EQ(env.services.Messages().size(), 2);
     EXPECT_TRUE(env.services.Messages().last().contains("QUEBRADA.DB"));
-    EXPECT_FALSE(fs::exists(odd / "Indexar.Pas"));
+    ASSERT_TRUE(fs::exists(odd / "Indexar.Pas"));
+    EXPECT_EQ(testsupport::readFile(odd / "Indexar.Pas").find("QUEBRADA"), std::string::npos);
+    EXPECT_NE(testsupport::readFile(odd / "Indexar.Pas").find("_39.DB';"), std::string::npos);
     // Without it, after the folder is read again (Enter on it in the directory list), the
-    // generation goes through and the viewer opens.
+    // generation goes through without a message and the viewer opens.
     fs::remove(odd / "QUEBRADA.DB");
     form->DirectoryListBox1->setFocus();
     QTest::keyClick(form->DirectoryListBox1, Qt::Key_Return);
@@ -137,4 +143,77 @@ TEST(Scenario, AUserSessionAcrossTheAwkwardCases)
     ASSERT_TRUE(viewer.isVisible());
     EXPECT_TRUE(form->close());
     EXPECT_EQ(env.terminateCalls, 1);
+}
+
+// "&Gerar" over 2 000 tables, cancelled half-way through reading them, by a mouse click on
+// "&Cancelar" and then by Escape: the window stays usable while it runs (only "&Cancelar" is),
+// the four files of the previous generation stay as they were, nothing is shown, and the program
+// goes on.
+TEST(Scenario, CancelHalfWayLeavesThePreviousFiles)
+{
+    AppEnvironment env;
+    auto form = env.CreateMainForm();
+    const fs::path folder = env.dir / "duas mil";
+    paradoxfixture::WriteNumberedTables(folder, 2000);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->DirectoryListBox1->SetDirectory(q(folder));
+    ASSERT_EQ(form->FileListBox1->count(), 2000);
+    QTest::mouseClick(form->BitBtn_Gerar, Qt::LeftButton);
+    const char* const names[] = {"Indexar.Pas", "u_index.Pas", "IndexAll.DPR", "u_index.dfm"};
+    std::vector<std::string> previous;
+    for (auto name : names)
+        previous.push_back(testsupport::readFile(folder / name));
+    env.viewer.hide();
+    const auto shown = env.services.Messages().size() + env.boxes.size();
+    // Every table updates the meter and runs the event loop, so the half-way point is seen
+    // however fast the machine reads.
+    form->ProgressInterval = 0;
+
+    for (bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "Escape" : "mouse");
+        // Another clock: a generation that went through would change every text file's date line.
+        form->Now = [] { return rtl::EncodeDate(2027, 1, 2) + rtl::EncodeTime(3, 4, 5, 0); };
+        bool cancelled = false, othersDisabled = false, laterPass = false;
+        int updates = 0, last = -1;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (cancelled || !form->Generating() || !form->NeatoMeter1->isVisible())
+                return;
+            ++updates;
+            laterPass |= form->NeatoMeter1->Completed() < last;
+            last = form->NeatoMeter1->Completed();
+            // Half-way through the first pass, reading the tables.
+            if (!laterPass && form->NeatoMeter1->Total() == 1999 && last >= 1000) {
+                othersDisabled = !form->FileListBox1->isEnabled() && !form->BitBtn_Gerar->isEnabled() &&
+                                 !form->menuBar()->isEnabled() && form->BitBtn_Cancelar->isEnabled();
+                cancelled = true;
+                if (byKey)
+                    QTest::keyClick(form.get(), Qt::Key_Escape);
+                else
+                    QTest::mouseClick(form->BitBtn_Cancelar, Qt::LeftButton);
+            }
+        });
+        watch.start(1);
+        QTest::mouseClick(form->BitBtn_Gerar, Qt::LeftButton);
+        watch.stop();
+        ASSERT_TRUE(cancelled) << updates << " updates";
+        EXPECT_TRUE(othersDisabled);
+        for (std::size_t i = 0; i < std::size(names); ++i)
+            EXPECT_EQ(testsupport::readFile(folder / names[i]), previous[i]) << names[i];
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            const auto ext = entry.path().extension().string();
+            EXPECT_TRUE(ext != ".new" && ext != ".old") << entry.path();
+        }
+        EXPECT_EQ(env.services.Messages().size() + env.boxes.size(), shown);
+        EXPECT_FALSE(env.viewer.isVisible());
+        EXPECT_FALSE(form->NeatoMeter1->isVisible());
+        EXPECT_FALSE(form->Generating());
+        EXPECT_TRUE(form->BitBtn_Gerar->isEnabled());
+        EXPECT_TRUE(form->FileListBox1->isEnabled());
+        EXPECT_EQ(env.terminateCalls, 0);
+    }
+    // Not cancelled, the same click writes the new files.
+    QTest::mouseClick(form->BitBtn_Gerar, Qt::LeftButton);
+    EXPECT_NE(testsupport::readFile(folder / "Indexar.Pas"), previous[0]);
 }

@@ -1,6 +1,8 @@
 // Development aid for pictures of the program's windows under Xvfb (scripts/screenshot.sh):
 // shows one of them, the way the program would, without a person at the keyboard.
 //   tavirexo-showcase viewer FOLDER   generates on the tables of FOLDER and shows the viewer
+//   tavirexo-showcase progress FOLDER starts generating on FOLDER (many tables: a picture
+//                                     taken meanwhile shows the meter)
 //   tavirexo-showcase about|about-en|bde|message
 #include "generator/app/PtMsgDlg.h"
 #include "generator/app/U_Index.h"
@@ -44,6 +46,12 @@ int main(int argc, char** argv)
         viewer.UpdateLineCaption();
         return app.exec();
     }
+    if (what == "progress" && argc > 2) {
+        form.show();
+        form.DirectoryListBox1->SetDirectory(argv[2]);
+        QTimer::singleShot(300, &form, [&form] { form.BitBtn_GerarClick(); });
+        return app.exec();
+    }
     if (what == "about" || what == "about-en") {
         if (what == "about-en")
             IsPortuguese = 0;
@@ -59,6 +67,7 @@ int main(int argc, char** argv)
                                               "seguinte erro é Table is busy.\nTable: /dados/PEDIDOS.DB"),
                             TMsgDlgType::mtError, Buttons({mbOK, mbHelp}), 0);
     }
-    std::fprintf(stderr, "usage: tavirexo-showcase viewer FOLDER | about | about-en | bde | message\n");
+    std::fprintf(stderr,
+                 "usage: tavirexo-showcase viewer FOLDER | progress FOLDER | about | about-en | bde | message\n");
     return 2;
 }

@@ -1,0 +1,167 @@
+// Figures of Tavirexo's window beside its command-line driver, one line each. Run it with
+// QT_QPA_PLATFORM=offscreen.
+//
+//   tavirexo_window_bench [TAVIREXO-GEN]
+//
+// - generation over 10 000 tables (each keyed, with a secondary index): tavirexo-gen in its own
+//   process, then the window's "&Gerar" (progress, viewer and all), and their ratio;
+// - start-up: from creating the main window to its first paint, with no aliases and with
+//   100 000 and 200 000 of them, each in a fresh process (the engine keeps a parsed alias file),
+//   the median of three, and the ratio to the bare window.
+#include "generator/app/U_Index.h"
+#include "generator/app/U_IndexV.h"
+#include "platform/dbengine/ParadoxFixture.h"
+#include "platform/vcl/FileCtrls.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using namespace tavirexo;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// Runs a program to its end, its standard output into `output` when given; its exit code, or -1.
+int run(const std::vector<std::string>& args, const fs::path& output = {})
+{
+    std::vector<char*> argv;
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    if (!output.empty())
+        ::posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void generation(const fs::path& work, const std::string& driver)
+{
+    const fs::path tables = work / "tables";
+    paradoxfixture::WriteNumberedTables(tables, 10000);
+    fs::create_directories(work / "out");
+    ::setenv("TAVIREXO_ALIASES", (work / "none.ini").c_str(), 1);
+
+    // The driver, best of three (its files go elsewhere, so the folder's listing stays the same).
+    double driverSeconds = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        const auto start = Clock::now();
+        const int rc = run({driver, "--dir", tables.string(), "--lang", "pt", "--out", (work / "out").string()});
+        driverSeconds = std::min(driverSeconds, secondsSince(start));
+        if (rc != 0) {
+            std::printf("generation: tavirexo-gen exited with %d\n", rc);
+            return;
+        }
+    }
+
+    // The window, best of three: "&Gerar" as a click runs it, the viewer filled at the end.
+    TFrm_Indexar form;
+    TFrm_Visualizar viewer;
+    form.Viewer = &viewer;
+    form.show();
+    form.DirectoryListBox1->SetDirectory(QString::fromStdString(tables.string()));
+    QApplication::processEvents();
+    double windowSeconds = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        const auto start = Clock::now();
+        form.BitBtn_GerarClick();
+        QApplication::processEvents();
+        windowSeconds = std::min(windowSeconds, secondsSince(start));
+    }
+    std::printf("generation of 10000 tables: tavirexo-gen %.3f s, window %.3f s (%d viewer lines), "
+                "window / tavirexo-gen %.2f\n",
+                driverSeconds, windowSeconds, viewer.ListBox1->count(), windowSeconds / driverSeconds);
+}
+
+// In a fresh process: from creating the main window to its first paint, in milliseconds.
+int startupChild()
+{
+    QElapsedTimer clock;
+    clock.start();
+    TFrm_Indexar form;
+    form.show();
+    QApplication::processEvents();
+    std::printf("%.3f %d\n", static_cast<double>(clock.nsecsElapsed()) / 1e6, form.ListBox1->count());
+    return 0;
+}
+
+double startupMedian(const std::string& self, const fs::path& aliases, int& listed)
+{
+    std::vector<double> times;
+    for (int i = 0; i < 3; ++i) {
+        const fs::path result = aliases.parent_path() / "startup.txt";
+        ::setenv("TAVIREXO_ALIASES", aliases.c_str(), 1);
+        if (run({self, "--startup"}, result) != 0)
+            return -1;
+        std::ifstream in(result);
+        double ms = 0;
+        in >> ms >> listed;
+        times.push_back(ms);
+    }
+    std::sort(times.begin(), times.end());
+    return times[1];
+}
+
+void startup(const fs::path& work, const std::string& self)
+{
+    double bare = 0;
+    for (int count : {0, 100000, 200000}) {
+        const fs::path file = work / ("aliases-" + std::to_string(count) + ".ini");
+        {
+            std::ofstream out(file, std::ios::binary);
+            for (int i = 0; i < count; ++i)
+                out << "[ALIAS" << i << "]\r\nTYPE=STANDARD\r\nPATH=/data/alias/" << i << "\r\n";
+        }
+        int listed = 0;
+        const double ms = startupMedian(self, file, listed);
+        if (count == 0)
+            bare = ms;
+        std::printf("start-up with %d aliases: %.1f ms (%d listed), %.2f times the bare window\n", count, ms, listed,
+                    ms / bare);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const fs::path work = fs::temp_directory_path() / ("tavirexo-window-bench-" + std::to_string(::getpid()));
+    fs::create_directories(work / "bin");
+    SetProgramFile(QString::fromStdString((work / "bin" / "tavirexo").string()));
+    if (argc > 1 && std::string(argv[1]) == "--startup") {
+        const int rc = startupChild();
+        fs::remove_all(work);
+        return rc;
+    }
+    const std::string driver = argc > 1 ? argv[1] : TAVIREXO_GEN;
+    generation(work, driver);
+    startup(work, fs::canonical("/proc/self/exe").string());
+    fs::remove_all(work);
+    return 0;
+}

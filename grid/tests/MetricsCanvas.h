@@ -1,4 +1,4 @@
-// A measuring canvas with fixed metrics, so that sizes computed from texts are exact in tests.
+// Measuring canvases for tests: fixed metrics, and one that counts the characters measured.
 #pragma once
 
 #include "platform/vcl/Canvas.h"
@@ -16,4 +16,17 @@ protected:
 private:
     int charWidth_;
     int lineHeight_;
+};
+
+// Counts the characters measured, so a test can show the work grows with the text, not faster.
+class CountingCanvas : public vcl::TRecordingCanvas {
+public:
+    long long measured = 0;
+
+protected:
+    vcl::TSize doTextExtent(const QString& text) override
+    {
+        measured += text.size() + 1;
+        return vcl::TRecordingCanvas::doTextExtent(text);
+    }
 };

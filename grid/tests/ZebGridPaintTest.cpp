@@ -6,6 +6,7 @@
 
 #include "grid/ZebGridPaint.h"
 #include "grid/ZebHTML.h"
+#include "grid/tests/MetricsCanvas.h"
 
 #include "platform/vcl/AppServices.h"
 #include "platform/vcl/Canvas.h"
@@ -598,6 +599,49 @@ TEST_F(GridPaintTest, TessmarkCellsHaveAPlainTextAndASize)
 }  // namespace
 
 namespace {
+
+// Hostile cells: the characters measured per character of text stay the same as the text
+// doubles, whatever the cell holds (a quadratic layout would double them).
+TEST_F(GridPaintTest, HostileCellsCostWorkLinearInTheirLength)
+{
+    struct Case {
+        const char* what;
+        std::function<QString(int)> text;  // about n characters
+        bool wordWrap;
+    };
+    const QString acute = QString(QChar(0x0301));
+    const Case cases[] = {
+        {"tabs", [](int n) { return QString(n, QLatin1Char('\t')) + QStringLiteral("x"); }, false},
+        {"tabs between letters, wrapped", [](int n) { return QStringLiteral("a\t").repeated(n / 2); }, true},
+        {"tabs over lines", [](int n) { return QStringLiteral("\t\t\t\r\n").repeated(n / 5); }, false},
+        {"one long word, wrapped", [](int n) { return QString(n, QLatin1Char('w')); }, true},
+        {"short words, wrapped", [](int n) { return QStringLiteral("ab ").repeated(n / 3); }, true},
+        {"blanks, wrapped", [](int n) { return QString(n, QLatin1Char(' ')) + QStringLiteral("x"); }, true},
+        {"combining marks, wrapped", [&](int n) { return (QStringLiteral("e") + acute).repeated(n / 2); }, true},
+        {"deep markup",
+         [](int n) { return QStringLiteral("<B><I>").repeated(n / 12) + QStringLiteral("x") +
+                            QStringLiteral("</I></B>").repeated(n / 16); },
+         false},
+        {"tabs in markup", [](int n) { return QString(n, QLatin1Char('\t')) + QStringLiteral("</B>"); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        double perChar[2] = {0, 0};
+        const int sizes[2] = {1 << 13, 1 << 14};
+        for (int i = 0; i < 2; ++i) {
+            PaintGrid grid;
+            grid.SetWordWrap(c.wordWrap);
+            grid.SetMultilinecells(true);
+            const QString text = c.text(sizes[i]);
+            grid.SetCells(1, 1, text);
+            CountingCanvas canvas;
+            grid.PaintTo(canvas);
+            perChar[i] = double(canvas.measured) / double(text.size());
+        }
+        EXPECT_LT(perChar[1], perChar[0] * 1.2 + 1) << perChar[0] << " then " << perChar[1];
+        EXPECT_LT(perChar[1], 40.0);
+    }
+}
 
 // A person's session: an empty grid, then every kind of cell, moved through with keys and
 // clicks and painted each time through the widget's own paint event; a picture that vanishes,

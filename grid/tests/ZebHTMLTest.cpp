@@ -1,6 +1,7 @@
 // The Tessmark renderer on the recording canvas (every character 8 x 16): layout, drawing,
 // measuring, anchors, plain text and malformed markup.
 #include "grid/ZebHTML.h"
+#include "grid/tests/MetricsCanvas.h"
 
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/ImgList.h"
@@ -333,19 +334,6 @@ TEST(HtmlRender, ColourValues)
     EXPECT_GE(CommonControlsVersion(), 0x40046);
 }
 
-// Counts the characters measured, so a test can show the work grows with the text, not faster.
-class CountingCanvas : public TRecordingCanvas {
-public:
-    long long measured = 0;
-
-protected:
-    vcl::TSize doTextExtent(const QString& text) override
-    {
-        measured += text.size() + 1;
-        return TRecordingCanvas::doTextExtent(text);
-    }
-};
-
 TEST(HtmlRender, MalformedMarkupIsDrawnAsFarAsItGoes)
 {
     const QString deep = QStringLiteral("<B><FONT color=\"clred\" size=\"9\">").repeated(10000) + QStringLiteral("x") +
@@ -390,6 +378,42 @@ TEST(HtmlRender, MalformedMarkupIsDrawnAsFarAsItGoes)
             EXPECT_EQ(canvas.Brush().Style(), vcl::bsSolid);
         }
     }
+}
+
+TEST(HtmlRender, IndentsAndSizesBeyondWhatCanBeDrawnAreHeld)
+{
+    // On the recording canvas and on pixels (the Qt font conversion), in every pass.
+    const char* texts[] = {
+        "<IND x=\"2147483647\">ab</B>",
+        "a<IND x=\"2147483647\">b<IND x=\"2147483647\">c</B>",
+        "<IND x=\"-2147483648\">ab</B>",
+        "<FONT size=\"2147483647\">ab</FONT>",
+        "<FONT size=\"-2147483648\">ab</FONT>",
+        "<FONT size=\"2147483647\"><IND x=\"2147483647\">ab ab ab</FONT>",
+    };
+    QImage image(60, 40, QImage::Format_ARGB32);
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        for (Mode mode : {Mode::Draw, Mode::Measure, Mode::HitTest}) {
+            TRecordingCanvas canvas;
+            const Result r = Render(canvas, QString::fromUtf8(text), {0, 0, 200, 100}, mode, 5, 5);
+            EXPECT_GE(r.xSize, 0);
+            EXPECT_LE(r.xSize, 32767);
+            vcl::TQtCanvas pixels(&image);
+            QString anchor, plain;
+            int xSize = 0, ySize = 0;
+            RenderHTMLCell(pixels, QString::fromUtf8(text), {0, 0, 60, 40}, nullptr, 5, 5, mode == Mode::HitTest,
+                           mode == Mode::Measure, false, 1.0, vcl::clBlue, anchor, plain, xSize, ySize);
+            EXPECT_LE(xSize, 32767);
+        }
+    }
+    vcl::TFont font;
+    font.SetSize(2147483647);
+    EXPECT_EQ(font.Height(), -4096);
+    font.SetSize(-2147483647 - 1);
+    EXPECT_EQ(font.Height(), 4096);
+    font.SetHeight(-2147483647 - 1);
+    EXPECT_EQ(font.ToQFont(600).pixelSize(), 4096 * 600 / 96);
 }
 
 TEST(HtmlRender, WorkGrowsLinearlyWithTheText)

@@ -2,6 +2,7 @@
 #include "platform/vcl/Canvas.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace vcl {
 
@@ -144,26 +145,64 @@ QStringList splitLines(const QString& text)
     return lines;
 }
 
-// Tab stops every eight average character widths.
+// Tab stops every eight average character widths. Each piece between tabs is measured once and
+// the widths added up, so a line of many tabs costs no more than its length.
 QString expandTabs(TCanvas& canvas, const QString& line)
 {
     const int space = std::max(1, canvas.TextWidth(QStringLiteral(" ")));
     const int stop = std::max(1, 8 * canvas.TextWidth(QStringLiteral("x")));
     QString out;
-    for (QChar c : line) {
-        if (c == QLatin1Char('\t')) {
-            const int w = canvas.TextWidth(out);
-            const int next = (w / stop + 1) * stop;
-            out += QString(std::max(1, (next - w + space - 1) / space), QLatin1Char(' '));
-        } else {
-            out += c;
-        }
+    out.reserve(line.size());
+    long long w = 0;
+    qsizetype from = 0;
+    while (from <= line.size()) {
+        qsizetype tab = line.indexOf(QLatin1Char('\t'), from);
+        const QString piece = line.mid(from, (tab < 0 ? line.size() : tab) - from);
+        out += piece;
+        if (tab < 0)
+            break;
+        if (!piece.isEmpty())
+            w += canvas.TextWidth(piece);
+        const long long next = (w / stop + 1) * stop;
+        const long long spaces = std::max<long long>(1, (next - w + space - 1) / space);
+        out += QString(qsizetype(spaces), QLatin1Char(' '));
+        w += spaces * space;
+        from = tab + 1;
     }
     return out;
 }
 
+// Where a word too wide for the box is cut: after as many whole characters (a base character
+// with its marks, a surrogate pair) as fit, at least one; each character measured once.
+QStringList cutWord(TCanvas& canvas, const QString& word, int width, int& restWidth)
+{
+    QStringList pieces;
+    qsizetype start = 0;
+    long long used = 0;
+    qsizetype i = 0;
+    while (i < word.size()) {
+        qsizetype j = i + 1;
+        if (word[i].isHighSurrogate() && j < word.size() && word[j].isLowSurrogate())
+            ++j;
+        while (j < word.size() && word[j].isMark())
+            ++j;
+        const int cw = canvas.TextWidth(word.mid(i, j - i));
+        if (i > start && used + cw > width) {
+            pieces << word.mid(start, i - start);
+            start = i;
+            used = 0;
+        }
+        used += cw;
+        i = j;
+    }
+    pieces << word.mid(start);
+    restWidth = int(std::min<long long>(used, INT_MAX));
+    return pieces;
+}
+
 // Word breaks: at blanks; a word wider than the box is broken between characters only as an
-// edit control does it (DT_EDITCONTROL), else it overflows.
+// edit control does it (DT_EDITCONTROL), else it overflows. Widths of words and blanks are
+// added up rather than measuring the line again for every word.
 void wrapLine(TCanvas& canvas, const QString& line, int width, bool editControl, QStringList& wrapped)
 {
     if (line.isEmpty()) {
@@ -171,6 +210,7 @@ void wrapLine(TCanvas& canvas, const QString& line, int width, bool editControl,
         return;
     }
     QString cur;
+    long long curWidth = 0;
     int i = 0;
     while (i < line.size()) {
         int j = i;
@@ -180,27 +220,32 @@ void wrapLine(TCanvas& canvas, const QString& line, int width, bool editControl,
         while (k < line.size() && line[k] == QLatin1Char(' '))
             ++k;
         const QString word = line.mid(i, j - i);
+        const int wordWidth = word.isEmpty() ? 0 : canvas.TextWidth(word);
         if (cur.isEmpty()) {
             cur = word;
-        } else if (canvas.TextWidth(cur + word) > width) {
+            curWidth = wordWidth;
+        } else if (curWidth + wordWidth > width) {
             QString trimmed = cur;
             while (trimmed.endsWith(QLatin1Char(' ')))
                 trimmed.chop(1);
             wrapped << trimmed;
             cur = word;
+            curWidth = wordWidth;
         } else {
             cur += word;
+            curWidth += wordWidth;
         }
-        if (editControl) {
-            while (canvas.TextWidth(cur) > width && cur.size() > 1) {
-                int n = 1;
-                while (n < cur.size() && canvas.TextWidth(cur.left(n + 1)) <= width)
-                    ++n;
-                wrapped << cur.left(n);
-                cur = cur.mid(n);
-            }
+        if (editControl && curWidth > width && cur.size() > 1) {
+            int rest = 0;
+            QStringList pieces = cutWord(canvas, cur, width, rest);
+            cur = pieces.takeLast();
+            curWidth = rest;
+            wrapped << pieces;
         }
-        cur += line.mid(j, k - j);
+        if (k > j) {
+            cur += line.mid(j, k - j);
+            curWidth += canvas.TextWidth(line.mid(j, k - j));
+        }
         i = k;
     }
     while (cur.endsWith(QLatin1Char(' ')) && !cur.trimmed().isEmpty())

@@ -41,6 +41,10 @@ TEST(CanvasDrawText, FollowsWin32Layout)
         {"an edit control hides a partial last line", "a\nb\nc", {0, 0, 40, 40}, DT_EDITCONTROL,
          {"0,0 a", "0,16 b"}, 48},
         {"tabs expand to eight characters", "a\tb", box, DT_EXPANDTABS, {"0,0 a       b"}, 16},
+        {"each tab goes to the next stop", "abcdefgh\tx\t\ty", {0, 0, 300, 40}, DT_EXPANDTABS,
+         {"0,0 abcdefgh        x               y"}, 16},
+        {"a cut keeps marks with their letter", QStringLiteral("abcde\u0301fg"), {0, 0, 40, 40},
+         DT_WORDBREAK | DT_EDITCONTROL, {QStringLiteral("0,0 abcd"), QStringLiteral("0,16 e\u0301fg")}, 32},
         {"prefixes are removed", "&File && more", box, DT_SINGLELINE, {"0,0 File & more"}, 16},
         {"no prefix keeps them", "&File", box, DT_SINGLELINE | DT_NOPREFIX, {"0,0 &File"}, 16},
     };

@@ -81,6 +81,9 @@ constexpr ColorName kColorNames[] = {
 constexpr int kSmallIcon = 16;
 constexpr int kLargeIcon = 32;
 constexpr qsizetype kMaxProblems = 8;
+// A line is no wider than a drawing coordinate can reach (X11's are 16-bit); an indent or a run of
+// words beyond it is held there rather than overflowing the positions.
+constexpr int kMaxLineWidth = 32767;
 
 bool isBlank(QChar c)
 {
@@ -327,7 +330,7 @@ private:
                     break;
                 }
                 }
-                width += w;
+                width = int(std::min<long long>((long long)width + w, kMaxLineWidth));
                 pos = wordEnd;
             }
             if (pos < limit && text_[pos] == QLatin1Char('<')) {
@@ -470,7 +473,7 @@ private:
                 bool ok = false;
                 const int x = attributes.Value(QLatin1StringView("x")).trimmed().toInt(&ok);
                 if (ok && x > width)
-                    width = x;
+                    width = std::min(x, kMaxLineWidth);
             } else if (startsNoCase(tag, QLatin1StringView("IMG"))) {
                 return image(pass, style, tag, box, line, width, lineHasContent);
             } else if (isSingle(tag)) {

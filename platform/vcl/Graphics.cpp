@@ -5,12 +5,14 @@
 
 #include <QImageReader>
 #include <QPainter>
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace vcl {
 
 namespace {
-// MulDiv of the platform: rounds half away from zero.
+// MulDiv of the platform: rounds half away from zero; -1 when the result does not fit.
 int mulDiv(int a, int b, int c)
 {
     if (c == 0)
@@ -19,8 +21,16 @@ int mulDiv(int a, int b, int c)
     long long q = p / c, r = p % c;
     if (2 * std::llabs(r) >= std::llabs((long long)c))
         q += ((p < 0) != (c < 0)) ? -1 : 1;
+    if (q < INT_MIN || q > INT_MAX)
+        return -1;
     return int(q);
 }
+
+// Font heights beyond what a page or screen can show are clamped, so that no size read from a
+// document overflows the conversions to points and device pixels.
+constexpr int kMaxFontPixels = 4096;
+
+int clampHeight(long long pixels) { return int(std::clamp<long long>(pixels, -kMaxFontPixels, kMaxFontPixels)); }
 }  // namespace
 
 // --- TFont -------------------------------------------------------------------------------
@@ -69,10 +79,16 @@ void TFont::SetName(const QString& name)
 
 int TFont::Size() const { return -mulDiv(height_, 72, pixelsPerInch_); }
 
-void TFont::SetSize(int points) { SetHeight(-mulDiv(points, pixelsPerInch_, 72)); }
+void TFont::SetSize(int points)
+{
+    // Rounded half away from zero as MulDiv does, in 64 bits.
+    const long long scaled = (long long)points * pixelsPerInch_;
+    SetHeight(clampHeight(-(scaled >= 0 ? (scaled + 36) / 72 : (scaled - 36) / 72)));
+}
 
 void TFont::SetHeight(int pixels)
 {
+    pixels = clampHeight(pixels);
     if (height_ != pixels) {
         height_ = pixels;
         changed();

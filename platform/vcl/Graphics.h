@@ -6,8 +6,8 @@
 // implicitly shared images, so copies are cheap and never alias a freed bitmap.
 //
 // Differences on Linux: a font's Size is in points and its Height in pixels at the
-// font's PixelsPerInch (96 unless set); there is no palette and no device-dependent
-// bitmap, every bitmap is a 32-bit QImage.
+// font's PixelsPerInch (96 unless set), held within 4096 pixels either way; there is no
+// palette and no device-dependent bitmap, every bitmap is a 32-bit QImage.
 #pragma once
 
 #include "platform/vcl/Colors.h"

@@ -704,6 +704,9 @@ private:
     std::vector<int> printColWidths_;
     std::unique_ptr<vcl::TCanvas> printMeasureCanvas_;
     int printMeasureDpi_ = 0;
+    // The pages the preview laid out, kept while the grid and the page settings stay the same.
+    struct PrintLayout;
+    std::shared_ptr<PrintLayout> printLayout_;
 
 protected:
     // Every graphic the grid makes comes from here (tests count them).

@@ -24,6 +24,9 @@
 #include "platform/vcl/LometricCanvas.h"
 #include "platform/vcl/Printers.h"
 
+#include <QByteArray>
+#include <QDataStream>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -62,8 +65,35 @@ private:
 
 }  // namespace
 
+// What a counting run learns about the pages, so that drawing one page of a preview lays out
+// that page alone: the column widths and fit, the row heights, and where each page starts.
+struct TZebStringGrid::PrintLayout {
+    struct PageStart {
+        int col = 0;  // the band's first column
+        int row = 0;  // the first row below the header
+        int pageInBand = 0;
+        int band = 0;
+    };
+    QByteArray key;  // the grid and settings it was laid out from
+    int total = 0;
+    int rowGap = 0;
+    double fitScale = 1.0;
+    bool severalBands = false;
+    bool unscaledHeightsKnown = false;
+    std::vector<int> widths, usedHeights, unscaledHeights;
+    std::vector<PageStart> pages;
+};
+
 class ZebGridPrintRun {
 public:
+    using Layout = TZebStringGrid::PrintLayout;
+    // Everything a layout depends on that can be read cheaply: the page settings, the paper,
+    // the range, the measuring canvas, the store's content stamp, the columns' widths and order.
+    static QByteArray LayoutKey(TZebStringGrid& grid, vcl::TCanvas& measure);
+    // Counting: notes the layout; drawing a preview page: starts from a noted layout.
+    void RecordInto(Layout& layout) { record_ = &layout; }
+    void StartFrom(const Layout& layout) { plan_ = &layout; }
+
     // measure: where text is measured; draw: where pages are drawn (null when only counting),
     // drawScale device pixels per tenth of a millimetre, origin the page's top-left corner on it.
     ZebGridPrintRun(TZebStringGrid& grid, vcl::TCanvas& measure, vcl::TCanvas* draw, double drawScale,
@@ -139,6 +169,8 @@ private:
     int pageCounter_ = 0, bandCounter_ = 0, pageInBand_ = 0;
     bool severalBands_ = false;
     bool repeatCols_ = false;
+    Layout* record_ = nullptr;
+    const Layout* plan_ = nullptr;
 };
 
 vcl::TFont ZebGridPrintRun::printFont(const vcl::TFont& font) const
@@ -650,7 +682,7 @@ int ZebGridPrintRun::Run()
     footerLine_ = textHeight(printFont(ps_.FooterFont()));
     const vcl::TFont cellFont = printFont(ps_.Font());
     cellLine_ = textHeight(cellFont);
-    rowGap_ = std::int16_t(g_.MaxCellLines() * cellLine_ / 8);
+    rowGap_ = plan_ ? plan_->rowGap : std::int16_t(g_.MaxCellLines() * cellLine_ / 8);
     indent_ = textWidth(cellFont, QStringLiteral("a"));
     spacing_ = ps_.UseFixedWidth() ? 0 : ps_.ColumnSpacing() + 20;
 
@@ -661,12 +693,23 @@ int ZebGridPrintRun::Run()
     const vcl::TGridRect range = g_.printRange_;
     if (range.Right < range.Left || range.Bottom < range.Top || range.Left < 0 || range.Top < 0) {
         emptyPage();
+        if (record_)
+            record_->total = 1;
         return 1;
     }
-    usedHeights_.assign(std::size_t(range.Bottom + 1), 0);
-    calcPrintColWidths();
-    fitScale_ = 1.0;
-    if (ps_.FitToPage() != fpNever) {
+    if (plan_) {
+        usedHeights_ = plan_->usedHeights;
+        usedHeights_.resize(std::size_t(range.Bottom + 1), 0);
+        widths_ = plan_->widths;
+        unscaledHeights_ = plan_->unscaledHeights;
+        unscaledHeightsKnown_ = plan_->unscaledHeightsKnown;
+        fitScale_ = plan_->fitScale;
+    } else {
+        usedHeights_.assign(std::size_t(range.Bottom + 1), 0);
+        calcPrintColWidths();
+        fitScale_ = 1.0;
+    }
+    if (!plan_ && ps_.FitToPage() != fpNever) {
         long long sum = 0;
         for (int c = range.Left; c <= range.Right; ++c)
             sum += widths_[std::size_t(c)];
@@ -698,10 +741,18 @@ int ZebGridPrintRun::Run()
                 widths_[std::size_t(c)] = int(widths_[std::size_t(c)] * scale);
         }
     }
-    if (g_.OnPrintSetColumnWidth)
+    if (g_.OnPrintSetColumnWidth && !plan_)
         for (int c = range.Left; c <= range.Right; ++c)
             g_.OnPrintSetColumnWidth(&g_, c, widths_[std::size_t(c)]);
     g_.printColWidths_ = widths_;
+    if (record_) {
+        record_->rowGap = rowGap_;
+        record_->widths = widths_;
+        record_->fitScale = fitScale_;
+        record_->unscaledHeights = unscaledHeights_;
+        record_->unscaledHeightsKnown = unscaledHeightsKnown_;
+        record_->pages.clear();
+    }
 
     // 3. and 4. Bands of columns, pages of rows.
     const int fixedCols = g_.FixedCols(), fixedRows = g_.FixedRows();
@@ -709,7 +760,19 @@ int ZebGridPrintRun::Run()
     pageCounter_ = bandCounter_ = 0;
     severalBands_ = false;
     bool firstPage = true;
-    for (int c = range.Left; c <= range.Right;) {
+    // A preview page of a known layout starts where that page starts and ends after it.
+    const Layout::PageStart* jump = nullptr;
+    if (plan_ && !plan_->pages.empty()) {
+        const int page = g_.PrintFromPage();
+        if (page < 1 || page > int(plan_->pages.size()))
+            return plan_->total;  // no page of the layout is wanted
+        jump = &plan_->pages[std::size_t(page) - 1];
+        pageCounter_ = page - 1;
+        bandCounter_ = jump->band - 1;
+        severalBands_ = plan_->severalBands;
+    }
+    auto pastLastWanted = [&] { return plan_ && pageCounter_ >= g_.PrintToPage(); };
+    for (int c = jump ? jump->col : range.Left; c <= range.Right;) {
         ++bandCounter_;
         pageInBand_ = 0;
         repeatCols_ = c > range.Left && c >= fixedCols && fixedCols > 0 && ps_.RepeatFixedCols();
@@ -759,11 +822,18 @@ int ZebGridPrintRun::Run()
                                   : rowGap_ + footerLine_ + ps_.FooterSize();
 
         int row = range.Top;
+        if (jump) {
+            row = jump->row;
+            pageInBand_ = jump->pageInBand;
+            jump = nullptr;
+        }
         int y = 0;
         bool framed = false;  // a page break drew the frame and no row came after it
         for (;;) {            // one page
+            if (record_)
+                record_->pages.push_back({c, row, pageInBand_, bandCounter_});
             if (firstPage && pageInRange())
-                startSheet(1);
+                startSheet(pageCounter_ + 1);
             firstPage = false;
             y = -headerHeight_;
             printHeaderFooter();
@@ -796,6 +866,8 @@ int ZebGridPrintRun::Run()
             beginNextPage();
             ++pageCounter_;
             ++pageInBand_;
+            if (pastLastWanted())
+                return plan_->total;
         }
         if (!framed)
             printPageFrame(c, d, y);
@@ -803,8 +875,35 @@ int ZebGridPrintRun::Run()
         if (c <= range.Right)
             beginNextPage();
         ++pageCounter_;
+        if (pastLastWanted())
+            return plan_->total;
     }
-    return pageCounter_;
+    if (record_) {
+        record_->usedHeights = usedHeights_;
+        record_->severalBands = severalBands_;
+        record_->total = pageCounter_;
+    }
+    return plan_ ? plan_->total : pageCounter_;
+}
+
+QByteArray ZebGridPrintRun::LayoutKey(TZebStringGrid& grid, vcl::TCanvas& measure)
+{
+    QByteArray key;
+    QDataStream out(&key, QIODevice::WriteOnly);
+    const TPrintsettings& ps = grid.PrintSettings();
+    const vcl::TGridRect& range = grid.printRange_;
+    const vcl::TRect& paper = grid.printPageRect_;
+    out << quint64(ps.Changes()) << ps.TitleLines() << quint64(grid.ContentStamp());
+    out << range.Left << range.Top << range.Right << range.Bottom;
+    out << paper.Left << paper.Top << paper.Right << paper.Bottom;
+    out << quintptr(&measure) << measure.PixelsPerInch() << grid.Canvas().PixelsPerInch();
+    out << grid.RowCount() << grid.ColCount() << grid.FixedRows() << grid.FixedCols();
+    out << grid.Multilinecells() << grid.WordWrap() << quintptr(grid.GridImages());
+    out << bool(grid.OnPrintSetRowHeight) << bool(grid.OnPrintNewPage) << bool(grid.OnPrintSetColumnWidth)
+        << bool(grid.OnFitToPage) << bool(grid.OnGetCellPrintColor);
+    for (int c = 0; c < grid.ColCount(); ++c)
+        out << grid.ColWidths(c) << grid.ColToReal(c);
+    return key;
 }
 
 // ---- The grid's side
@@ -946,11 +1045,25 @@ int TZebStringGrid::PreviewSelection(vcl::TCanvas& ACanvas, const vcl::TRect& Di
     const double scale = std::min(DisplayRect.Width() / paperWidth, DisplayRect.Height() / paperHeight);
     int total = 1;
     try {
-        if (!printingFlag_) {
-            ZebGridPrintRun counting(*this, measure, nullptr, 0, {}, pmCountForPreview, -1, nullptr);
-            total = printPageCount_ = counting.Run();
+        if (printingFlag_) {
+            ZebGridPrintRun run(*this, measure, &ACanvas, scale, DisplayRect.TopLeft(), pmPreviewPage, total, nullptr);
+            return run.Run();
         }
+        // Laid out once; again only when the grid or the page settings changed.
+        QByteArray key = ZebGridPrintRun::LayoutKey(*this, measure);
+        if (!printLayout_ || printLayout_->key != key) {
+            printLayout_.reset();
+            auto layout = std::make_shared<PrintLayout>();
+            ZebGridPrintRun counting(*this, measure, nullptr, 0, {}, pmCountForPreview, -1, nullptr);
+            counting.RecordInto(*layout);
+            counting.Run();
+            layout->key = std::move(key);
+            printLayout_ = std::move(layout);
+        }
+        total = printPageCount_ = printLayout_->total;
+        const std::shared_ptr<PrintLayout> layout = printLayout_;
         ZebGridPrintRun run(*this, measure, &ACanvas, scale, DisplayRect.TopLeft(), pmPreviewPage, total, nullptr);
+        run.StartFrom(*layout);
         return run.Run();
     } catch (...) {
         printScale_ = 1.0;

@@ -141,10 +141,29 @@ class THTMLSettings {
     ZEB_PROPERTY(int, Width, 100)
 };
 
+// A print setting: a write that changes the value counts as a change of the settings.
+#define ZEB_PRINT_PROPERTY(Type, Name, Default)     \
+public:                                             \
+    Type Name() const { return Name##_; }           \
+    void Set##Name(Type value)                      \
+    {                                               \
+        if (!(Name##_ == value)) {                  \
+            Name##_ = value;                        \
+            ++changes_;                             \
+        }                                           \
+    }                                               \
+                                                    \
+private:                                            \
+    Type Name##_ = Default;
+
 // Page layout of printing.
 class TPrintsettings {
 public:
-    TPrintsettings() = default;
+    TPrintsettings()
+    {
+        for (vcl::TFont* font : {&Font_, &HeaderFont_, &FooterFont_})
+            font->OnChange = [this] { ++changes_; };
+    }
     TPrintsettings(const TPrintsettings&) = delete;
     TPrintsettings& operator=(const TPrintsettings&) = delete;
 
@@ -160,43 +179,46 @@ public:
     const QStringList& TitleLines() const { return TitleLines_; }
     QStringList& TitleLines() { return TitleLines_; }
     void SetTitleLines(const QStringList& value) { TitleLines_ = value; }
+    // Counts the writes that changed a setting or a font (the title lines are compared apart).
+    unsigned long long Changes() const { return changes_; }
 
-    ZEB_PROPERTY(int, FooterSize, 0)
-    ZEB_PROPERTY(int, HeaderSize, 0)
-    ZEB_PROPERTY(TPrintPosition, Time, ppNone)
-    ZEB_PROPERTY(TPrintPosition, Date, ppNone)
-    ZEB_STRING_PROPERTY(DateFormat, "dd/mm/yyyy")
-    ZEB_PROPERTY(TPrintPosition, PageNr, ppNone)
-    ZEB_PROPERTY(TPrintPosition, Title, ppNone)
-    ZEB_STRING_PROPERTY(TitleText, "")
-    ZEB_PROPERTY(TPrintBorders, Borders, pbNoborder)
-    ZEB_PROPERTY(vcl::TPenStyle, BorderStyle, vcl::psSolid)
-    ZEB_PROPERTY(bool, Centered, false)
-    ZEB_PROPERTY(bool, RepeatFixedRows, false)
-    ZEB_PROPERTY(bool, RepeatFixedCols, false)
-    ZEB_PROPERTY(int, LeftSize, 0)
-    ZEB_PROPERTY(int, RightSize, 0)
-    ZEB_PROPERTY(int, ColumnSpacing, 0)
-    ZEB_PROPERTY(int, RowSpacing, 0)
-    ZEB_PROPERTY(int, TitleSpacing, 0)
-    ZEB_PROPERTY(TPrinterOrientation, Orientation, poPortrait)
-    ZEB_STRING_PROPERTY(PagePrefix, "")
-    ZEB_STRING_PROPERTY(PageSuffix, "")
-    ZEB_PROPERTY(int, FixedWidth, 0)
-    ZEB_PROPERTY(int, FixedHeight, 0)
-    ZEB_PROPERTY(bool, UseFixedHeight, false)
-    ZEB_PROPERTY(bool, UseFixedWidth, false)
-    ZEB_PROPERTY(TFitToPage, FitToPage, fpNever)
-    ZEB_STRING_PROPERTY(JobName, "")
-    ZEB_STRING_PROPERTY(PageNumSep, "/")
-    ZEB_PROPERTY(bool, NoAutoSize, false)
-    ZEB_PROPERTY(bool, PrintGraphics, false)
+    ZEB_PRINT_PROPERTY(int, FooterSize, 0)
+    ZEB_PRINT_PROPERTY(int, HeaderSize, 0)
+    ZEB_PRINT_PROPERTY(TPrintPosition, Time, ppNone)
+    ZEB_PRINT_PROPERTY(TPrintPosition, Date, ppNone)
+    ZEB_PRINT_PROPERTY(QString, DateFormat, QStringLiteral("dd/mm/yyyy"))
+    ZEB_PRINT_PROPERTY(TPrintPosition, PageNr, ppNone)
+    ZEB_PRINT_PROPERTY(TPrintPosition, Title, ppNone)
+    ZEB_PRINT_PROPERTY(QString, TitleText, QStringLiteral(""))
+    ZEB_PRINT_PROPERTY(TPrintBorders, Borders, pbNoborder)
+    ZEB_PRINT_PROPERTY(vcl::TPenStyle, BorderStyle, vcl::psSolid)
+    ZEB_PRINT_PROPERTY(bool, Centered, false)
+    ZEB_PRINT_PROPERTY(bool, RepeatFixedRows, false)
+    ZEB_PRINT_PROPERTY(bool, RepeatFixedCols, false)
+    ZEB_PRINT_PROPERTY(int, LeftSize, 0)
+    ZEB_PRINT_PROPERTY(int, RightSize, 0)
+    ZEB_PRINT_PROPERTY(int, ColumnSpacing, 0)
+    ZEB_PRINT_PROPERTY(int, RowSpacing, 0)
+    ZEB_PRINT_PROPERTY(int, TitleSpacing, 0)
+    ZEB_PRINT_PROPERTY(TPrinterOrientation, Orientation, poPortrait)
+    ZEB_PRINT_PROPERTY(QString, PagePrefix, QStringLiteral(""))
+    ZEB_PRINT_PROPERTY(QString, PageSuffix, QStringLiteral(""))
+    ZEB_PRINT_PROPERTY(int, FixedWidth, 0)
+    ZEB_PRINT_PROPERTY(int, FixedHeight, 0)
+    ZEB_PRINT_PROPERTY(bool, UseFixedHeight, false)
+    ZEB_PRINT_PROPERTY(bool, UseFixedWidth, false)
+    ZEB_PRINT_PROPERTY(TFitToPage, FitToPage, fpNever)
+    ZEB_PRINT_PROPERTY(QString, JobName, QStringLiteral(""))
+    ZEB_PRINT_PROPERTY(QString, PageNumSep, QStringLiteral("/"))
+    ZEB_PRINT_PROPERTY(bool, NoAutoSize, false)
+    ZEB_PRINT_PROPERTY(bool, PrintGraphics, false)
 
 private:
     vcl::TFont Font_;
     vcl::TFont HeaderFont_;
     vcl::TFont FooterFont_;
     QStringList TitleLines_;
+    unsigned long long changes_ = 0;
 };
 
 // A bitmap behind the cells, tiled or at a fixed place; every write repaints the grid.

@@ -1,6 +1,6 @@
 // Printing 2 000 rows x 12 columns into a PDF file: pages per second of the whole print (the
-// counting pass and the printing pass), and of drawing one preview page. Prints one line per
-// figure, the middle of three runs.
+// counting pass and the printing pass), and of drawing preview pages: the first paint (which
+// lays the pages out), a repaint and Next. Prints one line per figure, the middle of three runs.
 //
 //   QT_QPA_PLATFORM=offscreen build/grid/zebgrid_print_bench [rows]      (default 2 000)
 #include "grid/ZebGrid.h"
@@ -67,6 +67,25 @@ int main(int argc, char** argv)
     std::printf("count the pages alone: %.3f s\n", count);
 
     QImage window(600, 850, QImage::Format_RGB32);
+    auto paintPage = [&](int p) {
+        QPainter painter(&window);
+        vcl::TQtCanvas canvas(&painter, 96);
+        grid.SetPreviewPage(p);
+        grid.PrintPreview(canvas, {0, 0, window.width(), window.height()});
+    };
+    {
+        // A change of the settings makes the next paint lay the pages out again.
+        int size = 0;
+        const double first = MiddleSeconds([&] {
+            grid.PrintSettings().SetHeaderSize(++size);
+            paintPage(1);
+        });
+        const double again = MiddleSeconds([&] { paintPage(1); });
+        int page = 1;
+        const double next = MiddleSeconds([&] { paintPage(++page); });
+        std::printf("preview paint: first (lays out) %.1f ms, repaint %.1f ms, Next %.1f ms\n", first * 1000,
+                    again * 1000, next * 1000);
+    }
     const double preview = MiddleSeconds([&] {
         for (int p = 1; p <= pages; ++p) {
             QPainter painter(&window);
@@ -75,7 +94,7 @@ int main(int argc, char** argv)
             grid.PrintPreview(canvas, {0, 0, window.width(), window.height()});
         }
     });
-    std::printf("preview every page (count and draw each time): %d pages in %.3f s, %.1f pages/s\n", pages, preview,
+    std::printf("preview every page: %d pages in %.3f s, %.1f pages/s\n", pages, preview,
                 pages / preview);
     return 0;
 }

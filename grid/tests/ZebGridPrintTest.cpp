@@ -623,6 +623,71 @@ TEST_F(PrintTest, PreviewDrawsThePagesThePrintLaysOut)
     }
 }
 
+// Paging through a preview measures one page's cells; a change to the grid or to the page
+// settings lays the pages out again, and the pages follow the change.
+TEST_F(PrintTest, PreviewLaysThePagesOutOnceUntilSomethingChanges)
+{
+    struct CountingPaper : PaperCanvas {
+        long long measured = 0;
+        vcl::TSize doTextExtent(const QString& text) override
+        {
+            measured += text.size() + 1;
+            return PaperCanvas::doTextExtent(text);
+        }
+    };
+    auto owned = std::make_unique<CountingPaper>();
+    CountingPaper& paper = *owned;
+    grid.SetPrintMeasureCanvas(std::move(owned));
+    Fill(4, 2000);
+    vcl::TRecordingCanvas window;
+    auto preview = [&](int page) {
+        paper.measured = 0;
+        window.Clear();
+        grid.SetPreviewPage(page);
+        grid.PrintPreview(window, {0, 0, 700, 990});
+        return paper.measured;
+    };
+    const long long first = preview(1);
+    const int pages = grid.PrintPageCount();
+    ASSERT_GT(pages, 10);
+    for (int page : {1, 2, 3, pages, 5}) {
+        SCOPED_TRACE(page);
+        EXPECT_LT(preview(page) * 4, first) << "one page measured, not the whole print";
+        EXPECT_EQ(grid.PrintPageCount(), pages);
+    }
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        bool morePages;
+    };
+    const Change changes[] = {
+        {"more rows", [&] { Fill(4, 3000); }, true},
+        {"a cell of four hundred lines", [&] {
+             grid.SetMultilinecells(true);
+             grid.SetCells(1, 1000, QStringLiteral("x\r\n").repeated(400));
+         }, true},
+        {"a larger font", [&] { grid.PrintSettings().Font().SetSize(20); }, false},
+        {"a margin", [&] { grid.PrintSettings().SetLeftSize(150); }, false},
+        {"the title lines",
+         [&] {
+             grid.PrintSettings().SetTitle(ppTopCenter);
+             grid.PrintSettings().TitleLines() << QStringLiteral("a") << QStringLiteral("b");
+         },
+         false},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        const int before = grid.PrintPageCount();
+        preview(2);
+        c.make();
+        EXPECT_GT(preview(2), first / 2) << "laid out again";
+        if (c.morePages) {
+            EXPECT_GT(grid.PrintPageCount(), before);
+        }
+        EXPECT_LT(preview(3) * 4, first);
+    }
+}
+
 TEST_F(PrintTest, EmptyGridPreviewsOneEmptyPage)
 {
     grid.SetColCount(0);

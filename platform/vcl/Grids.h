@@ -681,6 +681,9 @@ public:
 
     // Invariants of the store: exactly RowCount rows, no owned object that is also a foreign one.
     bool CheckConsistency() const;
+    // Grows whenever the store may have changed (a cell, an object, rows or columns), so a
+    // descendant can tell whether something laid out from the cells is still current.
+    unsigned long long ContentStamp() const { return contentStamp_; }
 
 protected:
     void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) override;
@@ -696,7 +699,11 @@ protected:
     void DeleteStoreColumns(const TLineRuns& runs);
     void InsertStoreColumns(const TLineRuns& runs);
     // Every stored row, for a descendant that walks them all (one pass).
-    std::vector<TStringGridRow>& StoredRows() { return rows_; }
+    std::vector<TStringGridRow>& StoredRows()
+    {
+        ++contentStamp_;
+        return rows_;
+    }
 
 private:
     void storeCountsChanged(int oldColCount, int oldRowCount) final;
@@ -704,6 +711,7 @@ private:
     void cellChanged(int ACol, int ARow);
     std::vector<TStringGridRow> rows_;
     int editUpdate_ = 0;  // inside SetEditText: the editor wrote the cell itself
+    unsigned long long contentStamp_ = 0;
 };
 
 // The class library's in-place editor: a multi-line text editor the grid lays over its

@@ -79,6 +79,7 @@ TStringGridRow& TStringGrid::row(int ARow)
 {
     if (ARow < 0 || ARow >= int(rows_.size()))
         throw EInvalidGridOperation(kIndexOutOfRange);
+    ++contentStamp_;
     return rows_[std::size_t(ARow)];
 }
 
@@ -214,12 +215,14 @@ bool TStringGrid::CheckConsistency() const
 
 void TStringGrid::storeCountsChanged(int, int)
 {
+    ++contentStamp_;
     // Rows beyond the count go with everything they own; new rows start empty.
     rows_.resize(std::size_t(RowCount()));
 }
 
 void TStringGrid::StoreLinesDeleted(bool columns, const TLineRuns& runs)
 {
+    ++contentStamp_;
     if (columns) {
         DeleteStoreColumns(runs);
         return;
@@ -239,6 +242,7 @@ void TStringGrid::StoreLinesDeleted(bool columns, const TLineRuns& runs)
 
 void TStringGrid::StoreLinesInserted(bool columns, const TLineRuns& runs)
 {
+    ++contentStamp_;
     if (columns) {
         InsertStoreColumns(runs);
         return;
@@ -261,24 +265,28 @@ void TStringGrid::StoreLinesInserted(bool columns, const TLineRuns& runs)
 
 void TStringGrid::DeleteStoreColumns(const TLineRuns& runs)
 {
+    ++contentStamp_;
     for (TStringGridRow& r : rows_)
         r.DeleteColumns(runs);
 }
 
 void TStringGrid::InsertStoreColumns(const TLineRuns& runs)
 {
+    ++contentStamp_;
     for (TStringGridRow& r : rows_)
         r.InsertColumns(runs);
 }
 
 void TStringGrid::MoveStoreColumn(int FromIndex, int ToIndex)
 {
+    ++contentStamp_;
     for (TStringGridRow& r : rows_)
         r.MoveColumn(FromIndex, ToIndex);
 }
 
 void TStringGrid::MoveStoreRow(int FromIndex, int ToIndex)
 {
+    ++contentStamp_;
     if (FromIndex == ToIndex || FromIndex < 0 || ToIndex < 0 || FromIndex >= int(rows_.size()) ||
         ToIndex >= int(rows_.size()))
         return;

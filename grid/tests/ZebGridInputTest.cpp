@@ -695,6 +695,41 @@ TEST_F(MouseTest, CellHintsShowTheTextAtTheCellButNeverAPassword)
     EXPECT_FALSE(hint->IsHintVisible());
 }
 
+// The pointer moved onto a cell and left resting there: after the hint pause the cell's hint
+// shows at the cell, under the pointer, and stays; moving off the cell takes it away.
+TEST_F(MouseTest, CellHintShowsAfterThePauseWithThePointerRestingOnTheCell)
+{
+    grid->SetShowHint(true);
+    grid->SetHintShowCells(true);
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    auto visibleHint = [&]() -> vcl::THintWindow* {
+        for (vcl::THintWindow* w : grid->findChildren<vcl::THintWindow*>())
+            if (w->IsHintVisible())
+                return w;
+        return nullptr;
+    };
+    QCursor::setPos(view()->mapToGlobal(at(2, 3, 30, 2)));
+    QTest::qWait(100);
+    QCursor::setPos(view()->mapToGlobal(at(2, 3, 6, 6)));
+    EXPECT_EQ(visibleHint(), nullptr) << "not before the pause";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return visibleHint() != nullptr; }, 3000)) << "shown after the pause";
+    EXPECT_EQ(visibleHint()->HintText(), "2,3");
+    // The window opened under the pointer; the grid is told the pointer left it.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(view(), &leave);
+    QTest::qWait(300);
+    ASSERT_NE(visibleHint(), nullptr) << "still shown while the pointer rests on the cell";
+    EXPECT_EQ(visibleHint()->HintText(), "2,3");
+    QCursor::setPos(view()->mapToGlobal(at(4, 6)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return visibleHint() == nullptr || visibleHint()->HintText() == "4,6"; }, 3000))
+        << "moving off the cell takes the hint away";
+    QCursor::setPos(form.mapToGlobal(QPoint(-50, -50)));
+    QEvent left(QEvent::Leave);
+    QApplication::sendEvent(view(), &left);
+    EXPECT_EQ(visibleHint(), nullptr) << "gone when the pointer really left";
+}
+
 TEST_F(MouseTest, HoveringMovesTheCursorToTheDataCellUnderTheMouse)
 {
     grid->SetHovering(true);

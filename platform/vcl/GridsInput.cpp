@@ -90,10 +90,14 @@ bool TCustomGrid::viewportEvent(QEvent* e)
             hintShow(static_cast<QHelpEvent*>(e));
             result = true;
             return;
-        case QEvent::Leave:
-            if (hintWindow_)
+        case QEvent::Leave: {
+            // A hint window opened under the pointer can make the window system report a leave
+            // while the pointer still rests on the hinted cell: only a real leave hides it.
+            const QPoint p = viewport()->mapFromGlobal(QCursor::pos());
+            if (hintWindow_ && !(viewport()->rect().contains(p) && hintCursorRect_.Contains(p.x(), p.y())))
                 hintWindow_->ReleaseHandle();
             break;
+        }
         default: break;
         }
         result = QAbstractScrollArea::viewportEvent(e);

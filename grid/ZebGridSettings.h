@@ -142,18 +142,18 @@ class THTMLSettings {
 };
 
 // A print setting: a write that changes the value counts as a change of the settings.
-#define ZEB_PRINT_PROPERTY(Type, Name, Default)     \
-public:                                             \
-    Type Name() const { return Name##_; }           \
-    void Set##Name(Type value)                      \
-    {                                               \
-        if (!(Name##_ == value)) {                  \
-            Name##_ = value;                        \
-            ++changes_;                             \
-        }                                           \
-    }                                               \
-                                                    \
-private:                                            \
+#define ZEB_PRINT_PROPERTY(Type, Name, Default)                                                                        \
+public:                                                                                                                \
+    Type Name() const { return Name##_; }                                                                              \
+    void Set##Name(Type value)                                                                                         \
+    {                                                                                                                  \
+        if (!(Name##_ == value)) {                                                                                     \
+            Name##_ = value;                                                                                           \
+            ++changes_;                                                                                                \
+        }                                                                                                              \
+    }                                                                                                                  \
+                                                                                                                       \
+private:                                                                                                               \
     Type Name##_ = Default;
 
 // Page layout of printing.

@@ -94,7 +94,6 @@ int main(int argc, char** argv)
             grid.PrintPreview(canvas, {0, 0, window.width(), window.height()});
         }
     });
-    std::printf("preview every page: %d pages in %.3f s, %.1f pages/s\n", pages, preview,
-                pages / preview);
+    std::printf("preview every page: %d pages in %.3f s, %.1f pages/s\n", pages, preview, pages / preview);
     return 0;
 }

@@ -619,8 +619,10 @@ TEST_F(GridPaintTest, HostileCellsCostWorkLinearInTheirLength)
         {"blanks, wrapped", [](int n) { return QString(n, QLatin1Char(' ')) + QStringLiteral("x"); }, true},
         {"combining marks, wrapped", [&](int n) { return (QStringLiteral("e") + acute).repeated(n / 2); }, true},
         {"deep markup",
-         [](int n) { return QStringLiteral("<B><I>").repeated(n / 12) + QStringLiteral("x") +
-                            QStringLiteral("</I></B>").repeated(n / 16); },
+         [](int n) {
+             return QStringLiteral("<B><I>").repeated(n / 12) + QStringLiteral("x") +
+                    QStringLiteral("</I></B>").repeated(n / 16);
+         },
          false},
         {"tabs in markup", [](int n) { return QString(n, QLatin1Char('\t')) + QStringLiteral("</B>"); }, false},
     };

@@ -662,10 +662,12 @@ TEST_F(PrintTest, PreviewLaysThePagesOutOnceUntilSomethingChanges)
     };
     const Change changes[] = {
         {"more rows", [&] { Fill(4, 3000); }, true},
-        {"a cell of four hundred lines", [&] {
+        {"a cell of four hundred lines",
+         [&] {
              grid.SetMultilinecells(true);
              grid.SetCells(1, 1000, QStringLiteral("x\r\n").repeated(400));
-         }, true},
+         },
+         true},
         {"a larger font", [&] { grid.PrintSettings().Font().SetSize(20); }, false},
         {"a margin", [&] { grid.PrintSettings().SetLeftSize(150); }, false},
         {"the title lines",

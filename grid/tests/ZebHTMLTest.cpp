@@ -384,12 +384,9 @@ TEST(HtmlRender, IndentsAndSizesBeyondWhatCanBeDrawnAreHeld)
 {
     // On the recording canvas and on pixels (the Qt font conversion), in every pass.
     const char* texts[] = {
-        "<IND x=\"2147483647\">ab</B>",
-        "a<IND x=\"2147483647\">b<IND x=\"2147483647\">c</B>",
-        "<IND x=\"-2147483648\">ab</B>",
-        "<FONT size=\"2147483647\">ab</FONT>",
-        "<FONT size=\"-2147483648\">ab</FONT>",
-        "<FONT size=\"2147483647\"><IND x=\"2147483647\">ab ab ab</FONT>",
+        "<IND x=\"2147483647\">ab</B>",         "a<IND x=\"2147483647\">b<IND x=\"2147483647\">c</B>",
+        "<IND x=\"-2147483648\">ab</B>",        "<FONT size=\"2147483647\">ab</FONT>",
+        "<FONT size=\"-2147483648\">ab</FONT>", "<FONT size=\"2147483647\"><IND x=\"2147483647\">ab ab ab</FONT>",
     };
     QImage image(60, 40, QImage::Format_ARGB32);
     for (const char* text : texts) {

@@ -54,6 +54,7 @@ struct GridDesign {
     TIntelliPan intelliPan = ipVertical;
     vcl::TColor urlColor = vcl::clBlack;
     bool urlShow = false, urlEdit = false, scrollProportional = false;
+    bool showHint = false;
     // Graphics, check boxes and nodes show only with graphics on.
     bool graphics = false;
 };
@@ -75,7 +76,8 @@ const GridDesign kTextGrid{.rowHeight = 28,
                            .urlColor = vcl::clBlue,
                            .urlShow = true,
                            .urlEdit = true,
-                           .scrollProportional = true};
+                           .scrollProportional = true,
+                           .showHint = true};
 const GridDesign kGraphicsGrid{.cols = 8,
                                .rows = 7,
                                .colWidth = 63,
@@ -110,6 +112,7 @@ TZebStringGrid* makeGrid(QWidget* parent, const char* name, const GridDesign& d,
     grid->SetSizeWithForm(d.sizeWithForm);
     grid->SetSortShow(d.sortShow);
     grid->SetHintColor(d.hintColor);
+    grid->SetShowHint(d.showHint);
     grid->SetSelectionTextColor(d.selectionTextColor);
     grid->SetFixedFooters(d.footers);
     grid->SetFixedColWidth(d.fixedColWidth);

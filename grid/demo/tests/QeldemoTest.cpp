@@ -12,11 +12,13 @@
 #include "grid/ZebGridPreview.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Canvas.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/Printers.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCursor>
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -120,6 +122,30 @@ TEST_F(Qeldemo, StartsOnFourPagesFilledFromTheSampleFile)
 
 // Without "test.txt" the grid's error is shown once and the form still opens; the rest of the
 // start (graphics, editors, nodes) does not run.
+// The pointer resting on a column title of the first page shows the column's hint after the pause.
+TEST_F(Qeldemo, ColumnTitlesOfTheFirstPageShowTheirHints)
+{
+    auto demo = start();
+    demo->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(demo.get()));
+    TZebStringGrid& g1 = *demo->ZebStringGrid1;
+    auto shown = [&](const char* hint) {
+        for (vcl::THintWindow* w : g1.findChildren<vcl::THintWindow*>())
+            if (w->IsHintVisible() && w->HintText() == QString::fromUtf8(hint))
+                return true;
+        return false;
+    };
+    const std::pair<int, const char*> titles[] = {{1, "Name of car company"}, {3, "# of cylinders"}};
+    for (const auto& [col, hint] : titles) {
+        SCOPED_TRACE(hint);
+        const vcl::TRect title = g1.CellRect(col, 0);
+        QCursor::setPos(g1.viewport()->mapToGlobal(QPoint(title.Left + 5, title.Top + 5)));
+        QTest::qWait(50);
+        QCursor::setPos(g1.viewport()->mapToGlobal(QPoint(title.Left + 8, title.Top + 6)));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown(hint); }, 3000));
+    }
+}
+
 TEST_F(Qeldemo, MissingSampleFileShowsTheGridErrorAndTheFormOpens)
 {
     std::filesystem::remove(dir.path() / "test.txt");

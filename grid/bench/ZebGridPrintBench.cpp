@@ -2,7 +2,8 @@
 // counting pass and the printing pass), and of drawing preview pages: the first paint (which
 // lays the pages out), a repaint and Next. Prints one line per figure, the middle of three runs.
 //
-//   QT_QPA_PLATFORM=offscreen build/grid/zebgrid_print_bench [rows]      (default 2 000)
+//   QT_QPA_PLATFORM=offscreen build/grid/zebgrid_print_bench [rows] [preview]   (default 2 000;
+//   "preview": the preview paint figures alone)
 #include "grid/ZebGrid.h"
 #include "grid/tests/ZebGridPrintRows.h"
 
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -50,22 +52,6 @@ int main(int argc, char** argv)
 
     QTemporaryDir dir;
     vcl::Printer().SetOutputFileName(dir.filePath(QStringLiteral("bench.pdf")));
-    int pages = 0;
-    grid.OnPrintStart = [&](QObject*, int count, int&, int&) { pages = count; };
-    const double print = MiddleSeconds([&] { grid.Print(); });
-    std::printf("print %d rows x %d columns to PDF: %d pages in %.3f s, %.1f pages/s\n", rows, cols, pages, print,
-                pages / print);
-
-    const double count = MiddleSeconds([&] {
-        QImage none(10, 10, QImage::Format_RGB32);
-        QPainter painter(&none);
-        vcl::TQtCanvas canvas(&painter, vcl::Printer().PixelsPerInch());
-        grid.SetPrintPageRect(grid.PrinterPaperRect());
-        grid.SetPrintRange({0, 0, cols - 1, rows});
-        grid.PrintPages(canvas, TZebStringGrid::pmCountForPrint, -1);
-    });
-    std::printf("count the pages alone: %.3f s\n", count);
-
     QImage window(600, 850, QImage::Format_RGB32);
     auto paintPage = [&](int p) {
         QPainter painter(&window);
@@ -86,6 +72,24 @@ int main(int argc, char** argv)
         std::printf("preview paint: first (lays out) %.1f ms, repaint %.1f ms, Next %.1f ms\n", first * 1000,
                     again * 1000, next * 1000);
     }
+    if (argc > 2 && std::strcmp(argv[2], "preview") == 0)
+        return 0;
+    int pages = 0;
+    grid.OnPrintStart = [&](QObject*, int count, int&, int&) { pages = count; };
+    const double print = MiddleSeconds([&] { grid.Print(); });
+    std::printf("print %d rows x %d columns to PDF: %d pages in %.3f s, %.1f pages/s\n", rows, cols, pages, print,
+                pages / print);
+
+    const double count = MiddleSeconds([&] {
+        QImage none(10, 10, QImage::Format_RGB32);
+        QPainter painter(&none);
+        vcl::TQtCanvas canvas(&painter, vcl::Printer().PixelsPerInch());
+        grid.SetPrintPageRect(grid.PrinterPaperRect());
+        grid.SetPrintRange({0, 0, cols - 1, rows});
+        grid.PrintPages(canvas, TZebStringGrid::pmCountForPrint, -1);
+    });
+    std::printf("count the pages alone: %.3f s\n", count);
+
     const double preview = MiddleSeconds([&] {
         for (int p = 1; p <= pages; ++p) {
             QPainter painter(&window);

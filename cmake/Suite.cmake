@@ -29,12 +29,12 @@ function(suite_library name)
 endfunction()
 
 # A GoogleTest program registered with CTest.
-#   suite_test(name SOURCES ... [LIBS ...] [SANITIZE] [QT])
+#   suite_test(name SOURCES ... [LIBS ...] [SANITIZE] [QT] [TIMEOUT s] [SHARDS n])
 # SANITIZE: also built and run in the sanitizer build. The sanitizer build builds
 # only those (target sanitized_tests), so other tests are not registered there.
 # Every test program uses our own main: it runs headless in a temporary HOME.
 function(suite_test name)
-  cmake_parse_arguments(A "SANITIZE;QT" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "SANITIZE;QT" "TIMEOUT;SHARDS" "SOURCES;LIBS" ${ARGN})
   if(SUITE_SANITIZE AND NOT A_SANITIZE)
     return()
   endif()
@@ -52,7 +52,7 @@ function(suite_test name)
     SUITE_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
   suite_warnings(${name})
   if(NOT A_TIMEOUT)
-    set(A_TIMEOUT 600)
+    set(A_TIMEOUT 1800)
   endif()
   # One label each (a list would be split into separate properties): "sanitize" marks the
   # tests the sanitizer build runs. The test main sets the headless environment itself.
@@ -61,7 +61,18 @@ function(suite_test name)
   else()
     set(label unit)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${name}." PROPERTIES LABELS ${label} TIMEOUT ${A_TIMEOUT})
+  # The cases run in a few processes each (GoogleTest's own sharding), not one process a case:
+  # starting Qt and the sanitizer runtime cost more than most cases. A failing case is still
+  # named in the output, and each process writes the cases it ran to test-results/.
+  if(NOT A_SHARDS)
+    set(A_SHARDS ${SUITE_TEST_SHARDS})
+  endif()
+  math(EXPR last "${A_SHARDS} - 1")
+  foreach(i RANGE ${last})
+    add_test(NAME ${name}.${i} COMMAND ${name})
+    set_tests_properties(${name}.${i} PROPERTIES LABELS ${label} TIMEOUT ${A_TIMEOUT}
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${A_SHARDS};GTEST_SHARD_INDEX=${i};GTEST_OUTPUT=xml:${CMAKE_BINARY_DIR}/test-results/${name}.${i}.xml")
+  endforeach()
   if(SUITE_SANITIZE)
     add_dependencies(sanitized_tests ${name})
   endif()

@@ -43,7 +43,9 @@ public:
     // ProfGlobalInit1, ProfGlobalInit2 and ProfActivate, without a calibration.
     void start(bool activate = true)
     {
-        // Corrections outlive a start (the calibration sets them); each test begins without.
+        // Corrections and the shown clock outlive a start (the calibration sets them); each
+        // test begins without.
+        tempra::g.displayClock = 0;
         ProfSetStartKorrEnter(0);
         ProfSetStartKorrExit(0);
         ProfSetStopKorrExit(0);

@@ -1,15 +1,22 @@
-// Documents through QDesktopServices, programs through QProcess with argument lists, folders
-// through QFileDialog.
+// Documents through QDesktopServices, programs by fork and exec with the arguments' bytes,
+// folders through QFileDialog.
 #include "platform/shell/ShellLauncher.h"
 
 #include "platform/shell/ShellNames.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
-#include <QProcess>
 #include <QUrl>
 
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
 
 namespace shell {
 
@@ -33,16 +40,91 @@ Launcher::~Launcher() = default;
 
 namespace {
 
-// A file URL built from the path's bytes, so a name that is not UTF-8 reaches the desktop intact.
-QUrl fileUrl(const QString& path)
-{
-    return QUrl::fromEncoded("file://" + EncodeName(path).toPercentEncoding("/"), QUrl::StrictMode);
-}
-
 bool statPath(const QString& path, bool folderOnly)
 {
     struct stat st {};
     return ::stat(EncodeName(path).constData(), &st) == 0 && (!folderOnly || S_ISDIR(st.st_mode));
+}
+
+// The places to try for a program: itself when it names a path, else each folder of PATH.
+std::vector<QByteArray> programCandidates(const QByteArray& program)
+{
+    if (program.contains('/'))
+        return {program};
+    QByteArray search = qgetenv("PATH");
+    if (search.isNull())
+        search = "/usr/local/bin:/usr/bin:/bin";
+    std::vector<QByteArray> candidates;
+    for (const QByteArray& folder : search.split(':'))
+        candidates.push_back((folder.isEmpty() ? QByteArray(".") : folder) + '/' + program);
+    return candidates;
+}
+
+// Starts a program that outlives us, its arguments exactly these bytes (QProcess would encode
+// them again and turn bytes that are not UTF-8 into U+FFFD). Steps:
+// 1. everything the child needs is built before the fork (the child of a threaded process may
+//    only make async-signal-safe calls);
+// 2. the child starts a session of its own and forks the program's process, then exits, so the
+//    program is never left as our zombie;
+// 3. the grandchild resets the signal mask, enters the folder and tries each candidate;
+// 4. a failure travels back as its errno through a close-on-exec pipe; an empty pipe means the
+//    exec succeeded.
+bool spawnDetached(const QByteArray& program, const std::vector<QByteArray>& arguments, const QByteArray& folder)
+{
+    std::vector<QByteArray> candidates = programCandidates(program);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.constData()));
+    for (const QByteArray& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.constData()));
+    argv.push_back(nullptr);
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0)
+        return false;
+    pid_t child = ::fork();
+    if (child < 0) {
+        ::close(report[0]);
+        ::close(report[1]);
+        return false;
+    }
+    if (child == 0) {
+        ::close(report[0]);
+        ::setsid();
+        pid_t grandchild = ::fork();
+        if (grandchild != 0) {
+            if (grandchild < 0) {
+                int error = errno;
+                (void)!::write(report[1], &error, sizeof error);
+            }
+            ::_exit(0);
+        }
+        sigset_t none;
+        ::sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        ::signal(SIGPIPE, SIG_DFL);
+        int error = 0;
+        if (!folder.isEmpty() && ::chdir(folder.constData()) != 0) {
+            error = errno;
+        } else {
+            error = ENOENT;
+            for (const QByteArray& candidate : candidates) {
+                ::execve(candidate.constData(), argv.data(), environ);
+                if (errno != ENOENT)
+                    error = errno;
+            }
+        }
+        (void)!::write(report[1], &error, sizeof error);
+        ::_exit(127);
+    }
+    ::close(report[1]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    int error = 0;
+    ssize_t got = 0;
+    while ((got = ::read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
+    }
+    ::close(report[0]);
+    return got == 0;
 }
 
 }  // namespace
@@ -51,19 +133,24 @@ bool Launcher::OpenDocument(const QString& path)
 {
     if (!statPath(path, false))
         return false;
-    return QDesktopServices::openUrl(fileUrl(path));
+    return QDesktopServices::openUrl(FileUrl(path));
 }
 
 bool Launcher::StartProgram(const QString& program, const QStringList& arguments, const QString& folder)
 {
-    return QProcess::startDetached(program, arguments, folder);
+    if (program.isEmpty())
+        return false;
+    std::vector<QByteArray> argv;
+    for (const QString& argument : arguments)
+        argv.push_back(EncodeName(argument));
+    return spawnDetached(EncodeName(program), argv, EncodeName(folder));
 }
 
 bool Launcher::FindIn(const QString& folder)
 {
     if (!statPath(folder, true))
         return false;
-    return QDesktopServices::openUrl(fileUrl(folder));
+    return QDesktopServices::openUrl(FileUrl(folder));
 }
 
 FolderBrowser::~FolderBrowser() = default;

@@ -2,6 +2,7 @@
 #include "platform/shell/ShellNames.h"
 
 #include <QByteArrayView>
+#include <QUrl>
 
 #include <climits>
 #include <cstdlib>
@@ -133,6 +134,11 @@ QByteArray ShortenedName(const QByteArray& name, qsizetype maxBytes)
     while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
         --cut;
     return name.left(cut > 0 ? cut : maxBytes);
+}
+
+QUrl FileUrl(const QString& path)
+{
+    return QUrl::fromEncoded("file://" + EncodeName(path).toPercentEncoding("/"), QUrl::StrictMode);
 }
 
 QString CanonicalPath(const QString& path)

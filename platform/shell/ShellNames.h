@@ -11,6 +11,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QUrl;
+
 namespace shell {
 
 // The bytes of a name or path as text (see above).
@@ -31,6 +33,10 @@ QString DisplayName(const QString& name);
 // The name's bytes cut to at most `maxBytes`, at the start of a UTF-8 character where there is
 // one: for names made from another name plus a suffix, which must still fit in NAME_MAX.
 QByteArray ShortenedName(const QByteArray& name, qsizetype maxBytes);
+
+// The file: URL of an absolute path, built from its bytes (each byte outside the unreserved
+// characters and "/" percent-encoded), so a name that is not UTF-8 keeps its bytes.
+QUrl FileUrl(const QString& path);
 
 // The canonical path (links and "..") of an existing path; empty when it cannot be resolved.
 QString CanonicalPath(const QString& path);

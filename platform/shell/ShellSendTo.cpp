@@ -88,7 +88,7 @@ bool isProgram(const QString& path)
     return ::stat(native(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && ::access(native(path).constData(), X_OK) == 0;
 }
 
-QString fileUrl(const QString& file) { return "file://" + QString::fromLatin1(native(file).toPercentEncoding("/")); }
+QString fileUrl(const QString& file) { return QString::fromLatin1(FileUrl(file).toEncoded()); }
 
 }  // namespace
 

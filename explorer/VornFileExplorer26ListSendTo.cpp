@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextDocument>
+#include <QUrl>
 
 #include <cerrno>
 #include <cstring>
@@ -251,17 +252,17 @@ void TVornFileListView26::ClipboardAsContents()
 void TVornFileListView26::ClipboardAsFileName()
 {
     QStringList lines;
-    QStringList files;
+    QList<QUrl> files;
     for (int row : CommandRows()) {
         QString path = RemoveBackslash(RowPath(row));
         lines << shell::DisplayName(path);
-        files << path;
+        files << shell::FileUrl(path);
     }
     if (lines.isEmpty())
         return;
     vcl::TClipboard& clipboard = vcl::Clipboard();
     clipboard.Open();
-    clipboard.SetFiles(files);
+    clipboard.SetFileUrls(files);
     clipboard.SetAsText(lines.join("\r\n"));
     clipboard.Close();
 }

@@ -4,14 +4,19 @@
 
 #include "explorer/tests/ExplorerTestSupport.h"
 #include "platform/shell/ShellNames.h"
+#include "platform/shell/ShellSendTo.h"
 #include "platform/testsupport/FailingOpen.h"
-#include "platform/shell/ShellNames.h"
 
 #include <QAbstractItemView>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -123,6 +128,59 @@ TEST_F(ListNames, EveryNameIsListedShownReadablyAndHandledByItsBytes)
     list.RenameSelected();
     list.Edit(row, "renamed.txt");
     EXPECT_EQ(env.messages(), QStringList({"ERROR - \"renamed.txt\" already exists !"}));
+}
+
+// Send To a program and "Clipboard as FileName" hand on each name by its bytes: the program (a
+// target that writes the arguments it got) receives the path's bytes, and the clipboard's file
+// URL percent-encodes each byte.
+TEST_F(ListNames, SendToAProgramAndTheClipboardHandOnTheExactBytes)
+{
+    const QByteArray names[] = {"bad\xff\xfename.txt", "caf\xe9.txt", "caf\xc3\xa9.txt", "two\nlines.txt",
+                                QByteArray(250, 'L') + "\xff.txt"};
+    ASSERT_EQ(names[4].size(), 255);
+    QByteArray out = root + "received";
+    qputenv("ARGDUMP_OUT", out);
+    QString sendTo = shell::SendToFolder();
+    QFile entry(sendTo + "/dump.desktop");
+    struct Remove {
+        QFile& file;
+        ~Remove() { file.remove(); }
+    } remove{entry};
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=Dump\nExec=" ARGDUMP " %f\n");
+    entry.close();
+    shell::ScopedLauncher real(std::make_shared<shell::Launcher>());
+    for (const QByteArray& name : names)
+        make(name, "x");
+    list.SetDirectory(t);
+    for (const QByteArray& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        int row = rowOfBytes(name);
+        ASSERT_GE(row, 0);
+        list.ClearSelection();
+        list.SetItemSelected(row, true);
+        list.SendToTarget(sendTo + "/dump.desktop");
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (::access(out.constData(), F_OK) != 0 && std::chrono::steady_clock::now() < until)
+            QThread::msleep(10);
+        QList<QByteArray> received = bytesOf(QString::fromUtf8(out)).split('\0');
+        ::unlink(out.constData());
+        ASSERT_GE(received.size(), 2);
+        EXPECT_EQ(received[0], root.chopped(1));  // the file's folder
+        EXPECT_EQ(received[1], root + name);
+
+        list.SendToSpecial(2);
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        ASSERT_TRUE(data);
+        QList<QByteArray> lines = data->data("text/uri-list").trimmed().split('\n');
+        ASSERT_EQ(lines.size(), 1);
+        QByteArray url = lines[0].trimmed();
+        ASSERT_TRUE(url.startsWith("file://"));
+        EXPECT_EQ(QByteArray::fromPercentEncoding(url.mid(7)), root + name);
+        EXPECT_EQ(data->text(), shell::DisplayName(shell::DecodeName(root + name)));
+    }
+    EXPECT_TRUE(env.messages().isEmpty()) << env.messages().join("; ").toStdString();
+    qunsetenv("ARGDUMP_OUT");
 }
 
 TEST_F(ListNames, AnUnreadableFolderIsReportedAndListsNothing)

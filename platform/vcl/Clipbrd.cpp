@@ -193,11 +193,16 @@ QStringList TClipboard::Files() const
 
 void TClipboard::SetFiles(const QStringList& files)
 {
-    if (openCount_ == 0)
-        pending_ = std::make_unique<QMimeData>();
     QList<QUrl> urls;
     for (const QString& f : files)
         urls << QUrl::fromLocalFile(f);
+    SetFileUrls(urls);
+}
+
+void TClipboard::SetFileUrls(const QList<QUrl>& urls)
+{
+    if (openCount_ == 0)
+        pending_ = std::make_unique<QMimeData>();
     pending().setUrls(urls);
     commit();
 }

@@ -19,6 +19,7 @@
 #include <memory>
 
 class QMimeData;
+class QUrl;
 
 namespace vcl {
 
@@ -57,6 +58,8 @@ public:
     // File names of CF_HDROP.
     QStringList Files() const;
     void SetFiles(const QStringList& files);
+    // CF_HDROP as file URLs the caller built (names whose bytes are not UTF-8 stay exact).
+    void SetFileUrls(const QList<QUrl>& urls);
     TBitmap Bitmap() const;
     void Assign(const TGraphic& graphic);
 

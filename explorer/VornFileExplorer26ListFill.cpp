@@ -125,8 +125,9 @@ void TVornFileListView26::ShowSortIndicator()
 // rows shown so far stay as they are); 2. one update bracket (a model reset) with the hourglass;
 // 3. drives view, or the folder's folders (one pass) and then its files (one pass per mask
 // piece) from what was read; 4. sort by name, folders first; 5. end the bracket, size the
-// columns and put the focus mark on the first row; 6. a folder that could not be read is
-// reported. A refill asked for while one reads runs again once it is done.
+// columns and put the focus mark on the first row; 6. Refilled tells the forms; 7. a folder
+// that could not be read is reported. A refill asked for while one reads runs again once it is
+// done.
 void TVornFileListView26::UpdateFileList()
 {
     if (FReading) {
@@ -184,6 +185,7 @@ void TVornFileListView26::UpdateFileList()
     }
     if (ItemCount() > 0 && SelCount() == 0)
         reportView_->selectionModel()->setCurrentIndex(FModel->index(0, 0), QItemSelectionModel::NoUpdate);
+    emit Refilled();
     if (!read)
         vcl::MessageDlg("ERROR - Can't read folder  " + shell::DisplayName(folder) + "\n" +
                             QString::fromLocal8Bit(std::strerror(error)),

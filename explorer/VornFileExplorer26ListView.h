@@ -260,6 +260,11 @@ public:
     // at x, y in the target's coordinates.
     std::function<void(TVornFileListView26& sender, QObject* target, int x, int y)> OnEndDrag;
 
+signals:
+    // After every refill: the listed folder or its rows may have changed (the forms' path line
+    // and status bar follow it).
+    void Refilled();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

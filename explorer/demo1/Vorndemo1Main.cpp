@@ -106,7 +106,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     MaskCombo1->setObjectName("MaskCombo1");
     MaskCombo1->setEditable(true);
     MaskCombo1->setFixedWidth(145);
-    MaskCombo1->setFocusPolicy(Qt::NoFocus);
+    // Out of the Tab order, but a click gives it the focus, so the keys typed there stay there.
+    MaskCombo1->setFocusPolicy(Qt::ClickFocus);
+    // What is typed is the mask: no entry completes it behind the user's back.
+    MaskCombo1->setCompleter(nullptr);
     MaskCombo1->addItems({"*.*", "*.pas;*.dfm;*.dcu", "*.cfg;*.dcr;*.dof;*.dpr;*.dsm;*.dsk;*.res", "*.dpk;*.dcp;*.dpl;*.bpg",
                           "*.c;*.cpp;*.obj;*.lib;*.bpi;*.bkp ", "*.db;*.dbf;*.dbt;*.mdx;*.mb;*.px", "*.mdb;*.mde;*.sql;",
                           "*.txt;*.doc;*.rtf;*.htm", "*.exe;*.dll;*.inf;*.bat", "", ""});
@@ -195,6 +198,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     VornFileListView261->OnChange = [this](TVornFileListView26&) { VornFileListView261Change(); };
     VornFileListView261->OnClick = [this](TVornFileListView26&) { VornFileListView261Click(); };
     vorndemo::BindStatistics(*VornFileListView261, [this] { GetStatistics(); });
+    // The path line and the status bar follow every refill, whatever changed the folder (the
+    // tree, Go To, Up, a paste by key, a folder made or renamed in the tree).
+    connect(VornFileListView261, &TVornFileListView26::Refilled, this, vcl::Guarded([this] { GetStatistics(); }));
     // The tree's choice changes the enabled folder buttons too.
     connect(VornDirTree101, &QTreeWidget::currentItemChanged, this, vcl::Guarded([this](QTreeWidgetItem*, QTreeWidgetItem*) {
                 SetBtnMenuState();

@@ -125,7 +125,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     MaskCombo1->setObjectName("MaskCombo1");
     MaskCombo1->setEditable(true);
     MaskCombo1->setGeometry(364, 8, 125, MaskCombo1->sizeHint().height());
-    MaskCombo1->setFocusPolicy(Qt::NoFocus);
+    // Out of the Tab order, but a click gives it the focus, so the keys typed there stay there.
+    MaskCombo1->setFocusPolicy(Qt::ClickFocus);
+    // What is typed is the mask: no entry completes it behind the user's back.
+    MaskCombo1->setCompleter(nullptr);
     MaskCombo1->addItems({"*.*", "*.pas;*.dfm;*.dcu", "*.dpr;*.dsk;*.dsm;*.res;*.exe", "*.dpk;*.dpl;*dcp;*.dem;*.bpl",
                           "*.c;*.cpp;*.prg;*.bas", "*.dll;*.ocx;*.vbx;*.vxd", "*.bat;*.cfg;*.ini;*.inf", "*.txt;*.doc;*.wri", ""});
     MaskCombo1->setCurrentText("*.*");
@@ -202,6 +205,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     connect(MaskCombo1, &QComboBox::currentTextChanged, this, vcl::Guarded([this](const QString&) { MaskCombo1Change(); }));
     VornFileListView261->OnChange = [this](TVornFileListView26&) { VornFileListView261Change(); };
     vorndemo::BindStatistics(*VornFileListView261, [this] { GetStatistics(); });
+    // The path line and the status bar follow every refill, whatever changed the folder.
+    connect(VornFileListView261, &TVornFileListView26::Refilled, this, vcl::Guarded([this] {
+                Edit1->setText(VornFileListView261->Directory());
+                GetStatistics();
+            }));
     FormCreate();
 }
 

@@ -5,6 +5,7 @@
 
 #include "explorer/VornFileExplorer26ListView.h"
 #include "explorer/VornFileExplorer26Tree.h"
+#include "explorer/tests/TreeTestSupport.h"
 #include "explorer/vorndemo/tests/DemoTestSupport.h"
 #include "platform/testsupport/CurrentFolder.h"
 #include "platform/rtl/SysCalls.h"
@@ -126,6 +127,81 @@ TEST_F(Vorndemo1, CutAndPasteGoToMaskAndViews)
         QTest::mouseClick(button, Qt::LeftButton);
         EXPECT_EQ(list.ViewStyle(), style);
     }
+}
+
+// The path line and the status bar describe the listed folder after each way of changing it: a
+// tree click, Go To, the Up button, a paste by key, a folder made and a folder renamed in the tree.
+TEST_F(Vorndemo1, PathAndStatusFollowEveryChangeOfFolder)
+{
+    TForm1 form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    TVornFileListView26& list = *form.VornFileListView261;
+    TVornDirTree10& tree = *form.VornDirTree101;
+    auto describes = [&](const QString& folder, int rows) {
+        ExpectDescribes(list, *form.EditPath, *form.StatusPanel0, folder, rows);
+    };
+    auto clickNode = [&](const QString& text) { ClickNode(tree, text); };
+    describes(t, 8);
+
+    clickNode("sub");
+    describes(t + "sub/", 1);
+    env.boxes.inputAnswers = {{true, t + "empty"}};
+    QTest::mouseClick(form.BtnGoTo, Qt::LeftButton);
+    describes(t + "empty/", 1);
+    QTest::mouseClick(form.BtnPrevLevel, Qt::LeftButton);
+    describes(t, 8);
+
+    // Ctrl+X in the list, then Ctrl+V in "sub" after a tree click.
+    clickRow(list, "a.txt");
+    QTest::keyClick(list.View(), Qt::Key_X, Qt::ControlModifier);
+    clickNode("sub");
+    QTest::keyClick(list.View(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(bytesOf(t + "sub/a.txt"), "alpha");
+    describes(t + "sub/", 2);
+
+    // A new folder in "sub", made and named from the tree.
+    QTest::mouseClick(form.BtnAddFolder, Qt::LeftButton);
+    QLineEdit* editor = nullptr;
+    QTRY_VERIFY((editor = nameEditor(tree)) != nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "made");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(std::filesystem::is_directory(dir.path() / "sub" / "made"));
+    describes(list.Directory(), list.ItemCount());
+    EXPECT_EQ(form.EditPath->text(), list.Directory());
+
+    // "made" renamed in the tree: the list shows its parent with the new name.
+    env.boxes.dialogAnswers = {vcl::mrYes};
+    clickNode("made");
+    describes(t + "sub/made/", 0);
+    QTest::mouseClick(form.BtnEditFolder, Qt::LeftButton);
+    QTRY_VERIFY((editor = nameEditor(tree)) != nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "renamed");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(std::filesystem::is_directory(dir.path() / "sub" / "renamed"));
+    describes(t + "sub/", 3);
+}
+
+// The mask box takes the focus by click (out of the Tab order) and keeps its keys; choosing an
+// entry by keys sets the list's mask.
+TEST_F(Vorndemo1, TheMaskBoxTakesTheFocusByClickAndKeepsItsKeys)
+{
+    TForm1 form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    TVornFileListView26& list = *form.VornFileListView261;
+    TypeIntoMaskBox(form, *form.MaskCombo1, list, "*.txt");
+    EXPECT_FALSE(form.MaskCombo1->focusPolicy() & Qt::TabFocus);
+    QWindow* window = form.windowHandle();
+    QTest::keyClick(window, Qt::Key_Down, Qt::AltModifier);  // the drop-down opens
+    QTRY_VERIFY(form.MaskCombo1->view()->isVisible());
+    QTest::keyClick(form.MaskCombo1->view(), Qt::Key_Home);
+    QTest::keyClick(form.MaskCombo1->view(), Qt::Key_Down);
+    QTest::keyClick(form.MaskCombo1->view(), Qt::Key_Return);
+    EXPECT_EQ(list.Mask(), "*.pas;*.dfm;*.dcu");
+    EXPECT_EQ(captions(list), QStringList({"empty", "locked", "sub", "b.pas"}));
 }
 
 // Every item of the main menu and every button, in an empty folder, an unreadable one, among odd

@@ -107,8 +107,35 @@ TEST_F(Vorndemo2, TaggedMenusAndViewButtons)
     }
 }
 
-// Typing in the mask refills the list after every keystroke.
-TEST_F(Vorndemo2, TypingAMaskRefillsAfterEveryKey)
+// The path line and the status bar describe the listed folder from the start and after a choice
+// in the picker (F4, a click on a node), Go To and the Up button.
+TEST_F(Vorndemo2, PathAndStatusFollowEveryChangeOfFolder)
+{
+    TForm1 form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    TVornFileListView26& list = *form.VornFileListView261;
+    TVornDirTreeCombo26& picker = *form.VornDirTreeCombo261;
+    auto describes = [&](const QString& folder, int rows) {
+        ExpectDescribes(list, *form.Edit1, *form.StatusPanel0, folder, rows);
+    };
+    describes(t, 8);
+
+    QTest::keyClick(&picker, Qt::Key_F4);
+    ASSERT_TRUE(picker.DropDownVisible());
+    ClickNode(*picker.Tree(), "sub");
+    describes(t + "sub/", 1);
+
+    env.boxes.inputAnswers = {{true, t + "empty"}};
+    form.GoTo1->trigger();
+    describes(t + "empty/", 1);
+    QTest::mouseClick(form.Btn1LevelUp, Qt::LeftButton);
+    describes(t, 8);
+}
+
+// The mask box takes the focus by click (out of the Tab order); its keys never reach the list and
+// each keystroke refills the list with the text typed so far.
+TEST_F(Vorndemo2, TheMaskBoxTakesTheFocusByClickAndEveryKeyRefills)
 {
     TForm1 form;
     form.show();
@@ -119,11 +146,16 @@ TEST_F(Vorndemo2, TypingAMaskRefillsAfterEveryKey)
         if (index == 0)
             masks << sender.Mask();
     };
-    form.MaskCombo1->lineEdit()->selectAll();
-    QTest::keyClicks(form.MaskCombo1->lineEdit(), "*.pas");
+    TypeIntoMaskBox(form, *form.MaskCombo1, list, "*.pas");
     EXPECT_EQ(list.Mask(), "*.pas");
     EXPECT_EQ(captions(list), QStringList({"empty", "locked", "sub", "b.pas"}));
-    EXPECT_GE(masks.size(), 4);
+    EXPECT_EQ(masks.mid(masks.indexOf("*")), QStringList({"*", "*.", "*.p", "*.pa", "*.pas"}));
+    EXPECT_FALSE(form.MaskCombo1->focusPolicy() & Qt::TabFocus);
+
+    // With the focus in the box, the menu opens with Select All and Find disabled.
+    form.MainMenu1Click();
+    EXPECT_FALSE(form.SelectAll1->isEnabled());
+    EXPECT_FALSE(form.Find1->isEnabled());
 }
 
 // Every item and button, in an empty folder, an unreadable one, among odd names and after the

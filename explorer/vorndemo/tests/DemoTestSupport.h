@@ -8,8 +8,13 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +66,50 @@ protected:
     {
         QAbstractItemView* view = list.View();
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(rowOf(list, name), 0)).center());
+    }
+
+    // The first node with this text, scrolled into view and clicked.
+    static void ClickNode(QTreeWidget& tree, const QString& text)
+    {
+        QTreeWidgetItem* node = nullptr;
+        for (QTreeWidgetItemIterator it(&tree); *it && !node; ++it)
+            if ((*it)->text(0) == text)
+                node = *it;
+        ASSERT_TRUE(node) << text.toStdString();
+        tree.scrollToItem(node);
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(node).center());
+    }
+
+    // The list shows `folder` with `rows` rows and nothing selected, and the path line and the
+    // status bar's first panel say so.
+    static void ExpectDescribes(const TVornFileListView26& list, const QLineEdit& path, const QLabel& status,
+                                const QString& folder, int rows)
+    {
+        EXPECT_EQ(list.Directory(), folder);
+        EXPECT_EQ(path.text(), folder);
+        EXPECT_EQ(status.text(), QString::number(rows) + " object(s)");
+    }
+
+    // With a row of the list selected, clicks the mask box where its text is and types as the
+    // window system would (to the focus widget, shortcuts first): Ctrl+A, Delete, then `typed`.
+    // The box has the focus and keeps the keys: nothing is asked, nothing is deleted.
+    void TypeIntoMaskBox(QWidget& form, QComboBox& mask, TVornFileListView26& list, const QString& typed)
+    {
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        clickRow(list, "a.txt");
+        ASSERT_TRUE(list.View()->hasFocus());
+        QTest::mouseClick(mask.lineEdit(), Qt::LeftButton);
+        EXPECT_TRUE(mask.hasFocus());
+        QWindow* window = form.windowHandle();
+        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(window, Qt::Key_Delete);
+        for (QChar c : typed)
+            QTest::keyClick(window, c.toLatin1());
+        EXPECT_EQ(mask.currentText(), typed);
+        EXPECT_TRUE(env.questions().isEmpty()) << env.questions().join("; ").toStdString();
+        EXPECT_EQ(bytesOf(t + "a.txt"), "alpha");
+        EXPECT_EQ(bytesOf(t + "sub/inner.txt"), "inner");
     }
 
     // Runs every item and button (enabled first) in an empty folder, the unreadable one, the

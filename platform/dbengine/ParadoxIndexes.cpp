@@ -51,13 +51,15 @@ private:
 
 // The bytes from `from` up to `limit` (fewer at the end of the file) appended to `bytes`. Plain
 // reads: a folder of thousands of tables opens several files per table, and stream set-up cost
-// more than the reading.
+// more than the reading. The buffer grows with what arrives: a limit far above the usual size
+// would otherwise be cleared in full at every open.
 void readUpTo(const FileDescriptor& in, const fs::path& file, std::string& bytes, std::size_t limit)
 {
     std::size_t got = bytes.size();
-    bytes.resize(limit);
+    std::size_t piece = 0x1000;
     while (got < limit) {
-        const ssize_t n = ::pread(in.Get(), bytes.data() + got, limit - got, static_cast<off_t>(got));
+        bytes.resize(std::min(limit, got + piece));
+        const ssize_t n = ::pread(in.Get(), bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -65,6 +67,7 @@ void readUpTo(const FileDescriptor& in, const fs::path& file, std::string& bytes
         if (n == 0)
             break;
         got += static_cast<std::size_t>(n);
+        piece = std::min<std::size_t>(piece * 2, 0x100000);
     }
     bytes.resize(got);
 }

@@ -67,8 +67,8 @@ QString TEOpenDialog::CurSelectedExt() const
     if (pattern.size() > 4 || pattern.contains(QLatin1Char('*')) || pattern.contains(QLatin1Char('?')) ||
         !pattern.startsWith(QLatin1Char('.')))
         pattern.clear();
-    if (pattern.isEmpty() && !DefaultExt().isEmpty())
-        pattern = QLatin1Char('.') + DefaultExt();
+    if (pattern.isEmpty())
+        pattern = DottedDefaultExt();
     return pattern;
 }
 

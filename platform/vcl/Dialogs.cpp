@@ -39,6 +39,14 @@ TOpenDialog::TOpenDialog(QObject* owner) : QObject(owner) {}
 
 TOpenDialog::~TOpenDialog() = default;
 
+QString TOpenDialog::DottedDefaultExt() const
+{
+    QString ext = defaultExt_;
+    if (ext.startsWith(QLatin1Char('.')))
+        ext.remove(0, 1);
+    return ext.isEmpty() ? QString() : QLatin1Char('.') + ext;
+}
+
 QString TOpenDialog::FileName() const
 {
     if (!dialog_)
@@ -100,8 +108,17 @@ bool TOpenDialog::RunDialog(bool save)
     if (!fileName_.isEmpty())
         dialog.selectFile(fileName_);
 
+    // The type list changes its choice before Qt's save dialog swaps the name's extension, so
+    // the name as typed can be put back.
+    if (auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+        connect(types, &QComboBox::currentIndexChanged, this, [this, &dialog] {
+            const QLineEdit* box = nameBox(&dialog);
+            nameBeforeTypeChange_ = box ? box->text() : QString();
+        });
+    }
     connect(&dialog, &QFileDialog::filterSelected, this, [this](const QString& f) { typeChanged(f); });
     dialog_ = &dialog;
+    nameBeforeTypeChange_.reset();
     const bool accepted = dialog.exec() == QDialog::Accepted;
     // The name box is what the user confirmed. The list's selection can lag behind it: a folder
     // that finishes loading late selects the preset file again, over a name typed meanwhile.
@@ -109,9 +126,9 @@ bool TOpenDialog::RunDialog(bool save)
     dialog_ = nullptr;
     if (!accepted)
         return false;
-    if (!typed.isEmpty() && !defaultExt_.isEmpty() && QFileInfo(typed).suffix().isEmpty()
-        && !QFileInfo::exists(typed))
-        typed += QLatin1Char('.') + defaultExt_;
+    if (!typed.isEmpty() && !typed.endsWith(QLatin1Char('.')) && QFileInfo(typed).suffix().isEmpty() &&
+        !QFileInfo::exists(typed))
+        typed += DottedDefaultExt();
     fileName_ = typed.isEmpty() ? dialog.selectedFiles().value(0) : typed;
     if (const int chosen = int(filters.indexOf(dialog.selectedNameFilter())); chosen >= 0)
         filterIndex_ = chosen + 1;
@@ -128,6 +145,9 @@ void TOpenDialog::typeChanged(const QString& nameFilter)
         index = int(NameFiltersOf(filter_).indexOf(nameFilter));
     if (index >= 0)
         filterIndex_ = index + 1;
+    if (QLineEdit* box = nameBox(dialog_); box && nameBeforeTypeChange_ && box->text() != *nameBeforeTypeChange_)
+        box->setText(*nameBeforeTypeChange_);
+    nameBeforeTypeChange_.reset();
     GuardEvent([this] { DoTypeChange(); });
 }
 

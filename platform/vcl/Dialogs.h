@@ -10,11 +10,13 @@
 // common-dialog messages work on it: FileName() gives the folder shown plus the text of the
 // name box (CDM_GETFILEPATH; empty while the box is empty), ShownFolder() the folder shown
 // (CDM_GETFOLDERPATH) and SetNameBoxText() writes the name box (CDM_SETCONTROLTEXT). When the
-// user picks another type, FilterIndex follows and DoTypeChange runs (CDN_TYPECHANGE).
+// user picks another type, FilterIndex follows and DoTypeChange runs (CDN_TYPECHANGE); the
+// name box keeps what the user typed (Qt's save dialog would swap its extension itself).
 //
 // As with the class library's default options, the open dialog accepts names of files that do
 // not exist and the save dialog does not ask before overwriting; a name without an extension
-// gets DefaultExt when the user confirms.
+// gets DefaultExt when the user confirms, and a name ending in a dot stays as typed. DefaultExt
+// may be given with or without its dot.
 #pragma once
 
 #include <QFileDialog>
@@ -22,6 +24,7 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -39,6 +42,8 @@ public:
     void SetFilterIndex(int index) { filterIndex_ = index; }
     QString DefaultExt() const { return defaultExt_; }
     void SetDefaultExt(const QString& ext) { defaultExt_ = ext; }
+    // DefaultExt with one leading dot (".dat" for "dat" or ".dat"); empty when there is none.
+    QString DottedDefaultExt() const;
     QString InitialDir() const { return initialDir_; }
     void SetInitialDir(const QString& dir) { initialDir_ = dir; }
     QString Title() const { return title_; }
@@ -72,6 +77,8 @@ private:
     QString initialDir_;
     QString title_;
     QString fileName_;
+    // The name box as it was when the type list's choice changed, before Qt's dialog touched it.
+    std::optional<QString> nameBeforeTypeChange_;
     QPointer<QFileDialog> dialog_;
 };
 

@@ -2,14 +2,8 @@
 // while the dialog is open, and a user's session in Qt's file dialog.
 #include "packages/openpick/ExtComDlg.h"
 #include "platform/testsupport/TempDir.h"
+#include "platform/vcl/tests/FileDialogSession.h"
 
-#include <QComboBox>
-#include <QDialogButtonBox>
-#include <QPushButton>
-#include <QFileDialog>
-#include <QLineEdit>
-#include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -51,6 +45,10 @@ TEST(ExtComDlgTest, CurSelectedExtTable)
         // A pattern without its closing pair still counts.
         {"Text|*.txt|Data", 2, "", ""},
         {"Ações|*.açõ", 1, "", ".açõ"},
+        // DefaultExt given with its dot.
+        {"All files|*.*", 1, ".dat", ".dat"},
+        {"", 1, ".dat", ".dat"},
+        {"", 1, ".", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QString("%1 #%2 default %3").arg(c.filter).arg(c.index).arg(c.defaultExt).toStdString());
@@ -109,44 +107,10 @@ TEST(ExtComDlgTest, TypeChangeBeforeTheDialogOpens)
     EXPECT_TRUE(save.AutoExtention());
 }
 
-// Runs steps inside the dialog once it shows; the steps close it, and a dialog they leave
-// open (a failed assertion) is cancelled.
-void whileOpen(vcl::TOpenDialog& dialog, std::function<void(QFileDialog*)> steps)
-{
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, &dialog, steps] {
-        QFileDialog* window = dialog.Handle();
-        if (!window || !window->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        steps(window);
-        if (dialog.Handle() && window->isVisible())
-            window->reject();
-    });
-    poll->start(10);
-}
-
-QLineEdit* nameBox(QFileDialog* window)
-{
-    return window->findChild<QLineEdit*>("fileNameEdit");
-}
-
-QComboBox* typeList(QFileDialog* window)
-{
-    return window->findChild<QComboBox*>("fileTypeCombo");
-}
-
-// Clicks the dialog's Open or Save button.
-void clickAccept(QFileDialog* window)
-{
-    auto* buttons = window->findChild<QDialogButtonBox*>("buttonBox");
-    ASSERT_NE(buttons, nullptr);
-    QPushButton* accept = buttons->button(window->acceptMode() == QFileDialog::AcceptSave ? QDialogButtonBox::Save
-                                                                                         : QDialogButtonBox::Open);
-    ASSERT_NE(accept, nullptr);
-    QTest::mouseClick(accept, Qt::LeftButton);
-}
+using dialogtest::clickAccept;
+using dialogtest::nameBox;
+using dialogtest::typeList;
+using dialogtest::whileOpen;
 
 // A user's session: the preset name takes the selected type's extension before the dialog
 // shows, each type picked in the list renames the name in the box, typed names and paths are
@@ -243,6 +207,32 @@ TEST(ExtComDlgTest, SaveDialogRenamesOnlyWhenTheTypeChanges)
     whileOpen(dialog, [&](QFileDialog* window) { QTest::keyClick(window, Qt::Key_Escape); });
     EXPECT_FALSE(dialog.Execute());
     EXPECT_EQ(dialog.FileName(), shown + "/saída.dat");
+}
+
+// With AutoExtention off, the save dialog keeps the name as typed when the type changes.
+TEST(ExtComDlgTest, SaveDialogWithoutAutoExtentionKeepsTheName)
+{
+    testsupport::TempDir folder;
+    const QString shown = QString::fromStdString(folder.path().string());
+    TESaveDialog dialog;
+    dialog.SetAutoExtention(false);
+    dialog.SetFilter("Text|*.txt|Data|*.dat");
+    dialog.SetInitialDir(shown);
+    dialog.SetFileName("report.txt");
+    int typeChanges = 0;
+    dialog.OnTypeChange = [&](QObject*) { ++typeChanges; };
+
+    whileOpen(dialog, [&](QFileDialog* window) {
+        typeList(window)->setFocus();
+        QTest::keyClick(typeList(window), Qt::Key_Down);
+        EXPECT_EQ(dialog.FilterIndex(), 2);
+        EXPECT_EQ(nameBox(window)->text(), "report.txt");
+        QTest::keyClick(nameBox(window), Qt::Key_Return);
+    });
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(typeChanges, 1);
+    EXPECT_EQ(dialog.FileName(), shown + "/report.txt");
+    EXPECT_EQ(dialog.FilterIndex(), 2);
 }
 
 }  // namespace

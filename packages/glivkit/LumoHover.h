@@ -5,6 +5,9 @@
 // when the mouse pointer enters and leaves it (the class library's CM_MOUSEENTER and
 // CM_MOUSELEAVE, Qt's enter and leave events). The base control's own handling of the events
 // runs first, so without handlers the control behaves exactly as its base.
+//
+// The control is still inside its event handling while a handler runs: a handler that deletes
+// the sender (or its form) must use deleteLater, as with any Qt widget.
 #pragma once
 
 #include "platform/ide/Palette.h"

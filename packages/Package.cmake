@@ -4,14 +4,14 @@ find_package(Qt6 REQUIRED COMPONENTS UiPlugin Designer)
 
 # A component package: lib<name>.so with the registration entry point and its palette bitmaps.
 #   suite_package(name SOURCES ... [LIBS ...])
-# The static libraries it links stay inside it (none of their symbols is exported), so two
-# packages loaded side by side never bind to each other's copies.
+# It links the shared class library (vcl, rtl) the programs link, so a package's controls and
+# the program that uses them share one application and its exception sink; a program that
+# uses a package's classes gets their base classes' library with it.
 function(suite_package name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} SHARED ${A_SOURCES})
   set_target_properties(${name} PROPERTIES AUTORCC ON)
-  target_link_libraries(${name} PUBLIC ide PRIVATE ${A_LIBS})
-  target_link_options(${name} PRIVATE "LINKER:--exclude-libs,ALL")
+  target_link_libraries(${name} PUBLIC ide ${A_LIBS})
   suite_warnings(${name})
 endfunction()
 

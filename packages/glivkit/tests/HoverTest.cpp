@@ -4,11 +4,15 @@
 #include "packages/glivkit/LumoLabel.h"
 #include "packages/glivkit/LumoMemo.h"
 #include "packages/glivkit/LumoRichEdit.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/vcl/AppServices.h"
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <utility>
 #include <gtest/gtest.h>
 
 namespace {
@@ -117,6 +121,38 @@ TEST_F(HoverTest, WithoutHandlersOnlyTheBaseBehaviourRemains)
     // The button still is a button.
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(clicks.count(), 1);
+}
+
+// What a program's handler throws inside a package's control reaches the program's own
+// exception sink, once per throw. A box shown by anything else is closed, so a failure here
+// cannot hang the run.
+TEST_F(HoverTest, HandlerExceptionsReachTheProgramsExceptionSink)
+{
+    vcl::RecordingAppServices services;
+    vcl::ScopedAppServices scope(services);
+    QTimer closeBoxes;
+    QObject::connect(&closeBoxes, &QTimer::timeout, [] {
+        if (QWidget* box = QApplication::activeModalWidget())
+            box->close();
+    });
+    closeBoxes.start(50);
+    QStringList expected;
+    forEachControl([&](QWidget* control, auto& over, auto& out) {
+        // Once each: a box closing under the pointer enters the control again.
+        const auto throwOnce = [](const char* text) {
+            return [text, thrown = false](QObject* sender) mutable {
+                if (!std::exchange(thrown, true))
+                    throw rtl::Exception(text + sender->objectName().toStdString());
+            };
+        };
+        over = throwOnce("Sobre ");
+        out = throwOnce("Fora ");
+        moveOnto(control);
+        park();
+        expected << "Sobre " + control->objectName() + "."
+                 << "Fora " + control->objectName() + ".";
+    });
+    EXPECT_EQ(services.Messages(), expected);
 }
 
 // A user's session across the form: pointing, clicking and typing, moving inside a control

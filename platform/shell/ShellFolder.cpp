@@ -28,6 +28,9 @@ bool ReadFolder(const QString& folder, std::vector<FolderEntry>& entries, int& e
         ::close(fd);
         return false;
     }
+    // A folder that can be listed but not entered (read without search permission) gives its
+    // names but no entry's status: that is an error, not an empty folder.
+    int unreachable = 0;
     for (;;) {
         errno = 0;
         dirent* entry = ::readdir(dir);
@@ -41,8 +44,11 @@ bool ReadFolder(const QString& folder, std::vector<FolderEntry>& entries, int& e
         struct stat st {};
         bool dangling = false;
         if (::fstatat(fd, name, &st, 0) != 0) {
-            if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                if (errno == EACCES)
+                    unreachable = EACCES;
                 continue;
+            }
             dangling = true;
         }
         FolderEntry e;
@@ -53,6 +59,8 @@ bool ReadFolder(const QString& folder, std::vector<FolderEntry>& entries, int& e
         entries.push_back(std::move(e));
     }
     ::closedir(dir);
+    if (error == 0)
+        error = unreachable;
     return error == 0;
 }
 

@@ -87,6 +87,9 @@ struct Context {
     bool ask(const QString& question) const { return !prompts.confirm || prompts.confirm(question); }
 };
 
+// Errors of the side that writes: the message names the target, not the source.
+bool writeSideError(int error) { return error == ENOSPC || error == EDQUOT || error == EROFS || error == EFBIG; }
+
 bool lstatOf(const QString& path, struct stat& st) { return rtl::Sys().lstat(native(path).constData(), &st) == 0; }
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
@@ -174,16 +177,10 @@ bool copyTree(const Context& c, const QString& source, const QString& target, in
         failedEntry = source;
         return false;
     }
-    if (S_ISLNK(st.st_mode)) {
-        if (!copyLink(source, target, error)) {
-            failedEntry = source;
-            return false;
-        }
-        return true;
-    }
-    if (S_ISREG(st.st_mode)) {
-        if (!copyRegularFile(source, target, error)) {
-            failedEntry = source;
+    if (S_ISLNK(st.st_mode) || S_ISREG(st.st_mode)) {
+        bool copied = S_ISLNK(st.st_mode) ? copyLink(source, target, error) : copyRegularFile(source, target, error);
+        if (!copied) {
+            failedEntry = writeSideError(error) ? target : source;
             return false;
         }
         return true;

@@ -8,12 +8,14 @@
 #include "platform/testsupport/FailingOpen.h"
 #include "platform/shell/ShellTrash.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QMap>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <iterator>
 #include <sys/stat.h>
@@ -162,6 +164,39 @@ TEST_F(ShellFileOperation, MovesAcrossDevicesByCopyVerifyAndRemove)
     EXPECT_FALSE(QFileInfo::exists(at("src")));
     EXPECT_EQ(snapshot(at("other/moved")), original);
     EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join("\n").toStdString();
+}
+
+// A full disk or quota is the target's fault: the message names the target file, and no part
+// of the copy is left.
+TEST_F(ShellFileOperation, AFullDiskIsReportedOnTheTarget)
+{
+    write("big/one.bin", QByteArray(4096, 'x'));
+    const struct {
+        const char* source;
+        const char* target;
+        const char* failing;
+        int error;
+    } cases[] = {{"big", "full/big", "full/big/one.bin", ENOSPC},
+                 {"big/one.bin", "full/one.bin", "full/one.bin", EDQUOT}};
+    ASSERT_TRUE(QDir().mkpath(at("full")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        prompts.errors.clear();
+        rtl::SysCalls calls;
+        calls.write = [error = c.error](int, const void*, std::size_t) -> long {
+            errno = error;
+            return -1;
+        };
+        {
+            rtl::ScopedSysCalls full(calls);
+            EXPECT_FALSE(FileOperation(shell::FO_COPY, at(c.source), at(c.target), prompts.prompts()));
+        }
+        EXPECT_EQ(prompts.errors.join("\n").toStdString(),
+                  ("ERROR - Can't copy \"" + QFileInfo(c.source).fileName() + "\": \"" + at(c.failing) +
+                   "\": " + QString::fromLocal8Bit(std::strerror(c.error)))
+                      .toStdString());
+        EXPECT_EQ(QDir(at("full")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
 }
 
 // A copy whose times cannot be set is no faithful copy: it fails and leaves the old target.

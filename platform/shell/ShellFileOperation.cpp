@@ -377,7 +377,8 @@ bool doCopy(const Context& c)
 }
 
 // Move steps: 1. the source exists and is no volume root; 2. checkTarget; 3. rename; 4. across
-// devices: copy, compare the copy with the original, and only then remove the original.
+// devices: copy, compare the copy with the original, and only then remove the original; a copy
+// that differs (the original changed meanwhile) is removed again.
 bool doMove(const Context& c)
 {
     struct stat src {};
@@ -395,8 +396,10 @@ bool doMove(const Context& c)
     if (!copyWhole(c))
         return false;
     int error = 0;
-    if (!sameTree(c.source, c.target))
+    if (!sameTree(c.source, c.target)) {
+        removeTree(c.target, error);
         return c.fail(Failure::Verify);
+    }
     if (!removeTree(c.source, error))
         return c.fail(Failure::System, c.source, error);
     return true;

@@ -166,6 +166,44 @@ TEST_F(ShellFileOperation, MovesAcrossDevicesByCopyVerifyAndRemove)
     EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join("\n").toStdString();
 }
 
+// A cross-device move whose source changes while it is copied keeps the original and removes
+// the copy, which differs from it.
+TEST_F(ShellFileOperation, ACrossDeviceMoveWhoseSourceChangesKeepsTheOriginalAndRemovesTheCopy)
+{
+    const struct {
+        const char* source;
+        const char* target;
+        const char* copyOfGrown;  // when this copy is put in place, src/a.txt grows
+    } cases[] = {{"src", "other/moved", "other/moved/a.txt"}, {"src/a.txt", "other/a2.txt", "other/a2.txt"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        prompts.errors.clear();
+        write("src/a.txt", "alpha");
+        rtl::SysCalls calls;
+        calls.rename = [this, source = QFile::encodeName(at(c.source)), grown = QFile::encodeName(at(c.copyOfGrown)),
+                        real = rtl::Sys().rename](const char* from, const char* to) {
+            if (source == from) {
+                errno = EXDEV;
+                return -1;
+            }
+            if (grown == to)
+                write("src/a.txt", "alpha and more, written during the move");
+            return real(from, to);
+        };
+        const auto otherBefore = snapshot(at("other"));
+        {
+            rtl::ScopedSysCalls crossDevice(calls);
+            EXPECT_FALSE(FileOperation(shell::FO_MOVE, at(c.source), at(c.target), prompts.prompts()));
+        }
+        EXPECT_EQ(bytesOf(at("src/a.txt")), "alpha and more, written during the move");
+        EXPECT_TRUE(QFileInfo::exists(at("src/sub/deep.bin")));
+        EXPECT_EQ(snapshot(at("other")), otherBefore);
+        EXPECT_EQ(prompts.errors.join("\n").toStdString(),
+                  "ERROR - Can't move \"" + QFileInfo(c.source).fileName().toStdString() +
+                      "\": the copy differs from the original, which was kept");
+    }
+}
+
 // A full disk or quota is the target's fault: the message names the target file, and no part
 // of the copy is left.
 TEST_F(ShellFileOperation, AFullDiskIsReportedOnTheTarget)

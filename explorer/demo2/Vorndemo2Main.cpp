@@ -199,6 +199,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     About1 = tagged(Help1, "&About VornFileExplorer26", "About1", 43);
     for (QMenu* menu : {File1, Edit2, View1, Tool1, Help1})
         connect(menu, &QMenu::aboutToShow, this, vcl::Guarded([this] { MainMenu1Click(); }));
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && now->window() == this && !qobject_cast<QMenuBar*>(now))
+            focusBeforeMenus_ = now;
+    });
 
     connect(Btn1LevelUp, &QToolButton::clicked, this, vcl::Guarded([this](bool) { Btn1LevelUpClick(); }));
     connect(ChBxShowFolders, &QCheckBox::clicked, this, vcl::Guarded([this](bool) { ChBxShowFoldersClick(); }));
@@ -264,7 +268,12 @@ void TForm1::MainMenu1Click()
         item->setEnabled(row);
     NewFolder1->setEnabled(!VornFileListView261->IsDriveView());
     Paste1->setEnabled(FCanPaste);
-    bool focused = VornFileListView261->View()->hasFocus();
+    // The form's focus, or the one before the menu bar took it for its keys (Alt, Esc from an
+    // open menu), so the answer is the same however the menu was opened.
+    QWidget* focus = focusWidget();
+    if (!focus || qobject_cast<QMenuBar*>(focus))
+        focus = focusBeforeMenus_;
+    bool focused = focus && (focus == VornFileListView261 || VornFileListView261->isAncestorOf(focus));
     Find1->setEnabled(focused);
     SelectAll1->setEnabled(focused);
 }

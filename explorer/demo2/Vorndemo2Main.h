@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 
 class QAction;
 class QCheckBox;
@@ -95,6 +96,9 @@ public:
 
 private:
     bool FCanPaste = false;
+    // The form's last focus other than the menu bar: what "the list has the input focus" is
+    // asked of while the menu bar holds the keys.
+    QPointer<QWidget> focusBeforeMenus_;
 };
 
 }  // namespace vorndemo2

@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -105,6 +106,53 @@ TEST_F(Vorndemo2, TaggedMenusAndViewButtons)
         item->trigger();
         EXPECT_EQ(list.ViewStyle(), style);
     }
+}
+
+// Select All and Find follow the list's focus however a menu opens: by a click, by sliding
+// from another menu with the arrow keys, and again after Esc.
+TEST_F(Vorndemo2, MenuEnablingIsTheSameHoweverTheMenuOpens)
+{
+    TForm1 form;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    clickRow(*form.VornFileListView261, "a.txt");
+    ASSERT_TRUE(form.VornFileListView261->View()->hasFocus());
+    QMenuBar* bar = form.menuBar();
+    auto openMenu = []() -> QMenu* {
+        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    };
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(form.File1->menuAction()).center());
+    EXPECT_EQ(openMenu(), form.File1);
+    QTest::keyClick(openMenu(), Qt::Key_Right);  // slides to Edit
+    EXPECT_EQ(openMenu(), form.Edit2);
+    EXPECT_TRUE(form.SelectAll1->isEnabled());
+    QTest::keyClick(openMenu(), Qt::Key_Right);
+    QTest::keyClick(openMenu(), Qt::Key_Right);  // Tool
+    EXPECT_EQ(openMenu(), form.Tool1);
+    EXPECT_TRUE(form.Find1->isEnabled());
+    QTest::keyClick(openMenu(), Qt::Key_Escape);  // the menu closes, the bar keeps the keys
+    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+    QTest::keyClick(bar, Qt::Key_Down);  // opens Tool again
+    EXPECT_EQ(openMenu(), form.Tool1);
+    EXPECT_TRUE(form.Find1->isEnabled());
+    QTest::keyClick(openMenu(), Qt::Key_Escape);
+    QTest::keyClick(bar, Qt::Key_Escape);
+    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+
+    // With the focus in the mask box they are off, whether the menu opens by a click or by a slide.
+    QTest::mouseClick(form.MaskCombo1, Qt::LeftButton, {}, QPoint(10, form.MaskCombo1->height() / 2));
+    ASSERT_TRUE(form.MaskCombo1->hasFocus());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(form.Edit2->menuAction()).center());
+    EXPECT_EQ(openMenu(), form.Edit2);
+    EXPECT_FALSE(form.SelectAll1->isEnabled());
+    QTest::keyClick(openMenu(), Qt::Key_Right);
+    QTest::keyClick(openMenu(), Qt::Key_Right);
+    EXPECT_EQ(openMenu(), form.Tool1);
+    EXPECT_FALSE(form.Find1->isEnabled());
+    QTest::keyClick(openMenu(), Qt::Key_Escape);
+    QTest::keyClick(bar, Qt::Key_Escape);
 }
 
 // The path line and the status bar describe the listed folder from the start and after a choice

@@ -27,16 +27,10 @@ QPrinter& TPrinter::QtPrinter()
 
 void TPrinter::applySettings()
 {
-    if (!printer_)
-        return;
-    printer_->setPageOrientation(orientation_ == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    if (!outputFile_.isEmpty()) {
-        printer_->setOutputFormat(QPrinter::PdfFormat);
-        printer_->setOutputFileName(outputFile_);
-    } else {
-        printer_->setOutputFileName(QString());
-        printer_->setOutputFormat(QPrinter::NativeFormat);
-    }
+    // The output (a PDF file or the system's printer) is left as it was chosen, here or by a
+    // print dialog working on QtPrinter().
+    if (printer_)
+        printer_->setPageOrientation(orientation_ == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
 void TPrinter::SetOrientation(TPrinterOrientation value)
@@ -49,8 +43,23 @@ void TPrinter::SetOrientation(TPrinterOrientation value)
 
 void TPrinter::SetOutputFileName(const QString& file)
 {
-    outputFile_ = file;
-    applySettings();
+    if (printing_)
+        throw rtl::EPrinter("Printing in progress");
+    QPrinter& p = QtPrinter();
+    // The format first: the PDF format takes the file name that follows, and going back to
+    // the system's printer drops the name before the format changes.
+    if (!file.isEmpty()) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(file);
+    } else {
+        p.setOutputFileName(QString());
+        p.setOutputFormat(QPrinter::NativeFormat);
+    }
+}
+
+QString TPrinter::OutputFileName() const
+{
+    return printer_ && printer_->outputFormat() == QPrinter::PdfFormat ? printer_->outputFileName() : QString();
 }
 
 int TPrinter::PageWidth() const
@@ -76,13 +85,30 @@ void TPrinter::BeginDoc()
     QPrinter& p = QtPrinter();
     p.setDocName(title_);
     auto painter = std::make_unique<QPainter>();
-    if (!painter->begin(&p))
+    if (!painter->begin(&p)) {
+        painter.reset();
+        replaceFailedPrinter();
         throw rtl::EPrinter("Printer is not available");
+    }
     painter_ = std::move(painter);
     canvas_ = std::make_unique<TQtCanvas>(painter_.get(), p.resolution());
     printing_ = true;
     aborted_ = false;
     pageNumber_ = 1;
+}
+
+void TPrinter::replaceFailedPrinter()
+{
+    // Qt's printer stays active after a start that failed and refuses every later setting,
+    // an output chosen next among them: a fresh one with the same output and page goes on.
+    auto fresh = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    fresh->setOutputFormat(printer_->outputFormat());
+    if (printer_->outputFormat() == QPrinter::NativeFormat)
+        fresh->setPrinterName(printer_->printerName());
+    else
+        fresh->setOutputFileName(printer_->outputFileName());
+    fresh->setPageLayout(printer_->pageLayout());
+    printer_ = std::move(fresh);
 }
 
 void TPrinter::NewPage()

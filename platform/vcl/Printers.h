@@ -38,9 +38,11 @@ public:
     // DeviceCapabilities(DC_ORIENTATION): 90, 270, or 0 when the printer cannot turn pages.
     int OrientationCaps() const { return orientationCaps_; }
     void SetOrientationCaps(int degrees) { orientationCaps_ = degrees; }
-    // Prints into a PDF file instead of the system's printer (empty: the printer again).
+    // Prints into a PDF file instead of the system's printer (empty: the printer again);
+    // EPrinter while printing. The output stays until it is set again, here or by a print
+    // dialog on QtPrinter(); the orientation and the title leave it alone.
     void SetOutputFileName(const QString& file);
-    const QString& OutputFileName() const { return outputFile_; }
+    QString OutputFileName() const;  // the PDF file printed into, empty for a printer
 
     // Starts a job; EPrinter "Printing in progress" when one runs, or "Printer is not
     // available" when the job cannot start.
@@ -58,13 +60,13 @@ public:
 
 private:
     void applySettings();
+    void replaceFailedPrinter();
     std::unique_ptr<QPrinter> printer_;
     // The page's painter while a document is open; the canvas borrows it, so it dies first.
     std::unique_ptr<QPainter> painter_;
     std::unique_ptr<TQtCanvas> canvas_;
     TPrinterOrientation orientation_ = poPortrait;
     QString title_;
-    QString outputFile_;
     int orientationCaps_ = 90;
     bool printing_ = false;
     bool aborted_ = false;

@@ -18,12 +18,14 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QCursor>
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
@@ -630,6 +632,52 @@ TEST_F(QeldemoPrint, PrintItemsPrintThroughThePrintDialog)
     EXPECT_GE(pages(), 1);
     EXPECT_TRUE(demo->ZebStringGrid2->AdaptRotatedPrint());
     EXPECT_TRUE(boxes.Messages().isEmpty()) << boxes.Messages().join('\n').toStdString();
+}
+
+// Without a printer of the program's own choosing, the user picks a PDF file in the print
+// dialog; the printer keeps that choice for the next print, which needs no dialog. A print
+// that found no printer before leaves nothing in the way of that choice.
+TEST_F(QeldemoPrint, APdfFileChosenInThePrintDialogServesTheNextPrintToo)
+{
+    vcl::Printer().SetOutputFileName(QString());
+    QStringList warnings;
+    static QStringList* seen = nullptr;
+    seen = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+        if (m.contains(QLatin1String("QPrinter::")))
+            seen->append(m);
+    });
+    auto demo = start();
+    const bool noPrinter = QPrinterInfo::availablePrinterNames().isEmpty();
+    if (noPrinter)
+        demo->Printwithgraphics1->trigger();
+    const QStringList before = boxes.Messages();
+    bool offered = false;
+    WhenModal([&](QDialog* d) {
+        auto* destinations = d->findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* fileName = d->findChild<QLineEdit*>(QStringLiteral("filename"));
+        if (destinations && fileName) {
+            const int toFile = destinations->count() - 1;  // the file destination comes last
+            destinations->setCurrentIndex(toFile);
+            offered = destinations->itemText(toFile).contains(QLatin1String("PDF")) && fileName->isEnabled();
+            fileName->setText(pdf);
+        }
+        d->accept();
+    });
+    demo->Print2->trigger();
+    const int printed = pages();
+    QFile::remove(pdf);
+    demo->Printwithgraphics1->trigger();
+    qInstallMessageHandler(previous);
+    if (!offered)
+        GTEST_SKIP() << "this print dialog offers no PDF file";
+    if (noPrinter) {
+        EXPECT_EQ(before.join('|').toStdString(), "Printer is not available.");
+    }
+    EXPECT_GE(printed, 1);
+    EXPECT_GE(pages(), 1) << "the graphics print goes to the same file";
+    EXPECT_EQ(boxes.Messages().join('|').toStdString(), before.join('|').toStdString());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
 // The preview starts at page 1; "Prev" stays there, "Next" stops at the last page; the text

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPointer>
+#include <QPrinter>
 #include <gtest/gtest.h>
 
 using namespace vcl;
@@ -39,6 +40,32 @@ TEST(PrinterPort, PrintsPagesIntoAPdfFile)
     std::string pdf = testsupport::readFile(dir / "out.pdf");
     EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
     EXPECT_NE(pdf.find("/Count 2"), std::string::npos) << "two pages";
+}
+
+// The output stays as chosen (here or on the Qt printer, as a print dialog does) across the
+// settings of a print; a start that failed leaves the printer open to the next choice.
+TEST(PrinterPort, KeepsTheChosenOutputAndRecoversFromAFailedStart)
+{
+    testsupport::TempDir dir;
+    const QString unwritable = QString::fromStdString((dir / "no such folder" / "out.pdf").string());
+    const QString file = QString::fromStdString((dir / "ünïcode out.pdf").string());
+    TPrinter printer;
+    printer.SetOutputFileName(unwritable);
+    printer.SetOrientation(poLandscape);
+    EXPECT_EQ(printer.OutputFileName(), unwritable);
+    EXPECT_THROW(printer.BeginDoc(), rtl::EPrinter);
+    EXPECT_FALSE(printer.Printing());
+
+    printer.QtPrinter().setOutputFileName(file);  // what a print dialog does
+    printer.SetOrientation(poPortrait);
+    EXPECT_EQ(printer.OutputFileName(), file);
+    EXPECT_EQ(printer.QtPrinter().outputFileName(), file) << "the failed start left the printer open to it";
+    printer.BeginDoc();
+    printer.Canvas().TextOut(100, 100, "after the failure");
+    printer.EndDoc();
+    EXPECT_EQ(testsupport::readFile(dir / "ünïcode out.pdf").substr(0, 5), "%PDF-");
+    printer.SetOrientation(poLandscape);
+    EXPECT_EQ(printer.OutputFileName(), file) << "the file stays chosen for the next print";
 }
 
 TEST(ClipboardPort, TextAndRtfTravelTogetherBetweenOpenAndClose)

@@ -35,6 +35,9 @@ bool TZebStringGrid::CanEditShow()
     if (editorHiding_) return false;
     bool result = vcl::TStringGrid::CanEditShow();
     if (designing_) return result;
+    // An editor control lies over the cell and has the focus: the text editor stays away
+    // (a mouse release or a resize asks again while the control is open).
+    if (editorShown_ && !IsTextKind(editorKind_)) return false;
     // Check boxes and radio groups toggle; they never get the text editor.
     if (result && !editorShown_ && IsToggleCell(RealCol(), Row())) result = false;
     // Without a handler the text editor takes every key (a kind left from an earlier handler

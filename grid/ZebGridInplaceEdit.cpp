@@ -111,6 +111,21 @@ void TZebInplaceEdit::UpdateContents()
     wordwrap_ = zebGrid()->WordWrap();
     applyMode();
     autoCompleteAllowed_ = true;
+    // Moved on to another cell while it keeps the focus: it takes that cell's colour.
+    if (hasFocus()) applyCellColor();
+}
+
+void TZebInplaceEdit::applyCellColor()
+{
+    TZebStringGrid* grid = zebGrid();
+    if (!grid->OnGetCellColor) return;
+    vcl::TBrush brush;
+    brush.SetColor(grid->Color());
+    vcl::TFont font = grid->Font();
+    grid->OnGetCellColor(grid, grid->Row(), grid->Col(), vcl::TGridDrawState{}, brush, font);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, vcl::ColorToQColor(brush.Color()));
+    setPalette(pal);
 }
 
 // ---- Typing
@@ -339,15 +354,7 @@ void TZebInplaceEdit::KeyPress(QChar& Key)
 void TZebInplaceEdit::WMSetFocus()
 {
     TZebStringGrid* grid = zebGrid();
-    if (grid->OnGetCellColor) {
-        vcl::TBrush brush;
-        brush.SetColor(grid->Color());
-        vcl::TFont font = grid->Font();
-        grid->OnGetCellColor(grid, grid->Row(), grid->Col(), vcl::TGridDrawState{}, brush, font);
-        QPalette pal = palette();
-        pal.setColor(QPalette::Base, vcl::ColorToQColor(brush.Color()));
-        setPalette(pal);
-    }
+    applyCellColor();
     if (!EditMask().isEmpty() && !grid->CaretPositioningPending() && grid->Navigation().ImproveMaskSel()) {
         SetSelStart(0);
         SetSelLength(1);

@@ -51,6 +51,8 @@ private:
     QString filterPaste(const QString& text) const;
     void insertFiltered(const QString& text);
     void autoComplete();
+    // The cell's colour from OnGetCellColor as the editor's background (its font is not taken).
+    void applyCellColor();
     void growRowForLineBreak();
 
     std::int16_t LengthLimit_ = 0;

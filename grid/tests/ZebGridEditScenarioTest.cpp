@@ -125,4 +125,57 @@ TEST_F(EditGrid, AUserEditsThroughEveryKindOfEditor)
     grid->checkConsistency();
 }
 
+// Editors opened by the mouse are those F2 opens: the first click puts the cursor on the
+// cell, the second opens its editor. The pick list is what the user sees over the cell and
+// takes the typing; the text editor wears the cell's colour.
+TEST_F(EditGrid, EditorsOpenedByAClickAreThoseOfTheKeyboard)
+{
+    for (const char* car : {"BMW", "Ferrari", "Porsche"})
+        grid->AddEditorListItem(car);
+    grid->OnGetEditorType = [](QObject*, int col, int, TEditorType& k) {
+        if (col == 2)
+            k = etDropDownList;
+    };
+    grid->OnGetCellColor = [](QObject*, int, int col, vcl::TGridDrawState, vcl::TBrush& brush, vcl::TFont&) {
+        if (col == 1)
+            brush.SetColor(vcl::clYellow);
+    };
+    enum How { ByClicks, ByF2 };
+    for (How how : {ByClicks, ByF2}) {
+        for (int row : {1, 2}) {  // the first opening of each editor, and a later one
+            SCOPED_TRACE((how == ByClicks ? "clicks, row " : "F2, row ") + std::to_string(row));
+            const int r = how == ByClicks ? row : row + 2;
+            auto openAt = [&](int col) {
+                if (how == ByF2) {
+                    open(col, r);
+                    return;
+                }
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(grid, col, r));
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(grid, col, r), 600);
+            };
+
+            grid->SetCells(2, r, "Porsche");
+            openAt(2);
+            QApplication::processEvents();
+            ASSERT_TRUE(grid->EditorControlShown());
+            QWidget* seen = grid->viewport()->childAt(CellCentre(grid, 2, r));
+            EXPECT_TRUE(seen == grid->ComboEditor() || grid->ComboEditor()->isAncestorOf(seen))
+                << "the pick list, not another editor, lies over the cell";
+            EXPECT_EQ(focus(), grid->ComboEditor());
+            QTest::qWait(QApplication::keyboardInputInterval() + 20);  // a new search in the list
+            type("F");
+            EXPECT_EQ(grid->ComboEditor()->currentText(), "Ferrari");
+            key(Qt::Key_Return);
+            EXPECT_EQ(cell(2, r), "Ferrari");
+            EXPECT_FALSE(grid->EditorControlShown());
+
+            openAt(1);
+            ASSERT_TRUE(editorOpen());
+            EXPECT_EQ(editor()->palette().color(QPalette::Base), QColor(Qt::yellow));
+            key(Qt::Key_Escape);
+            grid->HideEditor();
+        }
+    }
+}
+
 }  // namespace

@@ -43,6 +43,7 @@
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
+#include <QColor>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <cstring>
@@ -771,6 +772,7 @@ private:
     int updating_ = 0;
     int maxLength_ = 0;
     QString editMask_;
+    QColor gridBase_, gridText_;  // the grid's colours as last given to the editor
 };
 
 // Key codes and shift state of a Qt key event, as the class library reports them.

@@ -209,9 +209,16 @@ void TInplaceEdit::UpdateLoc(const TRect& loc)
     setGeometry(loc.Left, loc.Top, loc.Width(), loc.Height());
     QFont f = grid_->Font().ToQFont(logicalDpiX());
     setFont(f);
+    // The grid's colours are taken when the editor comes up and when they change; placing
+    // the editor again over its cell keeps a colour a descendant gave it for that cell.
+    const QColor base = ColorToQColor(grid_->Color()), text = ColorToQColor(grid_->Font().Color());
+    if (isVisible() && base == gridBase_ && text == gridText_)
+        return;
+    gridBase_ = base;
+    gridText_ = text;
     QPalette pal = palette();
-    pal.setColor(QPalette::Base, ColorToQColor(grid_->Color()));
-    pal.setColor(QPalette::Text, ColorToQColor(grid_->Font().Color()));
+    pal.setColor(QPalette::Base, base);
+    pal.setColor(QPalette::Text, text);
     setPalette(pal);
 }
 

@@ -186,6 +186,7 @@ void TZebStringGrid::AdvanceCell(int ACol, int ARow, bool Force, bool ShowEditor
     int& along = leftRight ? col : row;
     int& across = leftRight ? row : col;
     bool inserted = false;
+    bool otherColumn = false;  // a top-to-bottom walk that left its column repaints once
     const long long cells = std::max(1LL, (long long)(ColCount() - FixedCols()) * (RowCount() - FixedRows()));
     for (long long tries = 0;; ++tries) {
         if (tries > cells) return;  // every cell refused: the cursor stays
@@ -212,7 +213,7 @@ void TZebStringGrid::AdvanceCell(int ACol, int ARow, bool Force, bool ShowEditor
                 col = FixedCols();
                 row = FixedRows();
             }
-            if (!leftRight) Repaint();
+            if (!leftRight && along == firstAlong) otherColumn = true;
         } else if (along > firstAlong) {
             --along;
         } else if (across > firstAcross) {
@@ -223,6 +224,8 @@ void TZebStringGrid::AdvanceCell(int ACol, int ARow, bool Force, bool ShowEditor
         }
         if (CanChangeCell(col, row)) break;
     }
+    // Once for the whole walk: a refused column of many rows is crossed at once.
+    if (otherColumn) Repaint();
     SetRow(row);
     SetCol(col);
     const bool toggle = IsToggleCell(ColToReal(col), row);

@@ -183,6 +183,38 @@ TEST_F(EditGrid, EnterInTheEditorAdvancesAndSkipsRefusedCells)
     EXPECT_EQ(cursor(), (TGridCoord{3, 1})) << "column 2 is refused and stepped over";
 }
 
+// Enter walking down over a column the application refuses asks each of its cells but paints
+// the grid once for the whole crossing, not once per refused cell.
+TEST_F(EditGrid, EnterCrossesARefusedColumnWithOnePaint)
+{
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                ++paints;
+            return false;
+        }
+    } counter;
+    const int rows = 2000;
+    grid->SetRowCount(rows + 1);
+    grid->Navigation().SetAdvanceOnEnter(true);
+    grid->Navigation().SetAdvanceDirection(adTopBottom);
+    int asked = 0;
+    grid->OnCanEditCell = [&](QObject*, int, int col, bool& canedit) {
+        ++asked;
+        canedit = col != 2;
+    };
+    open(1, rows);
+    QApplication::processEvents();
+    grid->viewport()->installEventFilter(&counter);
+    asked = 0;
+    key(Qt::Key_Return);
+    EXPECT_EQ(cursor(), (TGridCoord{3, 1}));
+    EXPECT_GE(asked, rows) << "every cell of the refused column is asked";
+    EXPECT_LE(counter.paints, 2);
+}
+
 TEST_F(EditGrid, AdvanceInsertAppendsOneRowBeforeTheFootersAndReportsIt)
 {
     grid->Navigation().SetAdvanceOnEnter(true);

@@ -368,7 +368,6 @@ void TZebStringGrid::SetBackGround(const TBackGround& v) { BackGround_->Assign(v
 // ---- Not built yet (see the header)
 
 QString TZebStringGrid::CellDisplayText(int ACol, int ARow) { return cellText(ACol, ARow); }
-void TZebStringGrid::EditorWordWrapChanged() {}
 
 // ---- Invariants
 

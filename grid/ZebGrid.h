@@ -714,7 +714,7 @@ protected:
 
     // The size a Tessmark text takes laid out without a width limit.
     virtual void MeasureHTMLCell(const QString& text, int& Width, int& Height);
-    // Not built yet, does nothing: the text editor's word wrap.
+    // WordWrap changed: the text editor, when it exists, wraps (or not) at once.
     virtual void EditorWordWrapChanged();
     // Each tick of the hover timer: the cursor goes to the data cell under the mouse.
     virtual void HoverTimer();

@@ -2,6 +2,7 @@
 // type-ahead and the property writes with side effects.
 #include "grid/ZebGrid.h"
 
+#include "grid/ZebGridInplaceEdit.h"
 #include "grid/ZebUtil.h"
 
 #include "platform/rtl/Conversions.h"
@@ -349,6 +350,11 @@ void TZebStringGrid::SetFixedFont(const vcl::TFont& v)
 {
     FixedFont_.Assign(v);
     Repaint();
+}
+
+void TZebStringGrid::EditorWordWrapChanged()
+{
+    if (auto* editor = static_cast<TZebInplaceEdit*>(InplaceEditor())) editor->Setwordwrap(WordWrap_);
 }
 
 void TZebStringGrid::SetWordWrap(bool v)

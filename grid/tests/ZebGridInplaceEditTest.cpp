@@ -272,6 +272,24 @@ TEST_F(SizingGrid, TypingSizesTheColumnAndTheWrappingRow)
     EXPECT_EQ(grid->ColWidths(1), 114);
 }
 
+// WordWrap reaches an open editor at once: a long text wraps in the narrow cell, and goes
+// back to one line when WordWrap is switched off again; the editing goes on.
+TEST_F(EditGrid, WordWrapReachesTheOpenEditor)
+{
+    grid->SetColWidths(1, 40);
+    grid->SetCells(1, 1, "a text far wider than its cell");
+    open(1, 1);
+    for (bool wrap : {true, false, true}) {
+        SCOPED_TRACE(wrap ? "wrap" : "no wrap");
+        grid->SetWordWrap(wrap);
+        EXPECT_EQ(editor()->wordwrap(), wrap);
+        EXPECT_EQ(editor()->lineWrapMode(), wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+        ASSERT_TRUE(editorOpen());
+    }
+    type("!");
+    EXPECT_EQ(cell(1, 1), "a text far wider than its cell!");
+}
+
 TEST_F(EditGrid, ArrowsWalkOutAtTheTextEndsAndMoveBetweenLines)
 {
     grid->Navigation().SetCursorWalkEditor(true);

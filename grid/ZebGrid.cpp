@@ -186,6 +186,8 @@ void TZebStringGrid::ColWidthsChanged()
 {
     vcl::TStringGrid::ColWidthsChanged();
     if (stretchAllowed_ && ColumnSize_->Stretch()) StretchColumns();
+    // Columns that narrowed while scrolled to the end would leave a blank beside the last one.
+    SetLeftCol(LeftCol());
     columnWidthsChangedByGesture();
 }
 

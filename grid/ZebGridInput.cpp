@@ -658,6 +658,8 @@ void TZebStringGrid::RowHeightsChanged()
     if (designing_ && hintWindow_)
         hintWindow_->ReleaseHandle();
     vcl::TStringGrid::RowHeightsChanged();
+    // Rows that shrank while scrolled to the end would leave a blank under the last one.
+    SetTopRow(TopRow());
     if (IsCheckBoxCell(RealCol(), Row()))
         HideEditor();
 }

@@ -612,6 +612,37 @@ TEST_F(GridTest, TinyGridsScrollZoomAndPanWithoutFault)
 
 // ---- A million rows
 
+// Scrolled to the end, rows (or columns) that shrink leave no blank under (or beside) the
+// last one: the grid scrolls back so that the last page is full again.
+TEST_F(GridTest, ShrunkLinesKeepTheLastPageFull)
+{
+    for (bool rows : {true, false}) {
+        SCOPED_TRACE(rows ? "rows" : "columns");
+        TZebStringGrid grid;
+        Show(grid, 40, 40);
+        if (rows) {
+            grid.SetDefaultRowHeight(28);
+            grid.SetTopRow(grid.RowCount());
+        } else {
+            grid.SetDefaultColWidth(80);
+            grid.SetLeftCol(grid.ColCount());
+        }
+        const int before = rows ? grid.TopRow() : grid.LeftCol();
+        if (rows)
+            grid.SetDefaultRowHeight(16);
+        else
+            grid.SetDefaultColWidth(40);
+        const int first = rows ? grid.TopRow() : grid.LeftCol();
+        const int visible = rows ? grid.VisibleRowCount() : grid.VisibleColCount();
+        EXPECT_LT(first, before);
+        EXPECT_EQ(first + visible, 40) << "the last line ends the page";
+        const vcl::TRect last = grid.CellRect(rows ? 1 : 39, rows ? 39 : 1);
+        EXPECT_FALSE(last.IsEmpty());
+        EXPECT_GT(rows ? last.Bottom + 16 : last.Right + 40, rows ? grid.ClientHeight() : grid.ClientWidth())
+            << "no room for one more line beyond the last";
+    }
+}
+
 TEST_F(GridTest, AMillionRowsThumbToTheEndShowsTheLastRow)
 {
     for (bool proportional : {false, true}) {

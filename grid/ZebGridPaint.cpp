@@ -89,6 +89,9 @@ private:
     void drawRotatedText();
     void drawImage(int index, int x, int y);
     bool selectedLook(bool ignoreFocus) const;
+    // Links in URLColor, but in the selection's text colour while the cell looks selected
+    // (a blue link would vanish on the selection's navy).
+    vcl::TColor linkColor() const;
 
     TZebStringGrid& g_;
     vcl::TCanvas& canvas_;
@@ -119,6 +122,11 @@ bool ZebCellPainter::selectedLook(bool ignoreFocus) const
     if (!state_.Contains(vcl::gdSelected) && !rowMarked)
         return false;
     return ignoreFocus || !state_.Contains(vcl::gdFocused) || g_.Options().Contains(vcl::goDrawFocusSelected);
+}
+
+vcl::TColor ZebCellPainter::linkColor() const
+{
+    return selectedLook(false) && g_.SelectionTextColor_ != vcl::clNone ? g_.SelectionTextColor_ : g_.URLColor_;
 }
 
 void ZebCellPainter::Prepare()
@@ -170,7 +178,7 @@ void ZebCellPainter::Prepare()
     }
     if (layout_.TextDrawn && g_.URLShow_ && isURLText(text_)) {
         canvas_.Font().SetStyle(canvas_.Font().Style().Include(vcl::fsUnderline));
-        canvas_.Font().SetColor(g_.URLColor_);
+        canvas_.Font().SetColor(linkColor());
     }
 }
 
@@ -412,7 +420,7 @@ void ZebCellPainter::drawCellText()
         QString anchor, plain;
         QStringList problems;
         int width = 0, height = 0;
-        RenderHTMLCell(canvas_, text_, layout_.Markup, g_.GridImages(), 0, 0, false, false, false, 1.0, g_.URLColor_,
+        RenderHTMLCell(canvas_, text_, layout_.Markup, g_.GridImages(), 0, 0, false, false, false, 1.0, linkColor(),
                        anchor, plain, width, height, &problems);
         for (const QString& problem : problems)
             reportOnce(&g_, problem, text_);

@@ -212,6 +212,22 @@ TEST_F(GridPaintTest, ColoursFromTheEventsAndTheSelection)
     ops = CellOps(grid, 1, 1);
     EXPECT_THAT(ops, Contains("fill 0,0,64,21 #000080"));
     EXPECT_THAT(Texts(ops), ElementsAre("text 2,2 \"1,1\" #00FFFF clip=2,2,62,21"));
+    // Links, plain and in markup, take the selection's text colour while selected.
+    grid.SetURLShow(true);
+    grid.SetURLColor(vcl::clBlue);
+    for (const char* link : {"http://a.b", "<A href=\"http://a.b\">a.b</A>"}) {
+        SCOPED_TRACE(link);
+        grid.SetCells(1, 1, link);
+        grid.SetCells(1, 3, link);
+        const QString selected = Texts(CellOps(grid, 1, 1)).join('|');
+        const QString unselected = Texts(CellOps(grid, 1, 3)).join('|');
+        EXPECT_TRUE(selected.contains("\"a.b\" #00FFFF style=u")) << selected.toStdString();
+        EXPECT_TRUE(unselected.contains("\"a.b\" #0000FF style=u"))
+            << "in the link colour: " << unselected.toStdString();
+    }
+    grid.SetURLShow(false);
+    grid.SetCells(1, 1, "1,1");
+    grid.SetCells(1, 3, "1,3");
     grid.SetSelectionColor(vcl::clNone);
     grid.SetSelectionTextColor(vcl::clNone);
     ops = CellOps(grid, 1, 1);

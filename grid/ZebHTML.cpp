@@ -247,11 +247,46 @@ public:
         hitX_ = x;
         hitY_ = y;
         found_ = false;
+        drawnRunEnd_ = 0;
         canvas_.Font() = style.font;
         lineFinders_.Reset();
         run(pass, style, line.begin, line.end, box, line, lineFinders_);
         style.font = canvas_.Font();
         return found_;
+    }
+
+    // Where the right-to-left run that starts with the word at pos ends, within [pos, end):
+    // after the last word with right-to-left letters before the first left-to-right letter
+    // (neutral words between, such as numbers, belong to it; its last blank does not). pos
+    // when the word's first strong letter is not right-to-left. Each run is read once.
+    qsizetype rightToLeftRunEnd(const QString& word, qsizetype pos, qsizetype end) const
+    {
+        if (strongDirection(word) >= 0)
+            return pos;
+        qsizetype after = pos;
+        for (qsizetype i = pos; i < end; ++i) {
+            const int d = strongDirection(QStringView(text_).mid(i, 1));
+            if (d > 0)
+                break;
+            if (d < 0)
+                after = i + 1;
+        }
+        while (after < end && !isBlank(text_[after]) && strongDirection(QStringView(text_).mid(after, 1)) <= 0)
+            ++after;
+        return after;
+    }
+    // +1 when the first strong letter runs left to right, -1 right to left, 0 without any.
+    static int strongDirection(QStringView s)
+    {
+        for (QChar c : s) {
+            switch (c.direction()) {
+            case QChar::DirL: return 1;
+            case QChar::DirR:
+            case QChar::DirAL: return -1;
+            default: break;
+            }
+        }
+        return 0;
     }
 
     struct Finders {
@@ -318,15 +353,30 @@ private:
                     }
                     break;
                 case Pass::Draw: {
+                    if (pos < drawnRunEnd_)
+                        break;  // a word of a right-to-left run drawn whole
                     int bottom = box.Bottom - line.imageOffset;
                     if (style.sup)
                         bottom -= line.supOffset;
                     if (style.sub)
                         bottom += line.subOffset;
+                    const unsigned flags = vcl::DT_EXTERNALLEADING | vcl::DT_EXPANDTABS | vcl::DT_SINGLELINE |
+                                           vcl::DT_BOTTOM | vcl::DT_NOCLIP;
+                    // Right-to-left words go to the canvas as one run, which orders them from the
+                    // right and keeps the blanks between them; the run takes the room its words
+                    // take one after the other.
+                    const qsizetype runEnd = rightToLeftRunEnd(word, pos, lt < 0 ? limit : lt);
+                    if (runEnd > pos) {
+                        drawnRunEnd_ = runEnd;
+                        const QString piece = text_.mid(pos, runEnd - pos);
+                        TRect pr{box.Left + width, box.Top, box.Right, bottom};
+                        canvas_.DrawText(piece, pr, vcl::DT_CALCRECT | vcl::DT_EXPANDTABS);
+                        TRect rr{box.Left + width, box.Top, box.Left + width + pr.Width(), bottom};
+                        canvas_.DrawText(piece, rr, flags);
+                        break;
+                    }
                     TRect wr{box.Left + width, box.Top, box.Left + width + w, bottom};
-                    canvas_.DrawText(word, wr,
-                                     vcl::DT_EXTERNALLEADING | vcl::DT_EXPANDTABS | vcl::DT_SINGLELINE |
-                                         vcl::DT_BOTTOM | vcl::DT_NOCLIP);
+                    canvas_.DrawText(word, wr, flags);
                     break;
                 }
                 }
@@ -642,6 +692,7 @@ private:
     int hitX_ = 0;
     int hitY_ = 0;
     bool found_ = false;
+    qsizetype drawnRunEnd_ = 0;  // the end of the right-to-left run drawn last
     Finders measureFinders_;
     Finders lineFinders_;
     QHash<QString, vcl::TBitmap> pictures_;

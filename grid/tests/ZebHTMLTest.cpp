@@ -105,6 +105,23 @@ TEST(HtmlRender, CasesOfTheFormat)
         {"HR ends the line", "ab<HR>cd</B>", kWide, {"0,0 ab", "0,16 cd"}, "abcd"},
         {"a closing P ends the line without a CR", "ab</P>cd", kWide, {"0,0 ab", "0,16 cd"}, "abcd"},
         {"unknown tags are skipped", "a<BLINK>b<Q x=\"1\">c</Q>", kWide, {"0,0 a", "8,0 b", "16,0 c"}, "abc"},
+        // The canvas orders the words of a run from the right and keeps their blanks.
+        {"right-to-left words go to the canvas as one run in the room of their words",
+         "ab אבג דהו cd</B>",
+         kWide,
+         {"0,0 ab ", "24,0 אבג דהו", "88,0 cd"},
+         "ab אבג דהו cd"},
+        {"numbers between right-to-left words belong to their run",
+         "אב 12 גד</B>",
+         kWide,
+         {"0,0 אב 12 גד"},
+         "אב 12 גד"},
+        {"a tag ends a run", "אב <B>גד</B> הו", kWide, {"0,0 אב", "24,0 גד", "40,0  ", "48,0 הו"}, "אב גד הו"},
+        {"a wrapped run goes on on the next line",
+         "אבג דהו זחט</B>",
+         {0, 0, 72, 100},
+         {"0,0 אבג דהו", "0,16 זחט"},
+         "אבג דהו זחט"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

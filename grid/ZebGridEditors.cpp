@@ -10,9 +10,12 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOption>
 
 #include <algorithm>
 #include <cmath>
@@ -180,9 +183,20 @@ rtl::TDateTime FromQDateTime(const QDateTime& value)
     return double(kDateBase.daysTo(value.date())) + value.time().msecsSinceStartOfDay() / 86400000.0;
 }
 
+// The width a combo takes to show a text whole beside its frame and button.
+int ComboWidthFor(QComboBox* combo, const QString& text)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    const QSize content(combo->fontMetrics().horizontalAdvance(text), combo->fontMetrics().height());
+    return combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, content, combo).width();
+}
+
 }  // namespace
 
 QWidget* EditorParent(TZebStringGrid* grid) { return grid->viewport(); }
+
 
 void ExitEditorControl(TZebStringGrid* grid, QWidget* control) { GridEditorLeave::Exit(grid, control); }
 
@@ -702,10 +716,15 @@ void TZebStringGrid::ShowEditorControl(int ACol, int ARow)
     editorShown_ = true;
     editorDiscard_ = false;
     editorShownValue_ = editorControlValue();
-    control->setGeometry(place);
     // The controls take the grid's font, as child controls with ParentFont do; the check box
     // is opaque in the grid's colour so that the cell's own text does not show through it.
     control->setFont(Font().ToQFont(logicalDpiX()));
+    // A date or a list item is read whole: the control grows beyond a narrow cell to its text.
+    if (control == dateEditor_)
+        place.setWidth(std::max(place.width(), control->sizeHint().width()));
+    if (control == comboEditor_)
+        place.setWidth(std::max(place.width(), ComboWidthFor(comboEditor_, comboEditor_->currentText())));
+    control->setGeometry(place);
     if (control == checkBoxEditor_) {
         QPalette pal = control->palette();
         pal.setColor(control->backgroundRole(), vcl::ColorToQColor(Color()));

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFontDialog>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -30,6 +31,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace zebgrid;
 
@@ -569,6 +572,12 @@ void TDemo::FillGraphicsGrid()
     g.SetCellRichText(6, 4, &rich);
 
     g.AddRotatedText(7, 0, 90, QStringLiteral("HTML"));
+    // The header row is as tall as its longest turned caption.
+    const QFontMetrics metrics(g.Font().ToQFont(g.logicalDpiY()));
+    int header = g.RowHeights(0);
+    for (int col = 1; col < g.ColCount(); ++col)
+        header = std::max(header, metrics.horizontalAdvance(g.Cells(col, 0)) + 8);
+    g.SetRowHeights(0, header);
     g.SetCells(7, 1, QStringLiteral("Easy <B>HTML</B><BR><I>formatting</I>"));
     g.SetCells(7, 2, QStringLiteral("Including <IMG src=\"idx:0\"><FONT color=\"clred\">everywhere</FONT>"));
     g.SetCells(7, 3, QStringLiteral("Enjoy<HR><B>Tessmark</B>"));

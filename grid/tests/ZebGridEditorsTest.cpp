@@ -327,6 +327,34 @@ TEST_F(EditorControls, ControlsWearTheGridsFont)
     }
 }
 
+// A date or a list item in a narrow column is read whole: the editor grows beyond the cell to
+// its text and its button.
+TEST_F(EditorControls, DateAndListEditorsGrowToTheirText)
+{
+    grid->AddEditorListItem("Lamborghini");
+    grid->SetColWidths(1, 40);
+    struct Case {
+        TEditorType kind;
+        const char* text;
+    };
+    const Case cases[] = {{etDate, "15/06/2019"}, {etDateUpDown, "15/06/2019"}, {etTime, "10:00:00"},
+                          {etDropDownList, "Lamborghini"}, {etDropDown, "Lamborghini"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kKindNames[c.kind]);
+        openAs(c.kind, 1, 1, c.text);
+        QWidget* control = c.kind == etDropDown || c.kind == etDropDownList ? static_cast<QWidget*>(grid->ComboEditor())
+                                                                           : grid->GetDateEditor();
+        ASSERT_TRUE(control->isVisible());
+        const QString shown = control == grid->ComboEditor() ? grid->ComboEditor()->currentText()
+                                                             : grid->GetDateEditor()->text();
+        EXPECT_GE(control->width(), control->fontMetrics().horizontalAdvance(shown) + 16) << shown.toStdString();
+        EXPECT_EQ(control->x(), grid->CellRect(1, 1).Left);
+        key(Qt::Key_Escape);
+        grid->HideEditor();
+        grid->setFocus();
+    }
+}
+
 // The check box and the date editors are opaque, the check box in the grid's colour, the
 // flat date editors in the window colour: neither the cell's own text nor the grid's focus
 // frame shows through beside them.

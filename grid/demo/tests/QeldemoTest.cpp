@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QFontDialog>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -77,9 +78,13 @@ TEST_F(Qeldemo, StartsOnFourPagesFilledFromTheSampleFile)
     EXPECT_TRUE(g2.GetRotatedAngle(4, 3, angle));
     EXPECT_EQ(angle, 225);
     EXPECT_EQ(g2.Cells(4, 3), "Three");
+    // The turned captions fit whole in the header row.
+    const QFontMetrics headerFont(g2.Font().ToQFont(g2.logicalDpiY()));
     for (auto [col, header] :
-         {std::pair{1, "Icons"}, {2, "Imagelist"}, {3, "Bitmaps"}, {5, "Multi Image"}, {6, "Rich text"}, {7, "HTML"}})
+         {std::pair{1, "Icons"}, {2, "Imagelist"}, {3, "Bitmaps"}, {5, "Multi Image"}, {6, "Rich text"}, {7, "HTML"}}) {
         EXPECT_EQ(g2.Cells(col, 0), header);
+        EXPECT_GE(g2.RowHeights(0), headerFont.horizontalAdvance(header) + 4) << header;
+    }
     ASSERT_NE(g2.GetCellImageList(5, 4), nullptr);
     EXPECT_EQ(g2.GetCellImageList(5, 4)->Count(), 4);
     EXPECT_EQ(g2.GetCellImageList(5, 3)->Count(), 1);

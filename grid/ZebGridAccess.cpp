@@ -354,7 +354,8 @@ void TZebStringGrid::SetFixedFont(const vcl::TFont& v)
 
 void TZebStringGrid::EditorWordWrapChanged()
 {
-    if (auto* editor = static_cast<TZebInplaceEdit*>(InplaceEditor())) editor->Setwordwrap(WordWrap_);
+    if (auto* editor = static_cast<TZebInplaceEdit*>(InplaceEditor()))
+        editor->Setwordwrap(WordWrap_);
 }
 
 void TZebStringGrid::SetWordWrap(bool v)

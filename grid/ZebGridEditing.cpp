@@ -37,7 +37,8 @@ bool TZebStringGrid::CanEditShow()
     if (designing_) return result;
     // An editor control lies over the cell and has the focus: the text editor stays away
     // (a mouse release or a resize asks again while the control is open).
-    if (editorShown_ && !IsTextKind(editorKind_)) return false;
+    if (editorShown_ && !IsTextKind(editorKind_))
+        return false;
     // Check boxes and radio groups toggle; they never get the text editor.
     if (result && !editorShown_ && IsToggleCell(RealCol(), Row())) result = false;
     // Without a handler the text editor takes every key (a kind left from an earlier handler
@@ -213,7 +214,8 @@ void TZebStringGrid::AdvanceCell(int ACol, int ARow, bool Force, bool ShowEditor
                 col = FixedCols();
                 row = FixedRows();
             }
-            if (!leftRight && along == firstAlong) otherColumn = true;
+            if (!leftRight && along == firstAlong)
+                otherColumn = true;
         } else if (along > firstAlong) {
             --along;
         } else if (across > firstAcross) {
@@ -225,7 +227,8 @@ void TZebStringGrid::AdvanceCell(int ACol, int ARow, bool Force, bool ShowEditor
         if (CanChangeCell(col, row)) break;
     }
     // Once for the whole walk: a refused column of many rows is crossed at once.
-    if (otherColumn) Repaint();
+    if (otherColumn)
+        Repaint();
     SetRow(row);
     SetCol(col);
     const bool toggle = IsToggleCell(ColToReal(col), row);

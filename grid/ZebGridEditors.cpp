@@ -197,7 +197,6 @@ int ComboWidthFor(QComboBox* combo, const QString& text)
 
 QWidget* EditorParent(TZebStringGrid* grid) { return grid->viewport(); }
 
-
 void ExitEditorControl(TZebStringGrid* grid, QWidget* control) { GridEditorLeave::Exit(grid, control); }
 
 // ---- TGridCheckBox

@@ -112,13 +112,15 @@ void TZebInplaceEdit::UpdateContents()
     applyMode();
     autoCompleteAllowed_ = true;
     // Moved on to another cell while it keeps the focus: it takes that cell's colour.
-    if (hasFocus()) applyCellColor();
+    if (hasFocus())
+        applyCellColor();
 }
 
 void TZebInplaceEdit::applyCellColor()
 {
     TZebStringGrid* grid = zebGrid();
-    if (!grid->OnGetCellColor) return;
+    if (!grid->OnGetCellColor)
+        return;
     vcl::TBrush brush;
     brush.SetColor(grid->Color());
     vcl::TFont font = grid->Font();

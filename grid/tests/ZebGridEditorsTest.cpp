@@ -337,16 +337,19 @@ TEST_F(EditorControls, DateAndListEditorsGrowToTheirText)
         TEditorType kind;
         const char* text;
     };
-    const Case cases[] = {{etDate, "15/06/2019"}, {etDateUpDown, "15/06/2019"}, {etTime, "10:00:00"},
-                          {etDropDownList, "Lamborghini"}, {etDropDown, "Lamborghini"}};
+    const Case cases[] = {{etDate, "15/06/2019"},
+                          {etDateUpDown, "15/06/2019"},
+                          {etTime, "10:00:00"},
+                          {etDropDownList, "Lamborghini"},
+                          {etDropDown, "Lamborghini"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(kKindNames[c.kind]);
         openAs(c.kind, 1, 1, c.text);
         QWidget* control = c.kind == etDropDown || c.kind == etDropDownList ? static_cast<QWidget*>(grid->ComboEditor())
-                                                                           : grid->GetDateEditor();
+                                                                            : grid->GetDateEditor();
         ASSERT_TRUE(control->isVisible());
-        const QString shown = control == grid->ComboEditor() ? grid->ComboEditor()->currentText()
-                                                             : grid->GetDateEditor()->text();
+        const QString shown =
+            control == grid->ComboEditor() ? grid->ComboEditor()->currentText() : grid->GetDateEditor()->text();
         EXPECT_GE(control->width(), control->fontMetrics().horizontalAdvance(shown) + 16) << shown.toStdString();
         EXPECT_EQ(control->x(), grid->CellRect(1, 1).Left);
         key(Qt::Key_Escape);

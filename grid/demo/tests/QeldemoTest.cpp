@@ -648,10 +648,11 @@ TEST_F(QeldemoPrint, APdfFileChosenInThePrintDialogServesTheNextPrintToo)
     QStringList warnings;
     static QStringList* seen = nullptr;
     seen = &warnings;
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
-        if (m.contains(QLatin1String("QPrinter::")))
-            seen->append(m);
-    });
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+            if (m.contains(QLatin1String("QPrinter::")))
+                seen->append(m);
+        });
     auto demo = start();
     const bool noPrinter = QPrinterInfo::availablePrinterNames().isEmpty();
     if (noPrinter)

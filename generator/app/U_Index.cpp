@@ -405,13 +405,9 @@ void TFrm_Indexar::BitBtn_GerarClick()
         vcl::Services().ShowException(vcl::ExceptionText(QString::fromStdString(message)));
     };
     services.RefreshFileList = [this] { FileListBox1->Update(); };
-    services.ShowViewer = [this](const std::string& baseCaption, const std::vector<std::string>& lines) {
-        if (!Viewer)
-            return;
-        QStringList items;
-        for (const auto& line : lines)
-            items << QString::fromStdString(line);
-        Viewer->ShowLines(QString::fromStdString(baseCaption), items);
+    services.ShowViewer = [this](const std::string& baseCaption, std::vector<std::string> lines) {
+        if (Viewer)
+            Viewer->ShowLines(QString::fromStdString(baseCaption), std::move(lines));
     };
     TIndexarGenerator generator(std::move(input), std::move(services));
     setGenerating(true);

@@ -1,18 +1,62 @@
 // The code viewer.
 #include "generator/app/U_IndexV.h"
 
-#include <QKeyEvent>
 #include <QFontMetrics>
-#include <algorithm>
+#include <QKeyEvent>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <climits>
+#include <cmath>
 
 namespace tavirexo {
 
-TViewerListBox::TViewerListBox(TFrm_Visualizar* form) : QListWidget(form), form_(form) {}
+void TViewerLines::SetLines(std::vector<std::string> lines, QSize itemSize)
+{
+    beginResetModel();
+    lines_ = std::move(lines);
+    itemSize_ = itemSize;
+    endResetModel();
+}
+
+int TViewerLines::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(lines_.size());
+}
+
+QVariant TViewerLines::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    if (role == Qt::DisplayRole)
+        return QString::fromStdString(lines_[static_cast<std::size_t>(index.row())]);
+    if (role == Qt::SizeHintRole)
+        return itemSize_;
+    return {};
+}
+
+TViewerListBox::TViewerListBox(TFrm_Visualizar* form) : QListView(form), form_(form), lines_(new TViewerLines(this))
+{
+    setModel(lines_);
+}
+
+int TViewerListBox::count() const { return lines_->rowCount(); }
+
+QString TViewerListBox::text(int row) const
+{
+    return row >= 0 && row < count() ? QString::fromStdString(lines_->Lines()[static_cast<std::size_t>(row)])
+                                     : QString();
+}
+
+QRect TViewerListBox::visualItemRect(int row) const { return visualRect(lines_->index(row)); }
+
+void TViewerListBox::setCurrentRow(int row)
+{
+    selectionModel()->setCurrentIndex(lines_->index(row), QItemSelectionModel::ClearAndSelect);
+}
 
 void TViewerListBox::focusInEvent(QFocusEvent* event)
 {
-    QListWidget::focusInEvent(event);
+    QListView::focusInEvent(event);
     form_->ListBox1Enter();
 }
 
@@ -38,18 +82,18 @@ void TViewerListBox::keyPressEvent(QKeyEvent* event)
             break;
         }
     }
-    QListWidget::keyPressEvent(event);
+    QListView::keyPressEvent(event);
 }
 
 void TViewerListBox::keyReleaseEvent(QKeyEvent* event)
 {
-    QListWidget::keyReleaseEvent(event);
+    QListView::keyReleaseEvent(event);
     form_->ListBox1KeyUp();
 }
 
 void TViewerListBox::mouseReleaseEvent(QMouseEvent* event)
 {
-    QListWidget::mouseReleaseEvent(event);
+    QListView::mouseReleaseEvent(event);
     form_->ListBox1Click();
 }
 
@@ -82,20 +126,56 @@ QString TFrm_Visualizar::DesignedCaption()
     return QStringLiteral("Visualizando o código gerado");
 }
 
-void TFrm_Visualizar::ShowLines(const QString& baseCaption, const QStringList& lines)
+int WidestLine(const QFont& font, const std::vector<std::string>& lines)
 {
-    ListBox1->clear();
-    // Every item is as wide as the widest line and of the designed height of 16.
-    const QFontMetrics metrics(ListBox1->font());
+    // Fractional advances, as a whole line adds them up before it is rounded.
+    const QFontMetrics metrics(font);
+    const QFontMetricsF fractional(font);
+    std::vector<double> advance(0x10000, -1);  // by UTF-16 unit; filled as characters appear
+    const auto advanceOf = [&](char16_t unit) {
+        double& a = advance[unit];
+        if (a < 0)
+            a = fractional.horizontalAdvance(QChar(unit));
+        return a;
+    };
     int widest = 0;
-    for (const QString& line : lines)
-        widest = std::max(widest, metrics.horizontalAdvance(line));
-    const QSize size(widest + 2 * metrics.averageCharWidth(), 16);
-    for (const QString& line : lines) {
-        auto* item = new QListWidgetItem(line);
-        item->setSizeHint(size);
-        ListBox1->addItem(item);
+    const std::string* widestLine = nullptr;
+    for (const std::string& line : lines) {
+        double sum = 0;
+        bool whole = false;  // characters outside the basic plane: measured as a whole line
+        for (std::size_t i = 0; i < line.size() && !whole;) {
+            const auto b = static_cast<unsigned char>(line[i]);
+            if (b < 0x80) {
+                sum += advanceOf(b);
+                ++i;
+            } else if (b >= 0xC0 && b < 0xE0 && i + 1 < line.size()) {
+                sum += advanceOf(static_cast<char16_t>(((b & 0x1F) << 6) | (line[i + 1] & 0x3F)));
+                i += 2;
+            } else if (b >= 0xE0 && b < 0xF0 && i + 2 < line.size()) {
+                sum += advanceOf(
+                    static_cast<char16_t>(((b & 0x0F) << 12) | ((line[i + 1] & 0x3F) << 6) | (line[i + 2] & 0x3F)));
+                i += 3;
+            } else {
+                whole = true;
+            }
+        }
+        const int width = whole ? metrics.horizontalAdvance(QString::fromStdString(line))
+                                : static_cast<int>(std::min<double>(std::round(sum), INT_MAX));
+        if (!widestLine || width > widest) {
+            widest = width;
+            widestLine = &line;
+        }
     }
+    if (widestLine)
+        widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(*widestLine)));
+    return widest;
+}
+
+void TFrm_Visualizar::ShowLines(const QString& baseCaption, std::vector<std::string> lines)
+{
+    // Every item is as wide as the widest line and of the designed height of 16.
+    const QSize size(WidestLine(ListBox1->font(), lines) + 2 * QFontMetrics(ListBox1->font()).averageCharWidth(), 16);
+    ListBox1->lines_->SetLines(std::move(lines), size);
     BaseCaption = baseCaption;
     showMaximized();
     // A second generation finds the viewer open, perhaps behind the main window: bring it up.

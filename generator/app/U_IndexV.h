@@ -2,17 +2,43 @@
 // the user is on in the caption.
 #pragma once
 
-#include <QListWidget>
+#include <QAbstractListModel>
+#include <QListView>
 #include <QWidget>
+#include <string>
+#include <vector>
 
 namespace tavirexo {
 
 class TFrm_Visualizar;
 
+// The viewer's lines as read back, each turned into a QString only when the list shows it: a
+// unit for 10 000 tables has 260 000 lines, and an item object per line cost more than writing it.
+class TViewerLines : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    // Replaces every line; every item has the size `itemSize`.
+    void SetLines(std::vector<std::string> lines, QSize itemSize);
+    const std::vector<std::string>& Lines() const { return lines_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    std::vector<std::string> lines_;
+    QSize itemSize_;
+};
+
 // The viewer's list: reports entry and key releases to the form.
-class TViewerListBox : public QListWidget {
+class TViewerListBox : public QListView {
 public:
     explicit TViewerListBox(TFrm_Visualizar* form);
+
+    int count() const;
+    QString text(int row) const;  // the line of a row, "" beyond the last
+    QRect visualItemRect(int row) const;
+    void setCurrentRow(int row);  // current and the only one selected
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -22,6 +48,8 @@ protected:
 
 private:
     TFrm_Visualizar* form_;
+    TViewerLines* lines_;
+    friend class TFrm_Visualizar;
 };
 
 class TFrm_Visualizar : public QWidget {
@@ -35,12 +63,17 @@ public:
     QString BaseCaption;
 
     // The generator's part: clear, fill, set the prefix, show and repaint at once.
-    void ShowLines(const QString& baseCaption, const QStringList& lines);
+    void ShowLines(const QString& baseCaption, std::vector<std::string> lines);
     void UpdateLineCaption();
 
     void ListBox1Click();
     void ListBox1Enter();
     void ListBox1KeyUp();
 };
+
+// The width of the widest line in `font`, in pixels. Adds up the advance of each
+// character (looked up once per character) instead of shaping every line; the widest of those
+// sums is then measured whole, so kerning cannot make it come out narrower than its text.
+int WidestLine(const QFont& font, const std::vector<std::string>& lines);
 
 }  // namespace tavirexo

@@ -22,6 +22,7 @@
 #include "platform/rtl/TextFile.h"
 
 #include <cctype>
+#include <utility>
 
 namespace tavirexo {
 
@@ -119,7 +120,7 @@ void TIndexarGenerator::ShowIndexarUnit()
     const std::string caption =
         (Portuguese() ? "Visualizando o código gerado - " : "View the genereted code - ") + file.string();
     if (services_.ShowViewer)
-        services_.ShowViewer(caption, lines);
+        services_.ShowViewer(caption, std::move(lines));
 }
 
 // Alias mode writes the alias into the unit, which finds its folder through the alias's PATH

@@ -37,8 +37,9 @@ struct TGeneratorServices {
     // Asked between tables: true stops the generation, leaving every file as it was, with no
     // message (the user asked for it).
     std::function<bool()> Cancelled;
-    // The code viewer: cleared, filled with the lines, given its base caption and shown.
-    std::function<void(const std::string& BaseCaption, const std::vector<std::string>& Lines)> ShowViewer;
+    // The code viewer: cleared, filled with the lines (which it may keep), given its base caption
+    // and shown.
+    std::function<void(const std::string& BaseCaption, std::vector<std::string> Lines)> ShowViewer;
 };
 
 // Hourglass for a scope; the default cursor again on every way out.

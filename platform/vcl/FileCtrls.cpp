@@ -12,11 +12,13 @@
 #include <QRegularExpression>
 #include <QStorageInfo>
 #include <QStyle>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <filesystem>
 #include <unistd.h>
+#include <vector>
 
 namespace vcl {
 
@@ -84,19 +86,32 @@ QString StartDirectory(QString* why, int* errorNumber)
     return QDir::cleanPath(home);
 }
 
-bool MatchesMask(const QString& name, const QString& mask)
+namespace {
+
+// A mask's wildcards, compiled once for a whole folder: compiling them for every name took
+// longer than listing a folder of 40 000 files.
+std::vector<QRegularExpression> compileMask(const QString& mask)
 {
+    std::vector<QRegularExpression> patterns;
     for (const QString& part : mask.split(';', Qt::SkipEmptyParts)) {
         QString pattern = part.trimmed();
         if (pattern == "*.*")
             pattern = "*";
-        QRegularExpression re(QRegularExpression::wildcardToRegularExpression(pattern),
+        patterns.emplace_back(QRegularExpression::wildcardToRegularExpression(pattern),
                               QRegularExpression::CaseInsensitiveOption);
-        if (re.match(name).hasMatch())
-            return true;
     }
-    return false;
+    return patterns;
 }
+
+bool matchesAny(const QString& name, const std::vector<QRegularExpression>& patterns)
+{
+    return std::any_of(patterns.begin(), patterns.end(),
+                       [&](const QRegularExpression& re) { return re.match(name).hasMatch(); });
+}
+
+}  // namespace
+
+bool MatchesMask(const QString& name, const QString& mask) { return matchesAny(name, compileMask(mask)); }
 
 // --- TDirectoryListBox ---
 
@@ -333,8 +348,9 @@ void TFileListBox::fill()
 {
     clear();
     QStringList names;
+    const auto patterns = compileMask(mask_);
     for (const QFileInfo& info : QDir(directory_).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
-        if (MatchesMask(info.fileName(), mask_))
+        if (matchesAny(info.fileName(), patterns))
             names << info.fileName();
     std::sort(names.begin(), names.end(),
               [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });

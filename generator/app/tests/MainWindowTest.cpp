@@ -204,11 +204,12 @@ TEST(MainWindow, GerarWritesTheFourFilesAndFillsTheViewer)
     TFrm_Visualizar& viewer = env.viewer;
     EXPECT_TRUE(viewer.isVisible());
     ASSERT_EQ(viewer.ListBox1->count(), lines.size() - 1);  // the last line end starts no line
-    EXPECT_EQ(viewer.ListBox1->item(1)->text(), QString::fromUtf8("{ Programa Gerado pelo utilitário Tavirexo Versão 1.2      }"));
+    EXPECT_EQ(viewer.ListBox1->text(1),
+              QString::fromUtf8("{ Programa Gerado pelo utilitário Tavirexo Versão 1.2      }"));
     const QStringList all = [&] {
         QStringList items;
         for (int i = 0; i < viewer.ListBox1->count(); ++i)
-            items << viewer.ListBox1->item(i)->text();
+            items << viewer.ListBox1->text(i);
         return items;
     }();
     for (const char* expected : {"      TableName := 'CLIENTES.DB';", "        AddIndex('NOME','NOME', [ixCaseInsensitive ]);",
@@ -219,7 +220,7 @@ TEST(MainWindow, GerarWritesTheFourFilesAndFillsTheViewer)
     // The caption follows the selected line.
     const QString base = QString::fromUtf8("Visualizando o código gerado - ") + q(env.samples / "Indexar.Pas");
     EXPECT_EQ(viewer.BaseCaption, base);
-    const QRect r = viewer.ListBox1->visualItemRect(viewer.ListBox1->item(4));
+    const QRect r = viewer.ListBox1->visualItemRect(4);
     QTest::mouseClick(viewer.ListBox1->viewport(), Qt::LeftButton, {}, r.center());
     EXPECT_EQ(viewer.windowTitle(), base + "   L 5");
     viewer.ListBox1->setFocus();

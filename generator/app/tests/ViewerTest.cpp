@@ -11,8 +11,8 @@ namespace {
 
 void clickRow(TFrm_Visualizar& viewer, int row)
 {
-    QListWidget* list = viewer.ListBox1;
-    const QRect r = list->visualItemRect(list->item(row));
+    TViewerListBox* list = viewer.ListBox1;
+    const QRect r = list->visualItemRect(row);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
 }
 
@@ -65,9 +65,9 @@ TEST(Viewer, FirstArrowKeyGoesToTheFirstLine)
 
 TEST(Viewer, TheFirstKeyActsFromLineOne)
 {
-    QStringList lines;
+    std::vector<std::string> lines;
     for (int i = 1; i <= 200; ++i)
-        lines << QStringLiteral("// linha %1").arg(i);
+        lines.push_back("// linha " + std::to_string(i));
     struct Case {
         Qt::Key key;
         int line;  // the line selected after the key; 0: any line past one screen
@@ -94,22 +94,53 @@ TEST(Viewer, LongLinesScrollSidewaysInsteadOfBeingCut)
     const QString longLine = "        AddIndex('" + QString(40, 'N') + "','" + QStringList(QVector<QString>(30, "CAMPO_LONGO")).join(';') +
                              "', [ixCaseInsensitive ]);";
     TFrm_Visualizar viewer;
-    viewer.ShowLines("Visualizando o código gerado - /x/Indexar.Pas", {"Unit Indexar;", longLine, "end."});
+    viewer.ShowLines("Visualizando o código gerado - /x/Indexar.Pas",
+                     {"Unit Indexar;", longLine.toStdString(), "end."});
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
-    QListWidget* list = viewer.ListBox1;
+    TViewerListBox* list = viewer.ListBox1;
     const int needed = QFontMetrics(list->font()).horizontalAdvance(longLine);
     ASSERT_GT(needed, list->viewport()->width());
     // The long line's item is as wide as its text, and the list scrolls to its end.
-    EXPECT_GE(list->visualItemRect(list->item(1)).width(), needed);
-    EXPECT_EQ(list->visualItemRect(list->item(1)).height(), 16);
+    EXPECT_GE(list->visualItemRect(1).width(), needed);
+    EXPECT_EQ(list->visualItemRect(1).height(), 16);
     QScrollBar* bar = list->horizontalScrollBar();
     EXPECT_GE(bar->maximum(), needed - list->viewport()->width());
     viewer.ListBox1->setFocus();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(1).center());
     // Pages to the right by clicks on the scroll bar's track.
     const QPoint track(bar->width() - bar->height() - 4, bar->height() / 2);
     for (int i = 0; i < 100 && bar->value() < bar->maximum(); ++i)
         QTest::mouseClick(bar, Qt::LeftButton, {}, track);
     EXPECT_EQ(bar->value(), bar->maximum());
-    EXPECT_GE(list->visualItemRect(list->item(1)).right(), list->viewport()->width() - 1);
+    EXPECT_GE(list->visualItemRect(1).right(), list->viewport()->width() - 1);
+}
+
+TEST(Viewer, WidestLineIsTheWidestTextMeasured)
+{
+    // Letters repeated, so no kerning pair makes a whole line narrower than its letters; the
+    // accented ones and the euro sign take two and three bytes each.
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"none", {}},
+        {"empty lines around one letter", {"", "i", ""}},
+        {"few wide letters against many narrow ones", {"iiiiiiiiii", "WWWW", "llll"}},
+        {"accented letters against more plain ones",
+         {"\xC3\x81\xC3\x81\xC3\x81\xC3\x81", "AAAAA", "\xC3\xA7\xC3\xA7\xC3\xA7"}},
+        {"a three-byte character", {"\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC", "ee", ""}},
+    };
+    QFont viewerFont = TFrm_Visualizar().ListBox1->font();
+    QFont sans("DejaVu Sans");
+    sans.setPixelSize(13);
+    for (const QFont& font : {viewerFont, sans}) {
+        const QFontMetrics metrics(font);
+        for (const auto& c : cases) {
+            int widest = 0;
+            for (const auto& line : c.lines)
+                widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(line)));
+            EXPECT_EQ(WidestLine(font, c.lines), widest) << c.what << " in " << font.family().toStdString();
+        }
+    }
 }

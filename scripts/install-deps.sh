@@ -14,13 +14,18 @@ for p in "${wanted[@]}"; do
     for q in "${installed[@]}"; do [ "$q" = "$p" ] && { found=1; break; }; done
     [ $found -eq 1 ] || missing+=("$p")
 done
-if [ ${#missing[@]} -eq 0 ]; then
-    echo "install-deps: all ${#wanted[@]} packages present"
-    exit 0
-fi
 sudo=
 [ "$(id -u)" -eq 0 ] || sudo=sudo
-export DEBIAN_FRONTEND=noninteractive
-echo "install-deps: installing ${missing[*]}"
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+if [ ${#missing[@]} -eq 0 ]; then
+    echo "install-deps: all ${#wanted[@]} packages present"
+else
+    export DEBIAN_FRONTEND=noninteractive
+    echo "install-deps: installing ${missing[*]}"
+    $sudo apt-get update -qq
+    $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+# The national-format tests read the Brazilian locale, which Debian ships only as a source.
+if ! locale -a 2>/dev/null | grep -qix 'pt_BR.utf8'; then
+    echo "install-deps: generating the locale pt_BR.UTF-8"
+    $sudo localedef -i pt_BR -c -f UTF-8 -A /usr/share/locale/locale.alias pt_BR.UTF-8
+fi

@@ -18,7 +18,7 @@ cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" >/dev/null || exit 1
 cmake --build "$root/build" -j "$jobs" || exit 1
 (cd "$root/build" && ctest -j "$jobs" --output-on-failure --no-tests=error) || status=1
-bash "$root/scripts/checks/skipped-samples.sh" "$root/build"
+bash "$root/scripts/checks/skipped.sh" "$root/build"
 
 echo "== source checks"
 python3 "$root/scripts/checks/include-direction.py" || status=1
@@ -31,5 +31,6 @@ cmake -S "$root" -B "$root/build-asan" -G Ninja -DSUITE_SANITIZE=ON -DCMAKE_BUIL
     -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DCMAKE_C_FLAGS_DEBUG="-O0 -g1" >/dev/null || exit 1
 cmake --build "$root/build-asan" -j "$jobs" --target sanitized_tests || exit 1
 (cd "$root/build-asan" && ctest -j "$jobs" -L sanitize --output-on-failure --no-tests=error) || status=1
+bash "$root/scripts/checks/skipped.sh" "$root/build-asan"
 
 exit $status

@@ -160,8 +160,6 @@ TEST_F(GridTest, HtmlCellsCompareByTheirPlainText)
 {
     TestGrid grid;
     FillValues(grid, {"<B>b</B>", "a", "<I>c</I>"});
-    if (grid.CellPlainText(0, 1) == grid.Cells(0, 1))
-        GTEST_SKIP() << "the grid reads no HTML cells yet";
     grid.OnGetFormat = [](QObject*, int, TSortStyle& s, QString&, QString&) { s = sfHTMLText; };
     grid.SortRows();
     EXPECT_EQ(Names(grid), "BAC");

@@ -8,6 +8,11 @@
 
 namespace quab::lh5 {
 
+// Alphabets of the format, shared by both directions.
+constexpr int NC = 510;  // literals 0..255, match lengths 3..256 as 256..509
+constexpr int NP = 14;   // offset classes: bit length of the offset
+constexpr int NT = 19;   // code-length alphabet
+
 // Appends the -lh5- bit stream of data (no length prefix) to out.
 void Encode(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& out);
 

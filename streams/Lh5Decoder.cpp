@@ -15,9 +15,6 @@
 namespace quab::lh5 {
 namespace {
 
-constexpr int NC = 510;
-constexpr int NP = 14;
-constexpr int NT = 19;
 constexpr int kCTableBits = 12;
 constexpr int kPtTableBits = 8;
 constexpr std::size_t kHistory = 8192;  // the farthest a match reaches back

@@ -11,9 +11,6 @@
 namespace quab::lh5 {
 namespace {
 
-constexpr int NC = 510;  // literals 0..255, match lengths 3..256 as 256..509
-constexpr int NP = 14;   // offset classes: bit length of the offset
-constexpr int NT = 19;   // code-length alphabet
 constexpr int CBIT = 9, PBIT = 4, TBIT = 5;
 constexpr int kQueueSize = 16384;
 constexpr int kQueueFlushAt = kQueueSize - 24;

@@ -3,6 +3,7 @@
 #include "streams/QuabStreamRoutines.h"
 
 #include "platform/rtl/Streams.h"
+#include "streams/tests/CodecTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -22,17 +23,8 @@ std::vector<std::uint8_t> hexBytes(const std::string& hex)
     return out;
 }
 
-TMemoryStream streamOf(const std::string& bytes)
-{
-    TMemoryStream s;
-    s.WriteBuffer(bytes.data(), bytes.size());
-    return s;
-}
-
-std::string bytesOf(const TMemoryStream& s)
-{
-    return std::string(reinterpret_cast<const char*>(s.Memory()), static_cast<std::size_t>(s.Size()));
-}
+using testdata::bytesOf;
+using testdata::streamOf;
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 // Test inputs for the codec: text, random bytes, periodic data and a mix with long repeats.
 #pragma once
 
+#include "platform/rtl/Streams.h"
+
 #include <cstdint>
 #include <random>
 #include <string>
@@ -104,6 +106,23 @@ inline std::vector<std::uint8_t> zeroBomb(std::uint32_t length)
     for (std::uint64_t made = 0; made < length; made += perBlock)
         b.put(16, 65535).put(5, 0).put(5, 0).put(9, 0).put(9, 253 + 256).put(4, 0).put(4, 0);
     return b.stream(length);
+}
+
+inline rtl::TMemoryStream streamOf(const std::vector<std::uint8_t>& bytes)
+{
+    rtl::TMemoryStream s;
+    s.WriteBuffer(bytes.data(), bytes.size());
+    return s;
+}
+
+inline rtl::TMemoryStream streamOf(const std::string& text)
+{
+    return streamOf(std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+inline std::string bytesOf(const rtl::TMemoryStream& s)
+{
+    return std::string(reinterpret_cast<const char*>(s.Memory()), static_cast<std::size_t>(s.Size()));
 }
 
 }  // namespace testdata

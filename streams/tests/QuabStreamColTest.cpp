@@ -30,17 +30,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
-TMemoryStream streamOf(const Bytes& bytes)
-{
-    TMemoryStream s;
-    s.WriteBuffer(bytes.data(), bytes.size());
-    return s;
-}
-
-TMemoryStream streamOf(const std::string& text)
-{
-    return streamOf(Bytes(text.begin(), text.end()));
-}
+using testdata::streamOf;
 
 Bytes saved(const TQuabStreams& q)
 {

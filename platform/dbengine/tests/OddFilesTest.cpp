@@ -18,11 +18,11 @@ namespace px = paradoxfixture;
 
 namespace {
 
-fs::path samples() { return testsupport::privateSamples(); }
+fs::path fixtureSamples() { return testsupport::privateSamples(); }
 
 void copy(const fs::path& dir, const std::string& from, const std::string& to)
 {
-    fs::copy_file(samples() / from, dir / to);
+    fs::copy_file(fixtureSamples() / from, dir / to);
 }
 
 std::string bytesOf(const fs::path& file) { return testsupport::readFile(file); }
@@ -384,7 +384,7 @@ TEST(OddFiles, EachIsRefusedNamingTheFile)
 {
     for (const auto& c : cases()) {
         SCOPED_TRACE(c.what);
-        if (c.sample && samples().empty()) {
+        if (c.sample && fixtureSamples().empty()) {
             ADD_FAILURE() << "sample tables not found at " << testsupport::sharedSamples();
             continue;
         }
@@ -477,7 +477,7 @@ TEST(OddFiles, RenamedFieldKeepsItsIndexes)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.sample && samples().empty()) {
+        if (c.sample && fixtureSamples().empty()) {
             ADD_FAILURE() << "sample tables not found at " << testsupport::sharedSamples();
             continue;
         }

@@ -4,6 +4,7 @@
 #include "platform/office/OfficeFiles.h"
 #include "platform/rtl/SysCalls.h"
 #include "platform/rtl/TextFile.h"
+#include "platform/testsupport/QtPrinters.h"
 #include "platform/testsupport/RunProgram.h"
 #include "platform/testsupport/TempDir.h"
 
@@ -20,8 +21,6 @@
 
 using namespace office;
 namespace fs = std::filesystem;
-
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace office {
 void PrintTo(const TCellValue& v, std::ostream* os)

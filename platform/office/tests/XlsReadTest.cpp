@@ -3,6 +3,7 @@
 // record by record, and damaged copies of them all (every prefix, single-byte changes).
 #include "platform/office/Automation.h"
 #include "platform/office/OfficeFiles.h"
+#include "platform/testsupport/QtPrinters.h"
 #include "platform/testsupport/RunProgram.h"
 #include "platform/testsupport/TempDir.h"
 
@@ -18,8 +19,6 @@
 
 using namespace office;
 namespace fs = std::filesystem;
-
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 

@@ -1,21 +1,11 @@
 // A string grid with its hooks exposed and recorded, laid out at a known client size.
 #pragma once
 
+#include "platform/testsupport/QtPrinters.h"
 #include "platform/vcl/Grids.h"
 
 #include <QApplication>
 #include <QStringList>
-#include <ostream>
-
-// Readable strings in test failures.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os)
-{
-    *os << "{ ";
-    for (const QString& s : l)
-        *os << '"' << s.toStdString() << "\" ";
-    *os << "}";
-}
 
 namespace gridtest {
 

@@ -61,14 +61,14 @@ void run(const std::vector<Op>& ops)
     }
 }
 
-const std::vector<std::string> kList = {"1,U-P1", "2,U-P2", "3,U-TA.Create", "7,U-TB.Create", "8,U-TB.Free"};
+const std::vector<std::string> kCoreList = {"1,U-P1", "2,U-P2", "3,U-TA.Create", "7,U-TB.Create", "8,U-TB.Free"};
 
 class CoreScenario : public ::testing::TestWithParam<Scenario> {};
 
 TEST_P(CoreScenario, RecordsTimesAndCalls)
 {
     const Scenario& s = GetParam();
-    Host host({"INHERITED=1"}, kList);
+    Host host({"INHERITED=1"}, kCoreList);
     host.start();
     ProfSetStartKorrEnter(s.corrections.startEnter);
     ProfSetStartKorrExit(s.corrections.startExit);
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(Hooks, CoreScenario, ::testing::ValuesIn(kScenarios),
 
 class Core : public ::testing::Test {
 protected:
-    Host host{{}, kList};
+    Host host{{}, kCoreList};
     void SetUp() override { host.start(); }
 };
 
@@ -249,7 +249,7 @@ TEST_P(OtherThreadsHooks, AreTakenOutOfOpenCallsTheyHeldUpOnly)
     const ProcessorCase& c = GetParam();
     tempra::testing::setCpuSource(fakeCpu);
     processor = c.mine;
-    Host host({"THREADS=1"}, kList);
+    Host host({"THREADS=1"}, kCoreList);
     host.start();
     ProfSetThreadKorr(3, 4);
     enter(1, 0);
@@ -286,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CoreThreads, EachThreadHasItsOwnStack)
 {
-    Host host({"THREADS=1"}, kList);
+    Host host({"THREADS=1"}, kCoreList);
     host.start();
     enter(1, 0);
     std::thread([] {
@@ -304,7 +304,7 @@ TEST(CoreThreads, EachThreadHasItsOwnStack)
 
 TEST(CoreThreads, ExitOfAThreadWithoutSlotTouchesNoOtherStack)
 {
-    Host host({"THREADS=1"}, kList);
+    Host host({"THREADS=1"}, kCoreList);
     host.start();
     std::vector<std::thread> holders;
     // Fill all 32 slots; slot 0 is the test thread's own.
@@ -333,7 +333,7 @@ TEST(CoreThreads, ExitOfAThreadWithoutSlotTouchesNoOtherStack)
 
 TEST(CoreThreads, ANewThreadTakesOverASlotWithAnEmptyStack)
 {
-    Host host({"THREADS=1"}, kList);
+    Host host({"THREADS=1"}, kCoreList);
     host.start();
     std::vector<std::thread> done;
     for (int i = 1; i < 32; ++i)
@@ -355,7 +355,7 @@ TEST(CoreThreads, ANewThreadTakesOverASlotWithAnEmptyStack)
 
 TEST(CoreThreads, LockIsNotKeptWhenMeasuringStopsBetweenStopAndEnter)
 {
-    Host host({"THREADS=1"}, kList);
+    Host host({"THREADS=1"}, kCoreList);
     host.start();
     ProfStop(0);
     ProfDeActivate();
@@ -370,7 +370,7 @@ TEST(CoreThreads, LockIsNotKeptWhenMeasuringStopsBetweenStopAndEnter)
 
 TEST(CoreThreads, LockIsNotKeptWhenThreadsModeEndsBetweenStopAndEnter)
 {
-    Host host({"THREADS=1"}, kList);
+    Host host({"THREADS=1"}, kCoreList);
     host.start();
     ProfStop(0);  // takes the lock; its ProfEnter comes after a restart without THREADS
     host.dir.write("PROFILE.INI", "[PROFILER]\r\nTHREADS=0\r\n");

@@ -13,7 +13,7 @@ using tempra::g;
 
 namespace {
 
-const std::vector<std::string> kList = {"1,Main-A", "2,Main-TB.Run", "3,Main-C"};
+const std::vector<std::string> kPostMortemList = {"1,Main-A", "2,Main-TB.Run", "3,Main-C"};
 
 // PomoExce as the program's handler calls it: it must give the failure back.
 void failInside()
@@ -27,7 +27,7 @@ void failInside()
 
 TEST(PostMortem, ReviewOfOneThreadThenTheExceptionGoesOn)
 {
-    Host host({"PMR=1"}, kList);
+    Host host({"PMR=1"}, kPostMortemList);
     host.start(false);
     PomoEnter(1);
     PomoEnter(2);
@@ -55,7 +55,7 @@ TEST(PostMortem, ReviewOfOneThreadThenTheExceptionGoesOn)
 
 TEST(PostMortem, SeveralThreadsNameTheAbortingOne)
 {
-    Host host({"PMR=1", "THREADS=1"}, kList);
+    Host host({"PMR=1", "THREADS=1"}, kPostMortemList);
     host.start(false);
     std::thread([] {
         PomoEnter(3);
@@ -81,7 +81,7 @@ TEST(PostMortem, SeveralThreadsNameTheAbortingOne)
 
 TEST(PostMortem, NoOpenProcedure)
 {
-    Host host({"PMR=1"}, kList);
+    Host host({"PMR=1"}, kPostMortemList);
     host.start(false);
     PomoEnter(1);
     PomoExit(1);
@@ -91,7 +91,7 @@ TEST(PostMortem, NoOpenProcedure)
 
 TEST(PostMortem, ExitThatDoesNotMatchEmptiesTheStack)
 {
-    Host host({"PMR=1"}, kList);
+    Host host({"PMR=1"}, kPostMortemList);
     host.start(false);
     PomoEnter(1);
     PomoEnter(2);
@@ -105,11 +105,11 @@ TEST(PostMortem, ExitThatDoesNotMatchEmptiesTheStack)
 
 TEST(PostMortem, HooksDoNothingOutsidePostMortemMode)
 {
-    Host host({}, kList);
+    Host host({}, kPostMortemList);
     host.start(false);
     PomoEnter(1);
     EXPECT_EQ(tempra::depthOf(0), 0);
-    Host pmr({"PMR=1"}, kList);
+    Host pmr({"PMR=1"}, kPostMortemList);
     pmr.start(false);
     ProfUnInitTimer();
     PomoEnter(1);
@@ -118,7 +118,7 @@ TEST(PostMortem, HooksDoNothingOutsidePostMortemMode)
 
 TEST(PostMortem, UnwritableReviewStillLetsTheFailureGoOn)
 {
-    Host host({"PMR=1"}, kList);
+    Host host({"PMR=1"}, kPostMortemList);
     host.start(false);
     std::filesystem::remove(host.dir / "host.PMR");
     PomoEnter(1);

@@ -78,6 +78,10 @@ inline void leave(int n, int64_t time)
 }
 
 // Lines of a text with CR LF ends.
+// What the runtime would have shown, as "caption: text"; record() is the message sink.
+inline std::vector<std::string> messages;
+inline void record(const char* caption, const char* text) { messages.push_back(std::string(caption) + ": " + text); }
+
 inline std::vector<std::string> lines(const std::string& text)
 {
     std::vector<std::string> out;

@@ -26,11 +26,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> messages;
-void record(const char* caption, const char* text) { messages.push_back(std::string(caption) + ": " + text); }
-
 const std::vector<std::string> kOptions = {"ASCIIEXPORT=1", "DETAILS=1", "SUMMARY=1", "DEACTIVATE=1"};
-const std::vector<std::string> kList = {"0,U-TA.Run", "5,U-Proc", "9,V-TB.Go"};
+const std::vector<std::string> kResultFilesList = {"0,U-TA.Run", "5,U-Proc", "9,V-TB.Go"};
 const char* const kExtensions[] = {"TX2", "TXT", "BEN", "SWO"};
 
 // A run: procedure 0 once, and the frequent one (if any) ten times under a microsecond,
@@ -76,7 +73,7 @@ Contents twoRuns(const rtl::SysCalls* calls)
 {
     messages.clear();
     tempra::testing::setMessageSink(record);
-    Host host(kOptions, kList);
+    Host host(kOptions, kResultFilesList);
     startHost(host);
     Contents c;
     firstRun();
@@ -210,7 +207,7 @@ TEST(ResultFiles, AnAppendWritesWhatItAddsAndReadsNothing)
 {
     messages.clear();
     tempra::testing::setMessageSink(record);
-    Host host(kOptions, kList);
+    Host host(kOptions, kResultFilesList);
     startHost(host);
     firstRun();
     secondRun();
@@ -248,7 +245,7 @@ TEST(ResultFiles, AnAppendWritesWhatItAddsAndReadsNothing)
 TEST(ResultFiles, AWriteKilledHalfwayLeavesNoOtherFileBehind)
 {
     GTEST_FLAG_SET(death_test_style, "fast");  // the child must write into this test's folder
-    Host host(kOptions, kList);
+    Host host(kOptions, kResultFilesList);
     startHost(host);
     firstRun();
     EXPECT_EXIT(
@@ -300,7 +297,7 @@ int asAnotherUser(F f)
 TEST_P(ResultFilesOfAnotherUser, AreWrittenOnlyWhereTheUserMayWrite)
 {
     const UserCase& c = GetParam();
-    Host host(kOptions, kList);
+    Host host(kOptions, kResultFilesList);
     startHost(host);
     firstRun();
     const fs::path text = host.dir / "host.TXT";
@@ -471,7 +468,7 @@ INSTANTIATE_TEST_SUITE_P(ResultFiles, AnotherWriter, ::testing::ValuesIn(kOtherW
 // turns the header file and the report into UTF-8 halfway (a comment Windows-1252 cannot hold).
 TEST(ResultFiles, TwoProcessesAppendingAndConvertingLoseNoRun)
 {
-    Host host({"ASCIIEXPORT=1"}, kList);
+    Host host({"ASCIIEXPORT=1"}, kResultFilesList);
     host.start();
     g.displayClock = 100;
     constexpr int kRuns = 60;

@@ -13,9 +13,6 @@ using tempra::g;
 
 namespace {
 
-std::vector<std::string> messages;
-void record(const char* caption, const char* text) { messages.push_back(std::string(caption) + ": " + text); }
-
 class Results : public ::testing::Test {
 protected:
     void SetUp() override
@@ -64,7 +61,7 @@ const TimeCase kTimes[] = {
 
 INSTANTIATE_TEST_SUITE_P(Results, TimeText, ::testing::ValuesIn(kTimes));
 
-const std::vector<std::string> kList = {"0,U-TA.Run", "5,U-Proc", "9,NoDash", "12,V-TB.Go"};
+const std::vector<std::string> kResultsList = {"0,U-TA.Run", "5,U-Proc", "9,NoDash", "12,V-TB.Go"};
 
 // Procedure 0 calls 5; then 9 alone: own 200/100/100, children of 0 100.
 void threeProcedures(int64_t base = 0)
@@ -79,7 +76,7 @@ void threeProcedures(int64_t base = 0)
 
 TEST_F(Results, RowsOfTheCalledProceduresInNumberOrderRunAfterRun)
 {
-    Host host({}, kList);
+    Host host({}, kResultsList);
     host.start();
     g.displayClock = 100;
     ProfSetComment("Erster Lauf ä");
@@ -107,7 +104,7 @@ TEST_F(Results, RowsOfTheCalledProceduresInNumberOrderRunAfterRun)
 
 TEST_F(Results, ARunWithoutCallsWritesNothingButUsesItsNumber)
 {
-    Host host({"ASCIIEXPORT=1"}, kList);
+    Host host({"ASCIIEXPORT=1"}, kResultsList);
     host.start();
     ProfAppendResults();
     EXPECT_EQ(host.file("TX2"), "");
@@ -122,7 +119,7 @@ TEST_F(Results, ARunWithoutCallsWritesNothingButUsesItsNumber)
 
 TEST_F(Results, AllOwnTimesZeroGiveZeroPercentages)
 {
-    Host host({}, kList);
+    Host host({}, kResultsList);
     host.start();
     enter(5, 10);
     leave(5, 10);
@@ -132,7 +129,7 @@ TEST_F(Results, AllOwnTimesZeroGiveZeroPercentages)
 
 TEST_F(Results, StartTruncatesTheResultFiles)
 {
-    Host host({"ASCIIEXPORT=1"}, kList);
+    Host host({"ASCIIEXPORT=1"}, kResultsList);
     host.dir.write("host.TXT", "old");
     host.dir.write("host.TX2", "old");
     host.dir.write("host.BEN", "old");
@@ -146,7 +143,7 @@ TEST_F(Results, StartTruncatesTheResultFiles)
 
 TEST_F(Results, MissingFilesAreReportedAndSkipped)
 {
-    Host host({"ASCIIEXPORT=1"}, kList);
+    Host host({"ASCIIEXPORT=1"}, kResultsList);
     host.start();
     std::filesystem::remove(host.dir / "host.TX2");
     enter(5, 0);

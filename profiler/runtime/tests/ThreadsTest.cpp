@@ -25,7 +25,7 @@ using tempra::g;
 namespace {
 
 enum : int { Main = 1, Work = 2, Step = 3 };
-const std::vector<std::string> kList = {"1,U-Main", "2,U-TWorker.Run", "3,U-TWorker.Step"};
+const std::vector<std::string> kThreadsList = {"1,U-Main", "2,U-TWorker.Run", "3,U-TWorker.Step"};
 
 constexpr int64_t kWaited = 1000000;  // what the main procedure's sleep or join stands for
 constexpr int64_t kStepOwn = 1000;    // each worker step, and the worker's own share beside it
@@ -89,7 +89,7 @@ class ThreadsTable : public ::testing::TestWithParam<TableCase> {};
 TEST_P(ThreadsTable, OwnTimesMatchTheTruth)
 {
     const TableCase& c = GetParam();
-    Host host({"THREADS=1"}, kList);
+    Host host({"THREADS=1"}, kThreadsList);
     host.start();
     ProfSetThreadKorr(1, 1);
     std::vector<std::thread> workers;

@@ -141,6 +141,12 @@ QUrl FileUrl(const QString& path)
     return QUrl::fromEncoded("file://" + EncodeName(path).toPercentEncoding("/"), QUrl::StrictMode);
 }
 
+QString ParentFolder(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+}
+
 QString CanonicalPath(const QString& path)
 {
     char resolved[PATH_MAX];

@@ -38,6 +38,9 @@ QByteArray ShortenedName(const QByteArray& name, qsizetype maxBytes);
 // characters and "/" percent-encoded), so a name that is not UTF-8 keeps its bytes.
 QUrl FileUrl(const QString& path);
 
+// The folder holding an absolute path ("/" for a name at the root).
+QString ParentFolder(const QString& path);
+
 // The canonical path (links and "..") of an existing path; empty when it cannot be resolved.
 QString CanonicalPath(const QString& path);
 

@@ -18,8 +18,6 @@ namespace shell {
 
 namespace {
 
-QByteArray native(const QString& path) { return EncodeName(path); }
-
 // The general unescaping of a string value: \s \n \t \r \\.
 QString unescapeValue(const QString& value)
 {
@@ -48,7 +46,7 @@ QMap<QString, QString> readDesktopEntry(const QString& path)
 {
     QMap<QString, QString> keys;
     QByteArray bytes;
-    int fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(EncodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return keys;
     char buffer[4096];
@@ -79,13 +77,13 @@ QMap<QString, QString> readDesktopEntry(const QString& path)
 bool isFolder(const QString& path)
 {
     struct stat st {};
-    return ::stat(native(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    return ::stat(EncodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool isProgram(const QString& path)
 {
     struct stat st {};
-    return ::stat(native(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && ::access(native(path).constData(), X_OK) == 0;
+    return ::stat(EncodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && ::access(EncodeName(path).constData(), X_OK) == 0;
 }
 
 QString fileUrl(const QString& file) { return QString::fromLatin1(FileUrl(file).toEncoded()); }
@@ -102,7 +100,7 @@ QString SendToFolder()
     for (QString up = folder; up.size() > 1 && !isFolder(up); up = up.left(up.lastIndexOf(u'/')))
         missing.prepend(up);
     for (const QString& path : missing) {
-        if (::mkdir(native(path).constData(), 0700) != 0 && errno != EEXIST)
+        if (::mkdir(EncodeName(path).constData(), 0700) != 0 && errno != EEXIST)
             return {};
     }
     return folder;
@@ -118,7 +116,7 @@ std::vector<SendToEntry> SendToEntries(const QString& folder)
     for (const FolderEntry& entry : entries) {
         QString path = folder + u'/' + entry.name;
         struct stat st {};
-        if (::lstat(native(path).constData(), &st) != 0)
+        if (::lstat(EncodeName(path).constData(), &st) != 0)
             continue;
         if (S_ISLNK(st.st_mode)) {
             result.push_back({path, entry.name, QString()});
@@ -141,7 +139,7 @@ SendToTarget ResolveSendTo(const QString& entryPath, const QString& file)
 {
     SendToTarget target;
     struct stat st {};
-    if (::lstat(native(entryPath).constData(), &st) != 0)
+    if (::lstat(EncodeName(entryPath).constData(), &st) != 0)
         return target;
     if (S_ISLNK(st.st_mode)) {
         if (isFolder(entryPath)) {

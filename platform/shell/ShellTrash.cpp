@@ -18,28 +18,20 @@ namespace shell {
 
 namespace {
 
-QByteArray native(const QString& path) { return EncodeName(path); }
-
-bool lstatPath(const QString& path, struct stat& st) { return rtl::Sys().lstat(native(path).constData(), &st) == 0; }
-
-QString parentOf(const QString& path)
-{
-    qsizetype slash = path.lastIndexOf(u'/');
-    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
-}
+bool lstatPath(const QString& path, struct stat& st) { return rtl::Sys().lstat(EncodeName(path).constData(), &st) == 0; }
 
 // Device of the nearest folder of `path` that exists (the trash itself may not exist yet).
 bool deviceOfNearest(QString path, dev_t& device)
 {
     struct stat st {};
     while (!path.isEmpty()) {
-        if (rtl::Sys().stat(native(path).constData(), &st) == 0) {
+        if (rtl::Sys().stat(EncodeName(path).constData(), &st) == 0) {
             device = st.st_dev;
             return true;
         }
         if (path == "/")
             break;
-        path = parentOf(path);
+        path = ParentFolder(path);
     }
     return false;
 }
@@ -47,11 +39,11 @@ bool deviceOfNearest(QString path, dev_t& device)
 // The mount point holding `path`: the highest folder above it on the same device.
 QString topDirOf(const QString& path, dev_t device)
 {
-    QString top = parentOf(path);
+    QString top = ParentFolder(path);
     while (top != "/") {
-        QString up = parentOf(top);
+        QString up = ParentFolder(top);
         struct stat st {};
-        if (rtl::Sys().stat(native(up).constData(), &st) != 0 || st.st_dev != device)
+        if (rtl::Sys().stat(EncodeName(up).constData(), &st) != 0 || st.st_dev != device)
             break;
         top = up;
     }
@@ -63,7 +55,7 @@ QString topDirOf(const QString& path, dev_t device)
 bool ensurePrivateDir(const QString& dir, int& error, QString& failed)
 {
     failed = dir;
-    if (::mkdir(native(dir).constData(), 0700) == 0)
+    if (::mkdir(EncodeName(dir).constData(), 0700) == 0)
         return true;
     if (errno != EEXIST) {
         error = errno;
@@ -90,10 +82,10 @@ bool ensureParents(const QString& trash, int& error, QString& failed)
 {
     QStringList missing;
     struct stat st {};
-    for (QString up = parentOf(trash); up != "/" && !lstatPath(up, st); up = parentOf(up))
+    for (QString up = ParentFolder(trash); up != "/" && !lstatPath(up, st); up = ParentFolder(up))
         missing.prepend(up);
     for (const QString& folder : missing) {
-        if (::mkdir(native(folder).constData(), 0700) != 0 && errno != EEXIST) {
+        if (::mkdir(EncodeName(folder).constData(), 0700) != 0 && errno != EEXIST) {
             error = errno;
             failed = folder;
             return false;
@@ -110,7 +102,7 @@ QString trashEntryName(const QString& base, int attempt)
 {
     QByteArray suffix = attempt == 1 ? QByteArray() : "." + QByteArray::number(attempt);
     qsizetype room = NAME_MAX - qsizetype(sizeof ".trashinfo" - 1) - suffix.size();
-    return DecodeName(ShortenedName(native(base), room) + suffix);
+    return DecodeName(ShortenedName(EncodeName(base), room) + suffix);
 }
 
 // The trash of a volume other than the home's: $topdir/.Trash/$uid when the administrator made a
@@ -134,7 +126,7 @@ QString volumeTrash(const QString& topDir, int& error, QString& failed)
 QByteArray trashInfo(const QString& pathInInfo)
 {
     QByteArray text = "[Trash Info]\nPath=";
-    text += native(pathInInfo).toPercentEncoding("/");
+    text += EncodeName(pathInInfo).toPercentEncoding("/");
     text += "\nDeletionDate=";
     text += QDateTime::currentDateTime().toString("yyyy-MM-ddTHH:mm:ss").toLatin1();
     text += "\n";
@@ -192,7 +184,7 @@ bool MoveToTrash(const QString& givenPath, TrashOutcome* outcome)
         return fail(errno);
     // The item's device is that of the folder holding it (a link is trashed as a link).
     struct stat parentStat {};
-    if (rtl::Sys().stat(native(parentOf(path)).constData(), &parentStat) != 0)
+    if (rtl::Sys().stat(EncodeName(ParentFolder(path)).constData(), &parentStat) != 0)
         return fail(errno);
     dev_t device = parentStat.st_dev;
 
@@ -210,7 +202,7 @@ bool MoveToTrash(const QString& givenPath, TrashOutcome* outcome)
     } else {
         // The volume's top folder is found on the real path: a link in the item's folder path
         // must not make a trash of some folder inside the volume.
-        QString realParent = CanonicalPath(parentOf(path));
+        QString realParent = CanonicalPath(ParentFolder(path));
         if (realParent.isEmpty())
             return fail(ENOENT);
         realPath = (realParent == "/" ? QString() : realParent) + u'/' + path.mid(path.lastIndexOf(u'/') + 1);
@@ -235,7 +227,7 @@ bool MoveToTrash(const QString& givenPath, TrashOutcome* outcome)
     for (int attempt = 1; attempt < 10000; ++attempt) {
         QString name = trashEntryName(base, attempt);
         QString infoFile = trash + "/info/" + name + ".trashinfo";
-        int fd = ::open(native(infoFile).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        int fd = ::open(EncodeName(infoFile).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
@@ -245,7 +237,7 @@ bool MoveToTrash(const QString& givenPath, TrashOutcome* outcome)
         struct stat taken {};
         if (lstatPath(target, taken)) {  // an entry without its info: leave it alone
             ::close(fd);
-            ::unlink(native(infoFile).constData());
+            ::unlink(EncodeName(infoFile).constData());
             continue;
         }
         bool written = writeAll(fd, info);
@@ -255,12 +247,12 @@ bool MoveToTrash(const QString& givenPath, TrashOutcome* outcome)
             writeError = errno;
         }
         if (!written) {
-            ::unlink(native(infoFile).constData());
+            ::unlink(EncodeName(infoFile).constData());
             return fail(writeError);
         }
-        if (rtl::Sys().renameNoReplace(native(path).constData(), native(target).constData()) != 0) {
+        if (rtl::Sys().renameNoReplace(EncodeName(path).constData(), EncodeName(target).constData()) != 0) {
             int renameError = errno;
-            ::unlink(native(infoFile).constData());
+            ::unlink(EncodeName(infoFile).constData());
             if (renameError == EEXIST)
                 continue;
             return fail(renameError);

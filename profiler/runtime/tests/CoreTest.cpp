@@ -166,8 +166,8 @@ INSTANTIATE_TEST_SUITE_P(Hooks, CoreScenario, ::testing::ValuesIn(kScenarios),
 
 class Core : public ::testing::Test {
 protected:
-    Host host{{}, kCoreList};
-    void SetUp() override { host.start(); }
+    Host host_{{}, kCoreList};
+    void SetUp() override { host_.start(); }
 };
 
 TEST_F(Core, HooksReturnTheFrameToCompleteOrAHarmlessSlot)

@@ -83,7 +83,8 @@ bool isFolder(const QString& path)
 bool isProgram(const QString& path)
 {
     struct stat st {};
-    return ::stat(EncodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && ::access(EncodeName(path).constData(), X_OK) == 0;
+    return ::stat(EncodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+           ::access(EncodeName(path).constData(), X_OK) == 0;
 }
 
 QString fileUrl(const QString& file) { return QString::fromLatin1(FileUrl(file).toEncoded()); }

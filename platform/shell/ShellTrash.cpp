@@ -18,7 +18,10 @@ namespace shell {
 
 namespace {
 
-bool lstatPath(const QString& path, struct stat& st) { return rtl::Sys().lstat(EncodeName(path).constData(), &st) == 0; }
+bool lstatPath(const QString& path, struct stat& st)
+{
+    return rtl::Sys().lstat(EncodeName(path).constData(), &st) == 0;
+}
 
 // Device of the nearest folder of `path` that exists (the trash itself may not exist yet).
 bool deviceOfNearest(QString path, dev_t& device)

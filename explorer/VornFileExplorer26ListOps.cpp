@@ -36,9 +36,9 @@ bool sameEntry(const QString& a, const QString& b)
            sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-void reportError(const QString& text) { vcl::MessageDlg(text, vcl::mtError, {vcl::mbOK}); }
-
 }  // namespace
+
+void ReportError(const QString& text) { vcl::MessageDlg(text, vcl::mtError, {vcl::mbOK}); }
 
 void AddDialogButtons(QDialog& dialog, const QPoint& okAt, const QPoint& cancelAt)
 {
@@ -130,14 +130,15 @@ void TVornFileListView26::NewFolder()
     QString path;
     if (!name.isEmpty()) {
         if (!IsSinglePathComponent(name)) {
-            reportError("ERROR - \"" + shell::DisplayName(name) + "\" is not a valid folder name");
+            ReportError("ERROR - \"" + shell::DisplayName(name) + "\" is not a valid folder name");
             return;
         }
         path = JoinPath(FDirectory, name);
         if (TargetExists(path))
             return;
         if (::mkdir(shell::EncodeName(path).constData(), 0777) != 0)
-            reportError("ERROR - Can't create folder  " + shell::DisplayName(path) + "\n" + QString::fromLocal8Bit(std::strerror(errno)));
+            ReportError("ERROR - Can't create folder  " + shell::DisplayName(path) + "\n" +
+                        QString::fromLocal8Bit(std::strerror(errno)));
     }
     UpdateFileList();
     ReloadLinked(path.isEmpty() ? FDirectory : AddBackslash(path), true);
@@ -202,7 +203,7 @@ void TVornFileListView26::Edit(int index, const QString& text)
     if (newPath == oldPath)
         return;
     if (!IsSinglePathComponent(caption)) {
-        reportError("ERROR - \"" + shell::DisplayName(caption) + "\" is not a valid file name");
+        ReportError("ERROR - \"" + shell::DisplayName(caption) + "\" is not a valid file name");
     } else if ((newPath.compare(oldPath, Qt::CaseInsensitive) == 0 && sameEntry(oldPath, newPath)) ||
                !TargetExists(newPath)) {
         DoFileOperation(this, FO_RENAME, oldPath, newPath);
@@ -382,7 +383,7 @@ void TVornFileListView26::ShowAttributesDialog()
     for (int i = 0; i < 4; ++i)
         updated = checks[i]->isChecked() ? (updated | boxes[i].bit) : (updated & ~boxes[i].bit);
     if ((updated & 0xFFFF) != (old & 0xFFFF) && !shell::SetFileAttributes(path, updated))
-        reportError("ERROR - Can't set attributes of file  " + shell::DisplayName(ListFileNameOf(path)));
+        ReportError("ERROR - Can't set attributes of file  " + shell::DisplayName(ListFileNameOf(path)));
     UpdateFileList();
 }
 

@@ -38,8 +38,6 @@ namespace {
 // The most "Clipboard as Contents" puts on the clipboard.
 constexpr qint64 kMaxClipboardFile = 16 * 1024 * 1024;
 
-void reportError(const QString& text) { vcl::MessageDlg(text, vcl::mtError, {vcl::mbOK}); }
-
 bool isFolder(const QString& path)
 {
     struct stat st {};
@@ -136,7 +134,7 @@ void TVornFileListView26::CopySelectedTo(const QString& folder)
     if (!ListedFolderExists())
         return;
     if (!isFolder(folder)) {
-        reportError("ERROR - Can't find folder  " + shell::DisplayName(folder));
+        ReportError("ERROR - Can't find folder  " + shell::DisplayName(folder));
         return;
     }
     vcl::TWaitCursor wait(vcl::TWaitCursor::Restore::Previous);
@@ -213,16 +211,16 @@ void TVornFileListView26::ClipboardAsContents()
     int error = 0;
     if (!readWholeFile(path, kMaxClipboardFile, bytes, error)) {
         if (error == EFBIG)
-            reportError("ERROR - \"" + name + "\" is too large for the Clipboard (more than 16 MB)");
+            ReportError("ERROR - \"" + name + "\" is too large for the Clipboard (more than 16 MB)");
         else
-            reportError("ERROR - Can't read file  " + name + "\n" + QString::fromLocal8Bit(std::strerror(error)));
+            ReportError("ERROR - Can't read file  " + name + "\n" + QString::fromLocal8Bit(std::strerror(error)));
         return;
     }
     vcl::TClipboard& clipboard = vcl::Clipboard();
     if (ext == ".BMP") {
         QImage picture;
         if (!picture.loadFromData(bytes, "BMP")) {
-            reportError("ERROR - \"" + name + "\" is not a picture");
+            ReportError("ERROR - \"" + name + "\" is not a picture");
             return;
         }
         clipboard.Assign(vcl::TBitmap(picture));
@@ -233,7 +231,7 @@ void TVornFileListView26::ClipboardAsContents()
         return;
     }
     if (bytes.contains('\0')) {
-        reportError("ERROR - \"" + name + "\" is not a text file");
+        ReportError("ERROR - \"" + name + "\" is not a text file");
         return;
     }
     if (vcl::IsRtf(bytes)) {

@@ -1,6 +1,6 @@
 # Helpers of the component packages: the package libraries and their Qt Designer plugins.
 include_guard(DIRECTORY)
-find_package(Qt6 REQUIRED COMPONENTS UiPlugin Designer)
+find_package(Qt6 REQUIRED COMPONENTS UiPlugin Designer UiTools)
 
 # A component package: lib<name>.so with the registration entry point and its palette bitmaps.
 #   suite_package(name SOURCES ... [LIBS ...])

@@ -5,9 +5,13 @@
 #include "platform/ide/Design.h"
 #include "platform/ide/Package.h"
 
+#include <QBuffer>
 #include <QDesignerFormEditorInterface>
+#include <QFileInfo>
 #include <QPluginLoader>
+#include <QUiLoader>
 #include <QWidget>
+#include <memory>
 #include <QtUiPlugin/QDesignerCustomWidgetCollectionInterface>
 #include <gtest/gtest.h>
 
@@ -72,6 +76,34 @@ inline void expectDesignerPlugin(const QString& pluginFile, const QString& page,
         EXPECT_TRUE(ide::IsDesigning(designed));
     }
     EXPECT_EQ(names, classes);
+}
+
+// The widget of className as a form gets it when the class is dropped on it: the plugin's
+// start XML inside a form, built by Qt's form loader with the Designer plugins beside
+// pluginFile. Null when the plugin has no such class or the form does not build.
+inline std::unique_ptr<QWidget> droppedOnAForm(const QString& pluginFile, const QString& className,
+                                               QDesignerCustomWidgetInterface** plugin = nullptr)
+{
+    QPluginLoader loader(pluginFile);
+    auto* collection = qobject_cast<QDesignerCustomWidgetCollectionInterface*>(loader.instance());
+    if (!collection)
+        return nullptr;
+    for (QDesignerCustomWidgetInterface* w : collection->customWidgets()) {
+        if (w->name() != className)
+            continue;
+        if (plugin)
+            *plugin = w;
+        QString xml = w->domXml();
+        xml.insert(xml.indexOf("</ui>"), "</widget>");
+        xml.replace("<ui language=\"c++\">", "<ui version=\"4.0\"><widget class=\"QWidget\" name=\"form\">");
+        QUiLoader formLoader;
+        formLoader.clearPluginPaths();
+        formLoader.addPluginPath(QFileInfo(pluginFile).absolutePath());
+        QByteArray bytes = xml.toUtf8();
+        QBuffer buffer(&bytes);
+        return std::unique_ptr<QWidget>(formLoader.load(&buffer));
+    }
+    return nullptr;
 }
 
 }  // namespace packagetest

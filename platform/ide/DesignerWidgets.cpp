@@ -9,8 +9,30 @@
 
 namespace ide {
 
-TDesignerWidget::TDesignerWidget(TPaletteEntry entry, QString includeFolder)
-    : entry_(std::move(entry)), includeFolder_(std::move(includeFolder))
+QString DesignerSize(int width, int height)
+{
+    return QStringLiteral("<property name=\"geometry\"><rect><x>0</x><y>0</y><width>%1</width>"
+                          "<height>%2</height></rect></property>")
+        .arg(width)
+        .arg(height);
+}
+
+QString DesignerString(const QString& property, const QString& value)
+{
+    return QStringLiteral("<property name=\"%1\"><string>%2</string></property>")
+        .arg(property.toHtmlEscaped(), value.toHtmlEscaped());
+}
+
+QString DesignerPages(const QStringList& names)
+{
+    QString pages;
+    for (const QString& name : names)
+        pages += QStringLiteral("<widget class=\"QWidget\" name=\"%1\"/>").arg(name.toHtmlEscaped());
+    return pages;
+}
+
+TDesignerWidget::TDesignerWidget(TPaletteEntry entry, QString includeFolder, TDesignerDefaults defaults)
+    : entry_(std::move(entry)), includeFolder_(std::move(includeFolder)), defaults_(std::move(defaults))
 {
 }
 
@@ -49,17 +71,24 @@ QString TDesignerWidget::domXml() const
     QString objectName = entry_.Class.ClassName.mid(1);
     if (!objectName.isEmpty())
         objectName[0] = objectName[0].toLower();
-    return QStringLiteral("<ui language=\"c++\"><widget class=\"%1\" name=\"%2\"/></ui>")
-        .arg(entry_.Class.ClassName, objectName);
+    return QStringLiteral("<ui language=\"c++\"><widget class=\"%1\" name=\"%2\">%3</widget></ui>")
+        .arg(entry_.Class.ClassName, objectName, defaults_.WidgetXml);
 }
 
 QList<QDesignerCustomWidgetInterface*> DesignerWidgets(const std::function<void()>& registerUnits,
-                                                       const QString& includeFolder)
+                                                       const QString& includeFolder,
+                                                       const QList<TDesignerDefaults>& defaults)
 {
     QList<QDesignerCustomWidgetInterface*> widgets;
-    for (TPaletteEntry& entry : CollectRegistrations(registerUnits))
-        if (entry.Class.Visual)
-            widgets.append(new TDesignerWidget(std::move(entry), includeFolder));
+    for (TPaletteEntry& entry : CollectRegistrations(registerUnits)) {
+        if (!entry.Class.Visual)
+            continue;
+        TDesignerDefaults start;
+        for (const TDesignerDefaults& d : defaults)
+            if (d.ClassName == entry.Class.ClassName)
+                start = d;
+        widgets.append(new TDesignerWidget(std::move(entry), includeFolder, start));
+    }
     return widgets;
 }
 

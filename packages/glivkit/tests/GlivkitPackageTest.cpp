@@ -47,4 +47,27 @@ TEST(GlivkitPackageTest, DesignerPluginListsTheFiveControlsUnderLumo)
     packagetest::expectDesignerPlugin(GLIVKIT_DESIGNER, "Lumo", kClasses, "packages/glivkit");
 }
 
+// Dropped on a form, every control can be seen and picked: the button and the label show a
+// text, and none is smaller than its base control needs to show itself.
+TEST(GlivkitPackageTest, DroppedOnAFormEachControlShows)
+{
+    const QStringList texts{"LumoButton", "", "LumoLabel", "", ""};
+    for (qsizetype i = 0; i < kClasses.size(); ++i) {
+        SCOPED_TRACE(kClasses[i].toStdString());
+        QDesignerCustomWidgetInterface* plugin = nullptr;
+        std::unique_ptr<QWidget> form = packagetest::droppedOnAForm(GLIVKIT_DESIGNER, kClasses[i], &plugin);
+        ASSERT_NE(form, nullptr);
+        auto* control = form->findChild<QWidget*>();
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(QString(control->metaObject()->className()), kClasses[i]);
+        EXPECT_FALSE(plugin->isContainer());
+        if (!texts[i].isEmpty()) {
+            EXPECT_EQ(control->property("text").toString(), texts[i]);
+        }
+        EXPECT_GE(control->width(), control->minimumSizeHint().width());
+        EXPECT_GE(control->height(), control->minimumSizeHint().height());
+        EXPECT_GE(control->height(), 20);
+    }
+}
+
 }  // namespace

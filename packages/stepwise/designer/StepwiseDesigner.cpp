@@ -4,13 +4,25 @@
 
 #include <QObject>
 
+namespace {
+
+// Dropped on a form, the notebook comes with two pages, as Qt's stacked widget does, and
+// takes controls onto them.
+QList<ide::TDesignerDefaults> startOnAForm()
+{
+    return {{"TStepwisebook", ide::DesignerSize(240, 160) + ide::DesignerPages({"page", "page_2"}), true}};
+}
+
+}  // namespace
+
 class StepwiseDesigner : public QObject, public ide::TDesignerCollection {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID "org.qt-project.Qt.QDesignerCustomWidgetCollectionInterface")
     Q_INTERFACES(QDesignerCustomWidgetCollectionInterface)
 public:
     explicit StepwiseDesigner(QObject* parent = nullptr)
-        : QObject(parent), ide::TDesignerCollection(Stepwise::RegisterUnits, QStringLiteral("packages/stepwise"))
+        : QObject(parent), ide::TDesignerCollection(Stepwise::RegisterUnits, QStringLiteral("packages/stepwise"),
+                                                    startOnAForm())
     {
     }
 };

@@ -1,6 +1,7 @@
 // Stepwise loaded as a package and as a Designer plugin.
 #include "packages/PackageTestSupport.h"
 
+#include <QStackedWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,6 +17,23 @@ TEST(StepwisePackageTest, PutsTheNotebookOnCustom)
 TEST(StepwisePackageTest, DesignerPluginListsTheNotebookUnderCustom)
 {
     packagetest::expectDesignerPlugin(STEPWISE_DESIGNER, "Custom", {"TStepwisebook"}, "packages/stepwise");
+}
+
+// Dropped on a form, the notebook is a container with two pages and room to put controls on
+// them.
+TEST(StepwisePackageTest, DroppedOnAFormTheNotebookHasTwoPages)
+{
+    QDesignerCustomWidgetInterface* plugin = nullptr;
+    std::unique_ptr<QWidget> form = packagetest::droppedOnAForm(STEPWISE_DESIGNER, "TStepwisebook", &plugin);
+    ASSERT_NE(form, nullptr);
+    auto* book = form->findChild<QStackedWidget*>();
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(QString(book->metaObject()->className()), "TStepwisebook");
+    EXPECT_TRUE(plugin->isContainer());
+    EXPECT_EQ(book->count(), 2);
+    EXPECT_EQ(book->currentIndex(), 0);
+    EXPECT_GE(book->width(), 100);
+    EXPECT_GE(book->height(), 100);
 }
 
 }  // namespace

@@ -5,11 +5,15 @@
 
 #include <QPushButton>
 
-class TLumoButton : public TLumoHover<QPushButton> {
+class TLumoButton : public TLumoHover<QPushButton, TLumoButton> {
     Q_OBJECT
 public:
     explicit TLumoButton(QWidget* parent = nullptr);
     ~TLumoButton() override;
+
+signals:
+    void mouseOver();
+    void mouseOut();
 };
 
 namespace LumoButton {

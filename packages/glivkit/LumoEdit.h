@@ -5,11 +5,15 @@
 
 #include <QLineEdit>
 
-class TLumoEdit : public TLumoHover<QLineEdit> {
+class TLumoEdit : public TLumoHover<QLineEdit, TLumoEdit> {
     Q_OBJECT
 public:
     explicit TLumoEdit(QWidget* parent = nullptr);
     ~TLumoEdit() override;
+
+signals:
+    void mouseOver();
+    void mouseOut();
 };
 
 namespace LumoEdit {

@@ -5,11 +5,15 @@
 
 #include <QLabel>
 
-class TLumoLabel : public TLumoHover<QLabel> {
+class TLumoLabel : public TLumoHover<QLabel, TLumoLabel> {
     Q_OBJECT
 public:
     explicit TLumoLabel(QWidget* parent = nullptr);
     ~TLumoLabel() override;
+
+signals:
+    void mouseOver();
+    void mouseOut();
 };
 
 namespace LumoLabel {

@@ -5,11 +5,15 @@
 
 #include <QPlainTextEdit>
 
-class TLumoMemo : public TLumoHover<QPlainTextEdit> {
+class TLumoMemo : public TLumoHover<QPlainTextEdit, TLumoMemo> {
     Q_OBJECT
 public:
     explicit TLumoMemo(QWidget* parent = nullptr);
     ~TLumoMemo() override;
+
+signals:
+    void mouseOver();
+    void mouseOut();
 };
 
 namespace LumoMemo {

@@ -5,11 +5,15 @@
 
 #include "platform/vcl/RichEdit.h"
 
-class TLumoRichEdit : public TLumoHover<vcl::TRichEdit> {
+class TLumoRichEdit : public TLumoHover<vcl::TRichEdit, TLumoRichEdit> {
     Q_OBJECT
 public:
     explicit TLumoRichEdit(QWidget* parent = nullptr);
     ~TLumoRichEdit() override;
+
+signals:
+    void mouseOver();
+    void mouseOut();
 };
 
 namespace LumoRichEdit {

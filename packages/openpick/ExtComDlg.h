@@ -10,6 +10,8 @@
 
 class TEOpenDialog : public vcl::TOpenDialog {
     Q_OBJECT
+    Q_PROPERTY(bool AutoExtention READ AutoExtention WRITE SetAutoExtention)
+    Q_PROPERTY(QString FileName READ GetFName WRITE SetFileName)
 public:
     explicit TEOpenDialog(QObject* owner = nullptr);
     ~TEOpenDialog() override;

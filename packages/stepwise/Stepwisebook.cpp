@@ -5,6 +5,8 @@
 #include "platform/ide/Palette.h"
 #include "platform/vcl/EventGuard.h"
 
+#include <QEvent>
+
 namespace {
 
 const QString kNext = QStringLiteral("&Next >>");
@@ -29,6 +31,13 @@ void link(QMetaObject::Connection& connection, QPushButton* button, TStepwiseboo
         });
 }
 
+// The widget of class T named name on the form; null for an empty name or none.
+template <class T>
+T* named(const QWidget* form, const QString& name)
+{
+    return name.isEmpty() ? nullptr : form->findChild<T*>(name);
+}
+
 }  // namespace
 
 TStepwisebook::TStepwisebook(QWidget* parent) : vcl::TNotebook(parent) {}
@@ -39,8 +48,57 @@ TStepwisebook::~TStepwisebook()
     QObject::disconnect(backConnection_);
 }
 
+QString TStepwisebook::linkName(Link link, const QWidget* linked) const
+{
+    if (!pendingNames_[link].isEmpty())
+        return pendingNames_[link];
+    return linked ? linked->objectName() : QString();
+}
+
+void TStepwisebook::setLinkName(Link link, const QString& name)
+{
+    // The same name again (a form retranslated) leaves a resolved link as it is.
+    const QWidget* linked[] = {btnNext_, btnBack_, lblHeader_, lblInfo_};
+    if (pendingNames_[link].isEmpty() && linked[link] && linked[link]->objectName() == name)
+        return;
+    // The control linked so far is no longer, whether or not the name resolves.
+    switch (link) {
+    case kNextLink: PbtnNext(nullptr); break;
+    case kBackLink: PbtnBack(nullptr); break;
+    case kHeaderLink: PlblHeader(nullptr); break;
+    case kInfoLink: PlblInfo(nullptr); break;
+    }
+    pendingNames_[link] = name;
+    if (testAttribute(Qt::WA_WState_Polished))
+        resolveLinks();
+}
+
+void TStepwisebook::resolveLinks()
+{
+    // A form being designed keeps the names as set.
+    if (ide::IsDesigning(this))
+        return;
+    const QWidget* form = window();
+    if (auto* next = named<QPushButton>(form, pendingNames_[kNextLink]))
+        PbtnNext(next);
+    if (auto* back = named<QPushButton>(form, pendingNames_[kBackLink]))
+        PbtnBack(back);
+    if (auto* header = named<QLabel>(form, pendingNames_[kHeaderLink]))
+        PlblHeader(header);
+    if (auto* info = named<QLabel>(form, pendingNames_[kInfoLink]))
+        PlblInfo(info);
+}
+
+bool TStepwisebook::event(QEvent* event)
+{
+    if (event->type() == QEvent::Polish)
+        resolveLinks();
+    return vcl::TNotebook::event(event);
+}
+
 void TStepwisebook::PbtnNext(QPushButton* button)
 {
+    pendingNames_[kNextLink].clear();
     btnNext_ = button;
     if (ide::IsDesigning(this))
         return;
@@ -51,6 +109,7 @@ void TStepwisebook::PbtnNext(QPushButton* button)
 
 void TStepwisebook::PbtnBack(QPushButton* button)
 {
+    pendingNames_[kBackLink].clear();
     btnBack_ = button;
     if (ide::IsDesigning(this))
         return;
@@ -61,6 +120,7 @@ void TStepwisebook::PbtnBack(QPushButton* button)
 
 void TStepwisebook::PlblHeader(QLabel* label)
 {
+    pendingNames_[kHeaderLink].clear();
     lblHeader_ = label;
     if (!ide::IsDesigning(this))
         showLine(lblHeader_, headerCaption_, PageIndex());
@@ -68,6 +128,7 @@ void TStepwisebook::PlblHeader(QLabel* label)
 
 void TStepwisebook::PlblInfo(QLabel* label)
 {
+    pendingNames_[kInfoLink].clear();
     lblInfo_ = label;
     if (!ide::IsDesigning(this))
         showLine(lblInfo_, infoCaption_, PageIndex());

@@ -9,6 +9,12 @@
 // The linked controls belong to the form: a linked control that is freed is simply no longer
 // linked. While the notebook is being designed (ide::IsDesigning), linking only stores the
 // control. A notebook without pages does nothing on clicks.
+//
+// In a form designer the links are properties naming the form's widgets (btnNext names a push
+// button, lblHeader a label). Like the form's references to its other components, a name is
+// resolved once the whole form is built: when the notebook is first polished (before it first
+// shows, or at ensurePolished()), or at once when it already is. A name no widget of the
+// form has links nothing.
 #pragma once
 
 #include "platform/vcl/Notebook.h"
@@ -17,11 +23,19 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QPushButton>
+#include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
 
 class TStepwisebook : public vcl::TNotebook {
     Q_OBJECT
+    Q_PROPERTY(QString btnNext READ btnNextName WRITE setBtnNext)
+    Q_PROPERTY(QString btnBack READ btnBackName WRITE setBtnBack)
+    Q_PROPERTY(QString lblHeader READ lblHeaderName WRITE setLblHeader)
+    Q_PROPERTY(QString lblInfo READ lblInfoName WRITE setLblInfo)
+    Q_PROPERTY(QStringList HeaderCaption READ HeaderCaption WRITE setHeaderCaption)
+    Q_PROPERTY(QStringList InfoCaption READ InfoCaption WRITE setInfoCaption)
 public:
     explicit TStepwisebook(QWidget* parent = nullptr);
     ~TStepwisebook() override;
@@ -42,6 +56,18 @@ public:
     QStringList& InfoCaption() { return infoCaption_; }
     void PInfoCaption(const QStringList& lines) { infoCaption_ = lines; }
 
+    // The links by name, as a form designer sets them (uic calls the set... functions).
+    QString btnNextName() const { return linkName(kNextLink, btnNext_); }
+    void setBtnNext(const QString& name) { setLinkName(kNextLink, name); }
+    QString btnBackName() const { return linkName(kBackLink, btnBack_); }
+    void setBtnBack(const QString& name) { setLinkName(kBackLink, name); }
+    QString lblHeaderName() const { return linkName(kHeaderLink, lblHeader_); }
+    void setLblHeader(const QString& name) { setLinkName(kHeaderLink, name); }
+    QString lblInfoName() const { return linkName(kInfoLink, lblInfo_); }
+    void setLblInfo(const QString& name) { setLinkName(kInfoLink, name); }
+    void setHeaderCaption(const QStringList& lines) { PHeaderCaption(lines); }
+    void setInfoCaption(const QStringList& lines) { PInfoCaption(lines); }
+
     // After a Back click: (Sender).
     std::function<void(QObject* Sender)> OnButtonBackClick;
     // After a Next click: (Sender, FinalState); FinalState is false whenever the click moved.
@@ -51,7 +77,15 @@ public:
     void btnNextClick(QObject* Sender);
     void btnBackClick(QObject* Sender);
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
+    enum Link { kNextLink, kBackLink, kHeaderLink, kInfoLink };
+    QString linkName(Link link, const QWidget* linked) const;
+    void setLinkName(Link link, const QString& name);
+    // Links the widgets named and not linked yet.
+    void resolveLinks();
     bool singlePage() const { return PageCount() == 1; }
     void showTexts();
     QPointer<QPushButton> btnNext_;
@@ -62,6 +96,8 @@ private:
     QMetaObject::Connection backConnection_;
     QStringList headerCaption_;
     QStringList infoCaption_;
+    // Names waiting to be resolved, by Link.
+    std::array<QString, 4> pendingNames_;
 };
 
 namespace Stepwisebook {

@@ -123,6 +123,32 @@ TEST_F(HoverTest, WithoutHandlersOnlyTheBaseBehaviourRemains)
     EXPECT_EQ(clicks.count(), 1);
 }
 
+// The hover events are also the signals mouseOver() and mouseOut(), found by their names as a
+// form designer's signal editor finds them; each comes after the handler, and without one.
+TEST_F(HoverTest, SignalsFollowTheHandlers)
+{
+    forEachControl([&](QWidget* control, auto& over, auto&) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        QSignalSpy overs(control, SIGNAL(mouseOver()));
+        QSignalSpy outs(control, SIGNAL(mouseOut()));
+        ASSERT_TRUE(overs.isValid());
+        ASSERT_TRUE(outs.isValid());
+        qsizetype oversInHandler = -1;
+        over = [&](QObject*) { oversInHandler = overs.count(); };
+        moveOnto(control);
+        EXPECT_EQ(oversInHandler, 0);
+        EXPECT_EQ(overs.count(), 1);
+        EXPECT_EQ(outs.count(), 0);
+        park();
+        EXPECT_EQ(outs.count(), 1);
+        over = nullptr;
+        moveOnto(control);
+        park();
+        EXPECT_EQ(overs.count(), 2);
+        EXPECT_EQ(outs.count(), 2);
+    });
+}
+
 // What a program's handler throws inside a package's control reaches the program's own
 // exception sink, once per throw. A box shown by anything else is closed, so a failure here
 // cannot hang the run.
@@ -136,6 +162,7 @@ TEST_F(HoverTest, HandlerExceptionsReachTheProgramsExceptionSink)
             box->close();
     });
     closeBoxes.start(50);
+    QSignalSpy overs(button, &TLumoButton::mouseOver);
     QStringList expected;
     forEachControl([&](QWidget* control, auto& over, auto& out) {
         // Once each: a box closing under the pointer enters the control again.
@@ -153,6 +180,8 @@ TEST_F(HoverTest, HandlerExceptionsReachTheProgramsExceptionSink)
                  << "Fora " + control->objectName() + ".";
     });
     EXPECT_EQ(services.Messages(), expected);
+    // The signals went out all the same.
+    EXPECT_EQ(overs.count(), 1);
 }
 
 // A user's session across the form: pointing, clicking and typing, moving inside a control

@@ -1,5 +1,6 @@
 // The extension-following dialogs: the selected type's extension, the type change before and
 // while the dialog is open, and a user's session in Qt's file dialog.
+#include "packages/PropertySheetTestSupport.h"
 #include "packages/openpick/ExtComDlg.h"
 #include "platform/testsupport/TempDir.h"
 #include "platform/vcl/tests/FileDialogSession.h"
@@ -233,6 +234,21 @@ TEST(ExtComDlgTest, SaveDialogWithoutAutoExtentionKeepsTheName)
     EXPECT_EQ(typeChanges, 1);
     EXPECT_EQ(dialog.FileName(), shown + "/report.txt");
     EXPECT_EQ(dialog.FilterIndex(), 2);
+}
+
+// The published properties as a form designer's property sheet finds them.
+TEST(ExtComDlgTest, PublishedProperties)
+{
+    TEOpenDialog openDialog;
+    TESaveDialog saveDialog;
+    const packagetest::PublishedProperty properties[] = {
+        {&openDialog, "AutoExtention", false, true},
+        {&openDialog, "FileName", QString(), QString("relatório.txt")},
+        {&saveDialog, "AutoExtention", true, false},
+        {&saveDialog, "FileName", QString(), QString("notas.dat")},
+    };
+    for (const packagetest::PublishedProperty& p : properties)
+        packagetest::expectPublished(p);
 }
 
 }  // namespace

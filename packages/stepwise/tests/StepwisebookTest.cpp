@@ -212,6 +212,83 @@ TEST(StepwisebookTest, WhileDesignedLinkingOnlyStoresTheControls)
 
 // A user's session with the mouse and the keyboard: through the steps, a final click, back
 // again, the Back button removed by the program, and on.
+// Links given by name, as a form designer sets them. Before the notebook is polished the names
+// wait for the whole form (the widgets they name may come later); after, they resolve at once.
+// A name of no widget, or of a widget of another kind, links nothing and reads back as set; an
+// empty name unlinks.
+TEST(StepwisebookTest, LinksByName)
+{
+    QWidget form;
+    auto* book = new TStepwisebook(&form);
+    book->AddPage("Page0");
+    book->AddPage("Page1");
+    book->setBtnNext("próximo");
+    book->setBtnBack("voltar");
+    book->setLblHeader("título");
+    book->setLblInfo("nada");
+    book->setHeaderCaption({"Início", "Fim"});
+    EXPECT_EQ(book->btnNext(), nullptr);
+    auto* next = new QPushButton("Next", &form);
+    next->setObjectName("próximo");
+    auto* back = new QPushButton("Back", &form);
+    back->setObjectName("voltar");
+    auto* header = new QLabel(&form);
+    header->setObjectName("título");
+    form.show();
+    EXPECT_EQ(book->btnNext(), next);
+    EXPECT_EQ(book->btnBack(), back);
+    EXPECT_EQ(book->lblHeader(), header);
+    EXPECT_EQ(header->text(), "Início");
+    EXPECT_FALSE(back->isVisible());
+    EXPECT_EQ(book->lblInfo(), nullptr);
+    EXPECT_EQ(book->lblInfoName(), "nada");
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_EQ(header->text(), "Fim");
+
+    struct Case {
+        void (TStepwisebook::*set)(const QString&);
+        QString (TStepwisebook::*get)() const;
+        QString name;
+        QObject* (*linked)(const TStepwisebook*);
+        QObject* expected;
+    };
+    const auto nextOf = [](const TStepwisebook* b) -> QObject* { return b->btnNext(); };
+    const auto headerOf = [](const TStepwisebook* b) -> QObject* { return b->lblHeader(); };
+    const Case cases[] = {
+        // Once polished, at once.
+        {&TStepwisebook::setBtnNext, &TStepwisebook::btnNextName, "voltar", nextOf, back},
+        // A label's name for a button, a name nobody has: no link, the name stays.
+        {&TStepwisebook::setBtnNext, &TStepwisebook::btnNextName, "título", nextOf, nullptr},
+        {&TStepwisebook::setLblHeader, &TStepwisebook::lblHeaderName, "ninguém", headerOf, nullptr},
+        {&TStepwisebook::setLblHeader, &TStepwisebook::lblHeaderName, "título", headerOf, header},
+        {&TStepwisebook::setLblHeader, &TStepwisebook::lblHeaderName, "", headerOf, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        book->PbtnNext(next);
+        book->PlblHeader(header);
+        (book->*c.set)(c.name);
+        EXPECT_EQ(c.linked(book), c.expected);
+        EXPECT_EQ((book->*c.get)(), c.name);
+    }
+    // A link made in code reads back as the control's name.
+    book->PbtnNext(next);
+    EXPECT_EQ(book->btnNextName(), "próximo");
+}
+
+// While designed, the names are only kept: a form designer reads them back as set.
+TEST(StepwisebookTest, WhileDesignedNamesAreOnlyKept)
+{
+    StepwiseForm f(2);
+    ide::SetDesigning(f.book, true);
+    f.book->setBtnNext("next");
+    f.book->setBtnBack("back");
+    EXPECT_EQ(f.book->btnNext(), nullptr);
+    EXPECT_EQ(f.book->btnNextName(), "next");
+    EXPECT_EQ(f.book->btnBackName(), "back");
+    EXPECT_TRUE(f.back->isVisible());
+}
+
 TEST(StepwisebookTest, ScenarioOfAUserSession)
 {
     StepwiseForm f(3);

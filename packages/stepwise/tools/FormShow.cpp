@@ -76,7 +76,7 @@ int main(int argc, char** argv)
         status->setText("Pointer over: " + QString(sender->metaObject()->className()));
     };
     const auto out = [status](QObject*) { status->setText("Point at a control"); };
-    for (auto* c : std::initializer_list<TLumoHover<QPushButton>*>{back, next}) {
+    for (auto* c : std::initializer_list<TLumoButton*>{back, next}) {
         c->OnMouseOver = over;
         c->OnMouseOut = out;
     }

@@ -8,7 +8,9 @@
 - a program (a demo*, app or cli folder) includes platform/, its own component and itself, never
   another program;
 - tests and benchmarks may also include platform/testsupport, and a developer tool (a file below
-  a tools/ folder) may show any component.
+  a tools/ folder) may show any component;
+- packages/outside is a project outside the suite, built against the installed packages: it may
+  include any package.
 Prints one line per include that breaks a rule and exits 1 when there is one.
 """
 import pathlib
@@ -42,6 +44,8 @@ def broken(source, target):
         return False  # every test and benchmark may use the test support
     if 'tools' in pathlib.PurePosixPath(source).parts and tkind == 'component':
         return False  # a developer tool shows components; nothing ships or links it
+    if component == 'packages/outside' and target.startswith(('packages/', 'platform/')):
+        return False  # an outside project uses the installed packages
     if kind == 'rtl':
         return tkind != 'rtl' and 'the run-time library depends on nothing'
     if kind == 'platform':

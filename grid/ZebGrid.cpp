@@ -367,7 +367,7 @@ void TZebStringGrid::SetOleDropRTF(bool v)
 
 void TZebStringGrid::SetBackGround(const TBackGround& v) { BackGround_->Assign(v); }
 
-// ---- Not built yet (see the header)
+// ---- Text of "=" cells: the stored text; descendants override it to show computed values
 
 QString TZebStringGrid::CellDisplayText(int ACol, int ARow) { return cellText(ACol, ARow); }
 

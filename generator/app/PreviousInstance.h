@@ -1,9 +1,8 @@
 // TPreviousInstance: marks that the program runs, under the application's title.
 //
-// The original held a named mutex for the whole run; a second start found it, closed its own
-// handle and went on normally. Here the mark is an advisory lock on a file named after the title
-// in the user's runtime folder ($XDG_RUNTIME_DIR, else the temporary folder). Like the mutex it
-// never stops a start: a second copy sees the lock held, lets go at once and runs.
+// The mark is an advisory lock, held for the whole run, on a file named after the title in the
+// user's runtime folder ($XDG_RUNTIME_DIR, else the temporary folder). It never stops a start: a
+// second copy sees the lock held, lets go at once and runs normally.
 #pragma once
 
 #include <QString>

@@ -3,9 +3,9 @@
 //
 // The main window of the program makes one generator per press of "&Gerar" and wires the
 // services to its windows; the command-line driver and the tests wire them to plain functions.
-// Nothing here knows Qt. The method names are those of the original main form, whose writers
-// they were. Every file is built in memory and written through a temporary file renamed into
-// place, so a failure never leaves a half file nor destroys the previous one.
+// Nothing here knows Qt. The method names are those of the main form's writers. Every file is
+// built in memory and written through a temporary file renamed into place, so a failure never
+// leaves a half file nor destroys the previous one.
 #pragma once
 
 #include "generator/core/GeneratedText.h"

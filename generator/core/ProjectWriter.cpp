@@ -32,8 +32,7 @@ private:
 
 }  // namespace
 
-// The form resource goes beside the other files: the original wrote it into whatever the
-// current folder was.
+// The form resource goes beside the other files, never into whatever the current folder is.
 std::vector<TOutputFile> TIndexarGenerator::ProjectFiles() const
 {
     const auto dir = ProjectDir();

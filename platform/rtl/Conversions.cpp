@@ -1,4 +1,4 @@
-// Number conversions with the original's rounding and error positions.
+// Number conversions with Pascal's rounding and error positions.
 #include "platform/rtl/Conversions.h"
 
 #include <algorithm>
@@ -222,7 +222,7 @@ int Val(std::string_view s, double& value)
     const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
     (void)ptr;
     if (ec == std::errc::result_out_of_range) {
-        // Too large for a double: the original reports the position after the number.
+        // Too large for a double: the position after the number is reported.
         value = text[0] == '-' ? -HUGE_VAL : HUGE_VAL;
         return error ? error : int(end) + 1;
     }

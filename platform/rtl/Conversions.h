@@ -1,7 +1,7 @@
 // Pascal and class-library number conversions: Val, StrToInt, StrToFloat, FloatToStrF,
 // FormatFloat, Trunc, Round and Win32 MulDiv.
 //
-// Behaviour kept from the originals:
+// Behaviour callers rely on:
 //   Val(s, v)        -> 0, or the 1-based position of the first character it could not take
 //                      (one past the end when the text stops early, e.g. "" gives 1, "-" gives 2).
 //                      v holds what was read up to there ("12a" -> 12, position 3; "abc" -> 0).
@@ -16,8 +16,7 @@
 //   FloatToStrF(v, ffGeneral, precision, digits)   shortest fixed or scientific text with at
 //                      most `precision` significant digits (clamped to 2..18; the class library
 //                      never gives fewer than two), scientific when the integer part needs more
-//                      digits than that or |v| < 0.0001 (the original's
-//                      code; its help said 0.00001); `digits` = least exponent digits (0..4).
+//                      digits than that or |v| < 0.0001 (not 0.00001); `digits` = least exponent digits (0..4).
 //                      ffFixed and ffNumber: `digits` decimals (ffNumber with thousand separators).
 //   FloatToStr(v)    FloatToStrF(v, ffGeneral, 15, 0).
 //   FormatFloat(fmt, v)   '0' and '#' digit places, '.' the decimal point, ',' thousand groups,
@@ -25,7 +24,7 @@
 //                      zero); with '#' only, zero prints nothing ("###,###" of 0 is ""). Values
 //                      round half away from zero. Exponent formats ("0.0E+00") are not supported
 //                      (the text shows them as literal letters).
-//   Trunc(v), Round(v)   64-bit; Round rounds half to even like the original; a value out of range
+//   Trunc(v), Round(v)   64-bit; Round rounds half to even (the FPU's rounding); a value out of range
 //                      raises EInvalidOp.
 //   MulDiv(a, b, c)  a*b/c with a 64-bit product, rounded half away from zero; -1 when c is 0 or the
 //                      result does not fit in 32 bits.

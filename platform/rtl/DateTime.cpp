@@ -332,7 +332,7 @@ private:
             ++pos_;
     }
 
-    // Up to four digits, as the original reads them.
+    // Up to four digits.
     bool number(int& n, int& length)
     {
         blanks();

@@ -15,8 +15,8 @@
 //     DateSeparator, blanks allowed around them; two numbers take the current year; years of
 //     one or two digits fall in the TwoDigitYearCenturyWindow. StrToTime: h[:n[:s[.z]]] with an
 //     optional AM/PM (the settings' strings or "AM"/"PM") before or after. StrToDateTime: a date
-//     with an optional time, or a time alone. The whole text must be used (the original let
-//     some trailing text pass); failures raise EConvertError "'<s>' is not a valid date" /
+//     with an optional time, or a time alone. The whole text must be used (no
+//     trailing text passes); failures raise EConvertError "'<s>' is not a valid date" /
 //     "... time" / "... date and time"; the Try forms answer false instead.
 //   Now/Date/Time read the clock in force: the system's local time, or a test's (ScopedClock).
 #pragma once

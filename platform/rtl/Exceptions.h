@@ -1,7 +1,7 @@
 // The exception base and the run-time and class library's named exceptions.
 //
 // Every failure a component raises is an Exception carrying its user text; the class
-// names follow the original library so handlers can tell them apart.
+// names follow Pascal's SysUtils so handlers can tell them apart.
 #pragma once
 
 #include <exception>

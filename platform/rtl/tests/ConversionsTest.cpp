@@ -1,4 +1,4 @@
-// Number conversions pinned on the results of the original run-time library.
+// Number conversions pinned on the results of Pascal's run-time library.
 #include "platform/rtl/Conversions.h"
 
 #include <cmath>

@@ -2,6 +2,7 @@
 #include "generator/app/U_Index.h"
 
 #include "generator/app/PtMsgDlg.h"
+#include "generator/app/TextLines.h"
 #include "generator/app/U_IndexV.h"
 #include "generator/app/U_InfBde.h"
 #include "generator/app/U_Sobre.h"
@@ -155,7 +156,7 @@ void TFrm_Indexar::buildControls()
     DirectoryListBox1->SetDirLabel(Label_Path);
     DirectoryListBox1->SetFileList(FileListBox1);
 
-    ListBox1 = new QListWidget(aliases);
+    ListBox1 = new TTextListBox(aliases);
     ListBox1->setObjectName("ListBox1");
     ListBox1->setGeometry(4, 4, 286, 140);
     // Sorted by reloadAliases, once per fill: a sorting list box sorts at every insertion. One
@@ -216,7 +217,7 @@ void TFrm_Indexar::buildControls()
         vcl::GuardEvent([&] { TabbedNotebook1Change(sender, newTab, allow); });
     };
     TabbedNotebook1->OnEnter = [this](QObject*) { vcl::GuardEvent([this] { TabbedNotebook1Enter(); }); };
-    connect(ListBox1, &QListWidget::itemClicked, this, slot([this] { ListBox1Click(); }));
+    connect(ListBox1, &QAbstractItemView::clicked, this, slot([this] { ListBox1Click(); }));
     FileListBox1->OnChange = [this](QObject*) { vcl::GuardEvent([this] { FileListBox1Change(); }); };
     connect(FileListBox1, &QListWidget::itemClicked, this, slot([this] { FileListBox1Click(); }));
     DirectoryListBox1->OnChange = [this](QObject*) { vcl::GuardEvent([this] { DirectoryListBox1Change(); }); };
@@ -276,8 +277,7 @@ bool TFrm_Indexar::eventFilter(QObject* watched, QEvent* event)
         // With no alias selected, the first arrow key selects the current one (the first when
         // there is none), as the class library's list box does; Qt would move past it.
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if ((key == Qt::Key_Down || key == Qt::Key_Up) && ListBox1->count() > 0 &&
-            ListBox1->selectedItems().isEmpty()) {
+        if ((key == Qt::Key_Down || key == Qt::Key_Up) && ListBox1->count() > 0 && ListBox1->selectedRow() < 0) {
             ListBox1->setCurrentRow(std::max(ListBox1->currentRow(), 0), QItemSelectionModel::ClearAndSelect);
             return true;
         }
@@ -331,13 +331,9 @@ void TFrm_Indexar::reloadAliases()
     std::vector<std::string> names;
     dbengine::Session().GetAliasNames(names);
     if (names != aliasNames_) {
-        QStringList items;
-        items.reserve(static_cast<qsizetype>(names.size()));
-        for (const auto& name : names)
-            items << QString::fromStdString(name);
-        std::sort(items.begin(), items.end());
-        ListBox1->clear();
-        ListBox1->addItems(items);
+        std::vector<std::string> sorted = names;
+        std::sort(sorted.begin(), sorted.end(), TextLess);
+        ListBox1->Lines()->SetLines(std::move(sorted));
         aliasNames_ = std::move(names);
     }
     ListBox1->clearSelection();
@@ -377,8 +373,8 @@ void TFrm_Indexar::BitBtn_GerarClick()
     TGenerationInput input;
     input.Mode = TabbedNotebook1->PageIndex();
     input.Directory = FileListBox1->Directory().toStdString();
-    if (QListWidgetItem* alias = ListBox1->currentItem(); alias && alias->isSelected())
-        input.Alias = alias->text().toStdString();
+    if (ListBox1->IsCurrentSelected())
+        input.Alias = ListBox1->text(ListBox1->currentRow()).toStdString();
     for (const QString& table : FileListBox1->Items())
         input.Tables.push_back(table.toStdString());
     input.IsPortuguese = IsPortuguese;
@@ -452,8 +448,8 @@ void TFrm_Indexar::TabbedNotebook1Enter()
 
 void TFrm_Indexar::ListBox1Click()
 {
-    if (QListWidgetItem* item = ListBox1->currentItem(); item && item->isSelected())
-        AliasToDirectory(item->text());
+    if (ListBox1->IsCurrentSelected())
+        AliasToDirectory(ListBox1->text(ListBox1->currentRow()));
     FileListBox1Change();
 }
 

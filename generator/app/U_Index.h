@@ -15,7 +15,6 @@
 
 class QAction;
 class QLabel;
-class QListWidget;
 class QMenu;
 class QPushButton;
 class QTextBrowser;
@@ -38,6 +37,7 @@ class TFileListBox;
 namespace tavirexo {
 
 class TFrm_Visualizar;
+class TTextListBox;
 
 // The language flag: 1 Portuguese, 0 English; 0 until the language is loaded.
 extern int IsPortuguese;
@@ -69,7 +69,7 @@ public:
     QLabel* Label_Tabelas;
     controls::TTabbedNotebook* TabbedNotebook1;
     vcl::TDirectoryListBox* DirectoryListBox1;
-    QListWidget* ListBox1;
+    TTextListBox* ListBox1;  // the aliases
     vcl::TDriveComboBox* DriveComboBox1;
     vcl::TFileListBox* FileListBox1;
     QLabel* Label_Tables;

@@ -10,53 +10,11 @@
 
 namespace tavirexo {
 
-void TViewerLines::SetLines(std::vector<std::string> lines, QSize itemSize)
-{
-    beginResetModel();
-    lines_ = std::move(lines);
-    itemSize_ = itemSize;
-    endResetModel();
-}
-
-int TViewerLines::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(lines_.size());
-}
-
-QVariant TViewerLines::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || index.row() >= rowCount())
-        return {};
-    if (role == Qt::DisplayRole)
-        return QString::fromStdString(lines_[static_cast<std::size_t>(index.row())]);
-    if (role == Qt::SizeHintRole)
-        return itemSize_;
-    return {};
-}
-
-TViewerListBox::TViewerListBox(TFrm_Visualizar* form) : QListView(form), form_(form), lines_(new TViewerLines(this))
-{
-    setModel(lines_);
-}
-
-int TViewerListBox::count() const { return lines_->rowCount(); }
-
-QString TViewerListBox::text(int row) const
-{
-    return row >= 0 && row < count() ? QString::fromStdString(lines_->Lines()[static_cast<std::size_t>(row)])
-                                     : QString();
-}
-
-QRect TViewerListBox::visualItemRect(int row) const { return visualRect(lines_->index(row)); }
-
-void TViewerListBox::setCurrentRow(int row)
-{
-    selectionModel()->setCurrentIndex(lines_->index(row), QItemSelectionModel::ClearAndSelect);
-}
+TViewerListBox::TViewerListBox(TFrm_Visualizar* form) : TTextListBox(form), form_(form) {}
 
 void TViewerListBox::focusInEvent(QFocusEvent* event)
 {
-    QListView::focusInEvent(event);
+    TTextListBox::focusInEvent(event);
     form_->ListBox1Enter();
 }
 
@@ -82,18 +40,18 @@ void TViewerListBox::keyPressEvent(QKeyEvent* event)
             break;
         }
     }
-    QListView::keyPressEvent(event);
+    TTextListBox::keyPressEvent(event);
 }
 
 void TViewerListBox::keyReleaseEvent(QKeyEvent* event)
 {
-    QListView::keyReleaseEvent(event);
+    TTextListBox::keyReleaseEvent(event);
     form_->ListBox1KeyUp();
 }
 
 void TViewerListBox::mouseReleaseEvent(QMouseEvent* event)
 {
-    QListView::mouseReleaseEvent(event);
+    TTextListBox::mouseReleaseEvent(event);
     form_->ListBox1Click();
 }
 
@@ -175,7 +133,7 @@ void TFrm_Visualizar::ShowLines(const QString& baseCaption, std::vector<std::str
 {
     // Every item is as wide as the widest line and of the designed height of 16.
     const QSize size(WidestLine(ListBox1->font(), lines) + 2 * QFontMetrics(ListBox1->font()).averageCharWidth(), 16);
-    ListBox1->lines_->SetLines(std::move(lines), size);
+    ListBox1->Lines()->SetLines(std::move(lines), size);
     BaseCaption = baseCaption;
     showMaximized();
     // A second generation finds the viewer open, perhaps behind the main window: bring it up.

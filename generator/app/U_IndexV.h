@@ -2,8 +2,8 @@
 // the user is on in the caption.
 #pragma once
 
-#include <QAbstractListModel>
-#include <QListView>
+#include "generator/app/TextLines.h"
+
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -12,33 +12,10 @@ namespace tavirexo {
 
 class TFrm_Visualizar;
 
-// The viewer's lines as read back, each turned into a QString only when the list shows it: a
-// unit for 10 000 tables has 260 000 lines, and an item object per line cost more than writing it.
-class TViewerLines : public QAbstractListModel {
-public:
-    using QAbstractListModel::QAbstractListModel;
-
-    // Replaces every line; every item has the size `itemSize`.
-    void SetLines(std::vector<std::string> lines, QSize itemSize);
-    const std::vector<std::string>& Lines() const { return lines_; }
-
-    int rowCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-
-private:
-    std::vector<std::string> lines_;
-    QSize itemSize_;
-};
-
 // The viewer's list: reports entry and key releases to the form.
-class TViewerListBox : public QListView {
+class TViewerListBox : public TTextListBox {
 public:
     explicit TViewerListBox(TFrm_Visualizar* form);
-
-    int count() const;
-    QString text(int row) const;  // the line of a row, "" beyond the last
-    QRect visualItemRect(int row) const;
-    void setCurrentRow(int row);  // current and the only one selected
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -48,8 +25,6 @@ protected:
 
 private:
     TFrm_Visualizar* form_;
-    TViewerLines* lines_;
-    friend class TFrm_Visualizar;
 };
 
 class TFrm_Visualizar : public QWidget {

@@ -207,6 +207,7 @@ DBIResult ParadoxEngine::LoadAliases(std::shared_ptr<const AliasFile>& aliases)
         return state_->fail(DBIERR_OSACCESS, shown + "\n" + std::strerror(errno));
     // Read in pieces up to the limit: the file may have grown since it was measured.
     std::string bytes, piece;
+    bytes.reserve(static_cast<std::size_t>(st.st_size) + 1);
     do {
         if (!readAt(file.fd(), piece, std::size_t{1} << 16, static_cast<off_t>(bytes.size())))
             return state_->fail(DBIERR_READERR, shown + "\n" + std::strerror(errno));
@@ -228,8 +229,9 @@ DBIResult ParadoxEngine::GetAliasNames(std::vector<std::string>& names)
     if (DBIResult result = LoadAliases(aliases); result != DBIERR_NONE)
         return result;
     names.clear();
+    names.reserve(aliases->Aliases().size());
     for (const auto& alias : aliases->Aliases())
-        names.push_back(alias.name);
+        names.emplace_back(alias.name);
     return DBIERR_NONE;
 }
 
@@ -249,15 +251,15 @@ DBIResult ParadoxEngine::GetAliasParams(const std::string& alias, std::vector<st
     // TYPE says what kind of alias it is and is no parameter. A standard alias (no TYPE, or
     // TYPE=STANDARD) lists its PATH first: callers take line one as the directory.
     std::string type = "STANDARD";
-    for (const auto& [key, value] : found->params)
+    for (const auto& [key, value] : aliases->Params(*found))
         if (FoldName(key) == "TYPE")
             type = FoldName(value);
     std::vector<std::string> lines;
-    for (const auto& [key, value] : found->params) {
+    for (const auto& [key, value] : aliases->Params(*found)) {
         const std::string folded = FoldName(key);
         if (folded == "TYPE")
             continue;
-        std::string line = key + "=" + value;
+        std::string line = std::string(key) + "=" + std::string(value);
         if (type == "STANDARD" && folded == "PATH")
             lines.insert(lines.begin(), std::move(line));
         else

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -36,9 +37,10 @@ QString q(const std::filesystem::path& p)
 void pickAlias(TFrm_Indexar& form, const QString& alias)
 {
     form.TabbedNotebook1->SetPageIndex(1);
-    const auto found = form.ListBox1->findItems(alias, Qt::MatchExactly);
+    const QModelIndexList found = form.ListBox1->model()->match(form.ListBox1->model()->index(0, 0), Qt::DisplayRole,
+                                                                alias, -1, Qt::MatchExactly);
     ASSERT_EQ(found.size(), 1) << alias.toStdString();
-    const QRect r = form.ListBox1->visualItemRect(found[0]);
+    const QRect r = form.ListBox1->visualItemRect(found[0].row());
     QTest::mouseClick(form.ListBox1->viewport(), Qt::LeftButton, {}, r.center());
 }
 
@@ -139,18 +141,42 @@ TEST(MainWindow, AliasPageReloadsTheAliasesAndClearsTheSelection)
     form->Aliases1->trigger();
     EXPECT_EQ(form->TabbedNotebook1->PageIndex(), 1);
     ASSERT_EQ(form->ListBox1->count(), 3);
-    EXPECT_EQ(form->ListBox1->item(0)->text(), "A");  // sorted
-    EXPECT_EQ(form->ListBox1->item(2)->text(), "C");
-    EXPECT_TRUE(form->ListBox1->selectedItems().isEmpty());
+    EXPECT_EQ(form->ListBox1->text(0), "A");  // sorted
+    EXPECT_EQ(form->ListBox1->text(2), "C");
+    EXPECT_EQ(form->ListBox1->selectedRow(), -1);
     form->Directorios1->trigger();
     EXPECT_EQ(form->TabbedNotebook1->PageIndex(), 0);
 
     // Unchanged aliases are not filled again on the next switch; the selection is still cleared.
-    form->ListBox1->item(1)->setSelected(true);
-    const QListWidgetItem* first = form->ListBox1->item(0);
+    form->ListBox1->setCurrentRow(1);
+    QSignalSpy refills(form->ListBox1->model(), &QAbstractItemModel::modelReset);
     form->Aliases1->trigger();
-    EXPECT_EQ(form->ListBox1->item(0), first);
-    EXPECT_TRUE(form->ListBox1->selectedItems().isEmpty());
+    EXPECT_EQ(refills.count(), 0);
+    EXPECT_EQ(form->ListBox1->selectedRow(), -1);
+}
+
+// The list is sorted as texts are compared, by UTF-16 unit: U+E000-U+FFFF after the characters
+// beyond U+FFFF, capitals before small letters; names differing only in case count once.
+TEST(MainWindow, AliasesAreSortedAsTexts)
+{
+    AppEnvironment env;
+    const char* names[] = {"b",  "\xEE\x80\x80", "Z", "\xF0\x9F\x98\x80", "\xC3\xA9",         "a10", "\xEF\xBF\xBD",
+                           "a9", "\xED\x9F\xBF", "A", "\xC3\x89",         "\xF4\x8F\xBF\xBF", "a",   ""};
+    std::string file;
+    QStringList expected;
+    for (const char* name : names) {
+        file += std::string("[") + name + "]\r\nPATH=/\r\n";
+        const QString text = QString::fromUtf8(name);
+        if (!expected.contains(text, Qt::CaseInsensitive))
+            expected << text;
+    }
+    std::sort(expected.begin(), expected.end());
+    env.WriteAliases(file);
+    auto form = env.CreateMainForm();
+    QStringList shown;
+    for (int row = 0; row < form->ListBox1->count(); ++row)
+        shown << form->ListBox1->text(row);
+    EXPECT_EQ(shown, expected);
 }
 
 // Tabbing into the alias list and pressing Down picks the first alias, as the class library's
@@ -170,11 +196,10 @@ TEST(MainWindow, FirstArrowKeyInTheAliasListPicksTheFirstAlias)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_TRUE(form->ListBox1->hasFocus());
     QTest::keyClick(form->ListBox1, Qt::Key_Down);
-    ASSERT_EQ(form->ListBox1->selectedItems().size(), 1);
-    EXPECT_EQ(form->ListBox1->selectedItems()[0]->text(), "DOIS");  // sorted: DOIS, UM
+    EXPECT_EQ(form->ListBox1->text(form->ListBox1->selectedRow()), "DOIS");  // sorted: DOIS, UM
     EXPECT_EQ(form->FileListBox1->Directory(), q(env.dir / "dois"));
     QTest::keyClick(form->ListBox1, Qt::Key_Down);
-    EXPECT_EQ(form->ListBox1->selectedItems()[0]->text(), "UM");
+    EXPECT_EQ(form->ListBox1->text(form->ListBox1->selectedRow()), "UM");
     EXPECT_EQ(form->FileListBox1->Directory(), q(env.dir / "um"));
 }
 

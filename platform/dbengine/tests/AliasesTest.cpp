@@ -122,6 +122,49 @@ TEST(Aliases, FirstOfDuplicatesCountsAndCommentsAreSkipped)
     EXPECT_EQ(params, Lines{"PATH=/b"});
 }
 
+TEST(Aliases, CaseIsFoldedForAsciiAndLatin1LettersOnly)
+{
+    // UTF-8 text; CR alone also ends a line. The alias with many keys finds a duplicate key among
+    // its first ones and among its later ones alike.
+    std::string many = "[MANY]\n";
+    for (int i = 0; i < 40; ++i)
+        many += "k" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    many += "K3=dup\nK39=dup\nk40=40\n";
+    testsupport::TempDir dir;
+    auto file = dir.write("aliases.ini",
+                          "[A\xC3\xA7\xC3\xA3o]\nPATH=/acao\n[A\xC3\x87\xC3\x83O]\nPATH=/dup\n"  // Ação, AÇÃO
+                          "[\xC3\xBF]\rPATH=/y\r[\xC5\xB8]\rPATH=/dup\r"                         // ÿ, Ÿ
+                          "[\xC3\xB7]\nPATH=/div\n[\xC3\x97]\nPATH=/times\n"                     // ÷, × differ
+                          "[\xC5\x93]\nPATH=/oe\n[\xC5\x92]\nPATH=/OE\n"                         // œ, Œ differ
+                          "[  ]\n=empty\n =again\n" +
+                              many);
+    ParadoxEngine engine(file);
+    Lines names, params;
+    ASSERT_EQ(engine.GetAliasNames(names), DBIERR_NONE);
+    EXPECT_EQ(names,
+              (Lines{"A\xC3\xA7\xC3\xA3o", "\xC3\xBF", "\xC3\xB7", "\xC3\x97", "\xC5\x93", "\xC5\x92", "", "MANY"}));
+    struct Case {
+        const char* alias;
+        Lines params;
+    } cases[] = {
+        {"A\xC3\x87\xC3\x83O", {"PATH=/acao"}},
+        {"a\xC3\xA7\xC3\xA3O", {"PATH=/acao"}},
+        {"\xC5\xB8", {"PATH=/y"}},
+        {"\xC3\x97", {"PATH=/times"}},
+        {"\xC5\x92", {"PATH=/OE"}},
+        {"", {"=empty"}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(engine.GetAliasParams(c.alias, params), DBIERR_NONE) << c.alias;
+        EXPECT_EQ(params, c.params) << c.alias;
+    }
+    ASSERT_EQ(engine.GetAliasParams("many", params), DBIERR_NONE);
+    ASSERT_EQ(params.size(), 41u);
+    EXPECT_EQ(params[3], "k3=3");
+    EXPECT_EQ(params[39], "k39=39");
+    EXPECT_EQ(params[40], "k40=40");
+}
+
 TEST(Aliases, AFileRewrittenAtOnceIsReadAgain)
 {
     // Read once per change: a rewrite of the same size within the same clock tick still counts.

@@ -77,14 +77,22 @@ struct Context {
     QString source;
     QString target;
     const OperationPrompts& prompts;
+    mutable bool cancelled = false;
 
     bool fail(Failure failure, const QString& other = QString(), int error = 0) const
     {
-        if (prompts.error)
+        if (prompts.error && !cancelled)
             prompts.error(failureText(code, failure, source, other, error));
         return false;
     }
     bool ask(const QString& question) const { return !prompts.confirm || prompts.confirm(question); }
+    // False once the caller has cancelled.
+    bool step(const QString& path, qint64 bytes, bool done) const
+    {
+        if (!cancelled && prompts.progress && !prompts.progress(OperationStep{path, bytes, done}))
+            cancelled = true;
+        return !cancelled;
+    }
 };
 
 // Errors of the side that writes: the message names the target, not the source.
@@ -178,11 +186,14 @@ bool copyTree(const Context& c, const QString& source, const QString& target, in
         return false;
     }
     if (S_ISLNK(st.st_mode) || S_ISREG(st.st_mode)) {
+        if (!c.step(source, 0, false))
+            return false;
         bool copied = S_ISLNK(st.st_mode) ? copyLink(source, target, error) : copyRegularFile(source, target, error);
         if (!copied) {
             failedEntry = writeSideError(error) ? target : source;
             return false;
         }
+        c.step(source, S_ISREG(st.st_mode) ? qint64(st.st_size) : 0, true);
         return true;
     }
     if (!S_ISDIR(st.st_mode)) {
@@ -346,7 +357,8 @@ bool checkTarget(const Context& c, const struct stat& src, bool& merge)
 }
 
 // Copies the source tree onto the target. A new copy that could not be made whole goes again,
-// and the message names the entry that failed; an entry that was there before stays.
+// and the message names the entry that failed; an entry that was there before stays. A
+// cancelled copy keeps the files it finished, a cancelled move's copy goes again.
 bool copyWhole(const Context& c)
 {
     int error = 0;
@@ -356,6 +368,8 @@ bool copyWhole(const Context& c)
     bool targetExisted = lstatOf(c.target, before);
     if (copyTree(c, c.source, c.target, error, failedEntry, special))
         return true;
+    if (c.cancelled && c.code == FO_COPY)
+        return false;
     if (!targetExisted) {
         int ignored = 0;
         removeTree(c.target, ignored);
@@ -389,8 +403,12 @@ bool doMove(const Context& c)
     bool merge = false;
     if (!checkTarget(c, src, merge))
         return false;
-    if (rtl::Sys().rename(native(c.source).constData(), native(c.target).constData()) == 0)
+    if (!c.step(c.source, 0, false))
+        return false;
+    if (rtl::Sys().rename(native(c.source).constData(), native(c.target).constData()) == 0) {
+        c.step(c.source, 0, true);
         return true;
+    }
     if (errno != EXDEV)
         return c.fail(Failure::System, c.target, errno);
     if (!copyWhole(c))
@@ -444,9 +462,12 @@ bool doDelete(const Context& c)
         return c.fail(Failure::VolumeRoot);
     if (!c.ask("Are you sure you want to move \"" + DisplayName(nameOf(c.source)) + "\" to the Trash?"))
         return false;
+    if (!c.step(c.source, 0, false))
+        return false;
     TrashOutcome outcome;
     if (!MoveToTrash(c.source, &outcome))
         return c.fail(Failure::NoTrash, outcome.failedPath, outcome.error);
+    c.step(c.source, 0, true);
     return true;
 }
 
@@ -458,6 +479,21 @@ QString cleanAbsolute(const QString& path)
 }
 
 }  // namespace
+
+void MeasureTree(const QString& path, qint64& files, qint64& bytes)
+{
+    struct stat st {};
+    if (!lstatOf(path, st))
+        return;
+    if (!S_ISDIR(st.st_mode)) {
+        ++files;
+        bytes += S_ISREG(st.st_mode) ? qint64(st.st_size) : 0;
+        return;
+    }
+    int error = 0;
+    for (const QString& name : entriesOf(path, error))
+        MeasureTree(path + u'/' + name, files, bytes);
+}
 
 bool FileOperation(int code, const QString& source, const QString& target, const OperationPrompts& prompts)
 {

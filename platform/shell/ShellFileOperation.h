@@ -22,16 +22,32 @@ enum FileOperationCode {
     FO_RENAME = 4,
 };
 
-// How an operation asks and reports: the caller's message boxes. Unset members mean "Yes" and
-// "say nothing".
+// One step of an operation: a file or link about to be copied, moved or trashed (`done` false),
+// or done with its size in bytes (`done` true). Folders are no steps of their own.
+struct OperationStep {
+    QString path;
+    qint64 bytes = 0;
+    bool done = false;
+};
+
+// How an operation asks and reports: the caller's message boxes, and its progress, called on the
+// thread that runs the operation; `progress` answering false cancels the operation between two
+// files (a file is never left half copied). Unset members mean "Yes", "say nothing" and "go on".
 struct OperationPrompts {
     std::function<bool(const QString& question)> confirm;
     std::function<void(const QString& message)> error;
+    std::function<bool(const OperationStep& step)> progress;
 };
+
+// What an operation on `path` goes through: its files and links, and their bytes (links are not
+// followed).
+void MeasureTree(const QString& path, qint64& files, qint64& bytes);
 
 // Runs one operation on one source. The target is the full new path (copy, move, rename) and is
 // ignored by delete. True only when the whole operation was done; false when it was refused,
-// answered No, or failed (the failure is then reported through `prompts.error`).
+// answered No, cancelled or failed (a failure is then reported through `prompts.error`; a
+// cancel is not). A cancelled copy keeps the files it finished; a cancelled move keeps the
+// original whole and removes the part it had copied to another device.
 bool FileOperation(int code, const QString& source, const QString& target, const OperationPrompts& prompts);
 
 }  // namespace shell

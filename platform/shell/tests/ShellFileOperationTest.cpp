@@ -61,6 +61,19 @@ protected:
     {
         dir.write(relative.toStdString(), bytes.toStdString());
     }
+    // Only the move of `source` itself crosses devices; the copy's own renames stay in place.
+    static rtl::SysCalls crossDeviceMoveOf(const QString& source)
+    {
+        rtl::SysCalls calls;
+        calls.rename = [source = QFile::encodeName(source), real = rtl::Sys().rename](const char* from,
+                                                                                      const char* to) {
+            if (source != from)
+                return real(from, to);
+            errno = EXDEV;
+            return -1;
+        };
+        return calls;
+    }
     void SetUp() override
     {
         write("src/a.txt", "alpha");
@@ -150,16 +163,7 @@ TEST_F(ShellFileOperation, RefusesDangerousRequestsAndLeavesEverythingIntact)
 TEST_F(ShellFileOperation, MovesAcrossDevicesByCopyVerifyAndRemove)
 {
     const auto original = snapshot(at("src"));
-    // Only the move of the source itself crosses devices; the copy's own renames stay in place.
-    rtl::SysCalls calls;
-    const QByteArray source = QFile::encodeName(at("src"));
-    calls.rename = [source, real = rtl::Sys().rename](const char* from, const char* to) {
-        if (source != from)
-            return real(from, to);
-        errno = EXDEV;
-        return -1;
-    };
-    rtl::ScopedSysCalls crossDevice(calls);
+    rtl::ScopedSysCalls crossDevice(crossDeviceMoveOf(at("src")));
     EXPECT_TRUE(FileOperation(shell::FO_MOVE, at("src"), at("other/moved"), prompts.prompts()));
     EXPECT_FALSE(QFileInfo::exists(at("src")));
     EXPECT_EQ(snapshot(at("other/moved")), original);
@@ -201,6 +205,52 @@ TEST_F(ShellFileOperation, ACrossDeviceMoveWhoseSourceChangesKeepsTheOriginalAnd
         EXPECT_EQ(prompts.errors.join("\n").toStdString(),
                   "ERROR - Can't move \"" + QFileInfo(c.source).fileName().toStdString() +
                       "\": the copy differs from the original, which was kept");
+    }
+}
+
+// Steps are reported before and after each file; a cancel stops between two files: a copy
+// keeps the whole files it made and no temporary file, a cross-device move keeps the original
+// and removes its part copy. Neither shows a message.
+TEST_F(ShellFileOperation, ReportsEachFileAndStopsCleanlyWhenCancelled)
+{
+    for (int i = 0; i < 20; ++i)
+        write(QString("many/f%1.bin").arg(i, 2, 10, QChar('0')), QByteArray(1000 + i, char('a' + i)));
+    qint64 files = 0, bytes = 0;
+    shell::MeasureTree(at("many"), files, bytes);
+    EXPECT_EQ(files, 20);
+    EXPECT_EQ(bytes, 20 * 1000 + 190);
+
+    QStringList steps;
+    shell::OperationPrompts counted = prompts.prompts();
+    counted.progress = [&](const shell::OperationStep& step) {
+        steps << (step.done ? "done " + QString::number(step.bytes) : "start");
+        return true;
+    };
+    EXPECT_TRUE(FileOperation(shell::FO_COPY, at("src/a.txt"), at("other/a.txt"), counted));
+    EXPECT_EQ(steps, QStringList({"start", "done 5"}));
+
+    for (int code : {shell::FO_COPY, shell::FO_MOVE}) {
+        SCOPED_TRACE(code);
+        rtl::ScopedSysCalls crossDevice(crossDeviceMoveOf(at("many")));
+        int finished = 0;
+        shell::OperationPrompts cancelling = prompts.prompts();
+        cancelling.progress = [&](const shell::OperationStep& step) {
+            finished += step.done;
+            return finished < 5;
+        };
+        const auto before = snapshot(at("many"));
+        EXPECT_FALSE(FileOperation(code, at("many"), at("other/many"), cancelling));
+        EXPECT_EQ(snapshot(at("many")), before);
+        QStringList made = QDir(at("other/many")).entryList(QDir::Files | QDir::Hidden);
+        if (code == shell::FO_COPY) {
+            EXPECT_EQ(made.size(), 5);
+            for (const QString& name : made)
+                EXPECT_EQ(bytesOf(at("other/many/" + name)), bytesOf(at("many/" + name))) << name.toStdString();
+            QDir(at("other/many")).removeRecursively();
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(at("other/many")));
+        }
+        EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join("\n").toStdString();
     }
 }
 

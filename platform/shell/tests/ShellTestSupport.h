@@ -39,7 +39,8 @@ struct ScriptedPrompts {
                     answers.pop_front();
                     return answer;
                 },
-                [this](const QString& message) { errors << message; }};
+                [this](const QString& message) { errors << message; },
+                {}};
     }
 };
 

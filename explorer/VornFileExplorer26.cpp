@@ -82,12 +82,9 @@ int ExecuteFile(const QString& operation, const QString& fileName, const QString
     return result;
 }
 
-bool DoFileOperation(QWidget* /*owner*/, int operation, const QString& source, const QString& target)
+bool DoFileOperation(QWidget* owner, int operation, const QString& source, const QString& target)
 {
-    shell::OperationPrompts prompts{
-        [](const QString& question) { return vcl::Confirm(question); },
-        [](const QString& message) { vcl::MessageDlg(message, vcl::mtError, {vcl::mbOK}); }};
-    return shell::FileOperation(operation, withoutNul(source), withoutNul(target), prompts);
+    return DoFileOperations(owner, operation, {{withoutNul(source), withoutNul(target)}}) == 1;
 }
 
 QString DoubleNullTerminate(const QString& path) { return path + QChar(0); }

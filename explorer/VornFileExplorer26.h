@@ -11,6 +11,7 @@
 #include "platform/vcl/Types.h"
 
 #include <QDateTime>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -64,6 +65,10 @@ int ExecuteFile(const QString& operation, const QString& fileName, const QString
 // One file operation (FO_COPY, FO_MOVE, FO_RENAME, FO_DELETE to the trash); the operation asks
 // and reports through message boxes. True only when it was done completely.
 bool DoFileOperation(QWidget* owner, int operation, const QString& source, const QString& target);
+
+// The same for several (source, target) pairs as one operation: run off the GUI thread, a
+// progress dialog with Cancel after half a second. The number of pairs done completely.
+int DoFileOperations(QWidget* owner, int operation, const QList<QPair<QString, QString>>& jobs);
 
 // The path with one NUL appended; the routines above and TargetExists also accept such a path.
 QString DoubleNullTerminate(const QString& path);

@@ -231,9 +231,11 @@ void TVornFileListView26::DeleteSelected()
         FPathList.clear();
         ReloadLinked(FDirectory, true);
     };
+    QList<QPair<QString, QString>> jobs;
+    for (const QString& path : paths)
+        jobs.append({path, QString()});
     try {
-        for (const QString& path : paths)
-            DoFileOperation(this, FileOpCodes[1], path, QString());
+        DoFileOperations(this, FileOpCodes[1], jobs);
     } catch (...) {
         finish();
         throw;
@@ -273,9 +275,11 @@ void TVornFileListView26::PasteFiles()
         FPathList.clear();
         FPasteKind = -1;
     };
+    QList<QPair<QString, QString>> jobs;
+    for (const QString& path : paths)
+        jobs.append({path, JoinPath(FDirectory, ListFileNameOf(path))});
     try {
-        for (const QString& path : paths)
-            DoFileOperation(this, code, path, JoinPath(FDirectory, ListFileNameOf(path)));
+        DoFileOperations(this, code, jobs);
     } catch (...) {
         finish();
         throw;

@@ -142,10 +142,11 @@ void TVornFileListView26::CopySelectedTo(const QString& folder)
     FPasteKind = -1;
     for (int row : CommandRows())
         FPathList << RowPath(row);
-    const QStringList paths = FPathList;
+    QList<QPair<QString, QString>> jobs;
+    for (const QString& path : FPathList)
+        jobs.append({path, JoinPath(folder, ListFileNameOf(path))});
     FPathList.clear();
-    for (const QString& path : paths)
-        DoFileOperation(this, FileOpCodes[0], path, JoinPath(folder, ListFileNameOf(path)));
+    DoFileOperations(this, FileOpCodes[0], jobs);
 }
 
 void TVornFileListView26::CopySelectedToDrive(const QString& drivePath)

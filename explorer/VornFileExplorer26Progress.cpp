@@ -1,0 +1,268 @@
+// File operations off the GUI thread, with a progress dialog and Cancel.
+//
+// A worker thread runs the shell's operations one after the other; this thread goes on painting
+// and answers the operations' questions and error boxes (each one asked on this thread while the
+// worker waits). The user's input is held back for the first half second; a longer operation
+// then shows an application-modal dialog with the files and bytes done, the current name and
+// Cancel, which stops the operation between two files.
+#include "explorer/VornFileExplorer26.h"
+
+#include "platform/shell/ShellFileOperation.h"
+#include "platform/shell/ShellNames.h"
+#include "platform/vcl/AppServices.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEventLoop>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace vorn {
+
+namespace {
+
+constexpr int kDialogDelayMs = 500;
+constexpr int kRefreshMs = 100;
+
+// What the worker has done so far; read by the dialog.
+struct Progress {
+    std::mutex lock;
+    QString current;
+    qint64 files = 0;
+    qint64 bytes = 0;
+    qint64 totalFiles = 0;
+    qint64 totalBytes = 0;
+    bool measured = false;
+};
+
+struct Snapshot {
+    QString current;
+    qint64 files, bytes, totalFiles, totalBytes;
+    bool measured;
+};
+
+Snapshot snapshotOf(Progress& progress)
+{
+    std::lock_guard<std::mutex> guard(progress.lock);
+    return {progress.current,
+            std::min(progress.files, progress.totalFiles),
+            std::min(progress.bytes, progress.totalBytes),
+            progress.totalFiles,
+            progress.totalBytes,
+            progress.measured};
+}
+
+QString sizeText(qint64 bytes)
+{
+    if (bytes < 1024)
+        return QString::number(bytes) + " bytes";
+    if (bytes < 1024 * 1024)
+        return QString::number(double(bytes) / 1024.0, 'f', 1) + " KB";
+    return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1) + " MB";
+}
+
+// The progress and the end of a cancelled operation as text, for the three operations that take time.
+QString titleOf(int operation)
+{
+    switch (operation) {
+    case FO_COPY: return QStringLiteral("Copying");
+    case FO_MOVE: return QStringLiteral("Moving");
+    default: return QStringLiteral("Moving to the Trash");
+    }
+}
+
+QString countText(const Snapshot& s)
+{
+    if (!s.measured)
+        return QStringLiteral("Counting the files ...");
+    return QString::number(s.files) + " of " + QString::number(s.totalFiles) + " files, " + sizeText(s.bytes) + " of " +
+           sizeText(s.totalBytes);
+}
+
+QString cancelledText(int operation, const Snapshot& s)
+{
+    QString noun = operation == FO_COPY ? "Copy" : operation == FO_MOVE ? "Move" : "Delete";
+    QString done = operation == FO_COPY ? "copied" : operation == FO_MOVE ? "moved" : "moved to the Trash";
+    return noun + " cancelled: " + QString::number(s.files) + " of " + QString::number(s.totalFiles) + " files (" +
+           sizeText(s.bytes) + " of " + sizeText(s.totalBytes) + ") were " + done + "; no file was left half " +
+           (operation == FO_COPY ? "copied." : "done.");
+}
+
+// The dialog: title, the current name, the counts, a bar and Cancel.
+class ProgressDialog : public QDialog {
+public:
+    ProgressDialog(QWidget* owner, int operation, std::atomic<bool>& cancel) : QDialog(owner)
+    {
+        setObjectName("FileOperationProgress");
+        setWindowTitle(titleOf(operation));
+        setWindowModality(Qt::ApplicationModal);
+        auto* column = new QVBoxLayout(this);
+        name_ = new QLabel(this);
+        name_->setObjectName("CurrentName");
+        name_->setMinimumWidth(360);
+        counts_ = new QLabel(this);
+        counts_->setObjectName("Counts");
+        bar_ = new QProgressBar(this);
+        bar_->setRange(0, 1000);
+        auto* button = new QPushButton("Cancel", this);
+        button->setObjectName("Cancel");
+        cancelButton_ = button;
+        column->addWidget(name_);
+        column->addWidget(counts_);
+        column->addWidget(bar_);
+        column->addWidget(button, 0, Qt::AlignRight);
+        connect(button, &QPushButton::clicked, this, [this, button, &cancel] {
+            cancel = true;
+            button->setEnabled(false);
+            counts_->setText(QStringLiteral("Cancelling ..."));
+        });
+    }
+    void Show(const Snapshot& s, std::atomic<bool>& cancel)
+    {
+        name_->setText(fontMetrics().elidedText(shell::DisplayName(s.current), Qt::ElideMiddle, name_->width()));
+        if (!cancel)
+            counts_->setText(countText(s));
+        double part = s.totalBytes > 0 ? double(s.bytes) / double(s.totalBytes)
+                                       : (s.totalFiles > 0 ? double(s.files) / double(s.totalFiles) : 0.0);
+        bar_->setValue(int(part * 1000));
+    }
+    // Closing the window or Esc is Cancel too.
+    void reject() override
+    {
+        if (cancelButton_->isEnabled())
+            cancelButton_->click();
+    }
+
+private:
+    QPushButton* cancelButton_;
+    QLabel* name_;
+    QLabel* counts_;
+    QProgressBar* bar_;
+};
+
+}  // namespace
+
+// Steps: 1. the worker measures every source, then runs one operation per job, its questions
+// and errors asked on this thread; 2. this thread paints, holding input back, for half a second;
+// 3. still running: the dialog, refreshed ten times a second, until the worker is done; 4. a
+// cancelled operation says what was done.
+int DoFileOperations(QWidget* owner, int operation, const QList<QPair<QString, QString>>& jobs)
+{
+    Progress progress;
+    std::atomic<bool> cancel{false};
+    std::atomic<bool> finished{false};
+    std::atomic<int> done{0};
+    std::exception_ptr failure;
+    QEventLoop loop;
+    // The half second counts from the last box the operation showed, not from its start.
+    QTimer delay;
+    delay.setSingleShot(true);
+    delay.setInterval(kDialogDelayMs);
+    QObject::connect(&delay, &QTimer::timeout, &loop, &QEventLoop::quit);
+    // A box asked for by the worker is shown on this thread; what it throws goes back to the worker.
+    auto onThisThread = [&delay](const std::function<void()>& call) {
+        std::exception_ptr thrown;
+        QMetaObject::invokeMethod(
+            qApp,
+            [&] {
+                try {
+                    call();
+                } catch (...) {
+                    thrown = std::current_exception();
+                }
+                if (delay.isActive())
+                    delay.start();
+            },
+            Qt::BlockingQueuedConnection);
+        if (thrown)
+            std::rethrow_exception(thrown);
+    };
+    shell::OperationPrompts prompts{
+        [&](const QString& question) {
+            bool yes = false;
+            onThisThread([&] { yes = vcl::Confirm(question); });
+            return yes;
+        },
+        [&](const QString& message) { onThisThread([&] { vcl::MessageDlg(message, vcl::mtError, {vcl::mbOK}); }); },
+        [&](const shell::OperationStep& step) {
+            std::lock_guard<std::mutex> guard(progress.lock);
+            if (step.done) {
+                ++progress.files;
+                progress.bytes += step.bytes;
+            } else {
+                progress.current = step.path;
+            }
+            return !cancel;
+        }};
+    std::thread worker([&] {
+        try {
+            // Each job's files and bytes.
+            std::vector<std::pair<qint64, qint64>> sizes;
+            qint64 files = 0, bytes = 0;
+            for (const auto& job : jobs) {
+                qint64 jobFiles = 0, jobBytes = 0;
+                if (operation != FO_RENAME)
+                    shell::MeasureTree(job.first, jobFiles, jobBytes);
+                sizes.emplace_back(jobFiles, jobBytes);
+                files += jobFiles;
+                bytes += jobBytes;
+            }
+            {
+                std::lock_guard<std::mutex> guard(progress.lock);
+                progress.totalFiles = files;
+                progress.totalBytes = bytes;
+                progress.measured = true;
+            }
+            for (size_t i = 0; i < sizes.size() && !cancel; ++i) {
+                qint64 filesBefore = 0, bytesBefore = 0;
+                {
+                    std::lock_guard<std::mutex> guard(progress.lock);
+                    filesBefore = progress.files;
+                    bytesBefore = progress.bytes;
+                }
+                if (!shell::FileOperation(operation, jobs[qsizetype(i)].first, jobs[qsizetype(i)].second, prompts))
+                    continue;
+                ++done;
+                // A move within a volume is one rename, however many files it carries.
+                std::lock_guard<std::mutex> guard(progress.lock);
+                progress.files = std::max(progress.files, filesBefore + sizes[i].first);
+                progress.bytes = std::max(progress.bytes, bytesBefore + sizes[i].second);
+            }
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        finished = true;
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    delay.start();
+    while (!finished && delay.isActive())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!finished) {
+        ProgressDialog dialog(owner ? owner->window() : nullptr, operation, cancel);
+        QTimer refresh;
+        QObject::connect(&refresh, &QTimer::timeout, &dialog, [&] { dialog.Show(snapshotOf(progress), cancel); });
+        refresh.start(kRefreshMs);
+        dialog.Show(snapshotOf(progress), cancel);
+        dialog.show();
+        while (!finished)
+            loop.exec();
+    }
+    worker.join();
+    if (failure)
+        std::rethrow_exception(failure);
+    if (cancel)
+        vcl::MessageDlg(cancelledText(operation, snapshotOf(progress)), vcl::mtInformation, {vcl::mbOK});
+    return done;
+}
+
+}  // namespace vorn

@@ -20,6 +20,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <climits>
 #include <sys/stat.h>
 
 namespace vorn {
@@ -44,10 +46,27 @@ public:
             painter->fillRect(option.rect, tint);
             shown.font.setUnderline(true);
         }
+        shown.rect.setWidth(std::min(shown.rect.width(), columnWidth(option)));
         QStyledItemDelegate::paint(painter, shown, index);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setWidth(std::min(size.width(), columnWidth(option)));
+        return size;
     }
 
 private:
+    // In the small-icon and list styles the names stand in columns of the grid's width: a longer
+    // name is elided there instead of running into the next column's names.
+    static int columnWidth(const QStyleOptionViewItem& option)
+    {
+        auto* view = qobject_cast<const QListView*>(option.widget);
+        if (!view || view->viewMode() != QListView::ListMode || !view->gridSize().isValid())
+            return INT_MAX;
+        return view->gridSize().width();
+    }
+
     const TVornFileListView26& list_;
 };
 

@@ -385,4 +385,28 @@ TEST_F(ListView, FourViewStylesShowTheSameRowsAndSelection)
     }
 }
 
+// In the small-icon and list styles a long name stays inside its column: no item's rectangle
+// runs into another's, and each is at most the column's width.
+TEST_F(ListView, LongNamesStayInTheirColumnsInTheSmallIconAndListStyles)
+{
+    for (int i = 0; i < 12; ++i)
+        dir.write(QString("%1 a rather long file name that does not fit in one column.txt").arg(i).toStdString(), "x");
+    showList();
+    list.SetDirectory(t);
+    for (TViewStyle style : {vsSmallIcon, vsList}) {
+        SCOPED_TRACE(int(style));
+        list.SetViewStyle(style);
+        auto* view = qobject_cast<QListView*>(list.View());
+        ASSERT_NE(view, nullptr);
+        QList<QRect> rects;
+        for (int row = 0; row < list.ItemCount(); ++row) {
+            QRect rect = view->visualRect(view->model()->index(row, 0));
+            EXPECT_LE(rect.width(), view->gridSize().width());
+            for (const QRect& other : rects)
+                EXPECT_FALSE(rect.intersects(other)) << row;
+            rects << rect;
+        }
+    }
+}
+
 }  // namespace

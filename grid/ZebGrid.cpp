@@ -2,15 +2,21 @@
 // and the shared fixed-cell, password and edit-permission queries.
 #include "grid/ZebGrid.h"
 
+#include "grid/ZebGridEditState.h"
+#include "grid/ZebGridInputState.h"
+#include "grid/ZebGridPrintState.h"
+#include "grid/ZebGridScrollState.h"
 #include "grid/ZebUtil.h"
 
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/TextCodec.h"
+#include "platform/vcl/Forms.h"
 
 #include <QBuffer>
 
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QStyle>
 
 #include <algorithm>
@@ -73,7 +79,9 @@ vcl::TObject* TGridItem::Objects(int RealCol) const
 }
 
 TZebStringGrid::TZebStringGrid(QWidget* AOwner, bool designing)
-    : vcl::TStringGrid(AOwner), designing_(designing), printColOffsets_(256, 0)
+    : vcl::TStringGrid(AOwner), print_(std::make_unique<PrintState>()), designing_(designing), printColOffsets_(256, 0),
+      edit_(std::make_unique<EditState>()), input_(std::make_unique<InputState>()),
+      formLink_(std::make_unique<FormLink>()), scroll_(std::make_unique<ScrollState>())
 {
     // Steps of construction: settings objects; lists, fonts and glyphs; defaults; form-resize
     // chaining (not while designing); default row height. Editors, markers, the rich edit and
@@ -197,8 +205,8 @@ void TZebStringGrid::SizeChanged(int OldColCount, int OldRowCount)
     vcl::TStringGrid::SizeChanged(OldColCount, OldRowCount);
     if (stretchAllowed_ && ColumnSize_->Stretch()) StretchColumns();
     // Lines moved under the zoom's debts: they start afresh.
-    colZoomDebts_.clear();
-    rowZoomDebts_.clear();
+    scroll_->colZoomDebts.clear();
+    scroll_->rowZoomDebts.clear();
 }
 
 void TZebStringGrid::WMSize()
@@ -209,6 +217,14 @@ void TZebStringGrid::WMSize()
 
 // ---- Form-resize chaining
 
+// The form the grid follows and its size when the grid last followed it.
+struct TZebStringGrid::FormLink {
+    QPointer<vcl::TForm> form;
+    vcl::TForm::ListenerId listener = 0;
+    int width = 0;
+    int height = 0;
+};
+
 void TZebStringGrid::installFormResize()
 {
     // Only a grid placed directly on a form follows it; the form keeps its listeners in
@@ -216,28 +232,30 @@ void TZebStringGrid::installFormResize()
     if (designing_) return;
     vcl::TForm* form = qobject_cast<vcl::TForm*>(parentWidget());
     if (!form) return;
-    form_ = form;
-    formWidth_ = form->Width();
-    formHeight_ = form->Height();
-    formListener_ = form->AddResizeListener([this](QObject*) { formResized(); });
+    formLink_->form = form;
+    formLink_->width = form->Width();
+    formLink_->height = form->Height();
+    formLink_->listener = form->AddResizeListener([this](QObject*) { formResized(); });
 }
 
 void TZebStringGrid::removeFormResize()
 {
-    if (form_ && formListener_) form_->RemoveResizeListener(formListener_);
-    formListener_ = 0;
+    if (formLink_->form && formLink_->listener)
+        formLink_->form->RemoveResizeListener(formLink_->listener);
+    formLink_->listener = 0;
 }
 
 void TZebStringGrid::formResized()
 {
-    if (designing_ || !form_) return;
+    if (designing_ || !formLink_->form)
+        return;
     if (SizeWithForm_) {
-        const int width = form_->Width() + this->width() - formWidth_;
-        const int height = form_->Height() + this->height() - formHeight_;
+        const int width = formLink_->form->Width() + this->width() - formLink_->width;
+        const int height = formLink_->form->Height() + this->height() - formLink_->height;
         if (width > 0 && height > 0) {
             resize(width, height);
-            formWidth_ = form_->Width();
-            formHeight_ = form_->Height();
+            formLink_->width = formLink_->form->Width();
+            formLink_->height = formLink_->form->Height();
         }
     }
     StretchColumns();
@@ -344,7 +362,7 @@ void TZebStringGrid::WMTimer(int TimerId)
     if (TimerId == kHoverTimer) {
         HoverTimer();
     } else if (TimerId == kPanTimerId) {
-        if (panning_)
+        if (scroll_->panning)
             panStep();
     } else {
         vcl::TStringGrid::WMTimer(TimerId);

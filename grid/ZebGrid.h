@@ -11,6 +11,10 @@
 // ZebGridHidden.cpp (numberings, hiding, node rows), ZebGridGraphics.cpp (cell graphics),
 // ZebGridAccess.cpp (typed access, header lists, selection, filter, property writes) and
 // ZebGridRows.cpp (row and column insertion, deletion and clearing).
+//
+// The header is the component's surface: the state private to a subsystem lives in a struct
+// defined beside its code (ZebGridEditState.h, ZebGridInputState.h, ZebGridScrollState.h,
+// ZebGridPrintState.h), so a change there recompiles that subsystem alone.
 #pragma once
 
 #include "grid/ZebGridIndex.h"
@@ -381,13 +385,13 @@ public:
     // ---- In-place editing (ZebGridEditing.cpp; the editors in ZebGridEditors.h and
     // ZebGridInplaceEdit.h). Cells are named by display column unless a comment says real.
     // The editor controls: null while the grid is designed.
-    TGridCombo* ComboEditor() const { return comboEditor_; }
-    TGridSpin* SpinEditor() const { return spinEditor_; }
-    TGridDatePicker* GetDateEditor() const { return dateEditor_; }
-    TGridCheckBox* CheckBoxEditor() const { return checkBoxEditor_; }
-    TGridEditBtn* EllipsisEditor() const { return ellipsisEditor_; }
-    TGridUnitEditBtn* UnitEditor() const { return unitEditor_; }
-    TGridButton* ButtonEditor() const { return buttonEditor_; }
+    TGridCombo* ComboEditor() const;
+    TGridSpin* SpinEditor() const;
+    TGridDatePicker* GetDateEditor() const;
+    TGridCheckBox* CheckBoxEditor() const;
+    TGridEditBtn* EllipsisEditor() const;
+    TGridUnitEditBtn* UnitEditor() const;
+    TGridButton* ButtonEditor() const;
     void ClearEditorList();
     void AddEditorListItem(const QString& S);
     // Lays the control of the current editor kind over the cell, filled from it and focused.
@@ -404,30 +408,30 @@ public:
     // Moves the cursor to the next (or previous) enterable cell after Enter; refused cells are
     // skipped, and a grid where every cell is refused leaves the cursor where it is.
     virtual void AdvanceCell(int ACol, int ARow, bool Force, bool ShowEditor, bool Forward);
-    TEditorType EditorKind() const { return editorKind_; }
-    bool EditorControlShown() const { return editorShown_; }
-    const QString& EditStartText() const { return editStartText_; }
+    TEditorType EditorKind() const;
+    bool EditorControlShown() const;
+    const QString& EditStartText() const;
     // A left press asks the next editor to put its caret at the pressed character.
-    bool CaretPositioningPending() const { return caretPending_; }
-    void SetCaretPositioningPending(bool v) { caretPending_ = v; }
+    bool CaretPositioningPending() const;
+    void SetCaretPositioningPending(bool v);
 
     // ---- Mouse, keyboard and focus (ZebGridInput.cpp). Cells by display column unless a
     // comment says real.
     // A plain left-button selection of rows is being made (the disjunct row marks were emptied
     // at its press; painting shows the selection as it grows).
-    bool MouseSelecting() const { return mouseSelecting_; }
+    bool MouseSelecting() const;
     // Milliseconds the last sort by a header click took.
-    int LastSortTime() const { return lastSortTime_; }
+    int LastSortTime() const;
     // Repaints the cells between the selection's corners.
     void InvalidateSelection();
     // The anchor of a Tessmark cell under a client point, laid out as painting lays it out;
     // empty when there is none.
     QString AnchorAt(int ACol, int ARow, int X, int Y);
     // Where the left press that asked for caret positioning was, in screen coordinates.
-    QPoint CaretPressPoint() const { return caretPressAt_; }
+    QPoint CaretPressPoint() const;
     // The header that follows the mouse while a column or row is dragged with EnhRowColMove,
     // and the four target markers (0 up, 1 down, 2 right, 3 left); null before the first drag.
-    TGridButton* FloatingHeader() const { return floatingHeader_; }
+    TGridButton* FloatingHeader() const;
     TArrowWindow* ArrowMarker(int Direction) const;
 
     // ---- Scrolling, wheel, zoom and panning (ZebGridScroll.cpp)
@@ -435,20 +439,20 @@ public:
     // points. The offset stays within -10..10 (a step beyond is ignored whole); no line or font
     // goes below 1 pixel, lines of size 0 stay so, and opposite steps undo a step exactly.
     void Zoom(int Delta);
-    int ZoomOffset() const { return zoomOffset_; }
+    int ZoomOffset() const;
     // A cell's font as painted and measured: its size grown by the zoom offset, at least 1 pixel.
     void ApplyZoom(vcl::TFont& AFont) const;
     // Rows the wheel moves per notch: the desktop's setting when the grid was made.
-    int WheelLines() const { return wheelLines_; }
+    int WheelLines() const;
     // Panning with the middle button: whether it runs, where it began (client pixels) and the
     // cursor it shows for the direction it moves (8000 still, 8001..8008, see ZebGridScroll.cpp).
-    bool Panning() const { return panning_; }
-    QPoint PanOrigin() const { return panOrigin_; }
-    vcl::TCursor PanCursor() const { return panCursor_; }
+    bool Panning() const;
+    QPoint PanOrigin() const;
+    vcl::TCursor PanCursor() const;
     // ScrollProportional has put flat bars with a thumb the size of the visible part on.
-    bool FlatScrollBarsActive() const { return flatActive_; }
+    bool FlatScrollBarsActive() const;
     // A thumb is dragged and the hint naming the row or column reached is up.
-    bool ScrollHintUp() const { return scrollHintUp_; }
+    bool ScrollHintUp() const;
     void UpdateVScrollProportion();
     void UpdateHScrollProportion();
     void UpdateFlatScrollBars();
@@ -672,16 +676,16 @@ public:
     // The most lines of any cell of the grid, of a row's cells (1 without Multilinecells).
     int MaxCellLines();
     int MaxRowLines(int ARow);
-    const vcl::TGridRect& PrintRange() const { return printRange_; }
+    const vcl::TGridRect& PrintRange() const;
     // The rectangle PrintPages lays out (clamped to the grid's cells).
     void SetPrintRange(const vcl::TGridRect& Range);
-    const vcl::TRect& PrintPageRect() const { return printPageRect_; }
-    void SetPrintPageRect(const vcl::TRect& Rect) { printPageRect_ = Rect; }
-    double PrintScale() const { return printScale_; }
-    int PrintedWidth() const { return printedWidth_; }
-    int PrintedFirstCol() const { return printedFirstCol_; }
-    int PrintedLastCol() const { return printedLastCol_; }
-    int PrintPageCount() const { return printPageCount_; }
+    const vcl::TRect& PrintPageRect() const;
+    void SetPrintPageRect(const vcl::TRect& Rect);
+    double PrintScale() const;
+    int PrintedWidth() const;
+    int PrintedFirstCol() const;
+    int PrintedLastCol() const;
+    int PrintPageCount() const;
     int PrintColWidth(int ACol) const;
     // The paper of the program's printer in the print settings' orientation, in tenths of a
     // millimetre: (0, 0, width, height).
@@ -693,20 +697,9 @@ public:
 private:
     friend class ZebGridPrintRun;
     vcl::TCanvas& printMeasureCanvas();
-    vcl::TGridRect printRange_{0, 0, 0, 0};
-    vcl::TRect printPageRect_{0, 0, 2100, 2970};
-    double printScale_ = 1.0;
-    int printedWidth_ = 0;
-    int printedFirstCol_ = 0;
-    int printedLastCol_ = 0;
-    int printPageCount_ = 0;
-    bool printingFlag_ = false;
-    std::vector<int> printColWidths_;
-    std::unique_ptr<vcl::TCanvas> printMeasureCanvas_;
-    int printMeasureDpi_ = 0;
-    // The pages the preview laid out, kept while the grid and the page settings stay the same.
     struct PrintLayout;
-    std::shared_ptr<PrintLayout> printLayout_;
+    struct PrintState;
+    std::unique_ptr<PrintState> print_;
 
 protected:
     // Every graphic the grid makes comes from here (tests count them).
@@ -898,28 +891,9 @@ private:
     vcl::TPoint findPos_{-1, -1};
     vcl::THintWindow* hintWindow_ = nullptr;  // a child: freed with the grid
     TZebRichEdit* cellRichEdit_ = nullptr;    // a hidden child
-    // Editing state.
-    TGridCombo* comboEditor_ = nullptr;  // the editor controls are children of the viewport
-    TGridSpin* spinEditor_ = nullptr;
-    TGridDatePicker* dateEditor_ = nullptr;
-    TGridCheckBox* checkBoxEditor_ = nullptr;
-    TGridEditBtn* ellipsisEditor_ = nullptr;
-    TGridUnitEditBtn* unitEditor_ = nullptr;
-    TGridButton* buttonEditor_ = nullptr;
-    TEditorType editorKind_ = etText;
-    bool editorShown_ = false;
-    QString editorShownValue_;  // what the control showed when it opened
-    bool editorDiscard_ = false;  // Esc: the control leaves without writing
-    bool editorHiding_ = false;   // the focus returns from a control: no editor opens
-    int editorCellCol_ = -1;      // the cell (real column) the control was opened on
-    int editorCellRow_ = -1;
-    QString editStartText_;
-    QString rememberedText_;
-    int rememberedCol_ = 0;
-    int rememberedRow_ = 0;
-    bool entered_ = false;
-    bool editorSwitching_ = false;
-    bool caretPending_ = false;
+    // Editing state (ZebGridEditState.h).
+    struct EditState;
+    std::unique_ptr<EditState> edit_;
     // Mouse, keyboard and focus state (ZebGridInput.cpp).
     void radioClick(int ACol, int ARow, int X, int Y);
     bool linkClick(int ACol, int ARow, int X, int Y);
@@ -931,38 +905,12 @@ private:
     // ColumnMoved's and ColWidthsChanged's part of the gestures.
     void followSortColumn(int FromIndex, int ToIndex);
     void columnWidthsChangedByGesture();
-    bool mouseSelecting_ = false;
-    bool ctrlPressOnSelected_ = false;
-    bool movedDuringPress_ = false;
-    bool sizedDuringPress_ = false;
-    bool columnSized_ = false;
-    bool allColumnSizing_ = false;
-    bool headerDblClickHandled_ = false;
-    bool internalCursorChange_ = false;
-    bool dragging_ = false;
-    int moveSource_ = -1;
-    vcl::TGridCoord pressCell_{-1, -1};
-    vcl::TGridCoord sizingCell_{-1, -1};
-    vcl::TGridCoord markerCell_{-1, -1};
-    vcl::TGridCoord hintCell_{-1, -1};
-    QPoint pressAt_;
-    QPoint pressInCell_;   // the press's offset from its cell's top-left
-    QPoint pressToEdges_;  // the press's offset from the sizing cell's right and bottom edges
-    QPoint caretPressAt_;
-    vcl::TGridRect lastSelection_;
-    int lastSortTime_ = 0;
-    TGridButton* floatingHeader_ = nullptr;
-    TArrowWindow* arrowMarkers_[4] = {nullptr, nullptr, nullptr, nullptr};
-    QPointer<vcl::TForm> form_;
-    vcl::TForm::ListenerId formListener_ = 0;
-    int formWidth_ = 0;
-    int formHeight_ = 0;
+    struct InputState;
+    std::unique_ptr<InputState> input_;
+    struct FormLink;  // the form whose resizing the grid follows (ZebGrid.cpp)
+    std::unique_ptr<FormLink> formLink_;
 
     // Scrolling, wheel, zoom and panning (ZebGridScroll.cpp).
-    struct ZoomDebt {
-        int size;  // the size the zoom gave the line
-        int debt;  // what it could not take (negative): the next steps in the other way pay it first
-    };
     static constexpr int kPanTimerId = 999;
     void initScrolling();
     void WndProc(QEvent* e);
@@ -978,21 +926,8 @@ private:
     // Paint draws the glyph at the pan origin while panning; the steps repaint its square.
     void drawPanGlyph();
     vcl::TRect panGlyphRect() const;
-    bool flatActive_ = false;
-    bool scrollHintUp_ = false;
-    int wheelLines_ = 3;
-    int wheelRest_ = 0;  // wheel delta turned so far short of a notch (fine-grained wheels)
-    int zoomOffset_ = 0;
-    std::unordered_map<int, ZoomDebt> colZoomDebts_;
-    std::unordered_map<int, ZoomDebt> rowZoomDebts_;
-    bool panning_ = false;
-    bool panHeld_ = false;     // the middle button that started panning is still down
-    bool panDragged_ = false;  // and has left the dead zone: its release ends panning
-    QPoint panOrigin_;
-    QPoint panMouse_;  // the mouse in client pixels, as the last event placed it
-    vcl::TCursor panCursor_ = 0;
-    QCursor panSavedCursor_;
-    bool panSavedShowHint_ = false;
+    struct ScrollState;
+    std::unique_ptr<ScrollState> scroll_;
 
     bool AutoNumAlign_ = false;
     bool AutoSize_ = false;

@@ -3,6 +3,7 @@
 // next cell after Enter.
 #include "grid/ZebGrid.h"
 
+#include "grid/ZebGridEditState.h"
 #include "grid/ZebGridInplaceEdit.h"
 
 #include <exception>
@@ -32,28 +33,31 @@ vcl::TInplaceEdit* TZebStringGrid::CreateEditor() { return new TZebInplaceEdit(t
 
 bool TZebStringGrid::CanEditShow()
 {
-    if (editorHiding_) return false;
+    if (edit_->editorHiding)
+        return false;
     bool result = vcl::TStringGrid::CanEditShow();
     if (designing_) return result;
     // An editor control lies over the cell and has the focus: the text editor stays away
     // (a mouse release or a resize asks again while the control is open).
-    if (editorShown_ && !IsTextKind(editorKind_))
+    if (edit_->editorShown && !IsTextKind(edit_->editorKind))
         return false;
     // Check boxes and radio groups toggle; they never get the text editor.
-    if (result && !editorShown_ && IsToggleCell(RealCol(), Row())) result = false;
+    if (result && !edit_->editorShown && IsToggleCell(RealCol(), Row()))
+        result = false;
     // Without a handler the text editor takes every key (a kind left from an earlier handler
     // would make it drop them all).
-    if (result && !editorShown_ && !OnGetEditorType) editorKind_ = etText;
+    if (result && !edit_->editorShown && !OnGetEditorType)
+        edit_->editorKind = etText;
     // Esc gives back the text the cell has now, when the editing begins: the application
     // may have written it since the cursor came; while the editor is open (a row or column
     // resized under it asks again) it is the text before the typing.
     const bool beginning = !InplaceEditor() || !InplaceEditor()->isVisible();
-    if (result && !editorShown_ && beginning)
-        editStartText_ = cellText(RealCol(), Row());
-    if (result && !editorShown_ && OnGetEditorType) {
-        editorKind_ = etText;
-        OnGetEditorType(this, RealCol(), Row(), editorKind_);
-        if (!IsTextKind(editorKind_)) {
+    if (result && !edit_->editorShown && beginning)
+        edit_->editStartText = cellText(RealCol(), Row());
+    if (result && !edit_->editorShown && OnGetEditorType) {
+        edit_->editorKind = etText;
+        OnGetEditorType(this, RealCol(), Row(), edit_->editorKind);
+        if (!IsTextKind(edit_->editorKind)) {
             ShowEditorControl(Col(), Row());
             result = false;
         }
@@ -73,7 +77,7 @@ bool TZebStringGrid::SelectCell(int ACol, int ARow)
     if (!allow) return false;
     if (ACol == 0 && nodeRowCount_ > 0) return false;
     const int real = ColToReal(ACol);
-    editStartText_ = cellText(real, ARow);
+    edit_->editStartText = cellText(real, ARow);
     if (OnCanEditCell && !IsToggleCell(real, ARow)) {
         bool canedit = true;
         OnCanEditCell(this, ARow, real, canedit);
@@ -88,16 +92,16 @@ bool TZebStringGrid::SelectCell(int ACol, int ARow)
 
 void TZebStringGrid::RestoreEditCellText()
 {
-    setCellText(RealCol(), Row(), editStartText_);
+    setCellText(RealCol(), Row(), edit_->editStartText);
     if (EditorMode()) InvalidateEditor();
 }
 
 void TZebStringGrid::RememberEditCell(int ACol, int ARow)
 {
-    rememberedCol_ = ACol;
-    rememberedRow_ = ARow;
+    edit_->rememberedCol = ACol;
+    edit_->rememberedRow = ARow;
     const bool inside = ACol >= 0 && ACol < ColCount() && ARow >= 0 && ARow < RowCount();
-    rememberedText_ = inside ? cellText(ColToReal(ACol), ARow) : QString();
+    edit_->rememberedText = inside ? cellText(ColToReal(ACol), ARow) : QString();
 }
 
 void TZebStringGrid::EditedCellChanged(int, int) {}
@@ -108,17 +112,17 @@ bool TZebStringGrid::ValidateEditedCell(const QString&)
     // OnCellValidate; a refused value that the handler left alone brings the old text and
     // the cursor back; last, the cell under the cursor is remembered.
     bool valid = true;
-    const int col = rememberedCol_, row = rememberedRow_;
+    const int col = edit_->rememberedCol, row = edit_->rememberedRow;
     if (col >= 0 && col < ColCount() && row >= 0 && row < RowCount()) {
         const int real = ColToReal(col);
-        if (cellText(real, row) != rememberedText_) {
+        if (cellText(real, row) != edit_->rememberedText) {
             EditedCellChanged(real, row);
             QString value = cellText(real, row);
             if (OnCellValidate) OnCellValidate(this, real, row, value, valid);
             if (value != cellText(real, row)) {
                 setCellText(real, row, value);
             } else if (!valid) {
-                setCellText(real, row, rememberedText_);
+                setCellText(real, row, edit_->rememberedText);
                 SetRow(row);
                 SetCol(col);
                 if (EditorMode()) InvalidateEditor();
@@ -137,16 +141,18 @@ void TZebStringGrid::Click()
     } catch (...) {
         error = std::current_exception();
     }
-    if (entered_) ValidateEditedCell(cellText(RealCol(), Row()));
+    if (edit_->entered)
+        ValidateEditedCell(cellText(RealCol(), Row()));
     RememberEditCell(Col(), Row());
     if (error) std::rethrow_exception(error);
 }
 
 void TZebStringGrid::DoEnter()
 {
-    if (editorSwitching_) return;
+    if (edit_->editorSwitching)
+        return;
     vcl::TStringGrid::DoEnter();
-    entered_ = true;
+    edit_->entered = true;
     std::exception_ptr error;
     try {
         SelectCell(Col(), Row());
@@ -159,8 +165,10 @@ void TZebStringGrid::DoEnter()
 
 void TZebStringGrid::DoExit()
 {
-    if (editorSwitching_) return;
-    if (entered_) ValidateEditedCell(cellText(RealCol(), Row()));
+    if (edit_->editorSwitching)
+        return;
+    if (edit_->entered)
+        ValidateEditedCell(cellText(RealCol(), Row()));
     vcl::TStringGrid::DoExit();
 }
 
@@ -168,7 +176,7 @@ void TZebStringGrid::TopLeftChanged()
 {
     vcl::TStringGrid::TopLeftChanged();
     // A scrolled grid takes the editor control off its cell.
-    if (editorShown_ && editorKind_ != etText) {
+    if (edit_->editorShown && edit_->editorKind != etText) {
         HideEditorControl(Col(), Row());
         HideEditor();
     }

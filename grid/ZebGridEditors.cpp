@@ -3,6 +3,7 @@
 #include "grid/ZebGridEditors.h"
 
 #include "grid/ZebGrid.h"
+#include "grid/ZebGridEditState.h"
 #include "grid/ZebUtil.h"
 
 #include "platform/rtl/DateTime.h"
@@ -48,12 +49,12 @@ public:
     // Step 1. changed: the control's value differs from the one it opened with.
     static bool CommitAndValidate(TZebStringGrid* grid, bool changed, const QString& text)
     {
-        if (changed && grid->editorCellRow_ < grid->RowCount())
-            grid->setCellText(grid->editorCellCol_, grid->editorCellRow_, text);
+        if (changed && grid->edit_->editorCellRow < grid->RowCount())
+            grid->setCellText(grid->edit_->editorCellCol, grid->edit_->editorCellRow, text);
         return grid->ValidateEditedCell(text);
     }
 
-    static bool Changed(TZebStringGrid* grid) { return grid->editorControlValue() != grid->editorShownValue_; }
+    static bool Changed(TZebStringGrid* grid) { return grid->editorControlValue() != grid->edit_->editorShownValue; }
 
     // Steps 2 to 8.
     static void Leave(TZebStringGrid* grid, vcl::Word key, vcl::TShiftState shift, bool switching, bool handOn)
@@ -65,11 +66,13 @@ public:
             ~Restore()
             {
                 grid->Navigation().SetAlwaysEdit(alwaysEdit);
-                grid->editorSwitching_ = switching;
+                grid->edit_->editorSwitching = switching;
             }
-        } restore{grid, grid->editorSwitching_, grid->Navigation().AlwaysEdit()};
-        if (key == vcl::VK_ESCAPE) grid->editorDiscard_ = true;
-        if (switching) grid->editorSwitching_ = true;
+        } restore{grid, grid->edit_->editorSwitching, grid->Navigation().AlwaysEdit()};
+        if (key == vcl::VK_ESCAPE)
+            grid->edit_->editorDiscard = true;
+        if (switching)
+            grid->edit_->editorSwitching = true;
         grid->HideEditorControl(grid->Col(), grid->Row());
         grid->HideEditor();
         if (handOn) {
@@ -84,17 +87,17 @@ public:
     // The control of the current editor kind (null for the text kinds).
     static QWidget* ControlOf(const TZebStringGrid* grid)
     {
-        switch (grid->editorKind_) {
-        case etSpin: return grid->spinEditor_;
+        switch (grid->edit_->editorKind) {
+        case etSpin: return grid->edit_->spinEditor;
         case etDropDown:
-        case etDropDownList: return grid->comboEditor_;
-        case etEllipsis: return grid->ellipsisEditor_;
-        case etCheckBox: return grid->checkBoxEditor_;
+        case etDropDownList: return grid->edit_->comboEditor;
+        case etEllipsis: return grid->edit_->ellipsisEditor;
+        case etCheckBox: return grid->edit_->checkBoxEditor;
         case etDate:
         case etDateUpDown:
-        case etTime: return grid->dateEditor_;
-        case etButton: return grid->buttonEditor_;
-        case etUnitEdit: return grid->unitEditor_;
+        case etTime: return grid->edit_->dateEditor;
+        case etButton: return grid->edit_->buttonEditor;
+        case etUnitEdit: return grid->edit_->unitEditor;
         default: return nullptr;
         }
     }
@@ -102,7 +105,8 @@ public:
     // Focus loss: the control's value goes into the cell and the editor closes.
     static void Exit(TZebStringGrid* grid, QWidget* control)
     {
-        if (!grid->editorShown_ || ControlOf(grid) != control) return;
+        if (!grid->edit_->editorShown || ControlOf(grid) != control)
+            return;
         grid->HideEditorControl(grid->Col(), grid->Row());
         grid->HideEditor();
     }
@@ -117,18 +121,19 @@ public:
     // The button and check box leave directly: hidden, the grid focused.
     static void Drop(TZebStringGrid* grid, QWidget* control)
     {
-        grid->editorShown_ = false;
-        grid->editorHiding_ = true;
+        grid->edit_->editorShown = false;
+        grid->edit_->editorHiding = true;
         grid->setFocus(Qt::OtherFocusReason);
         control->hide();
         control->setEnabled(false);
-        grid->editorHiding_ = false;
+        grid->edit_->editorHiding = false;
         grid->HideEditor();
     }
 
     static void ComboChanged(TZebStringGrid* grid, int index, const QString& text)
     {
-        if (grid->editorShown_ && grid->OnComboChange) grid->OnComboChange(grid, grid->Col(), grid->Row(), index, text);
+        if (grid->edit_->editorShown && grid->OnComboChange)
+            grid->OnComboChange(grid, grid->Col(), grid->Row(), index, text);
     }
 
     // A refused value: the edit shows the cell's (restored) text, the caret at its end.
@@ -604,47 +609,62 @@ void TGridButton::focusOutEvent(QFocusEvent* e)
 
 void TZebStringGrid::createEditorControls()
 {
-    comboEditor_ = new TGridCombo(this);
-    spinEditor_ = new TGridSpin(this);
-    spinEditor_->setFrame(false);
-    dateEditor_ = new TGridDatePicker(this);
-    checkBoxEditor_ = new TGridCheckBox(this);
-    ellipsisEditor_ = new TGridEditBtn(this);
-    ellipsisEditor_->SetButtonCaption(QStringLiteral("..."));
-    ellipsisEditor_->setFrame(false);
-    unitEditor_ = new TGridUnitEditBtn(this);
-    unitEditor_->SetButtonCaption(QStringLiteral("..."));
-    unitEditor_->setFrame(false);
-    buttonEditor_ = new TGridButton(this);
-    const QWidget* controls[] = {comboEditor_, spinEditor_, dateEditor_, checkBoxEditor_,
-                                 ellipsisEditor_, unitEditor_, buttonEditor_};
+    edit_->comboEditor = new TGridCombo(this);
+    edit_->spinEditor = new TGridSpin(this);
+    edit_->spinEditor->setFrame(false);
+    edit_->dateEditor = new TGridDatePicker(this);
+    edit_->checkBoxEditor = new TGridCheckBox(this);
+    edit_->ellipsisEditor = new TGridEditBtn(this);
+    edit_->ellipsisEditor->SetButtonCaption(QStringLiteral("..."));
+    edit_->ellipsisEditor->setFrame(false);
+    edit_->unitEditor = new TGridUnitEditBtn(this);
+    edit_->unitEditor->SetButtonCaption(QStringLiteral("..."));
+    edit_->unitEditor->setFrame(false);
+    edit_->buttonEditor = new TGridButton(this);
+    const QWidget* controls[] = {edit_->comboEditor,    edit_->spinEditor, edit_->dateEditor,  edit_->checkBoxEditor,
+                                 edit_->ellipsisEditor, edit_->unitEditor, edit_->buttonEditor};
     for (const QWidget* c : controls) {
         const_cast<QWidget*>(c)->hide();
         const_cast<QWidget*>(c)->setEnabled(false);
     }
 }
 
+TGridCombo* TZebStringGrid::ComboEditor() const { return edit_->comboEditor; }
+TGridSpin* TZebStringGrid::SpinEditor() const { return edit_->spinEditor; }
+TGridDatePicker* TZebStringGrid::GetDateEditor() const { return edit_->dateEditor; }
+TGridCheckBox* TZebStringGrid::CheckBoxEditor() const { return edit_->checkBoxEditor; }
+TGridEditBtn* TZebStringGrid::EllipsisEditor() const { return edit_->ellipsisEditor; }
+TGridUnitEditBtn* TZebStringGrid::UnitEditor() const { return edit_->unitEditor; }
+TGridButton* TZebStringGrid::ButtonEditor() const { return edit_->buttonEditor; }
+TEditorType TZebStringGrid::EditorKind() const { return edit_->editorKind; }
+bool TZebStringGrid::EditorControlShown() const { return edit_->editorShown; }
+const QString& TZebStringGrid::EditStartText() const { return edit_->editStartText; }
+bool TZebStringGrid::CaretPositioningPending() const { return edit_->caretPending; }
+void TZebStringGrid::SetCaretPositioningPending(bool v) { edit_->caretPending = v; }
+
 void TZebStringGrid::ClearEditorList()
 {
-    if (comboEditor_) comboEditor_->clear();
+    if (edit_->comboEditor)
+        edit_->comboEditor->clear();
 }
 
 void TZebStringGrid::AddEditorListItem(const QString& S)
 {
-    if (comboEditor_) comboEditor_->addItem(S);
+    if (edit_->comboEditor)
+        edit_->comboEditor->addItem(S);
 }
 
 QString TZebStringGrid::editorControlValue() const
 {
-    switch (editorKind_) {
-    case etSpin: return QString::number(spinEditor_->CheckValue(spinEditor_->Value()));
+    switch (edit_->editorKind) {
+    case etSpin: return QString::number(edit_->spinEditor->CheckValue(edit_->spinEditor->Value()));
     case etDropDown:
-    case etDropDownList: return comboEditor_->currentText();
-    case etEllipsis: return ellipsisEditor_->text();
-    case etUnitEdit: return unitEditor_->ValueText();
+    case etDropDownList: return edit_->comboEditor->currentText();
+    case etEllipsis: return edit_->ellipsisEditor->text();
+    case etUnitEdit: return edit_->unitEditor->ValueText();
     case etDate:
     case etDateUpDown:
-    case etTime: return dateEditor_->ValueText();
+    case etTime: return edit_->dateEditor->ValueText();
     default: return {};
     }
 }
@@ -660,71 +680,72 @@ void TZebStringGrid::ShowEditorControl(int ACol, int ARow)
     const QString text = cellText(real, ARow);
     QWidget* control = nullptr;
     QRect place(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
-    switch (editorKind_) {
+    switch (edit_->editorKind) {
     case etSpin:
-        spinEditor_->SetValue(Ints(real, ARow));
-        control = spinEditor_;
+        edit_->spinEditor->SetValue(Ints(real, ARow));
+        control = edit_->spinEditor;
         break;
     case etDropDown:
     case etDropDownList: {
-        comboEditor_->SetStyle(editorKind_ == etDropDown ? csDropDown : csDropDownList);
-        if (editorKind_ == etDropDown) {
-            comboEditor_->setCompleter(nullptr);  // completion is the grid's own
-            comboEditor_->setEditText(text);
+        edit_->comboEditor->SetStyle(edit_->editorKind == etDropDown ? csDropDown : csDropDownList);
+        if (edit_->editorKind == etDropDown) {
+            edit_->comboEditor->setCompleter(nullptr);  // completion is the grid's own
+            edit_->comboEditor->setEditText(text);
         } else {
-            const int index = comboEditor_->findText(text, Qt::MatchFixedString);
-            comboEditor_->setCurrentIndex(index >= 0 ? index : (comboEditor_->count() > 0 ? 0 : -1));
+            const int index = edit_->comboEditor->findText(text, Qt::MatchFixedString);
+            edit_->comboEditor->setCurrentIndex(index >= 0 ? index : (edit_->comboEditor->count() > 0 ? 0 : -1));
         }
-        if (Navigation_->AutoComboDropSize()) comboEditor_->FitDropWidth();
-        control = comboEditor_;
+        if (Navigation_->AutoComboDropSize())
+            edit_->comboEditor->FitDropWidth();
+        control = edit_->comboEditor;
         break;
     }
     case etEllipsis:
-        ellipsisEditor_->setText(text);
-        control = ellipsisEditor_;
+        edit_->ellipsisEditor->setText(text);
+        control = edit_->ellipsisEditor;
         break;
     case etCheckBox:
-        checkBoxEditor_->setText(text);
-        checkBoxEditor_->setChecked(false);
-        control = checkBoxEditor_;
+        edit_->checkBoxEditor->setText(text);
+        edit_->checkBoxEditor->setChecked(false);
+        control = edit_->checkBoxEditor;
         break;
     case etDate:
     case etDateUpDown:
-        dateEditor_->setCalendarPopup(editorKind_ == etDate);
-        dateEditor_->ShowCellValue(text, false);
-        control = dateEditor_;
+        edit_->dateEditor->setCalendarPopup(edit_->editorKind == etDate);
+        edit_->dateEditor->ShowCellValue(text, false);
+        control = edit_->dateEditor;
         break;
     case etTime:
-        dateEditor_->setCalendarPopup(false);
-        dateEditor_->ShowCellValue(text, true);
-        control = dateEditor_;
+        edit_->dateEditor->setCalendarPopup(false);
+        edit_->dateEditor->ShowCellValue(text, true);
+        control = edit_->dateEditor;
         break;
     case etButton:
-        buttonEditor_->setText(text);
+        edit_->buttonEditor->setText(text);
         place.adjust(-1, -1, 1, 1);
-        control = buttonEditor_;
+        control = edit_->buttonEditor;
         break;
     case etUnitEdit:
-        unitEditor_->ShowCellText(text);
-        control = unitEditor_;
+        edit_->unitEditor->ShowCellText(text);
+        control = edit_->unitEditor;
         break;
     default: return;
     }
-    editorCellCol_ = real;
-    editorCellRow_ = ARow;
-    editorShown_ = true;
-    editorDiscard_ = false;
-    editorShownValue_ = editorControlValue();
+    edit_->editorCellCol = real;
+    edit_->editorCellRow = ARow;
+    edit_->editorShown = true;
+    edit_->editorDiscard = false;
+    edit_->editorShownValue = editorControlValue();
     // The controls take the grid's font, as child controls with ParentFont do; the check box
     // is opaque in the grid's colour so that the cell's own text does not show through it.
     control->setFont(Font().ToQFont(logicalDpiX()));
     // A date or a list item is read whole: the control grows beyond a narrow cell to its text.
-    if (control == dateEditor_)
+    if (control == edit_->dateEditor)
         place.setWidth(std::max(place.width(), control->sizeHint().width()));
-    if (control == comboEditor_)
-        place.setWidth(std::max(place.width(), ComboWidthFor(comboEditor_, comboEditor_->currentText())));
+    if (control == edit_->comboEditor)
+        place.setWidth(std::max(place.width(), ComboWidthFor(edit_->comboEditor, edit_->comboEditor->currentText())));
     control->setGeometry(place);
-    if (control == checkBoxEditor_) {
+    if (control == edit_->checkBoxEditor) {
         QPalette pal = control->palette();
         pal.setColor(control->backgroundRole(), vcl::ColorToQColor(Color()));
         control->setPalette(pal);
@@ -740,25 +761,27 @@ void TZebStringGrid::HideEditorControl(int, int)
 {
     // The cell written is the one the control was opened on, even when the cursor has moved.
     QWidget* control = GridEditorLeave::ControlOf(this);
-    if ((editorKind_ == etDropDown || editorKind_ == etDropDownList) && !editorShown_) return;
+    if ((edit_->editorKind == etDropDown || edit_->editorKind == etDropDownList) && !edit_->editorShown)
+        return;
     if (!control) return;
-    if (editorShown_ && !editorDiscard_ && editorKind_ != etCheckBox && editorKind_ != etButton) {
+    if (edit_->editorShown && !edit_->editorDiscard && edit_->editorKind != etCheckBox &&
+        edit_->editorKind != etButton) {
         const QString value = editorControlValue();
-        if (value != editorShownValue_ && editorCellRow_ >= 0 && editorCellRow_ < RowCount())
-            setCellText(editorCellCol_, editorCellRow_, value);
+        if (value != edit_->editorShownValue && edit_->editorCellRow >= 0 && edit_->editorCellRow < RowCount())
+            setCellText(edit_->editorCellCol, edit_->editorCellRow, value);
     }
-    editorShown_ = false;
-    editorDiscard_ = false;
+    edit_->editorShown = false;
+    edit_->editorDiscard = false;
     // The focus comes back to the grid before the control goes, so it never leaves the grid.
-    const bool switching = editorSwitching_;
-    editorHiding_ = true;
-    editorSwitching_ = true;
+    const bool switching = edit_->editorSwitching;
+    edit_->editorHiding = true;
+    edit_->editorSwitching = true;
     QWidget* focus = QApplication::focusWidget();
     if (focus && (focus == control || control->isAncestorOf(focus))) setFocus(Qt::OtherFocusReason);
     control->hide();
     control->setEnabled(false);
-    editorSwitching_ = switching;
-    editorHiding_ = false;
+    edit_->editorSwitching = switching;
+    edit_->editorHiding = false;
 }
 
 }  // namespace zebgrid

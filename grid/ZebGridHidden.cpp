@@ -1,6 +1,8 @@
 // ZebGrid: real and display indexes, hidden columns, parked rows and node rows.
 #include "grid/ZebGrid.h"
 
+#include "grid/ZebGridInputState.h"
+
 #include <algorithm>
 
 namespace zebgrid {
@@ -365,7 +367,7 @@ void TZebStringGrid::RowMoved(int FromIndex, int ToIndex)
     }
     vcl::TStringGrid::RowMoved(FromIndex, ToIndex);
     relinkImageLists();
-    movedDuringPress_ = true;
+    input_->movedDuringPress = true;
 }
 
 namespace {

@@ -8,7 +8,9 @@
 // what the user sees.
 #include "grid/ZebGrid.h"
 
+#include "grid/ZebGridEditState.h"
 #include "grid/ZebGridEditors.h"
+#include "grid/ZebGridInputState.h"
 #include "grid/ZebGridPaint.h"
 #include "grid/ZebObjArrow.h"
 #include "grid/ZebUtil.h"
@@ -47,16 +49,21 @@ bool IsArrowKey(vcl::Word key)
 
 }  // namespace
 
+bool TZebStringGrid::MouseSelecting() const { return input_->mouseSelecting; }
+int TZebStringGrid::LastSortTime() const { return input_->lastSortTime; }
+QPoint TZebStringGrid::CaretPressPoint() const { return input_->caretPressAt; }
+TGridButton* TZebStringGrid::FloatingHeader() const { return input_->floatingHeader; }
+
 TArrowWindow* TZebStringGrid::ArrowMarker(int Direction) const
 {
-    return Direction >= 0 && Direction < 4 ? arrowMarkers_[Direction] : nullptr;
+    return Direction >= 0 && Direction < 4 ? input_->arrowMarkers[Direction] : nullptr;
 }
 
 void TZebStringGrid::setGridCursor(vcl::TCursor cursor)
 {
     if (Cursor() == cursor)
         return;
-    internalCursorChange_ = true;
+    input_->internalCursorChange = true;
     SetCursor(cursor);
 }
 
@@ -64,9 +71,9 @@ void TZebStringGrid::CMCursorChanged()
 {
     vcl::TStringGrid::CMCursorChanged();
     // A cursor the application sets becomes the one the grid returns to.
-    if (!internalCursorChange_)
+    if (!input_->internalCursorChange)
         defaultCursor_ = Cursor();
-    internalCursorChange_ = false;
+    input_->internalCursorChange = false;
 }
 
 void TZebStringGrid::InvalidateSelection()
@@ -87,11 +94,11 @@ void TZebStringGrid::WMKeyDown(vcl::TWMKey& Message)
 {
     // Steps: the class library's navigation (a moved selection rectangle repainted); Space on
     // a check box; the clipboard keys; Insert and Delete of rows.
-    lastSelection_ = Selection();
+    input_->lastSelection = Selection();
     vcl::TStringGrid::WMKeyDown(Message);
-    if (SelectionRectangle_ && Selection() != lastSelection_) {
+    if (SelectionRectangle_ && Selection() != input_->lastSelection) {
         InvalidateSelection();
-        lastSelection_ = Selection();
+        input_->lastSelection = Selection();
     }
     const vcl::Word key = Message.CharCode;
     const vcl::TShiftState shift = Message.Shift;
@@ -186,12 +193,12 @@ void TZebStringGrid::WMLButtonDown(vcl::TWMMouse& Message)
     int c = -1, r = -1;
     MouseToCell(X, Y, c, r);
     ClearTypedLookup();
-    markerCell_ = {-1, -1};
-    movedDuringPress_ = sizedDuringPress_ = false;
-    headerDblClickHandled_ = false;
+    input_->markerCell = {-1, -1};
+    input_->movedDuringPress = input_->sizedDuringPress = false;
+    input_->headerDblClickHandled = false;
     if (MouseActions_->CaretPositioning()) {
-        caretPending_ = true;
-        caretPressAt_ = viewport()->mapToGlobal(QPoint(X, Y));
+        edit_->caretPending = true;
+        input_->caretPressAt = viewport()->mapToGlobal(QPoint(X, Y));
     }
     {
         int sc = -1, sr = -1;
@@ -201,9 +208,9 @@ void TZebStringGrid::WMLButtonDown(vcl::TWMMouse& Message)
             MouseToCell(X, Y, sc, sr);
         else
             MouseToCell(X, Y - kBorderSlack, sc, sr);
-        sizingCell_ = {sc, sr};
+        input_->sizingCell = {sc, sr};
     }
-    pressCell_ = {c, r};
+    input_->pressCell = {c, r};
     const bool inside = c >= 0 && r >= 0 && c < ColCount() && r < RowCount();
     if (!inside) {
         vcl::TStringGrid::WMLButtonDown(Message);
@@ -235,31 +242,31 @@ void TZebStringGrid::WMLButtonDown(vcl::TWMMouse& Message)
             return;
     }
     const vcl::TRect cell = CellRect(c, r);
-    const vcl::TRect sizing = CellRect(sizingCell_.X, sizingCell_.Y);
-    pressAt_ = {X, Y};
-    pressToEdges_ = {X - sizing.Right, Y - sizing.Bottom};
+    const vcl::TRect sizing = CellRect(input_->sizingCell.X, input_->sizingCell.Y);
+    input_->pressAt = {X, Y};
+    input_->pressToEdges = {X - sizing.Right, Y - sizing.Bottom};
     if (MouseActions_->DisjunctRowSelect() && r >= FixedRows()) {
         if (!Message.Keys.Contains(vcl::ssCtrl)) {
-            mouseSelecting_ = true;
+            input_->mouseSelecting = true;
             ClearRowSelection();
         } else if (RowSelected(r)) {
-            ctrlPressOnSelected_ = true;
+            input_->ctrlPressOnSelected = true;
         }
     }
     if (URLShow_ && linkClick(c, r, X, Y))
         return;
-    moveSource_ = -1;
+    input_->moveSource = -1;
     if (wholeAreaSelect(c, r)) {
         // The cell that was being edited is checked, the editor closed (the focus stays).
-        if (entered_)
+        if (edit_->entered)
             ValidateEditedCell(cellText(RealCol(), Row()));
         HideEditor();
     }
     if (c >= FixedCols() && r < FixedRows())
-        moveSource_ = c;
+        input_->moveSource = c;
     else if (c < FixedCols() && r >= FixedRows())
-        moveSource_ = r;
-    pressInCell_ = {X - cell.Left, Y - cell.Top};
+        input_->moveSource = r;
+    input_->pressInCell = {X - cell.Left, Y - cell.Top};
 
     const int real = ColToReal(c);
     bool allowed = Options().Contains(vcl::goEditing);
@@ -371,8 +378,8 @@ void TZebStringGrid::WMLButtonUp(vcl::TWMMouse& Message)
     const int X = Message.XPos, Y = Message.YPos;
     int c = -1, r = -1;
     MouseToCell(X, Y, c, r);
-    mouseSelecting_ = false;
-    for (TArrowWindow* marker : arrowMarkers_)
+    input_->mouseSelecting = false;
+    for (TArrowWindow* marker : input_->arrowMarkers)
         if (marker)
             marker->hide();
     if (designing_ && hintWindow_)
@@ -382,40 +389,40 @@ void TZebStringGrid::WMLButtonUp(vcl::TWMMouse& Message)
         for (int row = sel.Top; row <= sel.Bottom && row < RowCount(); ++row)
             if (row >= 0 && !RowSelected(row))
                 SetRowSelected(row, true);
-        if (ctrlPressOnSelected_ && r < RowCount())
+        if (input_->ctrlPressOnSelected && r < RowCount())
             SetRowSelected(r, false);
         Invalidate();
     }
-    ctrlPressOnSelected_ = false;
+    input_->ctrlPressOnSelected = false;
     if ((GridState() == vcl::gsColMoving || GridState() == vcl::gsRowMoving) && EnhRowColMove_) {
         // The line goes where the mouse dropped it, its width or height with it; the class
         // library's own move is called off.
         const bool columns = GridState() == vcl::gsColMoving;
-        if (dragging_)
+        if (input_->dragging)
             endDrag();
-        dragging_ = false;
+        input_->dragging = false;
         CancelMoving();
-        if (columns && moveSource_ >= 0 && c >= FixedCols() && c != moveSource_)
-            MoveColumn(moveSource_, c);
-        if (!columns && moveSource_ >= 0 && r >= FixedRows() && r != moveSource_)
-            MoveRow(moveSource_, r);
+        if (columns && input_->moveSource >= 0 && c >= FixedCols() && c != input_->moveSource)
+            MoveColumn(input_->moveSource, c);
+        if (!columns && input_->moveSource >= 0 && r >= FixedRows() && r != input_->moveSource)
+            MoveRow(input_->moveSource, r);
     }
     vcl::TStringGrid::WMLButtonUp(Message);
     // A drag that ended on the width it had still ends the sizing.
-    if (columnSized_)
+    if (input_->columnSized)
         columnWidthsChangedByGesture();
-    caretPending_ = false;
-    if (!movedDuringPress_ && !sizedDuringPress_)
+    edit_->caretPending = false;
+    if (!input_->movedDuringPress && !input_->sizedDuringPress)
         headerClickSort(c, r, X);
-    movedDuringPress_ = sizedDuringPress_ = false;
+    input_->movedDuringPress = input_->sizedDuringPress = false;
 }
 
 void TZebStringGrid::endDrag()
 {
     vcl::SetScreenCursor(vcl::crDefault);
-    if (floatingHeader_) {
-        floatingHeader_->setEnabled(false);
-        floatingHeader_->hide();
+    if (input_->floatingHeader) {
+        input_->floatingHeader->setEnabled(false);
+        input_->floatingHeader->hide();
     }
 }
 
@@ -426,8 +433,8 @@ void TZebStringGrid::headerClickSort(int ACol, int ARow, int X)
     if (ACol < FixedCols() && !SortFixedCols_)
         return;
     const int real = ColToReal(ACol);
-    if (headerDblClickHandled_) {
-        headerDblClickHandled_ = false;
+    if (input_->headerDblClickHandled) {
+        input_->headerDblClickHandled = false;
         return;
     }
     if (ARow == 0 && Options().Contains(vcl::goColSizing)) {
@@ -439,7 +446,7 @@ void TZebStringGrid::headerClickSort(int ACol, int ARow, int X)
     bool dosort = true;
     if (sortable && OnCanSort)
         OnCanSort(this, real, dosort);
-    if (!sortable || pressCell_.Y != 0 || !dosort)
+    if (!sortable || input_->pressCell.Y != 0 || !dosort)
         return;
     if (real == SortColumn_) {
         SetSortDirection(SortDirection_ == sdAscending ? sdDescending : sdAscending);
@@ -453,7 +460,7 @@ void TZebStringGrid::headerClickSort(int ACol, int ARow, int X)
         SortNodeGroups();
     else
         SortRows();
-    lastSortTime_ = int(timer.elapsed());
+    input_->lastSortTime = int(timer.elapsed());
     if (OnClickSort)
         OnClickSort(this, SortColumn_);
 }
@@ -469,13 +476,13 @@ void TZebStringGrid::WMLButtonDblClk(vcl::TWMMouse& Message)
         // A double click on a header's border sizes the column left of the border to its texts.
         const vcl::TRect cell = CellRect(c, r);
         if (X - cell.Left < kBorderSlack) {
-            headerDblClickHandled_ = true;
+            input_->headerDblClickHandled = true;
             if (c - 1 >= FixedCols())
                 AutoSizeColumn(c - 1);
             return;
         }
         if (cell.Right - X < kBorderSlack && c >= FixedCols()) {
-            headerDblClickHandled_ = true;
+            input_->headerDblClickHandled = true;
             AutoSizeColumn(c);
             return;
         }
@@ -516,19 +523,19 @@ void TZebStringGrid::MouseMove(vcl::TShiftState Shift, int X, int Y)
     vcl::TCursor cursor = defaultCursor_;
     if (!designing_) {
         if (GridState() == vcl::gsColSizing) {
-            columnSized_ = true;
-            if (MouseActions_->AllColumnSize() && sizingCell_.X == FixedCols() && sizingCell_.X >= 0) {
-                const int w = X - CellRect(sizingCell_.X, 0).Left - pressToEdges_.x();
+            input_->columnSized = true;
+            if (MouseActions_->AllColumnSize() && input_->sizingCell.X == FixedCols() && input_->sizingCell.X >= 0) {
+                const int w = X - CellRect(input_->sizingCell.X, 0).Left - input_->pressToEdges.x();
                 if (w > 0) {
-                    allColumnSizing_ = true;
+                    input_->allColumnSizing = true;
                     for (int i = FixedCols(); i < ColCount(); ++i)
                         SetColWidths(i, w);
-                    allColumnSizing_ = false;
+                    input_->allColumnSizing = false;
                 }
             }
         }
         if ((GridState() == vcl::gsColMoving || GridState() == vcl::gsRowMoving) && EnhRowColMove_ &&
-            QPoint(X, Y) != pressAt_)
+            QPoint(X, Y) != input_->pressAt)
             dragMarkers(X, Y, c, r);
         const int fc = FixedCols(), fr = FixedRows();
         if (inside && c < fc && r < fr && MouseActions_->AllSelect())
@@ -544,18 +551,18 @@ void TZebStringGrid::MouseMove(vcl::TShiftState Shift, int X, int Y)
             cursor = kLinkCursor;
     }
     setGridCursor(cursor);
-    if (hintCell_.X >= 0 && (hintCell_.X != c || hintCell_.Y != r))
-        hintCell_ = {-1, -1};
-    if (SelectionRectangle_ && GridState() == vcl::gsSelecting && Selection() != lastSelection_) {
+    if (input_->hintCell.X >= 0 && (input_->hintCell.X != c || input_->hintCell.Y != r))
+        input_->hintCell = {-1, -1};
+    if (SelectionRectangle_ && GridState() == vcl::gsSelecting && Selection() != input_->lastSelection) {
         InvalidateSelection();
-        lastSelection_ = Selection();
+        input_->lastSelection = Selection();
     }
     vcl::TStringGrid::MouseMove(Shift, X, Y);
     if (designing_ && hintWindow_ && (GridState() == vcl::gsColSizing || GridState() == vcl::gsRowSizing)) {
         const bool cols = GridState() == vcl::gsColSizing;
-        const vcl::TRect cell = CellRect(sizingCell_.X, sizingCell_.Y);
-        const QString text = cols ? QStringLiteral("cw=%1").arg(X - cell.Left - pressToEdges_.x())
-                                  : QStringLiteral("rh=%1").arg(Y - cell.Top - pressToEdges_.y());
+        const vcl::TRect cell = CellRect(input_->sizingCell.X, input_->sizingCell.Y);
+        const QString text = cols ? QStringLiteral("cw=%1").arg(X - cell.Left - input_->pressToEdges.x())
+                                  : QStringLiteral("rh=%1").arg(Y - cell.Top - input_->pressToEdges.y());
         vcl::TRect rect = hintWindow_->CalcHintRect(150, text);
         const vcl::TPoint at = ClientToScreen({cell.Left, cell.Top});
         vcl::OffsetRect(rect, at.X, at.Y);
@@ -569,49 +576,49 @@ void TZebStringGrid::dragMarkers(int X, int Y, int ACol, int ARow)
     // The header follows the mouse; the arrows stand at the border the line would be dropped
     // on (the class library's move timer scrolls at the grid's edges).
     const bool columns = GridState() == vcl::gsColMoving;
-    if (moveSource_ < 0)
+    if (input_->moveSource < 0)
         return;
-    if (!floatingHeader_) {
-        floatingHeader_ = new TGridButton(this);
-        floatingHeader_->setAttribute(Qt::WA_TransparentForMouseEvents);
-        floatingHeader_->setFocusPolicy(Qt::NoFocus);
+    if (!input_->floatingHeader) {
+        input_->floatingHeader = new TGridButton(this);
+        input_->floatingHeader->setAttribute(Qt::WA_TransparentForMouseEvents);
+        input_->floatingHeader->setFocusPolicy(Qt::NoFocus);
         for (int d = 0; d < 4; ++d)
-            arrowMarkers_[d] = new TArrowWindow(this, std::uint8_t(d));
+            input_->arrowMarkers[d] = new TArrowWindow(this, std::uint8_t(d));
     }
-    const int source = moveSource_;
+    const int source = input_->moveSource;
     if (columns && source < ColCount()) {
-        floatingHeader_->setText(cellText(ColToReal(source), 0));
-        floatingHeader_->resize(ColWidths(source), RowHeights(0));
+        input_->floatingHeader->setText(cellText(ColToReal(source), 0));
+        input_->floatingHeader->resize(ColWidths(source), RowHeights(0));
     } else if (!columns && source < RowCount()) {
-        floatingHeader_->setText(cellText(ColToReal(0), source));
-        floatingHeader_->resize(ColWidths(0), RowHeights(source));
+        input_->floatingHeader->setText(cellText(ColToReal(0), source));
+        input_->floatingHeader->resize(ColWidths(0), RowHeights(source));
     }
-    floatingHeader_->move(X - pressInCell_.x(), Y - pressInCell_.y());
-    floatingHeader_->setEnabled(true);
-    floatingHeader_->show();
-    floatingHeader_->raise();
-    if (!dragging_)
+    input_->floatingHeader->move(X - input_->pressInCell.x(), Y - input_->pressInCell.y());
+    input_->floatingHeader->setEnabled(true);
+    input_->floatingHeader->show();
+    input_->floatingHeader->raise();
+    if (!input_->dragging)
         vcl::SetScreenCursor(vcl::crDrag);
-    dragging_ = true;
-    markerCell_ = {ACol, ARow};
-    for (TArrowWindow* marker : arrowMarkers_)
+    input_->dragging = true;
+    input_->markerCell = {ACol, ARow};
+    for (TArrowWindow* marker : input_->arrowMarkers)
         marker->hide();
     if (columns && ACol >= FixedCols() && CellRect(ACol, 0).Width() > 0) {
         const vcl::TRect head = CellRect(ACol, 0);
         const vcl::TPoint below = ClientToScreen({head.Left - 5, head.Bottom});
         const vcl::TPoint above = ClientToScreen({head.Left - 5, head.Top - 8});
-        arrowMarkers_[0]->move(below.X, below.Y);
-        arrowMarkers_[1]->move(above.X, above.Y);
-        arrowMarkers_[0]->show();
-        arrowMarkers_[1]->show();
+        input_->arrowMarkers[0]->move(below.X, below.Y);
+        input_->arrowMarkers[1]->move(above.X, above.Y);
+        input_->arrowMarkers[0]->show();
+        input_->arrowMarkers[1]->show();
     } else if (!columns && ARow >= FixedRows() && CellRect(0, ARow).Height() > 0) {
         const vcl::TRect head = CellRect(0, ARow);
         const vcl::TPoint left = ClientToScreen({head.Left - 10, head.Bottom - 5});
         const vcl::TPoint right = ClientToScreen({head.Right, head.Bottom - 5});
-        arrowMarkers_[2]->move(left.X, left.Y);
-        arrowMarkers_[3]->move(right.X, right.Y);
-        arrowMarkers_[2]->show();
-        arrowMarkers_[3]->show();
+        input_->arrowMarkers[2]->move(left.X, left.Y);
+        input_->arrowMarkers[3]->move(right.X, right.Y);
+        input_->arrowMarkers[2]->show();
+        input_->arrowMarkers[3]->show();
     }
 }
 
@@ -620,7 +627,7 @@ void TZebStringGrid::dragMarkers(int X, int Y, int ACol, int ARow)
 void TZebStringGrid::followSortColumn(int FromIndex, int ToIndex)
 {
     // Real columns: the moved column takes the sort with it, the ones between shift by one.
-    movedDuringPress_ = true;
+    input_->movedDuringPress = true;
     const int s = SortColumn_;
     if (s == FromIndex)
         SortColumn_ = ToIndex;
@@ -634,21 +641,21 @@ void TZebStringGrid::columnWidthsChangedByGesture()
 {
     if (designing_ && hintWindow_)
         hintWindow_->ReleaseHandle();
-    sizedDuringPress_ = true;
-    if (allColumnSizing_)
+    input_->sizedDuringPress = true;
+    if (input_->allColumnSizing)
         return;  // every column follows the drag; the end comes with the release
-    if (columnSized_ && MouseActions_->AllColumnSize() && sizingCell_.X == FixedCols()) {
+    if (input_->columnSized && MouseActions_->AllColumnSize() && input_->sizingCell.X == FixedCols()) {
         // The release gave the dragged column its final width: the others take it too.
-        allColumnSizing_ = true;
-        const int w = ColWidths(sizingCell_.X);
+        input_->allColumnSizing = true;
+        const int w = ColWidths(input_->sizingCell.X);
         for (int i = FixedCols(); i < ColCount(); ++i)
             SetColWidths(i, w);
-        allColumnSizing_ = false;
+        input_->allColumnSizing = false;
     }
-    if (columnSized_ && OnEndColumnSize)
-        OnEndColumnSize(this, sizingCell_.X);
-    columnSized_ = false;
-    sizingCell_ = {-1, -1};
+    if (input_->columnSized && OnEndColumnSize)
+        OnEndColumnSize(this, input_->sizingCell.X);
+    input_->columnSized = false;
+    input_->sizingCell = {-1, -1};
     if (IsCheckBoxCell(RealCol(), Row()))
         HideEditor();
 }
@@ -675,7 +682,7 @@ void TZebStringGrid::CMHintShow(vcl::THintInfo& HintInfo)
         return;
     if (OnGridHint)
         OnGridHint(this, r, c, HintInfo.HintStr);
-    hintCell_ = {c, r};
+    input_->hintCell = {c, r};
     const vcl::TRect cell = CellRect(c, r);
     // Moving off the cell takes the hint away.
     HintInfo.CursorRect = cell;

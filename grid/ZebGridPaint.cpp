@@ -169,7 +169,7 @@ void ZebCellPainter::Prepare()
 
     align_ = g_.GetCellAlignment(realCol_, row_);
     // A row outside the disjunct selection loses the selection colours the base gave it.
-    if (realCol_ >= g_.FixedCols() && row_ >= g_.FixedRows() && !g_.mouseSelecting_ &&
+    if (realCol_ >= g_.FixedCols() && row_ >= g_.FixedRows() && !g_.MouseSelecting() &&
         g_.MouseActions_->DisjunctRowSelect() && !g_.RowSelected(row_)) {
         canvas_.Brush().SetColor(g_.Color());
         canvas_.Font().SetColor(g_.Font().Color());

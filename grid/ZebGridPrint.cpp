@@ -14,6 +14,8 @@
 // the same pages.
 #include "grid/ZebGrid.h"
 
+#include "grid/ZebGridPrintState.h"
+
 #include "grid/ZebGridPaint.h"
 #include "grid/ZebHTML.h"
 #include "grid/ZebUtil.h"
@@ -290,7 +292,7 @@ ZebGridPrintRun::CellSize ZebGridPrintRun::printCellSize(int col, int realCol, i
 
 void ZebGridPrintRun::calcPrintColWidths()
 {
-    const vcl::TGridRect& range = g_.printRange_;
+    const vcl::TGridRect& range = g_.print_->range;
     widths_.assign(std::size_t(range.Right + 2), 0);
     unscaledHeights_.assign(std::size_t(range.Bottom + 1), 0);
     for (int c = range.Left; c <= range.Right; ++c) {
@@ -324,9 +326,9 @@ int ZebGridPrintRun::printRowHeight(int row)
         g_.OnPrintSetRowHeight(&g_, row, height);
         return height;
     }
-    if (unscaledHeightsKnown_ && g_.printScale_ == 1.0)
+    if (unscaledHeightsKnown_ && g_.print_->scale == 1.0)
         return unscaledHeights_[std::size_t(row)];
-    const vcl::TGridRect& range = g_.printRange_;
+    const vcl::TGridRect& range = g_.print_->range;
     int height = 0;
     for (int c = range.Left; c <= range.Right; ++c)
         height = std::max(height, printCellSize(c, g_.ColToReal(c), row).height);
@@ -338,9 +340,9 @@ int ZebGridPrintRun::rowUsedHeight(int row)
 {
     int& used = usedHeights_[std::size_t(row)];
     if (used == 0) {
-        g_.printScale_ = fitScale_;
+        g_.print_->scale = fitScale_;
         const int f = printRowHeight(row);
-        g_.printScale_ = 1.0;
+        g_.print_->scale = 1.0;
         used = f + f / 8 + 2 * rowGap_;
         if (used == 0)
             used = -1;  // measured: an empty row with no gap
@@ -355,7 +357,7 @@ int ZebGridPrintRun::printRow(int top, int first, int last, int row)
     const int used = rowUsedHeight(row);
     if (!pageInRange())
         return used;
-    g_.printScale_ = fitScale_;
+    g_.print_->scale = fitScale_;
     const int box = used - 2 * rowGap_;
     for (int i = first; i <= last; ++i)
         printCell(i, g_.ColToReal(i), row, offsets_[std::size_t(i)], offsets_[std::size_t(i) + 1], top,
@@ -366,7 +368,7 @@ int ZebGridPrintRun::printRow(int top, int first, int last, int row)
         d_->MoveTo(offsets_[std::size_t(first)], top);
         d_->LineTo(offsets_[std::size_t(last) + 1], top);
     }
-    g_.printScale_ = 1.0;
+    g_.print_->scale = 1.0;
     return used;
 }
 
@@ -674,7 +676,7 @@ int ZebGridPrintRun::Run()
     const int screenPpi = std::max(1, g_.Canvas().PixelsPerInch());
     screenFactor_ = double(kUnitsPerInch) / screenPpi;
     dpiRatio_ = d_ ? d_->PixelsPerUnit() * kUnitsPerInch / screenPpi : 1.0;
-    g_.printScale_ = 1.0;
+    g_.print_->scale = 1.0;
     rulePen_.SetColor(vcl::clBlack);
     rulePen_.SetStyle(ps_.BorderStyle());
     rulePen_.SetWidth(ps_.Borders() == pbDouble ? 10 : 2);
@@ -687,10 +689,10 @@ int ZebGridPrintRun::Run()
     spacing_ = ps_.UseFixedWidth() ? 0 : ps_.ColumnSpacing() + 20;
 
     // 2. The page, the column widths and the fit.
-    const vcl::TRect& paper = g_.printPageRect_;
+    const vcl::TRect& paper = g_.print_->pageRect;
     pageWidth_ = paper.Right - paper.Left;
     pageHeight_ = -paper.Bottom - paper.Top;
-    const vcl::TGridRect range = g_.printRange_;
+    const vcl::TGridRect range = g_.print_->range;
     if (range.Right < range.Left || range.Bottom < range.Top || range.Left < 0 || range.Top < 0) {
         emptyPage();
         if (record_)
@@ -744,7 +746,7 @@ int ZebGridPrintRun::Run()
     if (g_.OnPrintSetColumnWidth && !plan_)
         for (int c = range.Left; c <= range.Right; ++c)
             g_.OnPrintSetColumnWidth(&g_, c, widths_[std::size_t(c)]);
-    g_.printColWidths_ = widths_;
+    g_.print_->colWidths = widths_;
     if (record_) {
         record_->rowGap = rowGap_;
         record_->widths = widths_;
@@ -788,9 +790,9 @@ int ZebGridPrintRun::Run()
         }
         if (d < range.Right)
             severalBands_ = true;
-        g_.printedWidth_ = width;
-        g_.printedFirstCol_ = c;
-        g_.printedLastCol_ = d;
+        g_.print_->printedWidth = width;
+        g_.print_->printedFirstCol = c;
+        g_.print_->printedLastCol = d;
 
         int x = ps_.Centered() ? 0 : ps_.LeftSize();
         if (ps_.Centered() && width < pageWidth_)
@@ -891,8 +893,8 @@ QByteArray ZebGridPrintRun::LayoutKey(TZebStringGrid& grid, vcl::TCanvas& measur
     QByteArray key;
     QDataStream out(&key, QIODevice::WriteOnly);
     const TPrintsettings& ps = grid.PrintSettings();
-    const vcl::TGridRect& range = grid.printRange_;
-    const vcl::TRect& paper = grid.printPageRect_;
+    const vcl::TGridRect& range = grid.print_->range;
+    const vcl::TRect& paper = grid.print_->pageRect;
     out << quint64(ps.Changes()) << ps.TitleLines() << quint64(grid.ContentStamp());
     out << range.Left << range.Top << range.Right << range.Bottom;
     out << paper.Left << paper.Top << paper.Right << paper.Bottom;
@@ -908,19 +910,28 @@ QByteArray ZebGridPrintRun::LayoutKey(TZebStringGrid& grid, vcl::TCanvas& measur
 
 // ---- The grid's side
 
+const vcl::TGridRect& TZebStringGrid::PrintRange() const { return print_->range; }
+const vcl::TRect& TZebStringGrid::PrintPageRect() const { return print_->pageRect; }
+void TZebStringGrid::SetPrintPageRect(const vcl::TRect& Rect) { print_->pageRect = Rect; }
+double TZebStringGrid::PrintScale() const { return print_->scale; }
+int TZebStringGrid::PrintedWidth() const { return print_->printedWidth; }
+int TZebStringGrid::PrintedFirstCol() const { return print_->printedFirstCol; }
+int TZebStringGrid::PrintedLastCol() const { return print_->printedLastCol; }
+int TZebStringGrid::PrintPageCount() const { return print_->pageCount; }
+
 void TZebStringGrid::SetPrintRange(const vcl::TGridRect& Range)
 {
-    printRange_ = Range;
-    printRange_.Right = std::min(printRange_.Right, ColCount() - 1);
-    printRange_.Bottom = std::min(printRange_.Bottom, RowCount() - 1);
+    print_->range = Range;
+    print_->range.Right = std::min(print_->range.Right, ColCount() - 1);
+    print_->range.Bottom = std::min(print_->range.Bottom, RowCount() - 1);
 }
 
 int TZebStringGrid::PrintColWidth(int ACol) const
 {
-    return ACol >= 0 && ACol < int(printColWidths_.size()) ? printColWidths_[std::size_t(ACol)] : 0;
+    return ACol >= 0 && ACol < int(print_->colWidths.size()) ? print_->colWidths[std::size_t(ACol)] : 0;
 }
 
-int TZebStringGrid::PrintFontHeight(int Points) const { return -int(Points * 254.0 / 72.0 * printScale_); }
+int TZebStringGrid::PrintFontHeight(int Points) const { return -int(Points * 254.0 / 72.0 * print_->scale); }
 
 int TZebStringGrid::MaxCellLines()
 {
@@ -953,20 +964,20 @@ void TZebStringGrid::SetPreviewPage(int Page)
 
 void TZebStringGrid::SetPrintMeasureCanvas(std::unique_ptr<vcl::TCanvas> ACanvas)
 {
-    printMeasureCanvas_ = std::move(ACanvas);
-    printMeasureDpi_ = printMeasureCanvas_ ? -1 : 0;
+    print_->measureCanvas = std::move(ACanvas);
+    print_->measureDpi = print_->measureCanvas ? -1 : 0;
 }
 
 vcl::TCanvas& TZebStringGrid::printMeasureCanvas()
 {
-    if (printMeasureDpi_ == -1)
-        return *printMeasureCanvas_;
+    if (print_->measureDpi == -1)
+        return *print_->measureCanvas;
     const int dpi = vcl::Printer().PixelsPerInch();
-    if (!printMeasureCanvas_ || printMeasureDpi_ != dpi) {
-        printMeasureCanvas_ = std::make_unique<vcl::TQtCanvas>(static_cast<QPainter*>(nullptr), dpi);
-        printMeasureDpi_ = dpi;
+    if (!print_->measureCanvas || print_->measureDpi != dpi) {
+        print_->measureCanvas = std::make_unique<vcl::TQtCanvas>(static_cast<QPainter*>(nullptr), dpi);
+        print_->measureDpi = dpi;
     }
-    return *printMeasureCanvas_;
+    return *print_->measureCanvas;
 }
 
 vcl::TRect TZebStringGrid::PrinterPaperRect()
@@ -986,7 +997,7 @@ int TZebStringGrid::PrintPages(vcl::TCanvas& ACanvas, TPrintMode Mode, int Total
     try {
         return run.Run();
     } catch (...) {
-        printScale_ = 1.0;
+        print_->scale = 1.0;
         throw;
     }
 }
@@ -997,37 +1008,37 @@ void TZebStringGrid::PrintSelection(const vcl::TGridRect& Range)
 {
     SetPrintRange(Range);
     vcl::TPrinter& printer = vcl::Printer();
-    printPageRect_ = PrinterPaperRect();
+    print_->pageRect = PrinterPaperRect();
     vcl::TCanvas& measure = printMeasureCanvas();
     int count = 1;
-    if (!printingFlag_) {
+    if (!print_->printing) {
         ZebGridPrintRun counting(*this, measure, nullptr, 0, {}, pmCountForPrint, -1, nullptr);
         count = counting.Run();
     }
     PrintFromPage_ = 1;
     PrintToPage_ = count;
-    printPageCount_ = count;
+    print_->pageCount = count;
     if (OnPrintStart) {
         OnPrintStart(this, count, PrintFromPage_, PrintToPage_);
         if (PrintFromPage_ <= 0 || PrintToPage_ <= 0 || PrintToPage_ < PrintFromPage_)
             return;
     }
-    printPageCount_ = PrintToPage_;
+    print_->pageCount = PrintToPage_;
     printer.SetTitle(PrintSettings_->JobName());
     printer.BeginDoc();
-    printingFlag_ = true;
+    print_->printing = true;
     try {
         ZebGridPrintRun run(*this, measure, &printer.Canvas(), printer.PixelsPerInch() / double(kUnitsPerInch), {},
                             pmPrint, count, &printer);
         run.Run();
     } catch (...) {
         // The job is thrown away whole; the grid is as it was before.
-        printingFlag_ = false;
-        printScale_ = 1.0;
+        print_->printing = false;
+        print_->scale = 1.0;
         printer.Abort();
         throw;
     }
-    printingFlag_ = false;
+    print_->printing = false;
     printer.EndDoc();
 }
 
@@ -1039,34 +1050,34 @@ int TZebStringGrid::PrintPreview(vcl::TCanvas& ACanvas, const vcl::TRect& Displa
 int TZebStringGrid::PreviewSelection(vcl::TCanvas& ACanvas, const vcl::TRect& DisplayRect, const vcl::TGridRect& Range)
 {
     SetPrintRange(Range);
-    printPageRect_ = PrinterPaperRect();
+    print_->pageRect = PrinterPaperRect();
     vcl::TCanvas& measure = printMeasureCanvas();
-    const double paperWidth = std::max(1, printPageRect_.Right), paperHeight = std::max(1, printPageRect_.Bottom);
+    const double paperWidth = std::max(1, print_->pageRect.Right), paperHeight = std::max(1, print_->pageRect.Bottom);
     const double scale = std::min(DisplayRect.Width() / paperWidth, DisplayRect.Height() / paperHeight);
     int total = 1;
     try {
-        if (printingFlag_) {
+        if (print_->printing) {
             ZebGridPrintRun run(*this, measure, &ACanvas, scale, DisplayRect.TopLeft(), pmPreviewPage, total, nullptr);
             return run.Run();
         }
         // Laid out once; again only when the grid or the page settings changed.
         QByteArray key = ZebGridPrintRun::LayoutKey(*this, measure);
-        if (!printLayout_ || printLayout_->key != key) {
-            printLayout_.reset();
+        if (!print_->layout || print_->layout->key != key) {
+            print_->layout.reset();
             auto layout = std::make_shared<PrintLayout>();
             ZebGridPrintRun counting(*this, measure, nullptr, 0, {}, pmCountForPreview, -1, nullptr);
             counting.RecordInto(*layout);
             counting.Run();
             layout->key = std::move(key);
-            printLayout_ = std::move(layout);
+            print_->layout = std::move(layout);
         }
-        total = printPageCount_ = printLayout_->total;
-        const std::shared_ptr<PrintLayout> layout = printLayout_;
+        total = print_->pageCount = print_->layout->total;
+        const std::shared_ptr<PrintLayout> layout = print_->layout;
         ZebGridPrintRun run(*this, measure, &ACanvas, scale, DisplayRect.TopLeft(), pmPreviewPage, total, nullptr);
         run.StartFrom(*layout);
         return run.Run();
     } catch (...) {
-        printScale_ = 1.0;
+        print_->scale = 1.0;
         throw;
     }
 }

@@ -8,6 +8,8 @@
 // to convert to and from, nothing to divide by.
 #include "grid/ZebGrid.h"
 
+#include "grid/ZebGridScrollState.h"
+
 #include "platform/vcl/EventGuard.h"
 #include "platform/vcl/FlatSB.h"
 
@@ -101,10 +103,18 @@ int flatStyleCode(TScrollType type)
 
 }  // namespace
 
+int TZebStringGrid::ZoomOffset() const { return scroll_->zoomOffset; }
+int TZebStringGrid::WheelLines() const { return scroll_->wheelLines; }
+bool TZebStringGrid::Panning() const { return scroll_->panning; }
+QPoint TZebStringGrid::PanOrigin() const { return scroll_->panOrigin; }
+vcl::TCursor TZebStringGrid::PanCursor() const { return scroll_->panCursor; }
+bool TZebStringGrid::FlatScrollBarsActive() const { return scroll_->flatActive; }
+bool TZebStringGrid::ScrollHintUp() const { return scroll_->scrollHintUp; }
+
 void TZebStringGrid::initScrolling()
 {
     RegisterPanCursors();
-    wheelLines_ = QApplication::wheelScrollLines();
+    scroll_->wheelLines = QApplication::wheelScrollLines();
 }
 
 // ---- Flat scroll bars
@@ -131,10 +141,10 @@ void TZebStringGrid::SetScrollProportional(bool v)
 {
     ScrollProportional_ = v;
     if (v) {
-        flatActive_ = vcl::InitializeFlatSB(this);
+        scroll_->flatActive = vcl::InitializeFlatSB(this);
         UpdateFlatScrollBars();
-    } else if (flatActive_) {
-        flatActive_ = false;
+    } else if (scroll_->flatActive) {
+        scroll_->flatActive = false;
         vcl::UninitializeFlatSB(this);
         SetProportionalThumbs(false);  // the standard, fixed-size thumbs
         restyleScrollBars();
@@ -143,7 +153,7 @@ void TZebStringGrid::SetScrollProportional(bool v)
 
 void TZebStringGrid::applyScrollStyle()
 {
-    if (!flatActive_)
+    if (!scroll_->flatActive)
         return;
     vcl::FlatSB_SetScrollProp(this, vcl::WSB_PROP_VSTYLE, flatStyleCode(ScrollType_));
     vcl::FlatSB_SetScrollProp(this, vcl::WSB_PROP_HSTYLE, flatStyleCode(ScrollType_));
@@ -151,7 +161,7 @@ void TZebStringGrid::applyScrollStyle()
 
 void TZebStringGrid::applyScrollColor()
 {
-    if (!flatActive_ || ScrollColor_ == vcl::clNone)
+    if (!scroll_->flatActive || ScrollColor_ == vcl::clNone)
         return;
     vcl::FlatSB_SetScrollProp(this, vcl::WSB_PROP_VBKGCOLOR, ScrollColor_);
     vcl::FlatSB_SetScrollProp(this, vcl::WSB_PROP_HBKGCOLOR, ScrollColor_);
@@ -159,7 +169,7 @@ void TZebStringGrid::applyScrollColor()
 
 void TZebStringGrid::applyScrollWidth()
 {
-    if (!flatActive_)
+    if (!scroll_->flatActive)
         return;
     vcl::FlatSB_SetScrollProp(this, vcl::WSB_PROP_CXVSCROLL, ScrollWidth_);
     vcl::FlatSB_SetScrollProp(this, vcl::WSB_PROP_CYHSCROLL, ScrollWidth_);
@@ -179,13 +189,13 @@ void TZebStringGrid::UpdateFlatScrollBars()
 // per position, so nothing needs converting).
 void TZebStringGrid::UpdateVScrollProportion()
 {
-    if (flatActive_ && (ScrollBars() == vcl::ssVertical || ScrollBars() == vcl::ssBoth))
+    if (scroll_->flatActive && (ScrollBars() == vcl::ssVertical || ScrollBars() == vcl::ssBoth))
         SetProportionalThumbs(true);
 }
 
 void TZebStringGrid::UpdateHScrollProportion()
 {
-    if (flatActive_ && (ScrollBars() == vcl::ssHorizontal || ScrollBars() == vcl::ssBoth))
+    if (scroll_->flatActive && (ScrollBars() == vcl::ssHorizontal || ScrollBars() == vcl::ssBoth))
         SetProportionalThumbs(true);
 }
 
@@ -209,7 +219,7 @@ void TZebStringGrid::scrollMessage(bool horizontal, int Code, int Pos)
     const bool hints = ScrollHints_ == shBoth || ScrollHints_ == (horizontal ? shHorizontal : shVertical);
     if (hints && Code == vcl::SB_ENDSCROLL) {
         hintWindow_->ReleaseHandle();
-        scrollHintUp_ = false;
+        scroll_->scrollHintUp = false;
     } else if (hints && Code == vcl::SB_THUMBTRACK) {
         const int reached = Pos + (horizontal ? FixedCols() : FixedRows());
         QString text = (horizontal ? QStringLiteral("Col : ") : QStringLiteral("Row : ")) + QString::number(reached);
@@ -220,7 +230,7 @@ void TZebStringGrid::scrollMessage(bool horizontal, int Code, int Pos)
         vcl::OffsetRect(r, mouse.x() + 10, mouse.y());
         hintWindow_->SetColor(HintColor_);
         hintWindow_->ActivateHint(r, text);
-        scrollHintUp_ = true;
+        scroll_->scrollHintUp = true;
     }
     if (horizontal)
         vcl::TStringGrid::WMHScroll(Code, Pos);
@@ -235,28 +245,28 @@ void TZebStringGrid::scrollMessage(bool horizontal, int Code, int Pos)
 void TZebStringGrid::WMMouseWheel(vcl::TWMMouseWheel& Message)
 {
     vcl::TStringGrid::WMMouseWheel(Message);
-    if (panning_ || Message.WheelDelta == 0)
+    if (scroll_->panning || Message.WheelDelta == 0)
         return;
     // Whole notches act; a fine-grained wheel's parts add up to them, and turning the other way
     // starts afresh.
-    if (wheelRest_ != 0 && (wheelRest_ > 0) != (Message.WheelDelta > 0))
-        wheelRest_ = 0;
-    wheelRest_ += Message.WheelDelta;
-    const int notches = wheelRest_ / kWheelNotch;
-    wheelRest_ -= notches * kWheelNotch;
+    if (scroll_->wheelRest != 0 && (scroll_->wheelRest > 0) != (Message.WheelDelta > 0))
+        scroll_->wheelRest = 0;
+    scroll_->wheelRest += Message.WheelDelta;
+    const int notches = scroll_->wheelRest / kWheelNotch;
+    scroll_->wheelRest -= notches * kWheelNotch;
     if (notches == 0)
         return;
     Message.Result = 1;
     const bool towardsUser = notches < 0;
     if (Message.Keys.Contains(vcl::ssCtrl)) {
         for (int i = 0; i < std::abs(notches); ++i)
-            Zoom(towardsUser ? wheelLines_ : -wheelLines_);
+            Zoom(towardsUser ? scroll_->wheelLines : -scroll_->wheelLines);
         return;
     }
     const int first = FixedRows(), last = RowCount() - FixedFooters() - 1;
     if (last < first)
         return;
-    const long long step = static_cast<long long>(wheelLines_) * notches;
+    const long long step = static_cast<long long>(scroll_->wheelLines) * notches;
     const long long target = std::clamp<long long>(Row() - step, first, last);
     if (target != Row())
         SetRow(int(target));
@@ -264,19 +274,19 @@ void TZebStringGrid::WMMouseWheel(vcl::TWMMouseWheel& Message)
 
 void TZebStringGrid::ApplyZoom(vcl::TFont& AFont) const
 {
-    if (zoomOffset_ == 0)
+    if (scroll_->zoomOffset == 0)
         return;
-    AFont.SetSize(std::max(1, AFont.Size() + zoomOffset_));
+    AFont.SetSize(std::max(1, AFont.Size() + scroll_->zoomOffset));
     if (AFont.Height() > -1)
         AFont.SetHeight(-1);
 }
 
 void TZebStringGrid::Zoom(int Delta)
 {
-    const int z = zoomOffset_ + Delta;
+    const int z = scroll_->zoomOffset + Delta;
     if (Delta == 0 || z > kMaxZoom || z < -kMaxZoom)
         return;
-    zoomOffset_ = z;
+    scroll_->zoomOffset = z;
     HoldInvalidation();
     struct Release {
         TZebStringGrid* g;
@@ -292,7 +302,7 @@ std::vector<int> TZebStringGrid::zoomedSizes(bool columns, int Delta)
     // A line never goes below 1 pixel; what a step could not take from it is kept as its debt,
     // which the steps the other way pay first, so opposite steps give every size back. A line
     // the application has sized since keeps no debt; a line of size 0 stays hidden.
-    auto& debts = columns ? colZoomDebts_ : rowZoomDebts_;
+    auto& debts = columns ? scroll_->colZoomDebts : scroll_->rowZoomDebts;
     const int count = columns ? ColCount() : RowCount();
     std::vector<int> sizes(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
@@ -332,8 +342,8 @@ bool TZebStringGrid::viewportEvent(QEvent* e)
     vcl::GuardEvent([&] { WndProc(e); });
     const bool result = vcl::TStringGrid::viewportEvent(e);
     // The base sets its own cursor on every move; the pan cursor stays on top.
-    if (panning_ && e->type() == QEvent::MouseMove)
-        viewport()->setCursor(vcl::CursorToQCursor(panCursor_));
+    if (scroll_->panning && e->type() == QEvent::MouseMove)
+        viewport()->setCursor(vcl::CursorToQCursor(scroll_->panCursor));
     return result;
 }
 
@@ -347,26 +357,26 @@ void TZebStringGrid::WndProc(QEvent* e)
     case QEvent::MouseButtonDblClick: {
         const auto* me = static_cast<QMouseEvent*>(e);
         const QPoint at = me->position().toPoint();
-        if (me->button() == Qt::MiddleButton && !panning_ && !designing_)
+        if (me->button() == Qt::MiddleButton && !scroll_->panning && !designing_)
             startPanning(at);
-        else if (panning_ && (me->button() == Qt::LeftButton || me->button() == Qt::RightButton ||
-                              me->button() == Qt::MiddleButton))
+        else if (scroll_->panning && (me->button() == Qt::LeftButton || me->button() == Qt::RightButton ||
+                                      me->button() == Qt::MiddleButton))
             stopPanning();
         break;
     }
     case QEvent::MouseButtonRelease:
-        if (panning_ && panHeld_ && static_cast<QMouseEvent*>(e)->button() == Qt::MiddleButton) {
-            panHeld_ = false;
-            if (panDragged_)
+        if (scroll_->panning && scroll_->panHeld && static_cast<QMouseEvent*>(e)->button() == Qt::MiddleButton) {
+            scroll_->panHeld = false;
+            if (scroll_->panDragged)
                 stopPanning();
         }
         break;
     case QEvent::MouseMove:
-        if (panning_) {
-            panMouse_ = static_cast<QMouseEvent*>(e)->position().toPoint();
-            if (panHeld_ && (std::abs(panMouse_.x() - panOrigin_.x()) > kPanDeadZone ||
-                             std::abs(panMouse_.y() - panOrigin_.y()) > kPanDeadZone))
-                panDragged_ = true;
+        if (scroll_->panning) {
+            scroll_->panMouse = static_cast<QMouseEvent*>(e)->position().toPoint();
+            if (scroll_->panHeld && (std::abs(scroll_->panMouse.x() - scroll_->panOrigin.x()) > kPanDeadZone ||
+                                     std::abs(scroll_->panMouse.y() - scroll_->panOrigin.y()) > kPanDeadZone))
+                scroll_->panDragged = true;
         }
         break;
     case QEvent::KeyPress:
@@ -379,15 +389,15 @@ void TZebStringGrid::WndProc(QEvent* e)
 
 void TZebStringGrid::startPanning(QPoint at)
 {
-    panSavedCursor_ = viewport()->cursor();
-    panSavedShowHint_ = ShowHint();
-    panning_ = true;
-    panHeld_ = true;
-    panDragged_ = false;
-    panOrigin_ = at;
-    panMouse_ = at;
-    panCursor_ = kPanCursors[1][1];
-    viewport()->setCursor(vcl::CursorToQCursor(panCursor_));
+    scroll_->panSavedCursor = viewport()->cursor();
+    scroll_->panSavedShowHint = ShowHint();
+    scroll_->panning = true;
+    scroll_->panHeld = true;
+    scroll_->panDragged = false;
+    scroll_->panOrigin = at;
+    scroll_->panMouse = at;
+    scroll_->panCursor = kPanCursors[1][1];
+    viewport()->setCursor(vcl::CursorToQCursor(scroll_->panCursor));
     SetTimer(kPanTimerId, kPanPeriod);
     if (viewport()->isVisible())
         viewport()->grabMouse();
@@ -397,16 +407,16 @@ void TZebStringGrid::startPanning(QPoint at)
 
 void TZebStringGrid::stopPanning()
 {
-    if (!panning_)
+    if (!scroll_->panning)
         return;
-    panning_ = false;
-    panHeld_ = false;
-    panDragged_ = false;
+    scroll_->panning = false;
+    scroll_->panHeld = false;
+    scroll_->panDragged = false;
     if (QWidget::mouseGrabber() == viewport())
         viewport()->releaseMouse();
     KillTimer(kPanTimerId);
-    viewport()->setCursor(panSavedCursor_);
-    SetShowHint(panSavedShowHint_);
+    viewport()->setCursor(scroll_->panSavedCursor);
+    SetShowHint(scroll_->panSavedShowHint);
     InvalidateRect(panGlyphRect());
 }
 
@@ -416,12 +426,12 @@ void TZebStringGrid::panStep()
     // IntelliPan allows); the cursor for it; one cell each way, not into the fixed areas.
     // Whatever a handler throws ends panning first.
     try {
-        const QPoint d = panMouse_ - panOrigin_;
+        const QPoint d = scroll_->panMouse - scroll_->panOrigin;
         const auto direction = [](int delta) { return delta > kPanDeadZone ? 1 : delta < -kPanDeadZone ? -1 : 0; };
         const int v = IntelliPan_ == ipHorizontal ? 0 : direction(d.y());
         const int h = IntelliPan_ == ipVertical ? 0 : direction(d.x());
-        panCursor_ = kPanCursors[v + 1][h + 1];
-        viewport()->setCursor(vcl::CursorToQCursor(panCursor_));
+        scroll_->panCursor = kPanCursors[v + 1][h + 1];
+        viewport()->setCursor(vcl::CursorToQCursor(scroll_->panCursor));
         if (h < 0 && Col() > FixedCols())
             SetCol(Col() - 1);
         else if (h > 0 && Col() < ColCount() - FixedRightCols_ - 1)
@@ -439,13 +449,14 @@ void TZebStringGrid::panStep()
 
 void TZebStringGrid::drawPanGlyph()
 {
-    if (panning_)
-        Canvas().Draw(panOrigin_.x(), panOrigin_.y(), PanGlyph(IntelliPan_));
+    if (scroll_->panning)
+        Canvas().Draw(scroll_->panOrigin.x(), scroll_->panOrigin.y(), PanGlyph(IntelliPan_));
 }
 
 vcl::TRect TZebStringGrid::panGlyphRect() const
 {
-    return {panOrigin_.x(), panOrigin_.y(), panOrigin_.x() + kPanGlyphSize, panOrigin_.y() + kPanGlyphSize};
+    return {scroll_->panOrigin.x(), scroll_->panOrigin.y(), scroll_->panOrigin.x() + kPanGlyphSize,
+            scroll_->panOrigin.y() + kPanGlyphSize};
 }
 
 }  // namespace zebgrid

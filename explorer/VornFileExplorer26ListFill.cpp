@@ -121,8 +121,8 @@ void TVornFileListView26::ShowSortIndicator()
     reportView_->header()->setSortIndicator(FSortColumn, FSortDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
-// Steps: 1. read the folder once, on a worker thread, while the window goes on painting (the
-// rows shown so far stay as they are); 2. one update bracket (a model reset) with the hourglass;
+// Steps: 1. read the folder once, on a worker thread, while the window goes on painting and
+// taking input (the rows shown so far stay as they are); 2. one update bracket (a model reset) with the hourglass;
 // 3. drives view, or the folder's folders (one pass) and then its files (one pass per mask
 // piece) from what was read; 4. sort by name, folders first; 5. end the bracket, size the
 // columns and put the focus mark on the first row; 6. Refilled tells the forms; 7. a folder
@@ -192,8 +192,9 @@ void TVornFileListView26::UpdateFileList()
                         vcl::mtError, {vcl::mbOK});
 }
 
-// The folder is read on a worker thread; this thread waits in an event loop that paints and
-// runs timers but holds back the user's input, which comes once the rows are there.
+// The folder is read on a worker thread; this thread waits in an event loop that paints, runs
+// timers and takes the user's input, which acts on the rows shown so far (a refill asked for
+// meanwhile reads again once this read is done; the list may even be deleted meanwhile).
 bool TVornFileListView26::ReadListedFolder(const QString& folder, std::vector<shell::FolderEntry>& entries, int& error)
 {
     struct Result {
@@ -203,13 +204,16 @@ bool TVornFileListView26::ReadListedFolder(const QString& folder, std::vector<sh
     };
     auto result = std::make_shared<Result>();
     FReading = true;
+    QPointer<TVornFileListView26> alive(this);
     QEventLoop loop;
     std::thread worker([result, folder, &loop] {
         result->read = shell::ReadFolder(folder, result->entries, result->error);
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    loop.exec();
     worker.join();
+    if (!alive)
+        return false;
     FReading = false;
     entries = std::move(result->entries);
     error = result->error;

@@ -13,6 +13,7 @@
 #include <QCollator>
 #include <QDir>
 #include <QEventLoop>
+#include <QPointer>
 
 #include <algorithm>
 #include <cerrno>
@@ -141,17 +142,20 @@ FolderRead readSubFolders(const QString& folder)
     return result;
 }
 
-// Runs `work` on a worker thread while this thread goes on painting and running timers; the
-// user's input waits until it is done.
-void runWhilePainting(const std::function<void()>& work)
+// Runs `work` on a worker thread while this thread goes on painting, running timers and taking
+// the user's input (which acts on the nodes there so far); false when `owner` was deleted
+// meanwhile.
+bool runWhileResponsive(const std::function<void()>& work, QObject* owner)
 {
+    QPointer<QObject> alive(owner);
     QEventLoop loop;
     std::thread worker([&work, &loop] {
         work();
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    loop.exec();
     worker.join();
+    return !alive.isNull();
 }
 
 }  // namespace
@@ -326,7 +330,9 @@ bool TVornDirTreeBase::NodeExpanding(QTreeWidgetItem* node)
     }
     auto result = std::make_shared<FolderRead>();
     quint64 generation = generation_;
-    runWhilePainting([result, path] { *result = readSubFolders(path); });
+    if (!runWhileResponsive([result, path] { *result = readSubFolders(path); }, this))
+        return false;
+    // Nodes may have been deleted meanwhile (a reload, a removal): the read is dropped.
     if (generation != generation_)
         return false;
     QList<QTreeWidgetItem*> children;

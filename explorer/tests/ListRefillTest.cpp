@@ -2,13 +2,18 @@
 #include "explorer/VornFileExplorer26ListView.h"
 
 #include "explorer/tests/ExplorerTestSupport.h"
+#include "explorer/tests/QueuedInput.h"
+#include "platform/rtl/SysCalls.h"
 
 #include <QAbstractItemView>
 #include <QDir>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 
 using namespace explorertest;
@@ -130,6 +135,53 @@ TEST_F(Refill, EndingWithFewerRowsThanTheFocusedRowKeepsEveryIndexValid)
         QTest::keyClick(list.View(), Qt::Key_F5);
         EXPECT_TRUE(list.CheckConsistency());
     }
+}
+
+// While a slow folder is read, keys and clicks (queued as the window system queues them) act on
+// the rows shown so far, a refill asked for meanwhile (another folder chosen) is read after it,
+// and every index stays valid.
+TEST_F(Refill, KeysAndClicksDuringASlowReadActOnTheRowsShownSoFar)
+{
+    list.SetDirectory(t + "big");
+    focusLast();
+    list.activateWindow();
+    list.View()->setFocus();
+    // The read of small/many waits until the test lets it go.
+    std::atomic<bool> release{false};
+    rtl::ScopedSysCalls inject(heldFolder(t + "small/many", release));
+    // Steps, one look every 10 ms while the read waits: the Home key; once it has come through
+    // (or after two seconds), a click on f3.txt; once that has come through, another folder and
+    // the end of the read. No nested loop: it would take the input whatever the list's loop does.
+    QStringList seen;
+    QTimer look;
+    int step = 0, tries = 0;
+    auto caption = [&](int row) { return row < 0 ? QString("none") : list.Item(row).Caption; };
+    QObject::connect(&look, &QTimer::timeout, &list, [&] {
+        if (step == 0) {
+            seen << list.Directory() + " " + QString::number(list.ItemCount());
+            queueKey(list.View(), Qt::Key_Home);
+        } else if (step == 1) {
+            if (caption(list.ItemFocused()) != "zz empty" && ++tries < 200)
+                return;
+            seen << caption(list.ItemFocused());
+            queueClick(list.View()->viewport(), rowCentre("f3.txt"));
+        } else if (step == 2) {
+            if (caption(list.Selected()) != "f3.txt" && ++tries < 400)
+                return;
+            seen << caption(list.Selected());
+            EXPECT_TRUE(list.CheckConsistency());
+            list.SetDirectory(t + "one");  // read once the slow read is done
+            release = true;
+            look.stop();
+        }
+        ++step;
+    });
+    look.start(10);
+    list.SetDirectory(t + "small/many");
+    EXPECT_EQ(seen, QStringList({t + "small/many/ 9", "zz empty", "f3.txt"}));
+    EXPECT_EQ(list.Directory(), t + "one/");
+    EXPECT_EQ(captions(list), QStringList({"only.txt"}));
+    EXPECT_TRUE(list.CheckConsistency());
 }
 
 }  // namespace

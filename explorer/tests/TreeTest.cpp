@@ -2,6 +2,7 @@
 // rename and delete, unreadable folders, link loops, vanished folders and a very wide folder.
 #include "explorer/VornFileExplorer26Tree.h"
 
+#include "explorer/tests/QueuedInput.h"
 #include "explorer/tests/TreeTestSupport.h"
 #include "explorer/VornFileExplorer26TreeMenu.h"
 #include "platform/testsupport/FailingOpen.h"
@@ -9,9 +10,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 
 using namespace explorertest;
@@ -430,6 +434,41 @@ TEST_F(Tree, AFolderRemovedBehindTheTreesBackLosesItsNodeWhenUsed)
     EXPECT_EQ(childTexts(p), QStringList());
     EXPECT_EQ(tree->currentItem(), p);
     EXPECT_EQ(list.Directory(), before);
+}
+
+// While a slow folder is read, a key (queued as the window system queues it) moves among the
+// nodes already there, and the folder's nodes come when the read ends.
+TEST_F(Tree, AKeyDuringASlowReadActsOnTheNodesThere)
+{
+    mkdirs({"p/a", "p/b", "p/slow/x"});
+    showTree();
+    QTreeWidgetItem* p = folder("p");
+    p->setExpanded(true);
+    tree->setCurrentItem(childNamed(p, "a"));
+    tree->activateWindow();
+    tree->setFocus();
+    std::atomic<bool> release{false};
+    rtl::ScopedSysCalls inject(heldFolder(t + "p/slow", release));
+    // One look every 10 ms while the read waits (no nested loop, which would take the input
+    // whatever the tree's loop does): the Down key, then, once it has come through or after
+    // two seconds, the end of the read.
+    QString seen;
+    QTimer look;
+    int tries = 0;
+    QObject::connect(&look, &QTimer::timeout, tree.get(), [&] {
+        if (tries++ == 0)
+            queueKey(tree.get(), Qt::Key_Down);
+        else if (tree->currentItem()->text(0) == "b" || tries > 200) {
+            seen = tree->currentItem()->text(0);
+            release = true;
+            look.stop();
+        }
+    });
+    look.start(10);
+    childNamed(p, "slow")->setExpanded(true);
+    EXPECT_EQ(seen, "b");
+    EXPECT_EQ(childTexts(childNamed(p, "slow")), QStringList({"x"}));
+    EXPECT_TRUE(env.messages().isEmpty());
 }
 
 TEST_F(Tree, AFolderOfTenThousandFoldersOpensInOrder)

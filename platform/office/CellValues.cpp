@@ -72,4 +72,9 @@ void FileProblem(const QString& fileName, TFileProblem problem, const std::strin
     throw EOleException(std::move(text), EOleException::TReason::NotADocument);
 }
 
+void Damaged(const QString& fileName, const std::string& detail)
+{
+    FileProblem(fileName, TFileProblem::Damaged, detail);
+}
+
 }  // namespace office::files

@@ -46,6 +46,8 @@ QString ErrorCodeText(int code);
 // "<file>: damaged: <detail>", "<file>: this format is not supported: <detail>".
 enum class TFileProblem { NotASpreadsheet, Damaged, Unsupported };
 [[noreturn]] void FileProblem(const QString& fileName, TFileProblem problem, const std::string& detail = {});
+// FileProblem(fileName, TFileProblem::Damaged, detail), which every reader raises on bad content.
+[[noreturn]] void Damaged(const QString& fileName, const std::string& detail);
 
 // Raises EOleException (FileNotFound) when the file cannot be opened for reading.
 void CheckReadable(const QString& fileName);

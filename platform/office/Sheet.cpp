@@ -1,6 +1,8 @@
 // A sheet kept sparse, and telling a workbook's format from its first bytes.
 #include "platform/office/OfficeFiles.h"
 
+#include "platform/rtl/SysCalls.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -45,11 +47,11 @@ TValueArray TSheet::Values(const TRangeAddress& range) const
 
 void CheckReadable(const QString& fileName)
 {
-    const int fd = ::open(fileName.toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = rtl::Sys().open(QFile::encodeName(fileName).constData(), O_RDONLY, 0);
     if (fd < 0)
         throw EOleException(rtl::IoErrorText("Cannot open", fileName.toStdString(), errno),
                             EOleException::TReason::FileNotFound);
-    ::close(fd);
+    rtl::Sys().close(fd);
 }
 
 TSheet ReadWorkbook(const QString& fileName)

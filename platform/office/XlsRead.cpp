@@ -172,7 +172,6 @@ public:
     TSheet Read(bool bare);
 
 private:
-    [[noreturn]] void damaged(const std::string& why) const { FileProblem(fileName_, TFileProblem::Damaged, why); }
     static std::string hex(std::size_t v)
     {
         char buf[32];
@@ -186,13 +185,13 @@ private:
         if (pos >= stream_.size())
             return false;
         if (stream_.size() - pos < 4)
-            damaged("the workbook stream ends inside a record header at offset " + hex(pos));
+            Damaged(fileName_, "the workbook stream ends inside a record header at offset " + hex(pos));
         const auto* p = reinterpret_cast<const unsigned char*>(stream_.data() + pos);
         record.Id = std::uint16_t(p[0] | (p[1] << 8));
         const std::size_t length = std::size_t(p[2] | (p[3] << 8));
         if (stream_.size() - pos - 4 < length)
-            damaged("record " + hex(record.Id) + " at offset " + hex(pos) +
-                    " runs past the end of the workbook stream");
+            Damaged(fileName_, "record " + hex(record.Id) + " at offset " + hex(pos) +
+                                   " runs past the end of the workbook stream");
         record.Offset = pos;
         record.Data = stream_.substr(pos + 4, length);
         return true;
@@ -357,15 +356,15 @@ void TBiffReader::cellRecord(const TRecord& record, std::size_t& next, TSheet& s
         pending_.waiting = false;
         const int row = in.U16(), first = in.U16();
         if (record.Data.size() < 6 || (record.Data.size() - 6) % 6 != 0)
-            damaged("MULRK record at offset " + hex(record.Offset) + " has a length of " +
-                    std::to_string(record.Data.size()));
+            Damaged(fileName_, "MULRK record at offset " + hex(record.Offset) + " has a length of " +
+                                   std::to_string(record.Data.size()));
         const std::size_t count = (record.Data.size() - 6) / 6;
         for (std::size_t i = 0; i < count; ++i) {
             const int xf = in.U16();
             put(sheet, row, first + int(i), number(rk(in.U32()), xf));
         }
         if (in.U16() != first + int(count) - 1)
-            damaged("MULRK record at offset " + hex(record.Offset) + " names the wrong last column");
+            Damaged(fileName_, "MULRK record at offset " + hex(record.Offset) + " names the wrong last column");
         return;
     }
     if (record.Id == kString || record.Id == kString2) {
@@ -404,8 +403,9 @@ void TBiffReader::cellRecord(const TRecord& record, std::size_t& next, TSheet& s
     case kLabelSst: {
         const std::uint32_t index = in.U32();
         if (index >= sst_.size())
-            damaged("cell " + ColumnLetters(column + 1).toStdString() + std::to_string(row + 1) +
-                    " names shared string " + std::to_string(index) + " of " + std::to_string(sst_.size()));
+            Damaged(fileName_, "cell " + ColumnLetters(column + 1).toStdString() + std::to_string(row + 1) +
+                                   " names shared string " + std::to_string(index) + " of " +
+                                   std::to_string(sst_.size()));
         put(sheet, row, column, TCellValue::FromText(sst_[index]));
         break;
     }
@@ -470,7 +470,7 @@ TSheet TBiffReader::Read(bool bare)
             std::size_t pos = record.Data.size() + 4;
             for (;;) {
                 if (!recordAt(pos, record))
-                    damaged("the workbook's global records end without their EOF record");
+                    Damaged(fileName_, "the workbook's global records end without their EOF record");
                 pos = record.Offset + 4 + record.Data.size();
                 if (record.Id == kEof)
                     break;
@@ -489,7 +489,7 @@ TSheet TBiffReader::Read(bool bare)
                 }
             }
             if (sheets.empty())
-                damaged("the workbook lists no sheet");
+                Damaged(fileName_, "the workbook lists no sheet");
             // The active tab when it is a worksheet, else the first worksheet.
             std::size_t chosen = std::size_t(activeTab) < sheets.size() ? std::size_t(activeTab) : 0;
             if (sheets[chosen].type != 0) {
@@ -501,13 +501,13 @@ TSheet TBiffReader::Read(bool bare)
             }
             sheetStart = sheets[chosen].offset;
             if (!recordAt(sheetStart, record) || record.Id != kBof)
-                damaged("the active sheet's records do not start at offset " + hex(sheetStart));
+                Damaged(fileName_, "the active sheet's records do not start at offset " + hex(sheetStart));
         } else {
             // A bare stream: its first worksheet (a BIFF4 workbook's globals come first).
             std::size_t pos = 0;
             for (;;) {
                 if (!recordAt(pos, record))
-                    damaged("the stream holds no worksheet");
+                    Damaged(fileName_, "the stream holds no worksheet");
                 if (record.Id == kBof2 || record.Id == kBof3 || record.Id == kBof4) {
                     TParts in({record.Data});
                     in.U16();
@@ -528,7 +528,7 @@ TSheet TBiffReader::Read(bool bare)
         int depth = 0;
         for (;;) {
             if (!recordAt(pos, record))
-                damaged("the sheet's records end without their EOF record");
+                Damaged(fileName_, "the sheet's records end without their EOF record");
             pos = record.Offset + 4 + record.Data.size();
             if (record.Id == kBof || record.Id == kBof2 || record.Id == kBof3 || record.Id == kBof4) {
                 ++depth;
@@ -560,7 +560,8 @@ TSheet TBiffReader::Read(bool bare)
         sheet.Cells = std::move(kept);
         return sheet;
     } catch (const TShort&) {
-        damaged("record " + hex(record.Id) + " at offset " + hex(record.Offset) + " is shorter than its fields");
+        Damaged(fileName_,
+                "record " + hex(record.Id) + " at offset " + hex(record.Offset) + " is shorter than its fields");
     }
 }
 
@@ -611,14 +612,14 @@ std::string workbookStream(const QString& fileName, const std::string& bytes)
     TGPtr<GsfInput> input(
         gsf_input_memory_new(reinterpret_cast<const guint8*>(bytes.data()), gsf_off_t(bytes.size()), FALSE));
     if (!input)
-        FileProblem(fileName, TFileProblem::Damaged, "the compound file cannot be read");
+        Damaged(fileName, "the compound file cannot be read");
     GError* error = nullptr;
     TGPtr<GsfInfile> container(gsf_infile_msole_new(input.get(), &error));
     if (!container) {
         std::string why = error && error->message ? error->message : "no reason given";
         if (error)
             g_error_free(error);
-        FileProblem(fileName, TFileProblem::Damaged, "the compound file container cannot be read (" + why + ")");
+        Damaged(fileName, "the compound file container cannot be read (" + why + ")");
     }
     TGPtr<GsfInput> stream(gsf_infile_child_by_name(container.get(), "Workbook"));
     if (!stream)
@@ -631,10 +632,10 @@ std::string workbookStream(const QString& fileName, const std::string& bytes)
     }
     const gsf_off_t size = gsf_input_size(stream.get());
     if (size < 0 || std::uint64_t(size) > bytes.size())
-        FileProblem(fileName, TFileProblem::Damaged, "the workbook stream is larger than the file");
+        Damaged(fileName, "the workbook stream is larger than the file");
     std::string data(std::size_t(size), '\0');
     if (size > 0 && !gsf_input_read(stream.get(), std::size_t(size), reinterpret_cast<guint8*>(data.data())))
-        FileProblem(fileName, TFileProblem::Damaged, "the workbook stream cannot be read whole");
+        Damaged(fileName, "the workbook stream cannot be read whole");
     return data;
 }
 

@@ -24,11 +24,6 @@ namespace {
 // A part of a workbook is never near this size; a larger one is a damaged or hostile file.
 constexpr std::size_t kMaxPart = std::size_t(512) << 20;
 
-[[noreturn]] void damaged(const QString& file, const QString& why)
-{
-    FileProblem(file, TFileProblem::Damaged, why.toStdString());
-}
-
 // Reads a part, calling `element` at each start element (local name, reader); the reader is
 // positioned on that element. Ends with an error for XML that is not well-formed.
 template <typename Handler>
@@ -40,7 +35,7 @@ void parse(const QString& file, const std::string& part, const std::string& byte
             element(xml.name(), xml);
     }
     if (xml.hasError())
-        damaged(file, QString::fromStdString(part) + QStringLiteral(": ") + xml.errorString());
+        Damaged(file, part + ": " + xml.errorString().toStdString());
 }
 
 // Text of the current element and its descendants' <t> elements, phonetic runs left out (the
@@ -175,7 +170,7 @@ TSheet ReadXlsx(const QString& fileName)
               }
           });
     if (sheetIds.empty())
-        damaged(fileName, QStringLiteral("the workbook has no sheet"));
+        Damaged(fileName, "the workbook has no sheet");
     const QString activeId = sheetIds[std::size_t(std::clamp<int>(activeTab, 0, int(sheetIds.size()) - 1))];
 
     // 2. The relationships: the active sheet's part, the shared strings, the styles.
@@ -197,7 +192,7 @@ TSheet ReadXlsx(const QString& fileName)
               });
     }
     if (sheetPart.empty() || !zip.Has(sheetPart))
-        damaged(fileName, QStringLiteral("the active sheet's part is missing"));
+        Damaged(fileName, "the active sheet's part is missing");
 
     // 3. Shared strings and the styles whose number format is a date.
     std::vector<QString> strings;
@@ -228,7 +223,7 @@ TSheet ReadXlsx(const QString& fileName)
             }
         }
         if (xml.hasError())
-            damaged(fileName, QString::fromStdString(stylesPart) + QStringLiteral(": ") + xml.errorString());
+            Damaged(fileName, stylesPart + ": " + xml.errorString().toStdString());
         for (int id : xfFormats)
             dateStyles.push_back(IsDateFormat(id, codes.count(id) ? codes[id] : QString()));
     }
@@ -254,10 +249,10 @@ TSheet ReadXlsx(const QString& fileName)
             column = c;
             row = r;
         } else {
-            damaged(fileName, QStringLiteral("cell reference ") + reference.toString() + QStringLiteral(" lies outside the sheet"));
+            Damaged(fileName, "cell reference " + reference.toString().toStdString() + " lies outside the sheet");
         }
         if (row < 1 || row > 1048576 || column < 1 || column > 16384)
-            damaged(fileName, QStringLiteral("a cell lies outside the sheet"));
+            Damaged(fileName, "a cell lies outside the sheet");
         const QString type = a.value(QStringLiteral("t")).toString();
         const int style = a.value(QStringLiteral("s")).toInt();
         QString v;
@@ -295,11 +290,12 @@ TSheet ReadXlsx(const QString& fileName)
             bool ok = false;
             const int index = v.toInt(&ok);
             if (!ok || index < 0 || std::size_t(index) >= strings.size())
-                damaged(fileName, QStringLiteral("cell %1%2 names shared string %3 of %4")
+                Damaged(fileName, QStringLiteral("cell %1%2 names shared string %3 of %4")
                                       .arg(ColumnLetters(column))
                                       .arg(row)
                                       .arg(v)
-                                      .arg(strings.size()));
+                                      .arg(strings.size())
+                                      .toStdString());
             value = TCellValue::FromText(strings[std::size_t(index)]);
         } else if (type == u"inlineStr" || type == u"str") {
             value = TCellValue::FromText(unescape(v));
@@ -314,7 +310,11 @@ TSheet ReadXlsx(const QString& fileName)
             bool ok = false;
             const double number = v.trimmed().toDouble(&ok);
             if (!ok)
-                damaged(fileName, QStringLiteral("cell %1%2 holds no number: %3").arg(ColumnLetters(column)).arg(row).arg(v));
+                Damaged(fileName, QStringLiteral("cell %1%2 holds no number: %3")
+                                      .arg(ColumnLetters(column))
+                                      .arg(row)
+                                      .arg(v)
+                                      .toStdString());
             const bool date = style >= 0 && std::size_t(style) < dateStyles.size() && dateStyles[std::size_t(style)];
             value = date ? TCellValue::FromDate(SerialToDateTime(number, date1904)) : TCellValue::FromNumber(number);
         }

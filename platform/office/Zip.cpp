@@ -7,15 +7,6 @@
 
 namespace office::files {
 
-namespace {
-
-[[noreturn]] void notADocument(const QString& file, const std::string& why)
-{
-    FileProblem(file, TFileProblem::Damaged, why);
-}
-
-}  // namespace
-
 TZipReader::TZipReader(const QString& fileName) : zip_(nullptr), fileName_(fileName)
 {
     // Checked first, so a missing or unreadable file is told from a damaged one.
@@ -28,7 +19,7 @@ TZipReader::TZipReader(const QString& fileName) : zip_(nullptr), fileName_(fileN
         zip_error_init_with_code(&z, error);
         const std::string why = zip_error_strerror(&z);
         zip_error_fini(&z);
-        notADocument(fileName, "the zip archive cannot be read (" + why + ")");
+        Damaged(fileName, "the zip archive cannot be read (" + why + ")");
     }
 }
 
@@ -45,12 +36,12 @@ std::string TZipReader::Read(const std::string& entry, std::size_t limit) const
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat(zip_, entry.c_str(), 0, &st) != 0)
-        notADocument(fileName_, "the archive has no " + entry);
+        Damaged(fileName_, "the archive has no " + entry);
     if ((st.valid & ZIP_STAT_SIZE) && st.size > limit)
-        notADocument(fileName_, entry + " is larger than " + std::to_string(limit) + " bytes");
+        Damaged(fileName_, entry + " is larger than " + std::to_string(limit) + " bytes");
     zip_file_t* file = zip_fopen(zip_, entry.c_str(), 0);
     if (!file)
-        notADocument(fileName_, entry + ": " + zip_strerror(zip_));
+        Damaged(fileName_, entry + ": " + zip_strerror(zip_));
     std::string bytes;
     char buffer[65536];
     for (;;) {
@@ -58,19 +49,19 @@ std::string TZipReader::Read(const std::string& entry, std::size_t limit) const
         if (n < 0) {
             const std::string why = zip_file_strerror(file);
             zip_fclose(file);
-            notADocument(fileName_, entry + ": " + why);
+            Damaged(fileName_, entry + ": " + why);
         }
         if (n == 0)
             break;
         // The size in the directory may lie: the limit holds for what is really inflated.
         if (bytes.size() + std::size_t(n) > limit) {
             zip_fclose(file);
-            notADocument(fileName_, entry + " is larger than " + std::to_string(limit) + " bytes");
+            Damaged(fileName_, entry + " is larger than " + std::to_string(limit) + " bytes");
         }
         bytes.append(buffer, std::size_t(n));
     }
     if (zip_fclose(file) != 0)
-        notADocument(fileName_, entry + " is damaged");
+        Damaged(fileName_, entry + " is damaged");
     return bytes;
 }
 

@@ -11,11 +11,6 @@
 
 namespace vcl {
 
-namespace {
-const char* const kIndexOutOfRange = "Grid index out of range";
-
-}  // namespace
-
 TCustomGrid::TCustomGrid(QWidget* parent) : QAbstractScrollArea(parent)
 {
     options_ = {goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect};

@@ -5,6 +5,9 @@
 
 namespace vcl {
 
+// The message of EInvalidGridOperation for a column or row index out of range.
+inline constexpr char kIndexOutOfRange[] = "Grid index out of range";
+
 // One axis of the grid as the class library's draw info describes it.
 struct TCustomGrid::Axis {
     int EffectiveLineWidth = 0;

@@ -1,6 +1,8 @@
 // TCustomDrawGrid's events and TStringGrid's cell store.
 #include "platform/vcl/Grids.h"
 
+#include "platform/vcl/GridsInternal.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -66,10 +68,6 @@ void TCustomDrawGrid::TopLeftChanged()
 }
 
 // --- TStringGrid ------------------------------------------------------------------------------
-
-namespace {
-const char* const kIndexOutOfRange = "Grid index out of range";
-}
 
 TStringGrid::TStringGrid(QWidget* parent) : TDrawGrid(parent) { rows_.resize(std::size_t(RowCount())); }
 

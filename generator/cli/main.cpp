@@ -13,13 +13,12 @@
 #include "generator/core/PascalText.h"
 #include "generator/core/TableFiles.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysCalls.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
 #include <iostream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -27,18 +26,6 @@ int Usage()
 {
     std::cerr << "usage: tavirexo-gen (--dir DIRECTORY | --alias NAME) --lang pt|en [--out OUTPUT]\n";
     return 2;
-}
-
-// 0 when the folder can be listed, else the system's error number.
-int UnusableFolder(const std::string& directory)
-{
-    std::error_code ec;
-    const auto status = std::filesystem::status(directory, ec);
-    if (ec)
-        return ec.value();
-    if (!std::filesystem::is_directory(status))
-        return ENOTDIR;
-    return ::access(directory.c_str(), R_OK | X_OK) == 0 ? 0 : errno;
 }
 
 }  // namespace
@@ -91,7 +78,7 @@ int main(int argc, char** argv)
         while (input.Directory.size() > 1 && input.Directory.back() == '/')
             input.Directory.pop_back();
         // A folder that is missing, too long a path or unreadable is not a folder without tables.
-        if (const int error = UnusableFolder(input.Directory)) {
+        if (const int error = rtl::UnusableFolder(input.Directory.c_str())) {
             std::cerr << rtl::IoErrorText("Cannot open directory", input.Directory, error) << '\n';
             return 1;
         }

@@ -15,7 +15,7 @@
 #include "platform/rtl/TextFile.h"
 
 #include <cerrno>
-#include <unistd.h>
+#include <sys/stat.h>
 
 namespace tavirexo {
 
@@ -74,11 +74,11 @@ void WriteAllOrNone(const std::vector<TOutputFile>& files)
         for (std::size_t i = 0; i < files.size(); ++i) {
             const fs::path& target = files[i].path;
             const fs::path old = withSuffix(target, ".old");
-            std::error_code ec;
-            if (!fs::exists(target, ec))
+            struct stat st {};
+            if (sys.stat(target.c_str(), &st) != 0 && errno == ENOENT)
                 continue;
             sys.unlink(old.c_str());  // left over from a run that was killed
-            if (::link(target.c_str(), old.c_str()) != 0)
+            if (sys.link(target.c_str(), old.c_str()) != 0)
                 raise("Cannot keep the previous file", target, errno);
             backedUp[i] = true;
         }

@@ -1,6 +1,8 @@
 // The tables of a folder as the main window's file list shows them.
 #include "generator/core/TableFiles.h"
 
+#include "platform/rtl/SysCalls.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -20,15 +22,9 @@ std::string Upper(std::string text)
 std::vector<std::string> TableFiles(const std::filesystem::path& directory)
 {
     std::vector<std::string> names;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code typeError;
-        if (!it->is_regular_file(typeError))
-            continue;
-        std::string name = it->path().filename().string();
+    for (std::string& name : rtl::RegularFilesIn(directory.c_str()))
         if (name.size() > 3 && Upper(name.substr(name.size() - 3)) == ".DB")
-            names.push_back(name);
-    }
+            names.push_back(std::move(name));
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
         const auto ua = Upper(a), ub = Upper(b);
         return ua != ub ? ua < ub : a < b;

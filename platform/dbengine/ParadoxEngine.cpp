@@ -4,6 +4,7 @@
 #include "platform/dbengine/ParadoxFormat.h"
 #include "platform/dbengine/ParadoxTable.h"
 #include "platform/dbengine/AliasFile.h"
+#include "platform/rtl/SysCalls.h"
 #include "platform/rtl/TextCodec.h"
 
 #include <algorithm>
@@ -48,7 +49,7 @@ private:
     void reset()
     {
         if (fd_ >= 0)
-            ::close(fd_);  // also releases the lock
+            rtl::Sys().close(fd_);  // also releases the lock
         fd_ = -1;
     }
     int fd_ = -1;
@@ -91,7 +92,7 @@ bool readAt(int fd, std::string& out, std::size_t want, off_t offset)
     out.assign(want, '\0');
     std::size_t got = 0;
     while (got < want) {
-        const ssize_t n = ::pread(fd, out.data() + got, want - got, offset + static_cast<off_t>(got));
+        const long n = rtl::Sys().pread(fd, out.data() + got, want - got, offset + static_cast<off_t>(got));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -273,7 +274,7 @@ DBIResult ParadoxEngine::GetAliasParams(const std::string& alias, std::vector<st
 std::shared_ptr<const paradox::Folder> ParadoxEngine::ListFolder(const fs::path& folder)
 {
     struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0)
+    if (rtl::Sys().stat(folder.c_str(), &st) != 0)
         return std::make_shared<paradox::Folder>(folder);
     auto& slot = state_->folders[folder];
     if (!slot.second || !(slot.first == stampOf(st)) || !settled(slot.first)) {
@@ -297,11 +298,11 @@ DBIResult ParadoxEngine::OpenTable(const std::string& databaseName, const std::s
     if (path.empty())
         return state_->fail(DBIERR_NOSUCHTABLE, shown);
 
-    LockedFile file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    LockedFile file(rtl::Sys().open(path.c_str(), O_RDONLY, 0));
     if (file.fd() < 0)
         return state_->fail(errno == ENOENT ? DBIERR_NOSUCHTABLE : DBIERR_OSACCESS,
                             shown + "\n" + std::strerror(errno));
-    if (::flock(file.fd(), (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0)
+    if (rtl::Sys().flock(file.fd(), (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0)
         return state_->fail(errno == EWOULDBLOCK ? DBIERR_FILEBUSY : DBIERR_OSACCESS, shown);
 
     // The header, read through the locked descriptor: its size is the 16-bit number at offset 2.
@@ -315,7 +316,7 @@ DBIResult ParadoxEngine::OpenTable(const std::string& databaseName, const std::s
     }
 
     struct stat st {};
-    if (::fstat(file.fd(), &st) != 0)
+    if (rtl::Sys().fstat(file.fd(), &st) != 0)
         return state_->fail(DBIERR_READERR, shown + "\n" + std::strerror(errno));
     if (!S_ISREG(st.st_mode))
         return state_->fail(DBIERR_NOSUCHTABLE, shown + "\nnot a file");

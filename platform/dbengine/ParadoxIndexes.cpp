@@ -7,6 +7,8 @@
 // one, and the definitions it would give are wrong: the engine calls that "Index is out of date".
 #include "platform/dbengine/ParadoxIndexes.h"
 
+#include "platform/rtl/SysCalls.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -31,7 +33,7 @@ namespace {
 // A file open for reading, closed on every way out.
 class FileDescriptor {
 public:
-    explicit FileDescriptor(const fs::path& file) : fd_(::open(file.c_str(), O_RDONLY | O_CLOEXEC))
+    explicit FileDescriptor(const fs::path& file) : fd_(rtl::Sys().open(file.c_str(), O_RDONLY, 0))
     {
         if (fd_ < 0)
             throw FormatError(DBIERR_OSACCESS, "cannot read " + file.string() + ": " + std::strerror(errno));
@@ -39,7 +41,7 @@ public:
     ~FileDescriptor()
     {
         if (fd_ >= 0)
-            ::close(fd_);
+            rtl::Sys().close(fd_);
     }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
@@ -59,7 +61,7 @@ void readUpTo(const FileDescriptor& in, const fs::path& file, std::string& bytes
     std::size_t piece = 0x1000;
     while (got < limit) {
         bytes.resize(std::min(limit, got + piece));
-        const ssize_t n = ::pread(in.Get(), bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
+        const long n = rtl::Sys().pread(in.Get(), bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)

@@ -14,6 +14,7 @@
 #include "platform/dbengine/ParadoxIndexes.h"
 #include "platform/dbengine/ParadoxValues.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysCalls.h"
 #include "platform/rtl/TextCodec.h"
 
 #include <algorithm>
@@ -221,12 +222,7 @@ std::string DecodeName(std::string_view bytes, std::uint16_t codePage)
 
 Folder::Folder(fs::path path) : path_(std::move(path))
 {
-    std::error_code ec;
-    for (fs::directory_iterator it(path_, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code typeError;
-        if (it->is_regular_file(typeError))
-            names_.push_back(it->path().filename().string());
-    }
+    names_ = rtl::RegularFilesIn(path_.c_str());
     std::sort(names_.begin(), names_.end());
     for (std::size_t i = 0; i < names_.size(); ++i) {
         byUpperName_.emplace(UpperAscii(names_[i]), i);

@@ -2,6 +2,7 @@
 #include "platform/rtl/IniFiles.h"
 
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/SysCalls.h"
 #include "platform/rtl/TextCodec.h"
 #include "platform/rtl/TextFile.h"
 
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <sys/stat.h>
 
 namespace rtl {
 namespace fs = std::filesystem;
@@ -230,8 +232,8 @@ IniDocument TIniFile::load() const
 
 IniDocument TIniFile::loadForWrite() const
 {
-    std::error_code ec;
-    if (!fs::exists(path_, ec) && !ec)
+    struct stat st {};
+    if (Sys().stat(path_.c_str(), &st) != 0 && errno == ENOENT)
         return {};
     try {
         return IniDocument(DecodeAnsiText(ReadFileBytes(path_)));
@@ -244,9 +246,8 @@ IniDocument TIniFile::loadForWrite() const
 void TIniFile::save(const IniDocument& document)
 {
     try {
-        std::error_code ec;
         if (path_.has_parent_path())
-            fs::create_directories(path_.parent_path(), ec);
+            MakeFolders(path_.parent_path().string(), 0777);
         WriteFileAtomic(path_, EncodeAnsiText(document.Text()).bytes);
     } catch (const EInOutError&) {
         throw EIniFileException("Unable to write to " + fileName_);

@@ -137,7 +137,7 @@ TFileStream::TFileStream(const std::string& fileName, Mode mode) : fileName_(fil
     if (fd_ < 0)
         throw EFOpenError(IoErrorText("Cannot open file", fileName, errno));
     struct stat st {};
-    if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (sys.fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
         sys.close(fd_);
         fd_ = -1;
         throw EFOpenError(IoErrorText("Cannot open file", fileName, EISDIR));
@@ -182,19 +182,16 @@ void TFileStream::Write(const void* buffer, std::size_t count)
 std::int64_t TFileStream::Size() const
 {
     struct stat st {};
-    if (::fstat(fd_, &st) != 0)
+    if (Sys().fstat(fd_, &st) != 0)
         throw EStreamError(IoErrorText("Stream error", fileName_, errno));
     return st.st_size;
 }
 
-std::int64_t TFileStream::Position() const
-{
-    return ::lseek(fd_, 0, SEEK_CUR);
-}
+std::int64_t TFileStream::Position() const { return Sys().lseek(fd_, 0, SEEK_CUR); }
 
 void TFileStream::SetPosition(std::int64_t position)
 {
-    if (::lseek(fd_, std::max<std::int64_t>(position, 0), SEEK_SET) < 0)
+    if (Sys().lseek(fd_, std::max<std::int64_t>(position, 0), SEEK_SET) < 0)
         throw EStreamError(IoErrorText("Stream seek error", fileName_, errno));
 }
 

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/syscall.h>
@@ -65,7 +66,113 @@ SysCalls RealSysCalls()
     c.stat = [](const char* path, struct stat* out) { return ::stat(path, out); };
     c.lstat = [](const char* path, struct stat* out) { return ::lstat(path, out); };
     c.statvfs = [](const char* path, struct statvfs* out) { return ::statvfs(path, out); };
+    c.fstat = [](int fd, struct stat* out) { return ::fstat(fd, out); };
+    c.fstatat = [](int folderFd, const char* name, struct stat* out, int flags) {
+        return ::fstatat(folderFd, name, out, flags);
+    };
+    c.pread = [](int fd, void* buffer, std::size_t count, off_t offset) {
+        return long(::pread(fd, buffer, count, offset));
+    };
+    c.lseek = [](int fd, off_t offset, int whence) { return ::lseek(fd, offset, whence); };
+    c.flock = [](int fd, int operation) { return ::flock(fd, operation); };
+    c.fchown = [](int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); };
+    c.mkdir = [](const char* path, mode_t mode) { return ::mkdir(path, mode); };
+    c.rmdir = [](const char* path) { return ::rmdir(path); };
+    c.link = [](const char* existing, const char* added) { return ::link(existing, added); };
+    c.symlink = [](const char* contents, const char* path) { return ::symlink(contents, path); };
+    c.readlink = [](const char* path, char* buffer, std::size_t size) { return long(::readlink(path, buffer, size)); };
+    c.chmod = [](const char* path, mode_t mode) { return ::chmod(path, mode); };
+    c.access = [](const char* path, int mode) { return ::access(path, mode); };
+    c.fdopendir = [](int fd) { return ::fdopendir(fd); };
+    c.readdir = [](DIR* folder) { return ::readdir(folder); };
+    c.closedir = [](DIR* folder) { return ::closedir(folder); };
     return c;
+}
+
+DIR* OpenFolder(const char* path)
+{
+    const SysCalls& sys = Sys();
+    const int fd = sys.open(path, O_RDONLY | O_DIRECTORY, 0);
+    if (fd < 0)
+        return nullptr;
+    DIR* folder = sys.fdopendir(fd);
+    if (!folder) {
+        const int error = errno;
+        sys.close(fd);
+        errno = error;
+    }
+    return folder;
+}
+
+bool MakeFolders(const std::string& path, mode_t mode)
+{
+    std::string folder = path;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    const SysCalls& sys = Sys();
+    struct stat st {};
+    if (sys.stat(folder.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return true;
+        errno = ENOTDIR;
+        return false;
+    }
+    if (errno != ENOENT)
+        return false;
+    const std::size_t slash = folder.rfind('/');
+    if (slash != std::string::npos && slash > 0 && !MakeFolders(folder.substr(0, slash), mode))
+        return false;
+    return sys.mkdir(folder.c_str(), mode) == 0 || errno == EEXIST;
+}
+
+std::vector<std::string> RegularFilesIn(const char* folder)
+{
+    std::vector<std::string> names;
+    const SysCalls& sys = Sys();
+    DIR* dir = OpenFolder(folder);
+    if (!dir)
+        return names;
+    const int fd = ::dirfd(dir);
+    while (const dirent* entry = sys.readdir(dir)) {
+        bool regular = entry->d_type == DT_REG;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            regular = sys.fstatat(fd, entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+        }
+        if (regular)
+            names.emplace_back(entry->d_name);
+    }
+    sys.closedir(dir);
+    return names;
+}
+
+int UnusableFolder(const char* path)
+{
+    if (!*path)
+        return ENOENT;
+    struct stat st {};
+    if (Sys().stat(path, &st) != 0)
+        return errno;
+    if (!S_ISDIR(st.st_mode))
+        return ENOTDIR;
+    return Sys().access(path, R_OK | X_OK) == 0 ? 0 : errno;
+}
+
+bool ReadLink(const char* path, std::string& target)
+{
+    // Grown until the text fits: readlink cuts a longer target short without saying so.
+    for (std::size_t size = 256;; size *= 2) {
+        target.resize(size);
+        const long n = Sys().readlink(path, target.data(), size);
+        if (n < 0) {
+            target.clear();
+            return false;
+        }
+        if (std::size_t(n) < size) {
+            target.resize(std::size_t(n));
+            return true;
+        }
+    }
 }
 
 const SysCalls& Sys()
@@ -77,20 +184,40 @@ ScopedSysCalls::ScopedSysCalls(SysCalls calls) : previous_(current), calls_(std:
 {
     // Calls left empty keep the ones in force.
     const SysCalls& base = Sys();
-    if (!calls_.open) calls_.open = base.open;
-    if (!calls_.read) calls_.read = base.read;
-    if (!calls_.write) calls_.write = base.write;
-    if (!calls_.fsync) calls_.fsync = base.fsync;
-    if (!calls_.close) calls_.close = base.close;
-    if (!calls_.fchmod) calls_.fchmod = base.fchmod;
-    if (!calls_.ftruncate) calls_.ftruncate = base.ftruncate;
-    if (!calls_.futimens) calls_.futimens = base.futimens;
-    if (!calls_.rename) calls_.rename = base.rename;
-    if (!calls_.renameNoReplace) calls_.renameNoReplace = base.renameNoReplace;
-    if (!calls_.unlink) calls_.unlink = base.unlink;
-    if (!calls_.stat) calls_.stat = base.stat;
-    if (!calls_.lstat) calls_.lstat = base.lstat;
-    if (!calls_.statvfs) calls_.statvfs = base.statvfs;
+    auto keep = [](auto& call, const auto& inForce) {
+        if (!call)
+            call = inForce;
+    };
+    keep(calls_.open, base.open);
+    keep(calls_.read, base.read);
+    keep(calls_.write, base.write);
+    keep(calls_.fsync, base.fsync);
+    keep(calls_.close, base.close);
+    keep(calls_.fchmod, base.fchmod);
+    keep(calls_.ftruncate, base.ftruncate);
+    keep(calls_.futimens, base.futimens);
+    keep(calls_.rename, base.rename);
+    keep(calls_.renameNoReplace, base.renameNoReplace);
+    keep(calls_.unlink, base.unlink);
+    keep(calls_.stat, base.stat);
+    keep(calls_.lstat, base.lstat);
+    keep(calls_.statvfs, base.statvfs);
+    keep(calls_.fstat, base.fstat);
+    keep(calls_.fstatat, base.fstatat);
+    keep(calls_.pread, base.pread);
+    keep(calls_.lseek, base.lseek);
+    keep(calls_.flock, base.flock);
+    keep(calls_.fchown, base.fchown);
+    keep(calls_.mkdir, base.mkdir);
+    keep(calls_.rmdir, base.rmdir);
+    keep(calls_.link, base.link);
+    keep(calls_.symlink, base.symlink);
+    keep(calls_.readlink, base.readlink);
+    keep(calls_.chmod, base.chmod);
+    keep(calls_.access, base.access);
+    keep(calls_.fdopendir, base.fdopendir);
+    keep(calls_.readdir, base.readdir);
+    keep(calls_.closedir, base.closedir);
     current = &calls_;
 }
 

@@ -1,8 +1,8 @@
 // The one thin seam between the run-time library and the file system calls that can fail.
 //
-// Every checked write and every file operation in the suite (open, write, fsync, close,
-// ftruncate, rename, rename without replacing, unlink, stat, lstat, futimens, statvfs) goes
-// through Sys(), so a test can make one of them fail and see what the code does then:
+// Every checked write and every file operation in the suite (files, folders, links, modes and
+// status, listed below) goes through Sys(), so a test can make one of them fail and see what the
+// code does then:
 //
 //     rtl::SysCalls calls;                 // calls left empty keep the ones in force
 //     calls.write = [](int, const void*, std::size_t) -> long { errno = ENOSPC; return -1; };
@@ -12,7 +12,10 @@
 #pragma once
 
 #include <cstddef>
+#include <dirent.h>
 #include <functional>
+#include <string>
+#include <vector>
 #include <sys/types.h>
 
 struct stat;
@@ -37,10 +40,46 @@ struct SysCalls {
     std::function<int(const char* path, struct stat* out)> stat;
     std::function<int(const char* path, struct stat* out)> lstat;
     std::function<int(const char* path, struct statvfs* out)> statvfs;
+    std::function<int(int fd, struct stat* out)> fstat;
+    std::function<int(int folderFd, const char* name, struct stat* out, int flags)> fstatat;
+    std::function<long(int fd, void* buffer, std::size_t count, off_t offset)> pread;
+    std::function<off_t(int fd, off_t offset, int whence)> lseek;
+    std::function<int(int fd, int operation)> flock;
+    std::function<int(int fd, uid_t owner, gid_t group)> fchown;
+    std::function<int(const char* path, mode_t mode)> mkdir;
+    std::function<int(const char* path)> rmdir;
+    std::function<int(const char* existing, const char* added)> link;
+    std::function<int(const char* contents, const char* path)> symlink;
+    std::function<long(const char* path, char* buffer, std::size_t size)> readlink;
+    std::function<int(const char* path, mode_t mode)> chmod;
+    std::function<int(const char* path, int mode)> access;
+    // A folder's entries: fdopendir takes over an fd opened with O_DIRECTORY (closed by closedir).
+    std::function<DIR*(int fd)> fdopendir;
+    std::function<dirent*(DIR* folder)> readdir;
+    std::function<int(DIR* folder)> closedir;
 };
 
 // The calls of the operating system.
 SysCalls RealSysCalls();
+
+// A folder opened for reading through the calls in force (open, then fdopendir); null with errno
+// set when it cannot be.
+DIR* OpenFolder(const char* path);
+
+// Creates the folder and the missing ones above it, each with `mode`; true when it exists as a
+// folder in the end (errno set otherwise).
+bool MakeFolders(const std::string& path, mode_t mode);
+
+// The names of the regular files in a folder (a link counts as what it points to), in the
+// folder's order; empty when it cannot be read.
+std::vector<std::string> RegularFilesIn(const char* folder);
+
+// Why a folder cannot be listed: 0 when it can, else the system's error number (missing, a
+// path too long, no folder, no permission to read or enter it).
+int UnusableFolder(const char* path);
+
+// The target of a symbolic link, read through the calls in force; false with errno set.
+bool ReadLink(const char* path, std::string& target);
 
 // The calls in force (the real ones unless a test installed others).
 const SysCalls& Sys();

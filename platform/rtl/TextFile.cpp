@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <dirent.h>
 #include <fcntl.h>
 #include <random>
@@ -73,38 +74,60 @@ void removeStaleTemps(const fs::path& file)
 {
     const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
     const std::string name = file.filename().string();
-    DIR* d = ::opendir(dir.c_str());
+    const SysCalls& sys = Sys();
+    DIR* d = OpenFolder(dir.c_str());
     if (!d)
         return;
-    while (const dirent* e = ::readdir(d)) {
+    while (const dirent* e = sys.readdir(d)) {
         if (!isTempOf(e->d_name, name))
             continue;
         const fs::path temp = dir / e->d_name;
         struct stat st {};
-        if (::lstat(temp.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        if (sys.lstat(temp.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
             continue;
-        const int fd = ::open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        const int fd = sys.open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK, 0);
         if (fd < 0)
             continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            ::unlink(temp.c_str());
-        ::close(fd);
+        if (sys.flock(fd, LOCK_EX | LOCK_NB) == 0)
+            sys.unlink(temp.c_str());
+        sys.close(fd);
     }
-    ::closedir(d);
+    sys.closedir(d);
 }
 
 }  // namespace
 
-std::string ReadFileBytes(const fs::path& file)
+namespace {
+
+constexpr std::size_t kNoLimit = std::size_t(-1);
+
+// With a limit, only a regular file is read (a FIFO or a device may block or never end), and
+// one that has or grows to more than `limit` bytes is refused with EFBIG.
+std::string readBytes(const fs::path& file, std::size_t limit)
 {
+    const bool limited = limit != kNoLimit;
     const SysCalls& sys = Sys();
-    const int fd = sys.open(file.c_str(), O_RDONLY, 0);
+    // O_NONBLOCK: opening a FIFO would wait for a writer before it could be refused.
+    const int fd = sys.open(file.c_str(), O_RDONLY | (limited ? O_NONBLOCK : 0), 0);
     if (fd < 0)
         raise("Cannot open file", file, errno);
+    auto fail = [&](int error) {
+        sys.close(fd);
+        raise("Cannot read file", file, error);
+    };
+    struct stat st {};
+    const bool known = sys.fstat(fd, &st) == 0;
+    if (limited) {
+        if (!known)
+            fail(errno);
+        if (!S_ISREG(st.st_mode))
+            fail(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+        if (std::uintmax_t(st.st_size) > limit)
+            fail(EFBIG);
+    }
     std::string bytes;
     // One allocation of the whole size: growing a large buffer step by step touches twice the pages.
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+    if (known && S_ISREG(st.st_mode) && st.st_size > 0)
         bytes.reserve(std::size_t(st.st_size));
     char buffer[65536];
     for (;;) {
@@ -112,17 +135,23 @@ std::string ReadFileBytes(const fs::path& file)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            const int error = errno;
-            sys.close(fd);
-            raise("Cannot read file", file, error);
+            fail(errno);
         }
         if (n == 0)
             break;
+        if (std::size_t(n) > limit - bytes.size())
+            fail(EFBIG);
         bytes.append(buffer, std::size_t(n));
     }
     sys.close(fd);
     return bytes;
 }
+
+}  // namespace
+
+std::string ReadFileBytes(const fs::path& file) { return readBytes(file, kNoLimit); }
+
+std::string ReadFileBytes(const fs::path& file, std::size_t limit) { return readBytes(file, limit); }
 
 namespace {
 
@@ -147,7 +176,7 @@ public:
         // file starting meanwhile never takes this temporary file for a dead one.
         lockFd_ = ::dup(fd_);
         if (lockFd_ >= 0)
-            ::flock(lockFd_, LOCK_EX);
+            sys_.flock(lockFd_, LOCK_EX);
     }
     ~TempBeside()
     {
@@ -156,7 +185,7 @@ public:
         if (!committed_)
             sys_.unlink(temp_.c_str());
         if (lockFd_ >= 0)
-            ::close(lockFd_);
+            sys_.close(lockFd_);
     }
     TempBeside(const TempBeside&) = delete;
     TempBeside& operator=(const TempBeside&) = delete;
@@ -197,7 +226,7 @@ public:
     {
         if (fd_ < 0)
             raise("File already closed", shown_, 0);
-        if (sys_.ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0)
+        if (sys_.ftruncate(fd_, 0) != 0 || sys_.lseek(fd_, 0, SEEK_SET) != 0)
             raise("Cannot write file", shown_, errno);
         written_ = 0;
     }
@@ -206,9 +235,9 @@ public:
     void KeepOwner(const struct stat& old)
     {
         struct stat now {};
-        if (::fstat(fd_, &now) == 0 && (now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
-            ::fchown(fd_, old.st_uid, old.st_gid) != 0)
-            (void)::fchown(fd_, static_cast<uid_t>(-1), old.st_gid);
+        if (sys_.fstat(fd_, &now) == 0 && (now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
+            sys_.fchown(fd_, old.st_uid, old.st_gid) != 0)
+            (void)sys_.fchown(fd_, static_cast<uid_t>(-1), old.st_gid);
     }
     void SetMode(mode_t mode)
     {
@@ -252,12 +281,13 @@ fs::path linkTarget(const fs::path& target)
     constexpr int kMaxLinks = 40;  // as the kernel follows
     fs::path file = target;
     for (int links = 0; links < kMaxLinks; ++links) {
-        std::error_code ec;
-        if (!fs::is_symlink(file, ec))
+        struct stat st {};
+        if (Sys().lstat(file.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
             return file;
-        const fs::path to = fs::read_symlink(file, ec);
-        if (ec)
-            raise("Cannot open file", target, ec.value());
+        std::string text;
+        if (!ReadLink(file.c_str(), text))
+            raise("Cannot open file", target, errno);
+        const fs::path to = text;
         file = to.is_absolute() ? to : file.parent_path() / to;
     }
     raise("Cannot open file", target, ELOOP);
@@ -394,8 +424,8 @@ AnsiTextWriter::AnsiTextWriter(fs::path file, WriteMode mode, AnsiPolicy policy)
     : file_(std::move(file)), policy_(policy)
 {
     if (mode == WriteMode::Append) {
-        std::error_code ec;
-        if (fs::exists(file_, ec))
+        struct stat st {};
+        if (Sys().stat(file_.c_str(), &st) == 0)
             text_ = DecodeAnsiText(ReadFileBytes(file_));
     }
 }

@@ -9,6 +9,9 @@
 //
 // API:
 //   ReadFileBytes(path)                       whole file; EInOutError (ENOENT when missing)
+//   ReadFileBytes(path, limit)                whole regular file of at most `limit` bytes; EFBIG
+//                                             when larger (or grown larger while read), EISDIR
+//                                             for a folder, EINVAL for other kinds (FIFO, device)
 //   WriteFileAtomic(path, bytes)              temp beside + fsync + rename; follows symbolic links
 //                                             (a dangling one: creates its target), keeps the old
 //                                             file's mode (and owner where allowed), a new file
@@ -55,6 +58,7 @@ enum class WriteMode { Rewrite, Append };
 enum class AnsiPolicy { Auto, Windows1252Only };
 
 std::string ReadFileBytes(const std::filesystem::path& file);
+std::string ReadFileBytes(const std::filesystem::path& file, std::size_t limit);
 void WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes);
 void CopyFileAtomic(const std::filesystem::path& source, const std::filesystem::path& target);
 std::filesystem::path TemporaryNameBeside(const std::filesystem::path& target);

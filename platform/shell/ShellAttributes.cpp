@@ -1,8 +1,8 @@
 // Windows file attributes on Linux mode bits and names.
 #include "platform/shell/ShellAttributes.h"
 
+#include "platform/rtl/SysCalls.h"
 #include "platform/shell/ShellNames.h"
-
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -40,8 +40,8 @@ int FileAttributes(const QString& path)
     QByteArray native = EncodeName(path);
     struct stat st {};
     bool dangling = false;
-    if (::stat(native.constData(), &st) != 0) {
-        if (::lstat(native.constData(), &st) != 0)
+    if (rtl::Sys().stat(native.constData(), &st) != 0) {
+        if (rtl::Sys().lstat(native.constData(), &st) != 0)
             return -1;
         dangling = true;
     }
@@ -67,7 +67,7 @@ bool SetFileAttributes(const QString& path, int attributes, int* error)
         return fail(ENOTSUP);
     QByteArray native = EncodeName(path);
     struct stat st {};
-    if (::stat(native.constData(), &st) != 0)
+    if (rtl::Sys().stat(native.constData(), &st) != 0)
         return fail(errno);
     // ReadOnly is the owner's write bit alone, so turning it on and off again gives the mode
     // back as it was (0664 stays 0664).
@@ -76,7 +76,7 @@ bool SetFileAttributes(const QString& path, int attributes, int* error)
         mode &= ~mode_t(S_IWUSR);
     else
         mode |= S_IWUSR;
-    if (mode != (st.st_mode & 07777) && ::chmod(native.constData(), mode) != 0)
+    if (mode != (st.st_mode & 07777) && rtl::Sys().chmod(native.constData(), mode) != 0)
         return fail(errno);
     if (error)
         *error = 0;

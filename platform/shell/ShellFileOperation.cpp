@@ -26,15 +26,7 @@ namespace {
 
 enum class Failure { Missing, SameFile, IntoItself, VolumeRoot, TargetExists, TypeClash, SpecialFile, System, NoTrash, Verify, BadRequest };
 
-QByteArray native(const QString& path) { return EncodeName(path); }
-
 QString nameOf(const QString& path) { return path.mid(path.lastIndexOf(u'/') + 1); }
-
-QString parentOf(const QString& path)
-{
-    qsizetype slash = path.lastIndexOf(u'/');
-    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
-}
 
 QString verbOf(int code)
 {
@@ -98,14 +90,14 @@ struct Context {
 // Errors of the side that writes: the message names the target, not the source.
 bool writeSideError(int error) { return error == ENOSPC || error == EDQUOT || error == EROFS || error == EFBIG; }
 
-bool lstatOf(const QString& path, struct stat& st) { return rtl::Sys().lstat(native(path).constData(), &st) == 0; }
+bool lstatOf(const QString& path, struct stat& st) { return rtl::Sys().lstat(EncodeName(path).constData(), &st) == 0; }
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // Canonical form of a path whose last component may not exist yet.
 QString canonicalTarget(const QString& path)
 {
-    QString parent = CanonicalPath(parentOf(path));
+    QString parent = CanonicalPath(ParentFolder(path));
     if (parent.isEmpty())
         return {};
     return parent == "/" ? "/" + nameOf(path) : parent + u'/' + nameOf(path);
@@ -138,7 +130,7 @@ std::vector<QString> entriesOf(const QString& folder, int& error)
 bool copyRegularFile(const QString& source, const QString& target, int& error)
 {
     try {
-        rtl::CopyFileAtomic(native(source).constData(), native(target).constData());
+        rtl::CopyFileAtomic(EncodeName(source).constData(), EncodeName(target).constData());
         return true;
     } catch (const rtl::EInOutError& e) {
         error = e.ErrorCode() ? e.ErrorCode() : EIO;
@@ -148,26 +140,25 @@ bool copyRegularFile(const QString& source, const QString& target, int& error)
 
 bool copyLink(const QString& source, const QString& target, int& error)
 {
-    std::vector<char> buffer(4096);
-    ssize_t n = ::readlink(native(source).constData(), buffer.data(), buffer.size());
-    if (n < 0 || size_t(n) >= buffer.size()) {
-        error = n < 0 ? errno : ENAMETOOLONG;
+    const rtl::SysCalls& sys = rtl::Sys();
+    std::string link;
+    if (!rtl::ReadLink(EncodeName(source).constData(), link)) {
+        error = errno;
         return false;
     }
-    std::string link(buffer.data(), size_t(n));
     // Made under a fresh temporary name and renamed, so it can replace an old entry in one step.
     // symlink() never replaces anything, so an entry that happens to carry the name is left alone.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string temp = rtl::TemporaryNameBeside(native(target).constData());
-        if (::symlink(link.c_str(), temp.c_str()) != 0) {
+        const std::string temp = rtl::TemporaryNameBeside(EncodeName(target).constData());
+        if (sys.symlink(link.c_str(), temp.c_str()) != 0) {
             if (errno == EEXIST)
                 continue;
             error = errno;
             return false;
         }
-        if (rtl::Sys().rename(temp.c_str(), native(target).constData()) != 0) {
+        if (sys.rename(temp.c_str(), EncodeName(target).constData()) != 0) {
             error = errno;
-            ::unlink(temp.c_str());
+            sys.unlink(temp.c_str());
             return false;
         }
         return true;
@@ -203,7 +194,7 @@ bool copyTree(const Context& c, const QString& source, const QString& target, in
     }
     struct stat existing {};
     if (!lstatOf(target, existing)) {
-        if (::mkdir(native(target).constData(), (st.st_mode & 07777) | S_IRWXU) != 0) {
+        if (rtl::Sys().mkdir(EncodeName(target).constData(), (st.st_mode & 07777) | S_IRWXU) != 0) {
             error = errno;
             failedEntry = target;
             return false;
@@ -222,15 +213,16 @@ bool copyTree(const Context& c, const QString& source, const QString& target, in
         if (!copyTree(c, source + u'/' + name, target + u'/' + name, error, failedEntry, special))
             return false;
     }
-    ::chmod(native(target).constData(), st.st_mode & 07777);
+    rtl::Sys().chmod(EncodeName(target).constData(), st.st_mode & 07777);
     return true;
 }
 
-QByteArray linkText(const QString& path)
+// Empty when the link cannot be read: a copy is the same only where both read alike.
+std::string linkText(const QString& path)
 {
-    std::vector<char> buffer(4096);
-    ssize_t n = ::readlink(native(path).constData(), buffer.data(), buffer.size());
-    return n < 0 ? QByteArray() : QByteArray(buffer.data(), qsizetype(n));
+    std::string text;
+    rtl::ReadLink(EncodeName(path).constData(), text);
+    return text;
 }
 
 // Up to `count` bytes, fewer only at the end of the file; -1 on a read error.
@@ -238,7 +230,7 @@ ssize_t readUpTo(int fd, char* buffer, size_t count)
 {
     size_t done = 0;
     while (done < count) {
-        ssize_t n = ::read(fd, buffer + done, count - done);
+        ssize_t n = rtl::Sys().read(fd, buffer + done, count - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -253,8 +245,9 @@ ssize_t readUpTo(int fd, char* buffer, size_t count)
 // Both files opened by their bytes and read side by side.
 bool sameBytes(const QString& a, const QString& b)
 {
-    int fa = ::open(native(a).constData(), O_RDONLY | O_CLOEXEC);
-    int fb = ::open(native(b).constData(), O_RDONLY | O_CLOEXEC);
+    const rtl::SysCalls& sys = rtl::Sys();
+    int fa = sys.open(EncodeName(a).constData(), O_RDONLY, 0);
+    int fb = sys.open(EncodeName(b).constData(), O_RDONLY, 0);
     bool same = fa >= 0 && fb >= 0;
     std::vector<char> left(1 << 16), right(1 << 16);
     while (same) {
@@ -265,9 +258,9 @@ bool sameBytes(const QString& a, const QString& b)
             break;
     }
     if (fa >= 0)
-        ::close(fa);
+        sys.close(fa);
     if (fb >= 0)
-        ::close(fb);
+        sys.close(fb);
     return same;
 }
 
@@ -312,13 +305,13 @@ bool removeTree(const QString& path, int& error)
             if (!removeTree(path + u'/' + name, error))
                 return false;
         }
-        if (::rmdir(native(path).constData()) != 0) {
+        if (rtl::Sys().rmdir(EncodeName(path).constData()) != 0) {
             error = errno;
             return false;
         }
         return true;
     }
-    if (::unlink(native(path).constData()) != 0) {
+    if (rtl::Sys().unlink(EncodeName(path).constData()) != 0) {
         error = errno;
         return false;
     }
@@ -332,8 +325,8 @@ bool checkTarget(const Context& c, const struct stat& src, bool& merge)
 {
     merge = false;
     struct stat folder {};
-    QString targetFolder = parentOf(c.target);
-    if (rtl::Sys().stat(native(targetFolder).constData(), &folder) != 0 || !S_ISDIR(folder.st_mode))
+    QString targetFolder = ParentFolder(c.target);
+    if (rtl::Sys().stat(EncodeName(targetFolder).constData(), &folder) != 0 || !S_ISDIR(folder.st_mode))
         return c.fail(Failure::Missing, targetFolder);
     struct stat dst {};
     bool exists = lstatOf(c.target, dst);
@@ -405,7 +398,7 @@ bool doMove(const Context& c)
         return false;
     if (!c.step(c.source, 0, false))
         return false;
-    if (rtl::Sys().rename(native(c.source).constData(), native(c.target).constData()) == 0) {
+    if (rtl::Sys().rename(EncodeName(c.source).constData(), EncodeName(c.target).constData()) == 0) {
         c.step(c.source, 0, true);
         return true;
     }
@@ -437,7 +430,7 @@ bool doRename(const Context& c)
         // The same file under another spelling (a case-only rename on a case-blind volume); a hard
         // link of the same file under another name is an existing target like any other.
         if (sameFile(src, dst) && c.source != c.target && c.source.compare(c.target, Qt::CaseInsensitive) == 0) {
-            if (rtl::Sys().rename(native(c.source).constData(), native(c.target).constData()) != 0)
+            if (rtl::Sys().rename(EncodeName(c.source).constData(), EncodeName(c.target).constData()) != 0)
                 return c.fail(Failure::System, c.target, errno);
             return true;
         }
@@ -445,7 +438,7 @@ bool doRename(const Context& c)
     }
     if (S_ISDIR(src.st_mode) && insideFolder(c.source, c.target))
         return c.fail(Failure::IntoItself);
-    if (rtl::Sys().renameNoReplace(native(c.source).constData(), native(c.target).constData()) != 0) {
+    if (rtl::Sys().renameNoReplace(EncodeName(c.source).constData(), EncodeName(c.target).constData()) != 0) {
         if (errno == EEXIST)
             return c.fail(Failure::TargetExists, nameOf(c.target));
         return c.fail(Failure::System, c.target, errno);

@@ -22,10 +22,11 @@ bool ReadFolder(const QString& folder, std::vector<FolderEntry>& entries, int& e
         error = errno;
         return false;
     }
-    DIR* dir = ::fdopendir(fd);
+    const rtl::SysCalls& sys = rtl::Sys();
+    DIR* dir = sys.fdopendir(fd);
     if (!dir) {
         error = errno;
-        ::close(fd);
+        sys.close(fd);
         return false;
     }
     // A folder that can be listed but not entered (read without search permission) gives its
@@ -33,7 +34,7 @@ bool ReadFolder(const QString& folder, std::vector<FolderEntry>& entries, int& e
     int unreachable = 0;
     for (;;) {
         errno = 0;
-        dirent* entry = ::readdir(dir);
+        dirent* entry = sys.readdir(dir);
         if (!entry) {
             error = errno;
             break;
@@ -43,8 +44,8 @@ bool ReadFolder(const QString& folder, std::vector<FolderEntry>& entries, int& e
             continue;
         struct stat st {};
         bool dangling = false;
-        if (::fstatat(fd, name, &st, 0) != 0) {
-            if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (sys.fstatat(fd, name, &st, 0) != 0) {
+            if (sys.fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
                 if (errno == EACCES)
                     unreachable = EACCES;
                 continue;
@@ -58,7 +59,7 @@ bool ReadFolder(const QString& folder, std::vector<FolderEntry>& entries, int& e
         e.modifiedMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
         entries.push_back(std::move(e));
     }
-    ::closedir(dir);
+    sys.closedir(dir);
     if (error == 0)
         error = unreachable;
     return error == 0;

@@ -3,6 +3,7 @@
 #include "platform/shell/ShellLauncher.h"
 
 #include "platform/shell/ShellNames.h"
+#include "platform/rtl/SysCalls.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -43,7 +44,7 @@ namespace {
 bool statPath(const QString& path, bool folderOnly)
 {
     struct stat st {};
-    return ::stat(EncodeName(path).constData(), &st) == 0 && (!folderOnly || S_ISDIR(st.st_mode));
+    return rtl::Sys().stat(EncodeName(path).constData(), &st) == 0 && (!folderOnly || S_ISDIR(st.st_mode));
 }
 
 // The places to try for a program: itself when it names a path, else each folder of PATH.

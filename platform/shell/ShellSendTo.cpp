@@ -3,6 +3,9 @@
 
 #include "platform/shell/ShellFolder.h"
 #include "platform/shell/ShellNames.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysCalls.h"
+#include "platform/rtl/TextFile.h"
 
 #include <QDir>
 #include <QMap>
@@ -41,21 +44,21 @@ QString unescapeValue(const QString& value)
     return out;
 }
 
+// A .desktop file is a few lines; a larger one is no entry of ours.
+constexpr std::size_t kMaxDesktopEntry = std::size_t(1) << 20;
+
 // The keys of the [Desktop Entry] group (unlocalized ones only).
 QMap<QString, QString> readDesktopEntry(const QString& path)
 {
     QMap<QString, QString> keys;
-    QByteArray bytes;
-    int fd = ::open(EncodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    std::string bytes;
+    try {
+        bytes = rtl::ReadFileBytes(EncodeName(path).toStdString(), kMaxDesktopEntry);
+    } catch (const rtl::EInOutError&) {
         return keys;
-    char buffer[4096];
-    ssize_t n = 0;
-    while (bytes.size() < (1 << 20) && (n = ::read(fd, buffer, sizeof buffer)) > 0)
-        bytes.append(buffer, n);
-    ::close(fd);
+    }
     bool inGroup = false;
-    const QStringList lines = QString::fromUtf8(bytes).split(u'\n');
+    const QStringList lines = QString::fromStdString(bytes).split(u'\n');
     for (QString line : lines) {
         line = line.trimmed();
         if (line.isEmpty() || line.startsWith(u'#'))
@@ -77,14 +80,14 @@ QMap<QString, QString> readDesktopEntry(const QString& path)
 bool isFolder(const QString& path)
 {
     struct stat st {};
-    return ::stat(EncodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    return rtl::Sys().stat(EncodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool isProgram(const QString& path)
 {
     struct stat st {};
-    return ::stat(EncodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
-           ::access(EncodeName(path).constData(), X_OK) == 0;
+    return rtl::Sys().stat(EncodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+           rtl::Sys().access(EncodeName(path).constData(), X_OK) == 0;
 }
 
 QString fileUrl(const QString& file) { return QString::fromLatin1(FileUrl(file).toEncoded()); }
@@ -101,7 +104,7 @@ QString SendToFolder()
     for (QString up = folder; up.size() > 1 && !isFolder(up); up = up.left(up.lastIndexOf(u'/')))
         missing.prepend(up);
     for (const QString& path : missing) {
-        if (::mkdir(EncodeName(path).constData(), 0700) != 0 && errno != EEXIST)
+        if (rtl::Sys().mkdir(EncodeName(path).constData(), 0700) != 0 && errno != EEXIST)
             return {};
     }
     return folder;
@@ -117,7 +120,7 @@ std::vector<SendToEntry> SendToEntries(const QString& folder)
     for (const FolderEntry& entry : entries) {
         QString path = folder + u'/' + entry.name;
         struct stat st {};
-        if (::lstat(EncodeName(path).constData(), &st) != 0)
+        if (rtl::Sys().lstat(EncodeName(path).constData(), &st) != 0)
             continue;
         if (S_ISLNK(st.st_mode)) {
             result.push_back({path, entry.name, QString()});
@@ -140,7 +143,7 @@ SendToTarget ResolveSendTo(const QString& entryPath, const QString& file)
 {
     SendToTarget target;
     struct stat st {};
-    if (::lstat(EncodeName(entryPath).constData(), &st) != 0)
+    if (rtl::Sys().lstat(EncodeName(entryPath).constData(), &st) != 0)
         return target;
     if (S_ISLNK(st.st_mode)) {
         if (isFolder(entryPath)) {

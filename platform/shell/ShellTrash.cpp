@@ -58,7 +58,7 @@ QString topDirOf(const QString& path, dev_t device)
 bool ensurePrivateDir(const QString& dir, int& error, QString& failed)
 {
     failed = dir;
-    if (::mkdir(EncodeName(dir).constData(), 0700) == 0)
+    if (rtl::Sys().mkdir(EncodeName(dir).constData(), 0700) == 0)
         return true;
     if (errno != EEXIST) {
         error = errno;
@@ -88,7 +88,7 @@ bool ensureParents(const QString& trash, int& error, QString& failed)
     for (QString up = ParentFolder(trash); up != "/" && !lstatPath(up, st); up = ParentFolder(up))
         missing.prepend(up);
     for (const QString& folder : missing) {
-        if (::mkdir(EncodeName(folder).constData(), 0700) != 0 && errno != EEXIST) {
+        if (rtl::Sys().mkdir(EncodeName(folder).constData(), 0700) != 0 && errno != EEXIST) {
             error = errno;
             failed = folder;
             return false;
@@ -140,7 +140,7 @@ bool writeAll(int fd, const QByteArray& bytes)
 {
     qsizetype done = 0;
     while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        long n = rtl::Sys().write(fd, bytes.constData() + done, size_t(bytes.size() - done));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -226,11 +226,12 @@ bool MoveToTrash(const QString& givenPath, TrashOutcome* outcome)
         pathInInfo = realPath;
     QByteArray info = trashInfo(pathInInfo);
 
+    const rtl::SysCalls& sys = rtl::Sys();
     QString base = path.mid(path.lastIndexOf(u'/') + 1);
     for (int attempt = 1; attempt < 10000; ++attempt) {
         QString name = trashEntryName(base, attempt);
         QString infoFile = trash + "/info/" + name + ".trashinfo";
-        int fd = ::open(EncodeName(infoFile).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        int fd = sys.open(EncodeName(infoFile).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
@@ -239,23 +240,23 @@ bool MoveToTrash(const QString& givenPath, TrashOutcome* outcome)
         QString target = trash + "/files/" + name;
         struct stat taken {};
         if (lstatPath(target, taken)) {  // an entry without its info: leave it alone
-            ::close(fd);
-            ::unlink(EncodeName(infoFile).constData());
+            sys.close(fd);
+            sys.unlink(EncodeName(infoFile).constData());
             continue;
         }
         bool written = writeAll(fd, info);
         int writeError = errno;
-        if (::close(fd) != 0 && written) {
+        if (sys.close(fd) != 0 && written) {
             written = false;
             writeError = errno;
         }
         if (!written) {
-            ::unlink(EncodeName(infoFile).constData());
+            sys.unlink(EncodeName(infoFile).constData());
             return fail(writeError);
         }
-        if (rtl::Sys().renameNoReplace(EncodeName(path).constData(), EncodeName(target).constData()) != 0) {
+        if (sys.renameNoReplace(EncodeName(path).constData(), EncodeName(target).constData()) != 0) {
             int renameError = errno;
-            ::unlink(EncodeName(infoFile).constData());
+            sys.unlink(EncodeName(infoFile).constData());
             if (renameError == EEXIST)
                 continue;
             return fail(renameError);

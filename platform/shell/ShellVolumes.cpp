@@ -1,6 +1,9 @@
 // Mounted volumes through QStorageInfo, filtered and typed as Windows drives.
 #include "platform/shell/ShellVolumes.h"
 
+#include "platform/rtl/SysCalls.h"
+#include "platform/shell/ShellNames.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -152,11 +155,11 @@ bool IsVolumeRoot(const QString& path)
     }
     // Also mounts the source leaves out: a folder on another device than its parent.
     struct stat self {}, parent {};
-    QByteArray native = QFile::encodeName(clean);
-    QByteArray parentNative = QFile::encodeName(clean.left(std::max<qsizetype>(1, clean.lastIndexOf(u'/'))));
-    if (::lstat(native.constData(), &self) != 0 || !S_ISDIR(self.st_mode))
+    QByteArray native = EncodeName(clean);
+    QByteArray parentNative = EncodeName(ParentFolder(clean));
+    if (rtl::Sys().lstat(native.constData(), &self) != 0 || !S_ISDIR(self.st_mode))
         return false;
-    if (::stat(parentNative.constData(), &parent) != 0)
+    if (rtl::Sys().stat(parentNative.constData(), &parent) != 0)
         return false;
     return self.st_dev != parent.st_dev || self.st_ino == parent.st_ino;
 }

@@ -2,6 +2,7 @@
 #include "platform/vcl/FileCtrls.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysCalls.h"
 #include "platform/vcl/AppServices.h"
 
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <filesystem>
 #include <unistd.h>
 #include <vector>
 
@@ -31,22 +31,8 @@ constexpr int kPathRole = Qt::UserRole + 1;
     throw rtl::EInOutError(rtl::IoErrorText("Cannot change directory", directory.toStdString(), error), error);
 }
 
-// Why a folder cannot be listed: 0 when it can, else the system's error number (a missing
-// folder, a path too long, a file that is no folder, no permission).
-int unusableFolder(const QString& directory)
-{
-    if (directory.isEmpty())
-        return ENOENT;
-    std::error_code ec;
-    const auto status = std::filesystem::status(directory.toStdString(), ec);
-    if (ec)
-        return ec.value();
-    if (!std::filesystem::is_directory(status))
-        return ENOTDIR;
-    if (::access(directory.toStdString().c_str(), R_OK | X_OK) != 0)
-        return errno;
-    return 0;
-}
+// 0 when the folder can be listed, else the system's error number.
+int unusableFolder(const QString& directory) { return rtl::UnusableFolder(directory.toStdString().c_str()); }
 
 // The folder as an absolute, clean path; raises when it is not a readable folder.
 QString checkedDirectory(const QString& directory)

@@ -291,8 +291,10 @@ TEST(Output, FailedWriteKeepsThePreviousFiles)
                     Contains(entry.path().filename().string()));
 }
 
-// The four files go together: when any of them cannot be put in place, the previous four stay
-// as they were (never three new ones beside an old fourth), and nothing else is left behind.
+// The four files go together: when any of them cannot be put in place, or its previous version
+// cannot be kept aside first (a hard link refused: no links on the volume, too many links), the
+// previous four stay as they were (never three new ones beside an old fourth), and nothing else is
+// left behind.
 TEST(Output, AnyFileFailingKeepsAllFourPreviousFiles)
 {
     ScopedEngine use(SalesEngine());
@@ -302,28 +304,45 @@ TEST(Output, AnyFileFailingKeepsAllFourPreviousFiles)
     std::vector<std::string> before;
     for (const auto& name : names)
         before.push_back(testsupport::readFile(f.out / name));
-    for (const auto& failing : names) {
-        SCOPED_TRACE(failing);
-        TRecorder second;
-        {
-            rtl::SysCalls calls;
-            calls.rename = [&failing](const char* from, const char* to) {
-                if (fs::path(to).filename() == failing) {
-                    errno = EIO;
-                    return -1;
-                }
-                return ::rename(from, to);
+    // The call that fails, by the name of the file it would make.
+    const struct {
+        const char* call;
+        const char* suffix;  // of the name the call makes
+        int error;
+    } cases[] = {{"rename", "", EIO}, {"link", ".old", EPERM}, {"link", ".old", EMLINK}};
+    for (const auto& c : cases) {
+        for (const auto& failing : names) {
+            SCOPED_TRACE(std::string(c.call) + " " + failing + " " + std::strerror(c.error));
+            const std::string made = failing + c.suffix;
+            auto refuse = [&made, &c](const char* to) {
+                if (fs::path(to).filename() != made)
+                    return false;
+                errno = c.error;
+                return true;
             };
-            rtl::ScopedSysCalls inject(calls);
-            EXPECT_FALSE(TIndexarGenerator(f.Input(0, 0), second.Services()).Generate());
+            TRecorder second;
+            {
+                rtl::SysCalls calls;
+                if (std::string(c.call) == "rename")
+                    calls.rename = [refuse, real = rtl::Sys().rename](const char* from, const char* to) {
+                        return refuse(to) ? -1 : real(from, to);
+                    };
+                else
+                    calls.link = [refuse, real = rtl::Sys().link](const char* from, const char* to) {
+                        return refuse(to) ? -1 : real(from, to);
+                    };
+                rtl::ScopedSysCalls inject(calls);
+                EXPECT_FALSE(TIndexarGenerator(f.Input(0, 0), second.Services()).Generate());
+            }
+            ASSERT_EQ(second.Messages.size(), 1u);
+            EXPECT_THAT(second.Messages[0].Text, HasSubstr(failing));
+            EXPECT_THAT(second.Messages[0].Text, HasSubstr(std::strerror(c.error)));
+            EXPECT_FALSE(second.ViewerShown);
+            for (std::size_t i = 0; i < names.size(); ++i)
+                EXPECT_EQ(testsupport::readFile(f.out / names[i]), before[i]) << names[i];
+            for (const auto& entry : fs::directory_iterator(f.out.path()))
+                EXPECT_THAT(names, Contains(entry.path().filename().string()));
         }
-        ASSERT_EQ(second.Messages.size(), 1u);
-        EXPECT_THAT(second.Messages[0].Text, HasSubstr(failing));
-        EXPECT_FALSE(second.ViewerShown);
-        for (std::size_t i = 0; i < names.size(); ++i)
-            EXPECT_EQ(testsupport::readFile(f.out / names[i]), before[i]) << names[i];
-        for (const auto& entry : fs::directory_iterator(f.out.path()))
-            EXPECT_THAT(names, Contains(entry.path().filename().string()));
     }
     // Without a failure all four are replaced.
     ASSERT_TRUE(TIndexarGenerator(f.Input(0, 0), f.recorder.Services()).Generate());

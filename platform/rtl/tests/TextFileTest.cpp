@@ -7,6 +7,7 @@
 #include "platform/testsupport/TempDir.h"
 
 #include <cerrno>
+#include <string>
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -145,6 +146,48 @@ TEST(TextFile, MissingFileRaisesInOutErrorNamingIt)
 }
 
 // Each failing call leaves the old file whole and no temporary file behind.
+// A reader with a size limit takes a regular file of up to that size and nothing else: not a
+// larger file, nor one that grows past the limit while it is read, nor a folder, nor a FIFO whose
+// open would wait for a writer.
+TEST(TextFile, LimitedReadTakesOnlyARegularFileWithinTheLimit)
+{
+    TempDir dir("limited");
+    dir.write("ten", "0123456789");
+    dir.write("folder/x", "");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    const struct {
+        const char* name;
+        std::size_t limit;
+        int error;  // 0: read whole
+    } cases[] = {{"ten", 10, 0},          {"ten", 100, 0},       {"ten", 9, EFBIG},    {"ten", 0, EFBIG},
+                 {"folder", 100, EISDIR}, {"fifo", 100, EINVAL}, {"none", 100, ENOENT}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.limit));
+        try {
+            EXPECT_EQ(ReadFileBytes(dir / c.name, c.limit), "0123456789");
+            EXPECT_EQ(c.error, 0);
+        } catch (const EInOutError& e) {
+            EXPECT_EQ(e.ErrorCode(), c.error);
+            EXPECT_NE(e.Message().find((dir / c.name).string()), std::string::npos) << e.Message();
+        }
+    }
+    // The file said it had 5 bytes when it was opened, and then held 10.
+    SysCalls calls;
+    calls.fstat = [](int fd, struct stat* out) {
+        const int result = RealSysCalls().fstat(fd, out);
+        out->st_size = 5;
+        return result;
+    };
+    ScopedSysCalls grown(calls);
+    EXPECT_EQ(ReadFileBytes(dir / "ten", 10), "0123456789");
+    try {
+        ReadFileBytes(dir / "ten", 6);
+        ADD_FAILURE() << "a file grown past the limit was read";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.ErrorCode(), EFBIG);
+    }
+}
+
 TEST(TextFile, FailedWritesLeaveTheOldFileIntact)
 {
     const InjectedFailure cases[] = {

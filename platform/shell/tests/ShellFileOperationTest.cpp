@@ -170,6 +170,62 @@ TEST_F(ShellFileOperation, MovesAcrossDevicesByCopyVerifyAndRemove)
     EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join("\n").toStdString();
 }
 
+// A cross-device move whose source cannot be removed once the copy is verified (a read-only
+// folder, a busy entry) says so, naming the source; the verified copy is whole and what could not
+// be removed is still there, so nothing is lost either way.
+TEST_F(ShellFileOperation, ACrossDeviceMoveThatCannotRemoveTheSourceSaysSo)
+{
+    const struct {
+        const char* source;
+        const char* target;
+        const char* undeletable;
+        bool folder;  // removed by rmdir rather than unlink
+        int error;
+    } cases[] = {{"src", "other/moved", "src/sub/deep.bin", false, EACCES},
+                 {"src", "other/moved", "src/sub", true, EBUSY},
+                 {"src", "other/moved", "src", true, EROFS},
+                 {"src/a.txt", "other/a2.txt", "src/a.txt", false, EPERM}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.undeletable);
+        prompts.errors.clear();
+        QDir(at("other/moved")).removeRecursively();
+        QFile::remove(at("other/a2.txt"));
+        write("src/a.txt", "alpha");
+        auto contents = [](const QString& path) {
+            return QFileInfo(path).isDir() ? snapshot(path) : QMap<QString, QByteArray>{{QString(), bytesOf(path)}};
+        };
+        const auto original = contents(at(c.source));
+        const QByteArray source = QFile::encodeName(at(c.source));
+        const QByteArray undeletable = QFile::encodeName(at(c.undeletable));
+        const rtl::SysCalls real = rtl::Sys();
+        rtl::SysCalls calls;
+        calls.rename = [&](const char* from, const char* to) {
+            if (source != from)
+                return real.rename(from, to);
+            errno = EXDEV;
+            return -1;
+        };
+        auto refuse = [&](const char* path, bool folder) {
+            if (undeletable != path || folder != c.folder)
+                return false;
+            errno = c.error;
+            return true;
+        };
+        calls.unlink = [&](const char* path) { return refuse(path, false) ? -1 : real.unlink(path); };
+        calls.rmdir = [&](const char* path) { return refuse(path, true) ? -1 : real.rmdir(path); };
+        {
+            rtl::ScopedSysCalls crossDevice(calls);
+            EXPECT_FALSE(FileOperation(shell::FO_MOVE, at(c.source), at(c.target), prompts.prompts()));
+        }
+        EXPECT_EQ(prompts.errors.join("\n").toStdString(),
+                  ("ERROR - Can't move \"" + QFileInfo(c.source).fileName() + "\": \"" + at(c.source) +
+                   "\": " + QString::fromLocal8Bit(std::strerror(c.error)))
+                      .toStdString());
+        EXPECT_EQ(contents(at(c.target)), original);
+        EXPECT_TRUE(QFileInfo::exists(at(c.undeletable)));
+    }
+}
+
 // A cross-device move whose source changes while it is copied keeps the original and removes
 // the copy, which differs from it.
 TEST_F(ShellFileOperation, ACrossDeviceMoveWhoseSourceChangesKeepsTheOriginalAndRemovesTheCopy)

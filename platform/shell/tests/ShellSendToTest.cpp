@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,6 +80,10 @@ TEST_F(SendToFolder, IsMadeAndListsDesktopFilesAndLinksByName)
     dir.write("data/vornfileexplorer/sendto/gone.desktop", "[Desktop Entry]\nType=Application\nName=Gone\nHidden=true\nExec=x\n");
     dir.write("data/vornfileexplorer/sendto/dir.desktop", "[Desktop Entry]\nType=Directory\nName=A dir\n");
     dir.write("data/vornfileexplorer/sendto/notes.txt", "not a target");
+    // Not entries: one far larger than any entry is, and a FIFO, which must not stop the reader.
+    dir.write("data/vornfileexplorer/sendto/huge.desktop",
+              "[Desktop Entry]\nType=Application\nName=Huge\nExec=x\n#" + std::string(1 << 20, 'x') + "\n");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + "/pipe.desktop").constData(), 0600), 0);
     QFile::link(root + "/backup", folder + "/Backup folder");
     QFile::link(root + "/bin/tool", folder + "/a tool");
     QFile::link(root + "/nowhere", folder + "/Broken");
@@ -106,6 +111,8 @@ TEST_F(SendToFolder, IsMadeAndListsDesktopFilesAndLinksByName)
     EXPECT_EQ(resolve("web.desktop").kind, shell::SendToTarget::None);
     EXPECT_EQ(resolve("Broken").kind, shell::SendToTarget::None);
     EXPECT_EQ(resolve("missing.desktop").kind, shell::SendToTarget::None);
+    EXPECT_EQ(resolve("huge.desktop").kind, shell::SendToTarget::None);
+    EXPECT_EQ(resolve("pipe.desktop").kind, shell::SendToTarget::None);
 }
 
 }  // namespace

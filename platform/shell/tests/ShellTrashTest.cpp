@@ -5,13 +5,16 @@
 #include "platform/rtl/SysCalls.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
@@ -80,20 +83,60 @@ TEST_F(ShellTrash, GivesASecondItemOfTheSameNameAFreeName)
     EXPECT_TRUE(QString::fromUtf8(bytesOf(second.infoFile)).contains("/two/same.txt\n"));
 }
 
-TEST_F(ShellTrash, LeavesNoInfoFileWhenTheMoveFails)
+// Each step that can fail after the trash is chosen: the info file cannot be created, written
+// (full disk) or closed (a write error reported late), or the item cannot be moved. The item stays
+// where it was and the trash holds no orphan info file.
+TEST_F(ShellTrash, LeavesTheItemAndNoInfoFileWhenAStepFails)
 {
+    enum Step { CreateInfo, WriteInfo, CloseInfo, MoveItem };
+    const struct {
+        Step step;
+        int error;
+    } cases[] = {{CreateInfo, EACCES}, {WriteInfo, ENOSPC}, {WriteInfo, EDQUOT}, {CloseInfo, EIO}, {MoveItem, EACCES}};
     dir.write("kept.txt", "kept");
-    rtl::SysCalls calls;
-    calls.renameNoReplace = [](const char*, const char*) {
-        errno = EACCES;
-        return -1;
-    };
-    rtl::ScopedSysCalls failing(calls);
-    shell::TrashOutcome outcome;
-    EXPECT_FALSE(shell::MoveToTrash(root + "/kept.txt", &outcome));
-    EXPECT_EQ(outcome.error, EACCES);
-    EXPECT_EQ(bytesOf(root + "/kept.txt"), "kept");
-    EXPECT_FALSE(QFileInfo::exists(trash + "/info/kept.txt.trashinfo"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.step)) + " " + std::strerror(c.error));
+        const rtl::SysCalls real = rtl::Sys();
+        int infoFd = -1;
+        auto failHere = [&c](Step step) {
+            if (c.step != step)
+                return false;
+            errno = c.error;
+            return true;
+        };
+        rtl::SysCalls calls;
+        calls.open = [&](const char* path, int flags, mode_t mode) {
+            if (QByteArray(path).endsWith(".trashinfo") && failHere(CreateInfo))
+                return -1;
+            int fd = real.open(path, flags, mode);
+            if (QByteArray(path).endsWith(".trashinfo"))
+                infoFd = fd;
+            return fd;
+        };
+        calls.write = [&](int fd, const void* bytes, std::size_t count) -> long {
+            return fd == infoFd && failHere(WriteInfo) ? -1 : real.write(fd, bytes, count);
+        };
+        calls.close = [&](int fd) {
+            const int result = real.close(fd);
+            return fd == infoFd && failHere(CloseInfo) ? -1 : result;
+        };
+        calls.renameNoReplace = [&](const char* from, const char* to) {
+            return failHere(MoveItem) ? -1 : real.renameNoReplace(from, to);
+        };
+        auto entries = [this](const char* folder) {
+            return QDir(trash + folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        };
+        const QStringList info = entries("/info"), files = entries("/files");
+        shell::TrashOutcome outcome;
+        {
+            rtl::ScopedSysCalls failing(calls);
+            EXPECT_FALSE(shell::MoveToTrash(root + "/kept.txt", &outcome));
+        }
+        EXPECT_EQ(outcome.error, c.error);
+        EXPECT_EQ(bytesOf(root + "/kept.txt"), "kept");
+        EXPECT_EQ(entries("/info"), info);
+        EXPECT_EQ(entries("/files"), files);
+    }
 }
 
 // Another device is simulated by a stat that reports a different device below <tmp>/vol.

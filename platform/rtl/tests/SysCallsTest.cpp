@@ -1,0 +1,117 @@
+// The seam's own helpers: folders made and listed, links read whole, and overrides that nest.
+#include "platform/rtl/SysCalls.h"
+
+#include "platform/testsupport/TempDir.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(SysCalls, MakeFoldersMakesWhatIsMissingAndRefusesAFileInTheWay)
+{
+    testsupport::TempDir dir("sys");
+    dir.write("file", "x");
+    const struct {
+        std::string path;
+        bool made;
+        int error;
+    } cases[] = {{"a/b/ç/d", true, 0},
+                 {"a/b/", true, 0},
+                 {"a//e///", true, 0},
+                 {"file", false, ENOTDIR},
+                 {"file/below", false, ENOTDIR}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        errno = 0;
+        EXPECT_EQ(rtl::MakeFolders((dir.path() / c.path).string(), 0700), c.made);
+        if (c.made)
+            EXPECT_TRUE(fs::is_directory(dir.path() / c.path));
+        else
+            EXPECT_EQ(errno, c.error);
+    }
+}
+
+TEST(SysCalls, MakeFoldersStopsAtTheFirstRefusedFolder)
+{
+    testsupport::TempDir dir("sys");
+    rtl::SysCalls calls;
+    std::set<std::string> tried;
+    calls.mkdir = [&](const char* path, mode_t mode) {
+        tried.insert(fs::path(path).filename().string());
+        if (fs::path(path).filename() == "b") {
+            errno = EACCES;
+            return -1;
+        }
+        return rtl::RealSysCalls().mkdir(path, mode);
+    };
+    rtl::ScopedSysCalls inject(calls);
+    EXPECT_FALSE(rtl::MakeFolders((dir.path() / "a/b/c").string(), 0700));
+    EXPECT_EQ(errno, EACCES);
+    EXPECT_EQ(tried, (std::set<std::string>{"a", "b"}));
+    EXPECT_FALSE(fs::exists(dir.path() / "a/b"));
+}
+
+// readlink cuts a long target short without saying so: the whole target comes back.
+TEST(SysCalls, ReadLinkReadsTargetsOfEveryLength)
+{
+    testsupport::TempDir dir("sys");
+    for (std::size_t length : {1, 255, 256, 257, 1000, 4000}) {
+        SCOPED_TRACE(length);
+        const std::string target = "/" + std::string(length - 1, 'x');
+        const fs::path link = dir.path() / ("link" + std::to_string(length));
+        fs::create_symlink(target, link);
+        std::string text = "old";
+        ASSERT_TRUE(rtl::ReadLink(link.c_str(), text));
+        EXPECT_EQ(text, target);
+    }
+    std::string text;
+    EXPECT_FALSE(rtl::ReadLink((dir.path() / "missing").c_str(), text));
+    EXPECT_EQ(errno, ENOENT);
+}
+
+TEST(SysCalls, OpenFolderAndUnusableFolderGoThroughTheCallsInForce)
+{
+    testsupport::TempDir dir("sys");
+    dir.write("inside/f", "x");
+    const std::string inside = (dir.path() / "inside").string();
+    EXPECT_EQ(rtl::UnusableFolder(inside.c_str()), 0);
+    EXPECT_EQ(rtl::UnusableFolder((inside + "/f").c_str()), ENOTDIR);
+    EXPECT_EQ(rtl::UnusableFolder((inside + "/none").c_str()), ENOENT);
+    EXPECT_EQ(rtl::UnusableFolder(""), ENOENT);
+
+    rtl::SysCalls outer;
+    outer.access = [](const char*, int) {
+        errno = EACCES;
+        return -1;
+    };
+    rtl::ScopedSysCalls noAccess(outer);
+    EXPECT_EQ(rtl::UnusableFolder(inside.c_str()), EACCES);
+    {
+        // An inner override that sets only fdopendir keeps the outer access.
+        rtl::SysCalls inner;
+        inner.fdopendir = [](int) -> DIR* {
+            errno = EMFILE;
+            return nullptr;
+        };
+        rtl::ScopedSysCalls noFolders(inner);
+        EXPECT_EQ(rtl::OpenFolder(inside.c_str()), nullptr);
+        EXPECT_EQ(errno, EMFILE);
+        EXPECT_EQ(rtl::UnusableFolder(inside.c_str()), EACCES);
+    }
+    DIR* folder = rtl::OpenFolder(inside.c_str());
+    ASSERT_NE(folder, nullptr);
+    std::set<std::string> names;
+    while (const dirent* entry = rtl::Sys().readdir(folder))
+        names.insert(entry->d_name);
+    EXPECT_EQ(rtl::Sys().closedir(folder), 0);
+    EXPECT_EQ(names, (std::set<std::string>{".", "..", "f"}));
+}
+
+}  // namespace

@@ -28,6 +28,18 @@ function(suite_library name)
   suite_warnings(${name})
 endfunction()
 
+# A program (a deliverable, a development aid or a helper the tests start).
+#   suite_program(name [QT] SOURCES ... [LIBS ...])
+function(suite_program name)
+  cmake_parse_arguments(A "QT" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  if(NOT A_QT)
+    set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+  endif()
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  suite_warnings(${name})
+endfunction()
+
 # A GoogleTest program registered with CTest.
 #   suite_test(name SOURCES ... [LIBS ...] [SANITIZE] [QT] [TIMEOUT s] [SHARDS n])
 # SANITIZE: also built and run in the sanitizer build. The sanitizer build builds

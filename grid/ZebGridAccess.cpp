@@ -10,35 +10,18 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace zebgrid {
-
-namespace {
-
-// A sign before "$" after the leading blanks: Val takes "-$1" as -1, the conversion Ints stands for does not.
-bool signedHex(const QString& text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && text[i] == QLatin1Char(' '))
-        ++i;
-    return i + 1 < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')) &&
-           text[i + 1] == QLatin1Char('$');
-}
-
-}  // namespace
 
 // ---- Typed values
 
 int TZebStringGrid::Ints(int ACol, int ARow) const
 {
-    QString text = cellText(ACol, ARow);
-    if (text.isEmpty()) text = QStringLiteral("0");
-    // A sign and decimal digits, or "$" and hexadecimal digits without a sign.
-    std::int32_t value = 0;
-    if (rtl::Val(text.toStdString(), value) != 0 || signedHex(text))
-        throw EZebGridError("Cell does not contain integer value");
-    return value;
+    const std::optional<std::int32_t> value = CellInteger(cellText(ACol, ARow));
+    if (!value) throw EZebGridError("Cell does not contain integer value");
+    return *value;
 }
 
 void TZebStringGrid::SetInts(int ACol, int ARow, int Value) { setCellText(ACol, ARow, QString::number(Value)); }

@@ -53,14 +53,6 @@ int Decimals(const QString& text, const QString& separator)
     return n;
 }
 
-std::optional<std::int64_t> WholeNumber(const QString& text)
-{
-    std::int64_t value = 0;
-    if (rtl::Val(text.toStdString(), value) != 0)
-        return std::nullopt;
-    return value;
-}
-
 }  // namespace
 
 QByteArray RtfToBytes(const QString& rtf)
@@ -247,8 +239,9 @@ void TZebStringGrid::PasteSelectionFromClipboard()
             return QString::fromStdString(rtl::FloatToStrF(da + k * (db - da), rtl::ffFixed, 18, decimals, fs));
         };
     } else {
-        const std::optional<std::int64_t> ia = WholeNumber(a), ib = WholeNumber(b);
-        if (!ia || !ib)
+        // An empty field starts no series.
+        const std::optional<std::int64_t> ia = CellInteger64(a), ib = CellInteger64(b);
+        if (a.isEmpty() || b.isEmpty() || !ia || !ib)
             return;
         value = [=](int k) { return QString::number(*ia + k * (*ib - *ia)); };
     }

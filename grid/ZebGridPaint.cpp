@@ -628,15 +628,14 @@ void ZebCellPainter::drawCellGraphic()
         break;
     case cellgraphic::ImageIndex: drawImage(graphic_->Index, at.Left, at.Top); break;
     case cellgraphic::DataImage: {
-        // An empty text counts as 0; a text that is no number shows nothing.
-        const QString text = g_.cellText(realCol_, row_).trimmed();
-        bool ok = true;
-        const int value = text.isEmpty() ? 0 : text.toInt(&ok);
-        if (!ok) {
+        // Read as Ints reads it (an empty text counts as 0); a text that is no number shows nothing.
+        const QString text = g_.cellText(realCol_, row_);
+        const std::optional<std::int32_t> value = CellInteger(text);
+        if (!value) {
             reportOnce(&g_, QStringLiteral("Cell does not contain integer value"), text);
             break;
         }
-        drawImage(value + graphic_->Index, at.Left, at.Top);
+        drawImage(*value + graphic_->Index, at.Left, at.Top);
         break;
     }
     case cellgraphic::ImageList: {

@@ -60,23 +60,6 @@ const QCollator& collator(bool ignoreCase)
     return cases[k];
 }
 
-// The run-time library's Val of a real; nullopt unless the whole text reads. Texts with other
-// than ASCII characters never read.
-std::optional<double> valReal(const QString& text)
-{
-    std::string bytes;
-    bytes.reserve(std::size_t(text.size()));
-    for (QChar c : text) {
-        if (c.unicode() > 0x7F)
-            return std::nullopt;
-        bytes += char(c.unicode());
-    }
-    double value = 0;
-    if (rtl::Val(bytes, value) != 0)
-        return std::nullopt;
-    return value;
-}
-
 // A cell text as a number: the suffix, then the prefix taken out (first occurrence, when given),
 // thousands separators dropped for grouped numbers, the locale's decimal separator made a point.
 std::optional<double> numberOf(QString text, const QString& prefix, const QString& suffix, bool grouped,
@@ -99,7 +82,7 @@ std::optional<double> numberOf(QString text, const QString& prefix, const QStrin
         if (at >= 0)
             text[at] = QLatin1Char('.');
     }
-    return valReal(text);
+    return CellReal(text);
 }
 
 // An empty cell counts as 0; other texts that do not read stay unread.
@@ -152,10 +135,7 @@ std::optional<double> numberInPlace(QStringView text, QStringView prefix, QStrin
             return std::nullopt;
         bytes[m++] = char(u);
     }
-    double value = 0;
-    if (rtl::Val(std::string_view(bytes, m), value) != 0)
-        return std::nullopt;
-    return value;
+    return CellReal(std::string_view(bytes, m));
 }
 
 std::optional<double> cellNumberInPlace(QStringView text, QStringView prefix, QStringView suffix, bool grouped,

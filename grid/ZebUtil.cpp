@@ -1,6 +1,7 @@
 // ZebUtil: text routines, condition matching and the date step.
 #include "grid/ZebUtil.h"
 
+#include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
@@ -11,7 +12,6 @@
 #include <QImage>
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 #include <string>
 
@@ -34,51 +34,67 @@ NumberSeparators CurrentNumberSeparators()
 
 namespace {
 
+// The text as ASCII bytes into out; false when a character lies beyond ASCII.
+bool NarrowToAscii(QStringView text, std::string& out)
+{
+    out.resize(std::size_t(text.size()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u > 0x7F) return false;
+        out[std::size_t(i)] = char(u);
+    }
+    return true;
+}
+
+// Val takes a sign before a hexadecimal prefix ("-$1" is -1); a cell's number does not.
+bool SignedHex(std::string_view bytes)
+{
+    std::size_t i = 0;
+    while (i < bytes.size() && bytes[i] == ' ') ++i;
+    if (i >= bytes.size() || (bytes[i] != '-' && bytes[i] != '+')) return false;
+    const std::string_view rest = bytes.substr(i + 1);
+    return !rest.empty() && (rest[0] == '$' || rest[0] == 'x' || rest[0] == 'X' || rest.substr(0, 2) == "0x" ||
+                             rest.substr(0, 2) == "0X");
+}
+
+template <class T>
+std::optional<T> CellWhole(QStringView text)
+{
+    if (text.isEmpty()) return T(0);
+    std::string bytes;
+    if (!NarrowToAscii(text, bytes) || SignedHex(bytes)) return std::nullopt;
+    T value = 0;
+    if (rtl::Val(bytes, value) != 0) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::optional<std::int32_t> CellInteger(QStringView text) { return CellWhole<std::int32_t>(text); }
+std::optional<std::int64_t> CellInteger64(QStringView text) { return CellWhole<std::int64_t>(text); }
+
+std::optional<double> CellReal(std::string_view ascii)
+{
+    double value = 0;
+    if (rtl::Val(ascii, value) != 0) return std::nullopt;
+    return value;
+}
+
+std::optional<double> CellReal(QStringView text)
+{
+    std::string bytes;
+    if (!NarrowToAscii(text, bytes)) return std::nullopt;
+    return CellReal(std::string_view(bytes));
+}
+
+namespace {
+
 constexpr QChar CR = QLatin1Char('\r');
 constexpr QChar LF = QLatin1Char('\n');
 constexpr QChar TAB = QLatin1Char('\t');
 constexpr QChar BS = QLatin1Char('\b');
 
 bool IsDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
-
-// The run-time library's Val for reals: optional leading blanks and sign, digits with the
-// point as decimal point, an optional exponent, and nothing after.
-std::optional<double> ValReal(const QString& text)
-{
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && text[i] == QLatin1Char(' ')) ++i;
-    std::string s;
-    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
-        if (text[i] == QLatin1Char('-')) s += '-';
-        ++i;
-    }
-    int digits = 0;
-    while (i < n && IsDigit(text[i])) { s += char(text[i].unicode()); ++i; ++digits; }
-    if (i < n && text[i] == QLatin1Char('.')) {
-        s += '.';
-        ++i;
-        while (i < n && IsDigit(text[i])) { s += char(text[i].unicode()); ++i; ++digits; }
-    }
-    if (digits == 0) return std::nullopt;
-    if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
-        s += 'e';
-        ++i;
-        if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
-            s += char(text[i].unicode());
-            ++i;
-        }
-        int expDigits = 0;
-        while (i < n && IsDigit(text[i])) { s += char(text[i].unicode()); ++i; ++expDigits; }
-        if (expDigits == 0) return std::nullopt;
-    }
-    if (i != n) return std::nullopt;
-    double value = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (end != s.data() + s.size()) return std::nullopt;
-    if (ec == std::errc::result_out_of_range) return std::nullopt;
-    return value;
-}
 
 // One side of a condition: the operator at its first occurrence, its operand, and the result
 // of comparing the text with it. compare(a, b) < 0 means a < b.
@@ -109,8 +125,8 @@ Side CompareSide(const QString& pattern, const QString& text, QChar op, bool gre
     operand.truncate(20);
 
     int order;
-    const auto textValue = ValReal(text);
-    const auto operandValue = ValReal(operand);
+    const auto textValue = CellReal(text);
+    const auto operandValue = CellReal(operand);
     if (textValue && operandValue) {
         order = *textValue < *operandValue ? -1 : (*textValue > *operandValue ? 1 : 0);
     } else {

@@ -11,6 +11,11 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringView>
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace vcl {
 class TBitmap;
@@ -31,6 +36,19 @@ struct NumberSeparators {
 NumberSeparators CurrentNumberSeparators();
 
 }  // namespace zebutil
+
+// A cell's text read as a number: the one reading of typed access, data images, series fills,
+// sorting and filtering. The run-time library's Val of the whole text: leading blanks, then an
+// optional sign and decimal digits, or "$", "x" or "0x" and hexadecimal digits without a sign,
+// within the type's range, and nothing after. The empty text is 0. Characters beyond ASCII
+// make no number.
+std::optional<std::int32_t> CellInteger(QStringView text);
+std::optional<std::int64_t> CellInteger64(QStringView text);
+// The same for reals: leading blanks, a sign, digits with "." as the point, an exponent, and
+// nothing after; the empty text is no number. The second form takes text already narrowed to
+// ASCII (the sort's in-place reading).
+std::optional<double> CellReal(QStringView text);
+std::optional<double> CellReal(std::string_view ascii);
 
 // 0: a whole number, 1: a decimal number, 2: not a number. The empty text is 0; a "-" may
 // stand anywhere (so "12-5" is 0), but two of them, or two decimal separators, give 2.

@@ -82,11 +82,11 @@ void TZebStringGrid::AddCellCheckBox(int ACol, int ARow, bool State, bool Data)
     TCellGraphic* graphic = attachGraphic(ACol, ARow);
     graphic->Kind = Data ? cellgraphic::DataCheckBox : cellgraphic::CheckBox;
     graphic->State = State;
-    graphic->HAlign = 3;
+    graphic->HAlign = graphicalign::BeforeText;
     switch (VAlignment_) {
-    case vtaCenter: graphic->VAlign = 2; break;
-    case vtaTop: graphic->VAlign = 0; break;
-    case vtaBottom: graphic->VAlign = 1; break;
+    case vtaCenter: graphic->VAlign = graphicalign::VCenter; break;
+    case vtaTop: graphic->VAlign = graphicalign::Top; break;
+    case vtaBottom: graphic->VAlign = graphicalign::Bottom; break;
     }
 }
 
@@ -190,7 +190,7 @@ void TZebStringGrid::GetCellGraphicSize(int ACol, int ARow, int& Width, int& Hei
     Height = 0;
     const TCellGraphic* graphic = GetCellGraphic(ACol, ARow);
     if (!graphic) return;
-    const bool beside = graphic->HAlign == 3 || graphic->HAlign == 4 || cellText(ACol, ARow).isEmpty();
+    const bool beside = graphic->HAlign == graphicalign::BeforeText || graphic->HAlign == graphicalign::AfterText || cellText(ACol, ARow).isEmpty();
     const int imageWidth = GridImages_ ? GridImages_->Width() : 0;
     const int imageHeight = GridImages_ ? GridImages_->Height() : 0;
     switch (graphic->Kind) {

@@ -270,14 +270,14 @@ void ZebCellPainter::Lay()
         if (align_ == vcl::taCenter && sortHeader)
             r.Left = rect_.Left + 12;
         if (graphic_ && align_ != vcl::taCenter) {
-            if (graphic_->HAlign == 3)
+            if (graphic_->HAlign == graphicalign::BeforeText)
                 r.Left += shiftW_;
-            if (graphic_->HAlign == 4)
+            if (graphic_->HAlign == graphicalign::AfterText)
                 r.Right -= shiftW_;
         }
-        if (graphic_ && graphic_->VAlign == 4)
+        if (graphic_ && graphic_->VAlign == graphicalign::AboveText)
             r.Top += shiftH_;
-        if (graphic_ && graphic_->VAlign == 3)
+        if (graphic_ && graphic_->VAlign == graphicalign::BelowText)
             r.Bottom -= shiftH_;
         r.Top += 2;
         const int available = r.Width() - (sortHeader ? 14 : 0);
@@ -303,9 +303,9 @@ void ZebCellPainter::Lay()
         // The height DrawText answers (for a graphic under the text): from the top to the
         // text's bottom when it is centred or at the bottom on one line, else the lines' height.
         vcl::TRect measured = r;
-        if (graphic_ && graphic_->VAlign == 3)
+        if (graphic_ && graphic_->VAlign == graphicalign::BelowText)
             textHeight_ = canvas_.DrawText(drawn_, measured, flags_ | vcl::DT_CALCRECT);
-        if (graphic_ && graphic_->VAlign == 3 && (flags_ & vcl::DT_SINGLELINE) && !drawn_.isEmpty()) {
+        if (graphic_ && graphic_->VAlign == graphicalign::BelowText && (flags_ & vcl::DT_SINGLELINE) && !drawn_.isEmpty()) {
             const int lh = canvas_.TextHeight(QStringLiteral("Wg"));
             if (flags_ & vcl::DT_VCENTER)
                 textHeight_ = (r.Top + r.Bottom - lh) / 2 + lh - r.Top;
@@ -335,16 +335,18 @@ void ZebCellPainter::layGraphic()
     const int kind = graphic_->Kind;
     int x = r.Left + 1, y = r.Top + 1;
     switch (graphic_->HAlign) {
-    case 1: x = r.Right - 1 - gw_; break;
-    case 2: x = gw_ > r.Width() ? r.Left + 1 : r.Left + (r.Width() - gw_) / 2; break;
-    case 3: x = align_ == vcl::taLeftJustify ? r.Left + 1 : std::max(r.Left + 1, r.Right - tw - gw_); break;
-    case 4: x = align_ == vcl::taRightJustify ? r.Right - 1 - gw_ : r.Left + tw; break;
+    case graphicalign::Right: x = r.Right - 1 - gw_; break;
+    case graphicalign::HCenter: x = gw_ > r.Width() ? r.Left + 1 : r.Left + (r.Width() - gw_) / 2; break;
+    case graphicalign::BeforeText:
+        x = align_ == vcl::taLeftJustify ? r.Left + 1 : std::max(r.Left + 1, r.Right - tw - gw_);
+        break;
+    case graphicalign::AfterText: x = align_ == vcl::taRightJustify ? r.Right - 1 - gw_ : r.Left + tw; break;
     default: break;
     }
     switch (graphic_->VAlign) {
-    case 1: y = r.Bottom - 1 - gh_; break;
-    case 2: y = gh_ > r.Height() ? r.Top + 1 : r.Top + (r.Height() - gh_) / 2; break;
-    case 3: y = r.Top + textHeight_ + 1; break;
+    case graphicalign::Bottom: y = r.Bottom - 1 - gh_; break;
+    case graphicalign::VCenter: y = gh_ > r.Height() ? r.Top + 1 : r.Top + (r.Height() - gh_) / 2; break;
+    case graphicalign::BelowText: y = r.Top + textHeight_ + 1; break;
     default: break;
     }
     if (kind == cellgraphic::CheckBox || kind == cellgraphic::DataCheckBox) {

@@ -131,12 +131,44 @@ private:
     void cellColors(int realCol, int row, vcl::TFont& font, vcl::TBrush& brush);
     void graphicSize(int realCol, int row, int& w, int& h) const;
 
+    void setUpMeasures();
+    // The widths of the range's columns (widths_), fitted to the page as the settings ask.
+    void layOutColumns(const vcl::TGridRect& range);
+    void fitColumns(const vcl::TGridRect& range);
+    // The columns from c on that fit across the page, their offsets; returns the last.
+    int layOutBand(int c, const vcl::TGridRect& range);
+    void measureHeaderFooter();
+    // The pages of the band's columns c .. d from row on; false once the last page wanted is done.
+    bool printBand(int c, int d, int row, const vcl::TGridRect& range);
+    bool pastLastWanted() const { return plan_ && pageCounter_ >= g_.PrintToPage(); }
     void calcPrintColWidths();
     CellSize printCellSize(int col, int realCol, int row);
     int printRowHeight(int row);
     int rowUsedHeight(int row);
     int printRow(int top, int first, int last, int row);
+    // A cell's box on the page: tenths of a millimetre, y upward (bottom below top).
+    struct Box {
+        int left, right, top, bottom;
+    };
+    // A plain cell's font, alignment and lines, and the extents of its line turned by angle
+    // (A .. D as RotatedTextOrigin takes them; unturned: the line height and the widest line).
+    struct PlainText {
+        vcl::TFont font;
+        vcl::TAlignment align = vcl::taLeftJustify;
+        QStringList lines;
+        int lineHeight = 0;
+        int angle = 0, A = 0, B = 0, C = 0, D = 0;
+    };
     void printCell(int col, int realCol, int row, int left, int right, int top, int bottom);
+    void printRichCell(int realCol, int row, const vcl::TRect& cell);
+    void printMarkupCell(const QString& text, const vcl::TRect& cell);
+    PlainText plainText(int realCol, int row, const QString& text, vcl::TBrush& brush);
+    void printPlainCell(int col, int realCol, int row, const Box& box, const vcl::TRect& cell, const QString& text);
+    // Draws the graphic and narrows textBox by it.
+    void printCellGraphic(int realCol, int row, const Box& box, Box& textBox);
+    void printCellLines(int col, const QString& text, const PlainText& p, const Box& box, const Box& textBox,
+                        const vcl::TRect& cell);
+    void printCellBorders(int realCol, int row, const Box& box);
     void printHeaderFooter();
     QString pageNumberText() const;
     void printPageFrame(int first, int last, int bottom);
@@ -170,6 +202,7 @@ private:
     bool unscaledHeightsKnown_ = false;
     int pageCounter_ = 0, bandCounter_ = 0, pageInBand_ = 0;
     bool severalBands_ = false;
+    bool firstPage_ = true;
     bool repeatCols_ = false;
     Layout* record_ = nullptr;
     const Layout* plan_ = nullptr;
@@ -374,189 +407,228 @@ int ZebGridPrintRun::printRow(int top, int first, int last, int row)
 
 void ZebGridPrintRun::printCell(int col, int realCol, int row, int left, int right, int top, int bottom)
 {
-    vcl::TLometricCanvas& d = *d_;
-    vcl::TCanvas& device = d.Device();
-    CanvasState keep(device);
-    const vcl::TRect cell = d.DevRect(left, top, right, bottom);
+    // Steps: the text in its form (rich text, markup, or plain text with its graphic), then the
+    // borders OnGetCellPrintBorder asks for.
+    CanvasState keep(d_->Device());
+    const Box box{left, right, top, bottom};
+    const vcl::TRect cell = d_->DevRect(left, top, right, bottom);
     const QString text = cellText(realCol, row);
+    if (text.startsWith(QLatin1String("{\\")))
+        printRichCell(realCol, row, cell);
+    else if (text.contains(QLatin1String("</")))
+        printMarkupCell(text, cell);
+    else
+        printPlainCell(col, realCol, row, box, cell, text);
+    printCellBorders(realCol, row, box);
+}
 
-    if (text.startsWith(QLatin1String("{\\"))) {
-        // Rich text sizes its fonts by the canvas's resolution: on a scaled page (a preview) that
-        // is the page's, not the window's.
-        const int pageDpi = int(std::lround(d.PixelsPerUnit() * kUnitsPerInch));
-        auto* qt = dynamic_cast<vcl::TQtCanvas*>(&device);
-        if (qt && qt->Painter() && pageDpi != device.PixelsPerInch()) {
-            vcl::TQtCanvas page(qt->Painter(), std::max(1, pageDpi));
-            g_.DrawRichTextCell(realCol, row, cell, page);
-        } else {
-            g_.DrawRichTextCell(realCol, row, cell, device);
-        }
-    } else if (text.contains(QLatin1String("</"))) {
-        device.Font() = d.DevFont(printFont(ps_.Font()));
-        device.Brush().SetStyle(vcl::bsClear);
-        QString anchor, plain;
-        int xs = 0, ys = 0;
-        RenderHTMLCell(device, text, cell, g_.GridImages(), 0, 0, false, false, true, dpiRatio_, g_.URLColor(), anchor,
-                       plain, xs, ys);
+void ZebGridPrintRun::printRichCell(int realCol, int row, const vcl::TRect& cell)
+{
+    // Rich text sizes its fonts by the canvas's resolution: on a scaled page (a preview) that
+    // is the page's, not the window's.
+    vcl::TCanvas& device = d_->Device();
+    const int pageDpi = int(std::lround(d_->PixelsPerUnit() * kUnitsPerInch));
+    auto* qt = dynamic_cast<vcl::TQtCanvas*>(&device);
+    if (qt && qt->Painter() && pageDpi != device.PixelsPerInch()) {
+        vcl::TQtCanvas page(qt->Painter(), std::max(1, pageDpi));
+        g_.DrawRichTextCell(realCol, row, cell, page);
     } else {
-        vcl::TFont font;
-        vcl::TBrush brush;
-        cellColors(realCol, row, font, brush);
-        const vcl::TAlignment align = g_.GetCellAlignment(realCol, row);
-        const int lineHeight = textHeight(font) + ps_.RowSpacing();
-        int widest = 0;
-        QStringList lines;
-        {
-            QString rest = text;
-            do {
-                lines << NextLine(rest, g_.Multilinecells());
-                widest = std::max(widest, textWidth(font, lines.back()));
-            } while (!rest.isEmpty());
-        }
-        // Rotated text: the extents of the turned line.
-        int angle = 0, A = lineHeight, B = 0, C = 0, D = widest;
-        if (g_.GetRotatedAngle(realCol, row, angle)) {
-            // Turned the other way for printers that turn pages by 90 degrees, on request.
-            const bool turnBack = mode_ == TZebStringGrid::pmPrint && g_.AdaptRotatedPrint() &&
-                                  (printer_ ? *printer_ : vcl::Printer()).OrientationCaps() != 270;
-            font.SetOrientation(turnBack ? -10 * angle : 10 * angle);
-            const double a = angle * M_PI / 180.0;
-            A = std::abs(int(std::cos(a) * lineHeight));
-            B = std::abs(int(std::sin(a) * widest));
-            C = std::abs(int(std::sin(a) * lineHeight));
-            D = std::abs(int(std::cos(a) * widest));
-        }
-        if (brush.Style() != vcl::bsClear) {
-            device.Brush() = brush;
-            device.FillRect(cell);
-        }
-        device.Brush().SetStyle(vcl::bsClear);
-        device.Font() = d.DevFont(font);
+        g_.DrawRichTextCell(realCol, row, cell, device);
+    }
+}
 
-        // The graphic, and the text box beside, above or below it.
-        int tl = left, tr = right, tt = top, tb = bottom;
-        const TCellGraphic* graphic = ps_.PrintGraphics() ? g_.GetCellGraphic(realCol, row) : nullptr;
-        const int kind = graphic ? int(graphic->Kind) : int(cellgraphic::None);
-        if (kind == cellgraphic::Bitmap || kind == cellgraphic::Icon || kind == cellgraphic::ImageIndex ||
-            kind == cellgraphic::CheckBox || kind == cellgraphic::DataCheckBox || kind == cellgraphic::ImageList) {
-            int gw = 0, gh = 0;
-            graphicSize(realCol, row, gw, gh);
-            gw = int(std::lround(gw * screenFactor_));
-            gh = int(std::lround(gh * screenFactor_));
-            int x = left + int(std::lround(screenFactor_)), y = top;
-            switch (graphic->HAlign) {
-            case 1:
-            case 4:
-                x = right - gw;
-                tr = x;
-                break;
-            case 2: x = left + (right - left - gw) / 2; break;
-            default: tl = x + gw; break;
-            }
-            switch (graphic->VAlign) {
-            case 1: y = bottom + gh; break;
-            case 2: y = top - ((top - bottom) - gh) / 2; break;
-            case 3:
-                y = bottom + gh;
-                tb = y;
-                break;
-            case 4: tt = top - gh; break;
-            default: break;
-            }
-            const vcl::TRect at = d.DevRect(x, y, x + gw, y - gh);
-            const vcl::TImageList* images = g_.GridImages();
-            auto listImage = [&](int index, const vcl::TRect& dest) {
-                if (images && index >= 0 && index < images->Count()) {
-                    const QImage image = images->Image(index);
-                    device.CopyRect(dest, image, {0, 0, image.width(), image.height()});
-                }
-            };
-            switch (kind) {
-            case cellgraphic::Bitmap:
-                if (graphic->Bitmap)
-                    device.StretchDraw(at, *graphic->Bitmap);
-                break;
-            case cellgraphic::Icon:
-                if (graphic->Icon)
-                    device.StretchDraw(at, *graphic->Icon);
-                break;
-            case cellgraphic::ImageIndex: listImage(graphic->Index, at); break;
-            case cellgraphic::ImageList: {
-                const int iw = int(std::lround((images ? images->Width() : 0) * screenFactor_));
-                const int ih = int(std::lround((images ? images->Height() : 0) * screenFactor_));
-                for (int k = 0; graphic->ImageList && k < graphic->ImageList->Count(); ++k) {
-                    const int ix = graphic->State ? x + k * iw : x, iy = graphic->State ? y : y - k * ih;
-                    listImage(graphic->ImageList->Items(k), d.DevRect(ix, iy, ix + iw, iy - ih));
-                }
-                break;
-            }
-            default: {
-                bool checked = false;
-                g_.GetCheckBoxState(realCol, row, checked);
-                device.DrawFrameControl(at, vcl::DFC_BUTTON,
-                                        vcl::DFCS_BUTTONCHECK | (checked ? unsigned(vcl::DFCS_CHECKED) : 0u));
-                break;
-            }
-            }
-        }
+void ZebGridPrintRun::printMarkupCell(const QString& text, const vcl::TRect& cell)
+{
+    vcl::TCanvas& device = d_->Device();
+    device.Font() = d_->DevFont(printFont(ps_.Font()));
+    device.Brush().SetStyle(vcl::bsClear);
+    QString anchor, plain;
+    int xs = 0, ys = 0;
+    RenderHTMLCell(device, text, cell, g_.GridImages(), 0, 0, false, false, true, dpiRatio_, g_.URLColor(), anchor,
+                   plain, xs, ys);
+}
 
-        if (g_.WordWrap() && ps_.NoAutoSize()) {
-            const int x = tl + int(std::lround(2 * screenFactor_));
-            vcl::TRect r = d.DevRect(x, tt, x + widths_[std::size_t(col)], tb);
-            unsigned flags = vcl::DT_EDITCONTROL | vcl::DT_NOPREFIX | vcl::DT_EXPANDTABS | vcl::DT_WORDBREAK;
-            flags |= align == vcl::taRightJustify ? unsigned(vcl::DT_RIGHT)
-                     : align == vcl::taCenter     ? unsigned(vcl::DT_CENTER)
-                                                  : unsigned(vcl::DT_LEFT);
-            device.SetClipRect(cell);
-            device.DrawText(text, r, flags);
-            device.ClearClipRect();
-        } else if (lines.size() == 1) {
-            // The origin on the upward page: the extents above the origin count downward.
-            vcl::TRect r{tl, tt, tr, tb};
-            const int halign = align == vcl::taRightJustify ? 1 : align == vcl::taCenter ? 2 : 0;
-            RotatedTextOrigin(r, halign, int(g_.VAlignment()), -A, -B, C, D, angle);
-            int x = r.Left;
-            if (align == vcl::taLeftJustify)
-                x += indent_;
-            else if (align == vcl::taRightJustify)
-                x -= indent_;
-            if (!lines.front().isEmpty())
-                device.TextRect(cell, d.DevX(x), d.DevY(r.Top), lines.front());
-        } else {
-            int y = top - rowGap_;
-            for (const QString& line : lines) {
-                int x = left + indent_;
-                if (align == vcl::taRightJustify)
-                    x = right - indent_ - textWidth(font, line);
-                else if (align == vcl::taCenter)
-                    x = left + (right - left - textWidth(font, line)) / 2;
-                if (!line.isEmpty())
-                    device.TextRect(cell, d.DevX(x), d.DevY(y), line);
-                y -= lineHeight + lineHeight / 8;
-            }
+ZebGridPrintRun::PlainText ZebGridPrintRun::plainText(int realCol, int row, const QString& text, vcl::TBrush& brush)
+{
+    PlainText p;
+    cellColors(realCol, row, p.font, brush);
+    p.align = g_.GetCellAlignment(realCol, row);
+    p.lineHeight = textHeight(p.font) + ps_.RowSpacing();
+    int widest = 0;
+    QString rest = text;
+    do {
+        p.lines << NextLine(rest, g_.Multilinecells());
+        widest = std::max(widest, textWidth(p.font, p.lines.back()));
+    } while (!rest.isEmpty());
+    // Rotated text: the extents of the turned line.
+    p.A = p.lineHeight;
+    p.D = widest;
+    if (g_.GetRotatedAngle(realCol, row, p.angle)) {
+        // Turned the other way for printers that turn pages by 90 degrees, on request.
+        const bool turnBack = mode_ == TZebStringGrid::pmPrint && g_.AdaptRotatedPrint() &&
+                              (printer_ ? *printer_ : vcl::Printer()).OrientationCaps() != 270;
+        p.font.SetOrientation(turnBack ? -10 * p.angle : 10 * p.angle);
+        const double a = p.angle * M_PI / 180.0;
+        p.A = std::abs(int(std::cos(a) * p.lineHeight));
+        p.B = std::abs(int(std::sin(a) * widest));
+        p.C = std::abs(int(std::sin(a) * p.lineHeight));
+        p.D = std::abs(int(std::cos(a) * widest));
+    }
+    return p;
+}
+
+void ZebGridPrintRun::printPlainCell(int col, int realCol, int row, const Box& box, const vcl::TRect& cell,
+                                     const QString& text)
+{
+    // Steps: font, colours, alignment and lines (turned when the cell is rotated); the
+    // background; the graphic, which narrows the box the text takes; the text.
+    vcl::TCanvas& device = d_->Device();
+    vcl::TBrush brush;
+    const PlainText p = plainText(realCol, row, text, brush);
+    if (brush.Style() != vcl::bsClear) {
+        device.Brush() = brush;
+        device.FillRect(cell);
+    }
+    device.Brush().SetStyle(vcl::bsClear);
+    device.Font() = d_->DevFont(p.font);
+    Box textBox = box;
+    printCellGraphic(realCol, row, box, textBox);
+    printCellLines(col, text, p, box, textBox, cell);
+}
+
+void ZebGridPrintRun::printCellGraphic(int realCol, int row, const Box& box, Box& textBox)
+{
+    const TCellGraphic* graphic = ps_.PrintGraphics() ? g_.GetCellGraphic(realCol, row) : nullptr;
+    const int kind = graphic ? int(graphic->Kind) : int(cellgraphic::None);
+    if (!(kind == cellgraphic::Bitmap || kind == cellgraphic::Icon || kind == cellgraphic::ImageIndex ||
+          kind == cellgraphic::CheckBox || kind == cellgraphic::DataCheckBox || kind == cellgraphic::ImageList))
+        return;
+    vcl::TCanvas& device = d_->Device();
+    int gw = 0, gh = 0;
+    graphicSize(realCol, row, gw, gh);
+    gw = int(std::lround(gw * screenFactor_));
+    gh = int(std::lround(gh * screenFactor_));
+    int x = box.left + int(std::lround(screenFactor_)), y = box.top;
+    switch (graphic->HAlign) {
+    case graphicalign::Right:
+    case graphicalign::AfterText:
+        x = box.right - gw;
+        textBox.right = x;
+        break;
+    case graphicalign::HCenter: x = box.left + (box.right - box.left - gw) / 2; break;
+    default: textBox.left = x + gw; break;
+    }
+    switch (graphic->VAlign) {
+    case graphicalign::Bottom: y = box.bottom + gh; break;
+    case graphicalign::VCenter: y = box.top - ((box.top - box.bottom) - gh) / 2; break;
+    case graphicalign::BelowText:
+        y = box.bottom + gh;
+        textBox.bottom = y;
+        break;
+    case graphicalign::AboveText: textBox.top = box.top - gh; break;
+    default: break;
+    }
+    const vcl::TRect at = d_->DevRect(x, y, x + gw, y - gh);
+    const vcl::TImageList* images = g_.GridImages();
+    auto listImage = [&](int index, const vcl::TRect& dest) {
+        if (images && index >= 0 && index < images->Count()) {
+            const QImage image = images->Image(index);
+            device.CopyRect(dest, image, {0, 0, image.width(), image.height()});
+        }
+    };
+    switch (kind) {
+    case cellgraphic::Bitmap:
+        if (graphic->Bitmap)
+            device.StretchDraw(at, *graphic->Bitmap);
+        break;
+    case cellgraphic::Icon:
+        if (graphic->Icon)
+            device.StretchDraw(at, *graphic->Icon);
+        break;
+    case cellgraphic::ImageIndex: listImage(graphic->Index, at); break;
+    case cellgraphic::ImageList: {
+        const int iw = int(std::lround((images ? images->Width() : 0) * screenFactor_));
+        const int ih = int(std::lround((images ? images->Height() : 0) * screenFactor_));
+        for (int k = 0; graphic->ImageList && k < graphic->ImageList->Count(); ++k) {
+            const int ix = graphic->State ? x + k * iw : x, iy = graphic->State ? y : y - k * ih;
+            listImage(graphic->ImageList->Items(k), d_->DevRect(ix, iy, ix + iw, iy - ih));
+        }
+        break;
+    }
+    default: {
+        bool checked = false;
+        g_.GetCheckBoxState(realCol, row, checked);
+        device.DrawFrameControl(at, vcl::DFC_BUTTON,
+                                vcl::DFCS_BUTTONCHECK | (checked ? unsigned(vcl::DFCS_CHECKED) : 0u));
+        break;
+    }
+    }
+}
+
+void ZebGridPrintRun::printCellLines(int col, const QString& text, const PlainText& p, const Box& box,
+                                     const Box& textBox, const vcl::TRect& cell)
+{
+    vcl::TCanvas& device = d_->Device();
+    if (g_.WordWrap() && ps_.NoAutoSize()) {
+        const int x = textBox.left + int(std::lround(2 * screenFactor_));
+        vcl::TRect r = d_->DevRect(x, textBox.top, x + widths_[std::size_t(col)], textBox.bottom);
+        unsigned flags = vcl::DT_EDITCONTROL | vcl::DT_NOPREFIX | vcl::DT_EXPANDTABS | vcl::DT_WORDBREAK;
+        flags |= p.align == vcl::taRightJustify ? unsigned(vcl::DT_RIGHT)
+                 : p.align == vcl::taCenter     ? unsigned(vcl::DT_CENTER)
+                                                : unsigned(vcl::DT_LEFT);
+        device.SetClipRect(cell);
+        device.DrawText(text, r, flags);
+        device.ClearClipRect();
+    } else if (p.lines.size() == 1) {
+        // The origin on the upward page: the extents above the origin count downward.
+        vcl::TRect r{textBox.left, textBox.top, textBox.right, textBox.bottom};
+        const int halign = p.align == vcl::taRightJustify ? 1 : p.align == vcl::taCenter ? 2 : 0;
+        RotatedTextOrigin(r, halign, int(g_.VAlignment()), -p.A, -p.B, p.C, p.D, p.angle);
+        int x = r.Left;
+        if (p.align == vcl::taLeftJustify)
+            x += indent_;
+        else if (p.align == vcl::taRightJustify)
+            x -= indent_;
+        if (!p.lines.front().isEmpty())
+            device.TextRect(cell, d_->DevX(x), d_->DevY(r.Top), p.lines.front());
+    } else {
+        int y = box.top - rowGap_;
+        for (const QString& line : p.lines) {
+            int x = box.left + indent_;
+            if (p.align == vcl::taRightJustify)
+                x = box.right - indent_ - textWidth(p.font, line);
+            else if (p.align == vcl::taCenter)
+                x = box.left + (box.right - box.left - textWidth(p.font, line)) / 2;
+            if (!line.isEmpty())
+                device.TextRect(cell, d_->DevX(x), d_->DevY(y), line);
+            y -= p.lineHeight + p.lineHeight / 8;
         }
     }
+}
 
-    if (g_.OnGetCellPrintBorder) {
-        const vcl::TPen saved = d.Pen();
-        TCellBorders borders;
-        g_.OnGetCellPrintBorder(&g_, row, realCol, d.Pen(), borders);
-        const int half = d.Pen().Width() / 2;
-        const int r = right - (half + 1), b = bottom + (half - 1);
-        auto line = [&](int x1, int y1, int x2, int y2) {
-            d.MoveTo(x1, y1);
-            d.LineTo(x2, y2);
-        };
-        if (borders.Contains(cbLeft))
-            line(left, top, left, b);
-        if (borders.Contains(cbRight))
-            line(r, top, r, b);
-        if (borders.Contains(cbTop))
-            line(left, top, r, top);
-        if (borders.Contains(cbBottom))
-            line(left, b, r, b);
-        d.Pen() = saved;
-    }
+void ZebGridPrintRun::printCellBorders(int realCol, int row, const Box& box)
+{
+    if (!g_.OnGetCellPrintBorder)
+        return;
+    vcl::TLometricCanvas& d = *d_;
+    const vcl::TPen saved = d.Pen();
+    TCellBorders borders;
+    g_.OnGetCellPrintBorder(&g_, row, realCol, d.Pen(), borders);
+    const int half = d.Pen().Width() / 2;
+    const int r = box.right - (half + 1), b = box.bottom + (half - 1);
+    auto line = [&](int x1, int y1, int x2, int y2) {
+        d.MoveTo(x1, y1);
+        d.LineTo(x2, y2);
+    };
+    if (borders.Contains(cbLeft))
+        line(box.left, box.top, box.left, b);
+    if (borders.Contains(cbRight))
+        line(r, box.top, r, b);
+    if (borders.Contains(cbTop))
+        line(box.left, box.top, r, box.top);
+    if (borders.Contains(cbBottom))
+        line(box.left, b, r, b);
+    d.Pen() = saved;
 }
 
 // ---- Pages
@@ -672,7 +744,68 @@ void ZebGridPrintRun::emptyPage()
 
 int ZebGridPrintRun::Run()
 {
-    // 1. Resolutions, scale, pen and line heights.
+    // Steps: 1. resolutions, scale, pen and line heights; 2. the page, the column widths and
+    // the fit; 3. bands of columns that fit across the page, one after the other; 4. in each
+    // band, pages of rows with the fixed rows repeated, until the last row or the last page
+    // wanted.
+    setUpMeasures();
+    const vcl::TRect& paper = g_.print_->pageRect;
+    pageWidth_ = paper.Right - paper.Left;
+    pageHeight_ = -paper.Bottom - paper.Top;
+    const vcl::TGridRect range = g_.print_->range;
+    if (range.Right < range.Left || range.Bottom < range.Top || range.Left < 0 || range.Top < 0) {
+        emptyPage();
+        if (record_)
+            record_->total = 1;
+        return 1;
+    }
+    layOutColumns(range);
+
+    offsets_.assign(std::size_t(range.Right + 2), 0);
+    pageCounter_ = bandCounter_ = 0;
+    severalBands_ = false;
+    firstPage_ = true;
+    // A preview page of a known layout starts where that page starts and ends after it.
+    const Layout::PageStart* jump = nullptr;
+    if (plan_ && !plan_->pages.empty()) {
+        const int page = g_.PrintFromPage();
+        if (page < 1 || page > int(plan_->pages.size()))
+            return plan_->total;  // no page of the layout is wanted
+        jump = &plan_->pages[std::size_t(page) - 1];
+        pageCounter_ = page - 1;
+        bandCounter_ = jump->band - 1;
+        severalBands_ = plan_->severalBands;
+    }
+    for (int c = jump ? jump->col : range.Left; c <= range.Right;) {
+        ++bandCounter_;
+        pageInBand_ = 0;
+        const int d = layOutBand(c, range);
+        measureHeaderFooter();
+        int row = range.Top;
+        if (jump) {
+            row = jump->row;
+            pageInBand_ = jump->pageInBand;
+            jump = nullptr;
+        }
+        if (!printBand(c, d, row, range))
+            return plan_->total;
+        c = d + 1;
+        if (c <= range.Right)
+            beginNextPage();
+        ++pageCounter_;
+        if (pastLastWanted())
+            return plan_->total;
+    }
+    if (record_) {
+        record_->usedHeights = usedHeights_;
+        record_->severalBands = severalBands_;
+        record_->total = pageCounter_;
+    }
+    return plan_ ? plan_->total : pageCounter_;
+}
+
+void ZebGridPrintRun::setUpMeasures()
+{
     const int screenPpi = std::max(1, g_.Canvas().PixelsPerInch());
     screenFactor_ = double(kUnitsPerInch) / screenPpi;
     dpiRatio_ = d_ ? d_->PixelsPerUnit() * kUnitsPerInch / screenPpi : 1.0;
@@ -687,18 +820,12 @@ int ZebGridPrintRun::Run()
     rowGap_ = plan_ ? plan_->rowGap : std::int16_t(g_.MaxCellLines() * cellLine_ / 8);
     indent_ = textWidth(cellFont, QStringLiteral("a"));
     spacing_ = ps_.UseFixedWidth() ? 0 : ps_.ColumnSpacing() + 20;
+}
 
-    // 2. The page, the column widths and the fit.
-    const vcl::TRect& paper = g_.print_->pageRect;
-    pageWidth_ = paper.Right - paper.Left;
-    pageHeight_ = -paper.Bottom - paper.Top;
-    const vcl::TGridRect range = g_.print_->range;
-    if (range.Right < range.Left || range.Bottom < range.Top || range.Left < 0 || range.Top < 0) {
-        emptyPage();
-        if (record_)
-            record_->total = 1;
-        return 1;
-    }
+void ZebGridPrintRun::layOutColumns(const vcl::TGridRect& range)
+{
+    // The widths of a known layout, or measured and fitted to the page; OnPrintSetColumnWidth
+    // has the last word.
     if (plan_) {
         usedHeights_ = plan_->usedHeights;
         usedHeights_.resize(std::size_t(range.Bottom + 1), 0);
@@ -711,38 +838,8 @@ int ZebGridPrintRun::Run()
         calcPrintColWidths();
         fitScale_ = 1.0;
     }
-    if (!plan_ && ps_.FitToPage() != fpNever) {
-        long long sum = 0;
-        for (int c = range.Left; c <= range.Right; ++c)
-            sum += widths_[std::size_t(c)];
-        const int spacingTotal = (range.Right - range.Left + 1) * spacing_;
-        double scale =
-            sum > 0 ? double(pageWidth_ - ps_.RightSize() - ps_.LeftSize() - spacingTotal) / double(sum) : 1.0;
-        switch (ps_.FitToPage()) {
-        case fpShrink:
-            if (scale > 1)
-                scale = 1.0;
-            break;
-        case fpGrow:
-            if (scale < 1)
-                scale = 1.0;
-            break;
-        case fpCustom:
-            if (scale != 1.0 && g_.OnFitToPage) {
-                bool allow = true;
-                g_.OnFitToPage(&g_, scale, allow);
-                if (!allow)
-                    scale = 1.0;
-            }
-            break;
-        default: break;
-        }
-        if (scale > 0 && scale != 1.0) {
-            fitScale_ = scale;
-            for (int c = range.Left; c <= range.Right; ++c)
-                widths_[std::size_t(c)] = int(widths_[std::size_t(c)] * scale);
-        }
-    }
+    if (!plan_ && ps_.FitToPage() != fpNever)
+        fitColumns(range);
     if (g_.OnPrintSetColumnWidth && !plan_)
         for (int c = range.Left; c <= range.Right; ++c)
             g_.OnPrintSetColumnWidth(&g_, c, widths_[std::size_t(c)]);
@@ -755,137 +852,144 @@ int ZebGridPrintRun::Run()
         record_->unscaledHeightsKnown = unscaledHeightsKnown_;
         record_->pages.clear();
     }
+}
 
-    // 3. and 4. Bands of columns, pages of rows.
-    const int fixedCols = g_.FixedCols(), fixedRows = g_.FixedRows();
-    offsets_.assign(std::size_t(range.Right + 2), 0);
-    pageCounter_ = bandCounter_ = 0;
-    severalBands_ = false;
-    bool firstPage = true;
-    // A preview page of a known layout starts where that page starts and ends after it.
-    const Layout::PageStart* jump = nullptr;
-    if (plan_ && !plan_->pages.empty()) {
-        const int page = g_.PrintFromPage();
-        if (page < 1 || page > int(plan_->pages.size()))
-            return plan_->total;  // no page of the layout is wanted
-        jump = &plan_->pages[std::size_t(page) - 1];
-        pageCounter_ = page - 1;
-        bandCounter_ = jump->band - 1;
-        severalBands_ = plan_->severalBands;
-    }
-    auto pastLastWanted = [&] { return plan_ && pageCounter_ >= g_.PrintToPage(); };
-    for (int c = jump ? jump->col : range.Left; c <= range.Right;) {
-        ++bandCounter_;
-        pageInBand_ = 0;
-        repeatCols_ = c > range.Left && c >= fixedCols && fixedCols > 0 && ps_.RepeatFixedCols();
-        int fixedWidth = 0;
-        if (repeatCols_)
-            for (int i = 0; i < fixedCols; ++i)
-                fixedWidth += widths_[std::size_t(i)] + spacing_;
-        int width = fixedWidth + widths_[std::size_t(c)] + spacing_;
-        int d = c;
-        while (d < range.Right && width + widths_[std::size_t(d) + 1] + spacing_ <= pageWidth_ - ps_.RightSize()) {
-            ++d;
-            width += widths_[std::size_t(d)] + spacing_;
+void ZebGridPrintRun::fitColumns(const vcl::TGridRect& range)
+{
+    long long sum = 0;
+    for (int c = range.Left; c <= range.Right; ++c)
+        sum += widths_[std::size_t(c)];
+    const int spacingTotal = (range.Right - range.Left + 1) * spacing_;
+    double scale =
+        sum > 0 ? double(pageWidth_ - ps_.RightSize() - ps_.LeftSize() - spacingTotal) / double(sum) : 1.0;
+    switch (ps_.FitToPage()) {
+    case fpShrink:
+        if (scale > 1)
+            scale = 1.0;
+        break;
+    case fpGrow:
+        if (scale < 1)
+            scale = 1.0;
+        break;
+    case fpCustom:
+        if (scale != 1.0 && g_.OnFitToPage) {
+            bool allow = true;
+            g_.OnFitToPage(&g_, scale, allow);
+            if (!allow)
+                scale = 1.0;
         }
-        if (d < range.Right)
-            severalBands_ = true;
-        g_.print_->printedWidth = width;
-        g_.print_->printedFirstCol = c;
-        g_.print_->printedLastCol = d;
+        break;
+    default: break;
+    }
+    if (scale > 0 && scale != 1.0) {
+        fitScale_ = scale;
+        for (int c = range.Left; c <= range.Right; ++c)
+            widths_[std::size_t(c)] = int(widths_[std::size_t(c)] * scale);
+    }
+}
 
-        int x = ps_.Centered() ? 0 : ps_.LeftSize();
-        if (ps_.Centered() && width < pageWidth_)
-            x += (pageWidth_ - width) / 2;
-        if (repeatCols_)
-            for (int i = 0; i < fixedCols; ++i) {
-                offsets_[std::size_t(i)] = x;
-                x += widths_[std::size_t(i)] + spacing_;
-            }
-        for (int i = c; i <= d; ++i) {
+int ZebGridPrintRun::layOutBand(int c, const vcl::TGridRect& range)
+{
+    const int fixedCols = g_.FixedCols();
+    repeatCols_ = c > range.Left && c >= fixedCols && fixedCols > 0 && ps_.RepeatFixedCols();
+    int fixedWidth = 0;
+    if (repeatCols_)
+        for (int i = 0; i < fixedCols; ++i)
+            fixedWidth += widths_[std::size_t(i)] + spacing_;
+    int width = fixedWidth + widths_[std::size_t(c)] + spacing_;
+    int d = c;
+    while (d < range.Right && width + widths_[std::size_t(d) + 1] + spacing_ <= pageWidth_ - ps_.RightSize()) {
+        ++d;
+        width += widths_[std::size_t(d)] + spacing_;
+    }
+    if (d < range.Right)
+        severalBands_ = true;
+    g_.print_->printedWidth = width;
+    g_.print_->printedFirstCol = c;
+    g_.print_->printedLastCol = d;
+
+    int x = ps_.Centered() ? 0 : ps_.LeftSize();
+    if (ps_.Centered() && width < pageWidth_)
+        x += (pageWidth_ - width) / 2;
+    if (repeatCols_)
+        for (int i = 0; i < fixedCols; ++i) {
             offsets_[std::size_t(i)] = x;
             x += widths_[std::size_t(i)] + spacing_;
         }
-        offsets_[std::size_t(d) + 1] = x;
-        for (int i = 0; i < int(offsets_.size()); ++i) {
-            if (i >= int(g_.printColOffsets_.size()))
-                g_.printColOffsets_.resize(std::size_t(i) + 1, 0);
-            g_.printColOffsets_[std::size_t(i)] = offsets_[std::size_t(i)];
-        }
+    for (int i = c; i <= d; ++i) {
+        offsets_[std::size_t(i)] = x;
+        x += widths_[std::size_t(i)] + spacing_;
+    }
+    offsets_[std::size_t(d) + 1] = x;
+    for (int i = 0; i < int(offsets_.size()); ++i) {
+        if (i >= int(g_.printColOffsets_.size()))
+            g_.printColOffsets_.resize(std::size_t(i) + 1, 0);
+        g_.printColOffsets_[std::size_t(i)] = offsets_[std::size_t(i)];
+    }
+    return d;
+}
 
-        bool anyTop = false, anyBottom = false;
-        for (TPrintPosition p : {ps_.Time(), ps_.Date(), ps_.PageNr(), ps_.Title()}) {
-            anyTop = anyTop || atTop(p);
-            anyBottom = anyBottom || atBottom(p);
-        }
-        const int titleExtra = ps_.TitleLines().isEmpty() ? 0 : int(ps_.TitleLines().size()) - 1;
-        headerHeight_ = anyTop ? rowGap_ + headerLine_ + ps_.HeaderSize() + titleExtra * headerLine_ : ps_.HeaderSize();
-        footerHeight_ = anyBottom ? 2 * rowGap_ + 2 * footerLine_ + ps_.FooterSize() + titleExtra * footerLine_
-                                  : rowGap_ + footerLine_ + ps_.FooterSize();
+void ZebGridPrintRun::measureHeaderFooter()
+{
+    bool anyTop = false, anyBottom = false;
+    for (TPrintPosition p : {ps_.Time(), ps_.Date(), ps_.PageNr(), ps_.Title()}) {
+        anyTop = anyTop || atTop(p);
+        anyBottom = anyBottom || atBottom(p);
+    }
+    const int titleExtra = ps_.TitleLines().isEmpty() ? 0 : int(ps_.TitleLines().size()) - 1;
+    headerHeight_ = anyTop ? rowGap_ + headerLine_ + ps_.HeaderSize() + titleExtra * headerLine_ : ps_.HeaderSize();
+    footerHeight_ = anyBottom ? 2 * rowGap_ + 2 * footerLine_ + ps_.FooterSize() + titleExtra * footerLine_
+                              : rowGap_ + footerLine_ + ps_.FooterSize();
+}
 
-        int row = range.Top;
-        if (jump) {
-            row = jump->row;
-            pageInBand_ = jump->pageInBand;
-            jump = nullptr;
-        }
-        int y = 0;
-        bool framed = false;  // a page break drew the frame and no row came after it
-        for (;;) {            // one page
-            if (record_)
-                record_->pages.push_back({c, row, pageInBand_, bandCounter_});
-            if (firstPage && pageInRange())
-                startSheet(pageCounter_ + 1);
-            firstPage = false;
-            y = -headerHeight_;
-            printHeaderFooter();
-            y -= ps_.TitleSpacing();
-            auto rowAt = [&](int r) {
-                if (repeatCols_)
-                    printRow(y, 0, fixedCols - 1, r);
-                y -= printRow(y, c, d, r);
-            };
-            if ((pageCounter_ > 0 || range.Top >= fixedRows) && row > 0 && ps_.RepeatFixedRows() && fixedRows > 0)
-                for (int r = 0; r < fixedRows; ++r)
-                    rowAt(r);
-            bool pageBreak = false;
-            while (row <= range.Bottom) {
-                rowAt(row);
-                framed = false;
-                ++row;
-                bool newpage = false;
-                if (g_.OnPrintNewPage)
-                    g_.OnPrintNewPage(&g_, row, newpage);
-                if (newpage || (row <= range.Bottom && y - rowUsedHeight(row) < pageHeight_ + footerHeight_)) {
-                    pageBreak = true;
-                    break;
-                }
-            }
-            if (!pageBreak)
+bool ZebGridPrintRun::printBand(int c, int d, int row, const vcl::TGridRect& range)
+{
+    const int fixedCols = g_.FixedCols(), fixedRows = g_.FixedRows();
+    int y = 0;
+    bool framed = false;  // a page break drew the frame and no row came after it
+    for (;;) {            // one page
+        if (record_)
+            record_->pages.push_back({c, row, pageInBand_, bandCounter_});
+        if (firstPage_ && pageInRange())
+            startSheet(pageCounter_ + 1);
+        firstPage_ = false;
+        y = -headerHeight_;
+        printHeaderFooter();
+        y -= ps_.TitleSpacing();
+        auto rowAt = [&](int r) {
+            if (repeatCols_)
+                printRow(y, 0, fixedCols - 1, r);
+            y -= printRow(y, c, d, r);
+        };
+        if ((pageCounter_ > 0 || range.Top >= fixedRows) && row > 0 && ps_.RepeatFixedRows() && fixedRows > 0)
+            for (int r = 0; r < fixedRows; ++r)
+                rowAt(r);
+        bool pageBreak = false;
+        while (row <= range.Bottom) {
+            rowAt(row);
+            framed = false;
+            ++row;
+            bool newpage = false;
+            if (g_.OnPrintNewPage)
+                g_.OnPrintNewPage(&g_, row, newpage);
+            if (newpage || (row <= range.Bottom && y - rowUsedHeight(row) < pageHeight_ + footerHeight_)) {
+                pageBreak = true;
                 break;
-            printPageFrame(c, d, y);
-            framed = true;
-            beginNextPage();
-            ++pageCounter_;
-            ++pageInBand_;
-            if (pastLastWanted())
-                return plan_->total;
+            }
         }
-        if (!framed)
-            printPageFrame(c, d, y);
-        c = d + 1;
-        if (c <= range.Right)
-            beginNextPage();
+        if (!pageBreak)
+            break;
+        printPageFrame(c, d, y);
+        framed = true;
+        beginNextPage();
         ++pageCounter_;
+        ++pageInBand_;
         if (pastLastWanted())
-            return plan_->total;
+            return false;
     }
-    if (record_) {
-        record_->usedHeights = usedHeights_;
-        record_->severalBands = severalBands_;
-        record_->total = pageCounter_;
-    }
-    return plan_ ? plan_->total : pageCounter_;
+    if (!framed)
+        printPageFrame(c, d, y);
+    return true;
 }
 
 QByteArray ZebGridPrintRun::LayoutKey(TZebStringGrid& grid, vcl::TCanvas& measure)

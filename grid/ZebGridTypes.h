@@ -81,6 +81,13 @@ enum Kind : std::uint8_t {
 };
 }
 
+// Where a cell's graphic sits: HAlign across the cell, VAlign down it (the values of the
+// grid's Add... calls). Painting, printing and measuring all place a graphic by these.
+namespace graphicalign {
+enum Horizontal : std::uint8_t { Left = 0, Right = 1, HCenter = 2, BeforeText = 3, AfterText = 4 };
+enum Vertical : std::uint8_t { Top = 0, Bottom = 1, VCenter = 2, BelowText = 3, AboveText = 4 };
+}  // namespace graphicalign
+
 // One cell's graphic, owned by the grid through the cell's object slot. The bitmap, icon,
 // picture and captions it shows belong to the caller, who keeps them alive while the cell
 // shows them; only the image-index list of an image-list cell is the graphic's own.
@@ -95,8 +102,8 @@ public:
     const QStringList* Captions = nullptr; // kind 9: one radio button each
     vcl::TPicture* Picture = nullptr;      // kind 12
     vcl::TIcon* Icon = nullptr;            // kind 1
-    std::uint8_t VAlign = 0;  // 0 top, 1 bottom, 2 centre, 3 under the text, 4 above the text
-    std::uint8_t HAlign = 0;  // 0 left, 1 right, 2 centre, 3 before the text, 4 after the text
+    std::uint8_t VAlign = graphicalign::Top;   // a graphicalign::Vertical
+    std::uint8_t HAlign = graphicalign::Left;  // a graphicalign::Horizontal
     // Image index (kind 3), index offset (kind 7), span (kind 8), selected button or -1 (kind 9).
     std::int32_t Index = 0;
     bool Transparent = false;  // kind 0: the first pixel's colour is transparent

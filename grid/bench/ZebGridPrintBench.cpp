@@ -5,7 +5,7 @@
 //   QT_QPA_PLATFORM=offscreen build/grid/zebgrid_print_bench [rows] [preview]   (default 2 000;
 //   "preview": the preview paint figures alone)
 #include "grid/ZebGrid.h"
-#include "grid/tests/ZebGridPrintRows.h"
+#include "grid/testsupport/ZebGridPrintRows.h"
 
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/Printers.h"

@@ -5,6 +5,7 @@
 #include "grid/ZebGrid.h"
 #include "grid/ZebGridInplaceEdit.h"
 
+#include "platform/testsupport/QtPrinters.h"
 #include "platform/vcl/AppServices.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +18,6 @@
 #include <ostream>
 
 using namespace zebgrid;
-
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace edittest {
 

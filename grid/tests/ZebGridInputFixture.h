@@ -4,6 +4,7 @@
 
 #include "grid/ZebGrid.h"
 
+#include "platform/testsupport/QtPrinters.h"
 #include "platform/testsupport/ShownForm.h"
 #include "platform/vcl/AppServices.h"
 
@@ -15,8 +16,6 @@
 #include <QTest>
 #include <ostream>
 #include <vector>
-
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 using namespace zebgrid;
 

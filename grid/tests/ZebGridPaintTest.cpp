@@ -2,7 +2,7 @@
 // forms, colours, graphics, nodes, the sort glyph, fixed areas, borders, the layout hit-testing
 // shares, and the Tessmark cells' plain text and size.
 #include "grid/tests/ZebGridTestSupport.h"
-#include "grid/tests/ZebGridShowcase.h"
+#include "grid/testsupport/ZebGridShowcase.h"
 
 #include "grid/ZebGridPaint.h"
 #include "grid/ZebHTML.h"

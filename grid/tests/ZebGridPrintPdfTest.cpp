@@ -1,6 +1,6 @@
 // Printing through the program's printer into PDF files, read back with poppler's pdftotext.
 #include "grid/tests/ZebGridTestSupport.h"
-#include "grid/tests/ZebGridPrintRows.h"
+#include "grid/testsupport/ZebGridPrintRows.h"
 
 #include "platform/vcl/Printers.h"
 

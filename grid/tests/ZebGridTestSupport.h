@@ -4,6 +4,8 @@
 
 #include "grid/ZebGrid.h"
 
+#include "platform/testsupport/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -11,9 +13,6 @@
 #include <vector>
 
 using namespace zebgrid;
-
-// Test failures show texts as text.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace zebtest {
 

@@ -3,6 +3,7 @@
 #include "grid/ZebHTML.h"
 #include "grid/tests/MetricsCanvas.h"
 
+#include "platform/testsupport/QtPrinters.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/ImgList.h"
 
@@ -16,8 +17,6 @@
 #include <ostream>
 
 using namespace zebgrid;
-
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 

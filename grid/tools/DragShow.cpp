@@ -3,6 +3,7 @@
 // cell and drag), the right one takes drops of text, rich text and CSV or spreadsheet files.
 //   build/grid/zebgrid_drag_show
 #include "grid/ZebGrid.h"
+#include "grid/testsupport/ShowCommandLine.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -12,6 +13,8 @@ using namespace zebgrid;
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    QCommandLineParser parser;
+    zebtest::ShowArguments(parser, app, QStringLiteral("Two grids to drag cells between and drop files on."));
     QWidget form;
     form.setWindowTitle(QStringLiteral("Drag and drop"));
     auto* layout = new QHBoxLayout(&form);

@@ -4,15 +4,26 @@
 // With a column the cursor starts there on row 1 and its editor is opened.
 #include "grid/ZebGrid.h"
 #include "grid/ZebGridEditors.h"
+#include "grid/testsupport/ShowCommandLine.h"
 
 #include <QApplication>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace zebgrid;
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    QCommandLineParser parser;
+    const QStringList args =
+        zebtest::ShowArguments(parser, app, QStringLiteral("A grid whose columns each use one editor kind."),
+                               {{QStringLiteral("column"), QStringLiteral("The column whose editor opens on row 1.")}});
+    bool columnOk = true;
+    const int column = args.isEmpty() ? 0 : args[0].toInt(&columnOk);
+    if (!columnOk)
+        zebtest::ShowUsageError(parser, QStringLiteral("'%1' is no column.").arg(args[0]));
     struct Column {
         const char* title;
         TEditorType kind;
@@ -49,10 +60,10 @@ int main(int argc, char** argv)
     grid->OnEllipsClick = [](QObject*, int, int, QString& s) { s += QStringLiteral(" (chosen)"); };
     form.resize(84 * (count + 1) + 40, 190);
     form.show();
-    if (argc > 1) {
+    if (!args.isEmpty()) {
         grid->setFocus();
         grid->SetRow(1);
-        grid->SetCol(std::clamp(atoi(argv[1]), 1, count));
+        grid->SetCol(std::clamp(column, 1, count));
         grid->SetEditorMode(true);
     }
     return app.exec();

@@ -2,6 +2,7 @@
 // markers, header sorting, links, check boxes, hints), for looking at it under Xvfb.
 //   zebgrid_input_show
 #include "grid/ZebGrid.h"
+#include "grid/testsupport/ShowCommandLine.h"
 
 #include "platform/vcl/AppServices.h"
 
@@ -12,6 +13,8 @@ using namespace zebgrid;
 int main(int argc, char** argv)
 {
     vcl::TGuardedApplication app(argc, argv);
+    QCommandLineParser parser;
+    zebtest::ShowArguments(parser, app, QStringLiteral("A grid set up for the mouse: dragged columns and rows, header sorting, links, check boxes, hints."));
     TZebStringGrid grid;
     grid.setWindowTitle(QStringLiteral("TZebStringGrid: mouse and keys"));
     grid.resize(560, 300);

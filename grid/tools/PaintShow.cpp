@@ -2,7 +2,8 @@
 // under Xvfb): texts, rotated and rich text, markup with links and colours, every graphic, a node,
 // the footer, a hidden column, a selection and the sort glyph.
 //   zebgrid_paint_show
-#include "grid/tests/ZebGridShowcase.h"
+#include "grid/testsupport/ShowCommandLine.h"
+#include "grid/testsupport/ZebGridShowcase.h"
 
 #include "platform/vcl/AppServices.h"
 
@@ -13,6 +14,8 @@ using namespace zebgrid;
 int main(int argc, char** argv)
 {
     vcl::TGuardedApplication app(argc, argv);
+    QCommandLineParser parser;
+    zebtest::ShowArguments(parser, app, QStringLiteral("A grid with one cell of every kind it draws."));
     zebtest::Showcase show;
     TZebStringGrid grid;
     grid.setWindowTitle(QStringLiteral("TZebStringGrid: every kind of cell"));

@@ -5,8 +5,9 @@
 //   zebgrid_print_show --kinds FILE.pdf  prints every kind of cell into FILE.pdf
 //   zebgrid_print_show --preview [rows]  the preview window of rows x 12 columns
 #include "grid/ZebGridPreview.h"
-#include "grid/tests/ZebGridPrintRows.h"
-#include "grid/tests/ZebGridShowcase.h"
+#include "grid/testsupport/ZebGridPrintRows.h"
+#include "grid/testsupport/ShowCommandLine.h"
+#include "grid/testsupport/ZebGridShowcase.h"
 
 #include "platform/vcl/AppServices.h"
 #include "platform/vcl/Printers.h"
@@ -20,24 +21,44 @@ using namespace zebgrid;
 int main(int argc, char** argv)
 {
     vcl::TGuardedApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    QCommandLineParser parser;
+    const QCommandLineOption kindsOption(QStringLiteral("kinds"), QStringLiteral("Prints every kind of cell into FILE."));
+    const QCommandLineOption previewOption(QStringLiteral("preview"),
+                                           QStringLiteral("Shows the preview of ROWS x 12 columns (the first argument)."));
+    parser.addOptions({kindsOption, previewOption});
+    const QStringList args = zebtest::ShowArguments(
+        parser, app, QStringLiteral("Shows the print preview of every kind of cell, or prints grids into PDF files."),
+        {{QStringLiteral("file"), QStringLiteral("The PDF file to print into.")},
+         {QStringLiteral("rows"), QStringLiteral("Rows to print (default 2000).")}});
+    const bool kinds = parser.isSet(kindsOption);
+    const bool previewRows = parser.isSet(previewOption);
+    if (kinds && previewRows)
+        zebtest::ShowUsageError(parser, QStringLiteral("--kinds and --preview exclude each other."));
+    if (kinds && args.size() != 1)
+        zebtest::ShowUsageError(parser, QStringLiteral("--kinds takes the FILE to print into, and nothing else."));
+    // --preview [rows] shows what FILE [rows] prints.
+    const QString file = previewRows ? QString() : args.value(0);
+    const QString rowsText = previewRows ? args.value(0, QStringLiteral("2000")) : args.value(1, QStringLiteral("2000"));
+    if (previewRows && args.size() > 1)
+        zebtest::ShowUsageError(parser, QStringLiteral("Unexpected argument '%1'.").arg(args[1]));
+    bool rowsOk = false;
+    const int rows = rowsText.toInt(&rowsOk);
+    if (!rowsOk || rows < 1)
+        zebtest::ShowUsageError(parser, QStringLiteral("'%1' is no number of rows.").arg(rowsText));
     zebtest::Showcase show;
     TZebStringGrid grid;
-    const bool kinds = args.value(0) == QLatin1String("--kinds");
-    const bool previewRows = args.value(0) == QLatin1String("--preview");
-    if (args.isEmpty() || kinds) {
+    if ((file.isEmpty() && !previewRows) || kinds) {
         zebtest::FillShowcase(grid, show);
         zebtest::SetPrintLook(grid.PrintSettings(), QStringLiteral("Every kind of cell"));
         grid.PrintSettings().SetPrintGraphics(true);
         grid.PrintSettings().SetCentered(true);
         grid.PrintSettings().SetFitToPage(fpNever);
     } else {
-        const int rows = args.value(1, QStringLiteral("2000")).toInt();
         zebtest::FillPrintRows(grid, 12, rows);
         zebtest::SetPrintLook(grid.PrintSettings(), QStringLiteral("%1 rows x 12 columns").arg(rows));
     }
-    if (!args.isEmpty() && !previewRows) {
-        vcl::Printer().SetOutputFileName(args.value(kinds ? 1 : 0));
+    if (!file.isEmpty()) {
+        vcl::Printer().SetOutputFileName(file);
         int pages = 0;
         grid.OnPrintStart = [&](QObject*, int count, int&, int&) { pages = count; };
         grid.Print();

@@ -3,6 +3,7 @@
 // dragging a thumb shows the row reached, the middle button pans).
 //   zebgrid_scroll_show
 #include "grid/ZebGrid.h"
+#include "grid/testsupport/ShowCommandLine.h"
 
 #include "platform/vcl/AppServices.h"
 
@@ -13,6 +14,8 @@ using namespace zebgrid;
 int main(int argc, char** argv)
 {
     vcl::TGuardedApplication app(argc, argv);
+    QCommandLineParser parser;
+    zebtest::ShowArguments(parser, app, QStringLiteral("100 000 rows with flat proportional scroll bars, scroll hints, zoom and panning."));
     const QStringList names{"Ängel", "Émile", "Zoë", "Bär", "東京", "Ωmega", "Bernd", "Łódź"};
     TZebStringGrid grid;
     grid.setWindowTitle(QStringLiteral("TZebStringGrid: scrolling, zoom and panning"));

@@ -3,14 +3,17 @@
 #include "grid/ZebGrid.h"
 
 #include "grid/ZebGridEditState.h"
+#include "grid/ZebGridFindState.h"
 #include "grid/ZebGridInputState.h"
 #include "grid/ZebGridPrintState.h"
 #include "grid/ZebGridScrollState.h"
+#include "grid/ZebRichEdit.h"
 #include "grid/ZebUtil.h"
 
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/TextCodec.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/ImgList.h"
 
 #include <QBuffer>
 
@@ -80,6 +83,7 @@ vcl::TObject* TGridItem::Objects(int RealCol) const
 
 TZebStringGrid::TZebStringGrid(QWidget* AOwner, bool designing)
     : vcl::TStringGrid(AOwner), print_(std::make_unique<PrintState>()), designing_(designing), printColOffsets_(256, 0),
+      find_(std::make_unique<FindState>()),
       edit_(std::make_unique<EditState>()), input_(std::make_unique<InputState>()),
       formLink_(std::make_unique<FormLink>()), scroll_(std::make_unique<ScrollState>())
 {
@@ -141,6 +145,8 @@ void TZebStringGrid::CreateWnd()
     vcl::TStringGrid::CreateWnd();
     if (ColumnSize_->Save()) LoadColumnWidths();
 }
+
+vcl::TImageList* TZebStringGrid::GridImages() const { return GridImages_.data(); }
 
 void TZebStringGrid::SetGridImages(vcl::TImageList* v)
 {

@@ -14,7 +14,8 @@
 //
 // The header is the component's surface: the state private to a subsystem lives in a struct
 // defined beside its code (ZebGridEditState.h, ZebGridInputState.h, ZebGridScrollState.h,
-// ZebGridPrintState.h), so a change there recompiles that subsystem alone.
+// ZebGridPrintState.h, ZebGridFindState.h), so a change there recompiles that subsystem alone;
+// the rich edit, forms and image lists are only named here (ZebRichEdit.h holds the rich edit).
 #pragma once
 
 #include "grid/ZebGridIndex.h"
@@ -22,23 +23,22 @@
 #include "grid/ZebGridTypes.h"
 
 #include "platform/vcl/Grids.h"
-#include "platform/vcl/RichEdit.h"
 
-#include <QCursor>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/ImgList.h"
+namespace vcl {
+class TImageList;
+}  // namespace vcl
 
 namespace zebgrid {
 
+class TZebRichEdit;  // ZebRichEdit.h
 class TGridButton;
 class TGridCheckBox;
 class TGridCombo;
@@ -98,15 +98,6 @@ private:
     int updating_ = 0;
 };
 
-// The grid's hidden rich edit: the class library's rich edit with sub- and superscript.
-class TZebRichEdit : public vcl::TRichEdit {
-public:
-    explicit TZebRichEdit(QWidget* parent = nullptr) : vcl::TRichEdit(parent) {}
-    // The selection's vertical offset: 0, -40 or +40 twips.
-    bool SelNormal() { return SetSelOffset(0); }
-    bool SelSubscript() { return SetSelOffset(-40); }
-    bool SelSuperscript() { return SetSelOffset(40); }
-};
 
 class TZebStringGrid : public vcl::TStringGrid {
     Q_OBJECT
@@ -521,7 +512,7 @@ public:
     TSizeWhileTyping& SizeWhileTyping() { return *SizeWhileTyping_; }
     TMouseActions& MouseActions() { return *MouseActions_; }
     const TMouseActions& MouseActions() const { return *MouseActions_; }
-    vcl::TImageList* GridImages() const { return GridImages_.data(); }
+    vcl::TImageList* GridImages() const;
     void SetGridImages(vcl::TImageList* v);
     TIntelliPan IntelliPan() const { return IntelliPan_; }
     void SetIntelliPan(TIntelliPan v) { IntelliPan_ = v; }
@@ -886,9 +877,8 @@ private:
     std::vector<int> printColOffsets_;
     QString typedLookup_;
     SortSession* sortSession_ = nullptr;
-    QString findText_;
-    TGridFindOptions findOptions_;
-    vcl::TPoint findPos_{-1, -1};
+    struct FindState;  // ZebGridFindState.h
+    std::unique_ptr<FindState> find_;
     vcl::THintWindow* hintWindow_ = nullptr;  // a child: freed with the grid
     TZebRichEdit* cellRichEdit_ = nullptr;    // a hidden child
     // Editing state (ZebGridEditState.h).

@@ -3,6 +3,7 @@
 #include "grid/ZebGrid.h"
 
 #include "grid/ZebGridInplaceEdit.h"
+#include "grid/ZebRichEdit.h"
 #include "grid/ZebUtil.h"
 
 #include "platform/rtl/Conversions.h"

@@ -2,6 +2,8 @@
 // number of lines, and running numbers in a column.
 #include "grid/ZebGrid.h"
 
+#include "grid/ZebRichEdit.h"
+
 #include "platform/vcl/Canvas.h"
 
 #include <algorithm>

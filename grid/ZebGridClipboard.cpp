@@ -11,6 +11,7 @@
 #include "grid/ZebGrid.h"
 
 #include "grid/ZebGridText.h"
+#include "grid/ZebRichEdit.h"
 #include "grid/ZebUtil.h"
 
 #include "platform/rtl/Conversions.h"

@@ -6,19 +6,20 @@
 // starts again where FindFirst did (the first non-fixed cell unless foIncludeFixed): headers are
 // only searched when asked for.
 #include "grid/ZebGrid.h"
+#include "grid/ZebGridFindState.h"
 #include "grid/ZebUtil.h"
 
 namespace zebgrid {
 
 vcl::TPoint TZebStringGrid::FindFirst(const QString& AText, TGridFindOptions Options)
 {
-    findText_ = AText;
-    findOptions_ = Options;
-    findPos_ = Options.Contains(foIncludeFixed) ? vcl::TPoint{0, 0} : vcl::TPoint{FixedCols(), FixedRows()};
+    find_->text = AText;
+    find_->options = Options;
+    find_->pos = Options.Contains(foIncludeFixed) ? vcl::TPoint{0, 0} : vcl::TPoint{FixedCols(), FixedRows()};
     if (ColCount() == FixedCols() || ColCount() == 0 || RowCount() == FixedRows() || RowCount() == 0)
         return {-1, -1};
-    const int col = Options.Contains(foCurrentCol) ? Col() : findPos_.X;
-    const int row = Options.Contains(foCurrentRow) ? Row() : findPos_.Y;
+    const int col = Options.Contains(foCurrentCol) ? Col() : find_->pos.X;
+    const int row = Options.Contains(foCurrentRow) ? Row() : find_->pos.Y;
     return findFrom(col, row);
 }
 
@@ -26,38 +27,38 @@ vcl::TPoint TZebStringGrid::FindNext()
 {
     if (ColCount() == FixedCols() || ColCount() == 0 || RowCount() == FixedRows() || RowCount() == 0)
         return {-1, -1};
-    if (findPos_.X < 0 || findPos_.Y < 0) {
+    if (find_->pos.X < 0 || find_->pos.Y < 0) {
         // Wrapped around: start again as the search began.
-        const vcl::TPoint found = FindFirst(findText_, findOptions_);
+        const vcl::TPoint found = FindFirst(find_->text, find_->options);
         if (found.X < 0)
-            findPos_ = {-1, -1};
+            find_->pos = {-1, -1};
         return found;
     }
-    const vcl::TPoint start = findOptions_.Contains(foRowWise) ? vcl::TPoint{findPos_.X + 1, findPos_.Y}
-                                                               : vcl::TPoint{findPos_.X, findPos_.Y + 1};
+    const vcl::TPoint start = find_->options.Contains(foRowWise) ? vcl::TPoint{find_->pos.X + 1, find_->pos.Y}
+                                                               : vcl::TPoint{find_->pos.X, find_->pos.Y + 1};
     const vcl::TPoint found = findFrom(start.X, start.Y);
     if (found.X < 0)
-        findPos_ = {-1, -1};
+        find_->pos = {-1, -1};
     return found;
 }
 
 vcl::TPoint TZebStringGrid::findFrom(int startCol, int startRow)
 {
-    const bool currentCol = findOptions_.Contains(foCurrentCol);
-    const bool currentRow = findOptions_.Contains(foCurrentRow);
+    const bool currentCol = find_->options.Contains(foCurrentCol);
+    const bool currentRow = find_->options.Contains(foCurrentRow);
     const int colLimit = currentCol ? Col() + 1 : ColCount();
     const int rowLimit = currentRow ? Row() + 1 : RowCount();
     const int restartCol = currentCol ? Col() : FixedCols();
     const int restartRow = currentRow ? Row() : FixedRows();
     const auto hit = [&](int c, int r) {
-        findPos_ = {c, r};
-        if (findOptions_.Contains(foGotoCell)) {
+        find_->pos = {c, r};
+        if (find_->options.Contains(foGotoCell)) {
             SetRow(r);
             SetCol(c);
         }
         return vcl::TPoint{c, r};
     };
-    if (findOptions_.Contains(foRowWise)) {
+    if (find_->options.Contains(foRowWise)) {
         for (int r = startRow, c0 = startCol; r < rowLimit; ++r, c0 = restartCol)
             for (int c = c0; c < colLimit; ++c)
                 if (CellMatches(c, r))
@@ -74,14 +75,14 @@ vcl::TPoint TZebStringGrid::findFrom(int startCol, int startRow)
 bool TZebStringGrid::CellMatches(int ACol, int ARow)
 {
     const QString text = cellText(ColToReal(ACol), ARow);
-    const bool caseSensitive = findOptions_.Contains(foCaseSensitive);
-    if (findOptions_.Contains(foConditions))
-        return caseSensitive ? MatchCondition(findText_, text)
-                             : MatchCondition(UpCaseText(findText_), UpCaseText(text));
+    const bool caseSensitive = find_->options.Contains(foCaseSensitive);
+    if (find_->options.Contains(foConditions))
+        return caseSensitive ? MatchCondition(find_->text, text)
+                             : MatchCondition(UpCaseText(find_->text), UpCaseText(text));
     const QString upperText = UpCaseText(text);
-    const QString upperFind = UpCaseText(findText_);
-    const bool contains = caseSensitive ? text.contains(findText_) : upperText.contains(upperFind);
-    const bool whole = !findOptions_.Contains(foWholeCell) || upperText == upperFind;
+    const QString upperFind = UpCaseText(find_->text);
+    const bool contains = caseSensitive ? text.contains(find_->text) : upperText.contains(upperFind);
+    const bool whole = !find_->options.Contains(foWholeCell) || upperText == upperFind;
     return contains && whole;
 }
 

@@ -1,6 +1,8 @@
 // ZebGrid: the graphic a cell can carry, its attach and replace rules and its queries.
 #include "grid/ZebGrid.h"
 
+#include "platform/vcl/ImgList.h"
+
 namespace zebgrid {
 
 TCellGraphic::~TCellGraphic() = default;

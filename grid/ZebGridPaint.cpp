@@ -14,10 +14,12 @@
 
 #include "grid/ZebGrid.h"
 #include "grid/ZebHTML.h"
+#include "grid/ZebRichEdit.h"
 #include "grid/ZebUtil.h"
 
 #include "platform/vcl/AppServices.h"
 #include "platform/vcl/Canvas.h"
+#include "platform/vcl/ImgList.h"
 
 #include <QPointer>
 #include <QSet>

@@ -18,6 +18,7 @@
 
 #include "grid/ZebGridPaint.h"
 #include "grid/ZebHTML.h"
+#include "grid/ZebRichEdit.h"
 #include "grid/ZebUtil.h"
 
 #include "platform/rtl/DateTime.h"

@@ -12,6 +12,7 @@
 
 #include "platform/vcl/EventGuard.h"
 #include "platform/vcl/FlatSB.h"
+#include "platform/vcl/Forms.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -4,11 +4,13 @@
 
 #include "grid/ZebGrid.h"
 #include "grid/ZebGridEditors.h"
+#include "grid/ZebRichEdit.h"
 #include "grid/ZebSpin.h"
 #include "grid/demo/RadioGroup.h"
 #include "platform/vcl/AppServices.h"
 #include "platform/vcl/Colors.h"
 #include "platform/vcl/EventGuard.h"
+#include "platform/vcl/ImgList.h"
 #include "platform/vcl/Printers.h"
 
 #include <QCalendarWidget>

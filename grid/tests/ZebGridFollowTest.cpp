@@ -2,6 +2,8 @@
 // count changes by the application, and block operations change the grid in one pass.
 #include "grid/tests/ZebGridTestSupport.h"
 
+#include "platform/vcl/ImgList.h"
+
 using namespace zebgrid;
 
 namespace {

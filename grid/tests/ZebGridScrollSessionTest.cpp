@@ -3,6 +3,7 @@
 #include "grid/tests/ZebGridTestSupport.h"
 
 #include "platform/vcl/AppServices.h"
+#include "platform/vcl/Forms.h"
 
 #include <QApplication>
 #include <QScrollBar>

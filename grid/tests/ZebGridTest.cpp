@@ -2,8 +2,11 @@
 // stretching, update counting and the form-resize chain.
 #include "grid/tests/ZebGridTestSupport.h"
 
+#include "grid/ZebRichEdit.h"
+
 #include "platform/testsupport/TempDir.h"
 #include "platform/vcl/Canvas.h"
+#include "platform/vcl/Forms.h"
 
 #include <algorithm>
 #include <filesystem>

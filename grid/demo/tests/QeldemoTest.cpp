@@ -13,6 +13,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/ImgList.h"
 #include "platform/vcl/Printers.h"
 
 #include <QAction>

@@ -83,9 +83,9 @@ vcl::TObject* TGridItem::Objects(int RealCol) const
 
 TZebStringGrid::TZebStringGrid(QWidget* AOwner, bool designing)
     : vcl::TStringGrid(AOwner), print_(std::make_unique<PrintState>()), designing_(designing), printColOffsets_(256, 0),
-      find_(std::make_unique<FindState>()),
-      edit_(std::make_unique<EditState>()), input_(std::make_unique<InputState>()),
-      formLink_(std::make_unique<FormLink>()), scroll_(std::make_unique<ScrollState>())
+      find_(std::make_unique<FindState>()), edit_(std::make_unique<EditState>()),
+      input_(std::make_unique<InputState>()), formLink_(std::make_unique<FormLink>()),
+      scroll_(std::make_unique<ScrollState>())
 {
     // Steps of construction: settings objects; lists, fonts and glyphs; defaults; form-resize
     // chaining (not while designing); default row height. Editors, markers, the rich edit and

@@ -98,7 +98,6 @@ private:
     int updating_ = 0;
 };
 
-
 class TZebStringGrid : public vcl::TStringGrid {
     Q_OBJECT
 public:

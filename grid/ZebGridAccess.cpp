@@ -21,7 +21,8 @@ namespace zebgrid {
 int TZebStringGrid::Ints(int ACol, int ARow) const
 {
     const std::optional<std::int32_t> value = CellInteger(cellText(ACol, ARow));
-    if (!value) throw EZebGridError("Cell does not contain integer value");
+    if (!value)
+        throw EZebGridError("Cell does not contain integer value");
     return *value;
 }
 

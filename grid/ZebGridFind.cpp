@@ -35,7 +35,7 @@ vcl::TPoint TZebStringGrid::FindNext()
         return found;
     }
     const vcl::TPoint start = find_->options.Contains(foRowWise) ? vcl::TPoint{find_->pos.X + 1, find_->pos.Y}
-                                                               : vcl::TPoint{find_->pos.X, find_->pos.Y + 1};
+                                                                 : vcl::TPoint{find_->pos.X, find_->pos.Y + 1};
     const vcl::TPoint found = findFrom(start.X, start.Y);
     if (found.X < 0)
         find_->pos = {-1, -1};

@@ -192,7 +192,8 @@ void TZebStringGrid::GetCellGraphicSize(int ACol, int ARow, int& Width, int& Hei
     Height = 0;
     const TCellGraphic* graphic = GetCellGraphic(ACol, ARow);
     if (!graphic) return;
-    const bool beside = graphic->HAlign == graphicalign::BeforeText || graphic->HAlign == graphicalign::AfterText || cellText(ACol, ARow).isEmpty();
+    const bool beside = graphic->HAlign == graphicalign::BeforeText || graphic->HAlign == graphicalign::AfterText ||
+                        cellText(ACol, ARow).isEmpty();
     const int imageWidth = GridImages_ ? GridImages_->Width() : 0;
     const int imageHeight = GridImages_ ? GridImages_->Height() : 0;
     switch (graphic->Kind) {

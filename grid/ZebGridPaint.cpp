@@ -307,7 +307,8 @@ void ZebCellPainter::Lay()
         vcl::TRect measured = r;
         if (graphic_ && graphic_->VAlign == graphicalign::BelowText)
             textHeight_ = canvas_.DrawText(drawn_, measured, flags_ | vcl::DT_CALCRECT);
-        if (graphic_ && graphic_->VAlign == graphicalign::BelowText && (flags_ & vcl::DT_SINGLELINE) && !drawn_.isEmpty()) {
+        if (graphic_ && graphic_->VAlign == graphicalign::BelowText && (flags_ & vcl::DT_SINGLELINE) &&
+            !drawn_.isEmpty()) {
             const int lh = canvas_.TextHeight(QStringLiteral("Wg"));
             if (flags_ & vcl::DT_VCENTER)
                 textHeight_ = (r.Top + r.Bottom - lh) / 2 + lh - r.Top;

@@ -861,8 +861,7 @@ void ZebGridPrintRun::fitColumns(const vcl::TGridRect& range)
     for (int c = range.Left; c <= range.Right; ++c)
         sum += widths_[std::size_t(c)];
     const int spacingTotal = (range.Right - range.Left + 1) * spacing_;
-    double scale =
-        sum > 0 ? double(pageWidth_ - ps_.RightSize() - ps_.LeftSize() - spacingTotal) / double(sum) : 1.0;
+    double scale = sum > 0 ? double(pageWidth_ - ps_.RightSize() - ps_.LeftSize() - spacingTotal) / double(sum) : 1.0;
     switch (ps_.FitToPage()) {
     case fpShrink:
         if (scale > 1)

@@ -40,7 +40,8 @@ bool NarrowToAscii(QStringView text, std::string& out)
     out.resize(std::size_t(text.size()));
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t u = text[i].unicode();
-        if (u > 0x7F) return false;
+        if (u > 0x7F)
+            return false;
         out[std::size_t(i)] = char(u);
     }
     return true;
@@ -50,8 +51,10 @@ bool NarrowToAscii(QStringView text, std::string& out)
 bool SignedHex(std::string_view bytes)
 {
     std::size_t i = 0;
-    while (i < bytes.size() && bytes[i] == ' ') ++i;
-    if (i >= bytes.size() || (bytes[i] != '-' && bytes[i] != '+')) return false;
+    while (i < bytes.size() && bytes[i] == ' ')
+        ++i;
+    if (i >= bytes.size() || (bytes[i] != '-' && bytes[i] != '+'))
+        return false;
     const std::string_view rest = bytes.substr(i + 1);
     return !rest.empty() && (rest[0] == '$' || rest[0] == 'x' || rest[0] == 'X' || rest.substr(0, 2) == "0x" ||
                              rest.substr(0, 2) == "0X");
@@ -60,11 +63,14 @@ bool SignedHex(std::string_view bytes)
 template <class T>
 std::optional<T> CellWhole(QStringView text)
 {
-    if (text.isEmpty()) return T(0);
+    if (text.isEmpty())
+        return T(0);
     std::string bytes;
-    if (!NarrowToAscii(text, bytes) || SignedHex(bytes)) return std::nullopt;
+    if (!NarrowToAscii(text, bytes) || SignedHex(bytes))
+        return std::nullopt;
     T value = 0;
-    if (rtl::Val(bytes, value) != 0) return std::nullopt;
+    if (rtl::Val(bytes, value) != 0)
+        return std::nullopt;
     return value;
 }
 
@@ -76,14 +82,16 @@ std::optional<std::int64_t> CellInteger64(QStringView text) { return CellWhole<s
 std::optional<double> CellReal(std::string_view ascii)
 {
     double value = 0;
-    if (rtl::Val(ascii, value) != 0) return std::nullopt;
+    if (rtl::Val(ascii, value) != 0)
+        return std::nullopt;
     return value;
 }
 
 std::optional<double> CellReal(QStringView text)
 {
     std::string bytes;
-    if (!NarrowToAscii(text, bytes)) return std::nullopt;
+    if (!NarrowToAscii(text, bytes))
+        return std::nullopt;
     return CellReal(std::string_view(bytes));
 }
 

@@ -33,7 +33,8 @@ QString Text(const NumberCase& c) { return QString::fromUtf8(c.text); }
 
 std::optional<std::int32_t> Whole32(const NumberCase& c)
 {
-    if (!c.whole || c.wide) return std::nullopt;
+    if (!c.whole || c.wide)
+        return std::nullopt;
     return std::int32_t(*c.whole);
 }
 
@@ -112,7 +113,7 @@ TEST_F(GridTest, DataImagesDrawTheNumberIntsReads)
         grid.SetEnableGraphics(true);
         TCellGraphic* graphic = grid.CreateCellGraphic(1, 1);
         graphic->Kind = cellgraphic::DataImage;
-        graphic->Index = 2;  // -2 .. 2 land in the list
+        graphic->Index = 2;            // -2 .. 2 land in the list
         grid.SetCells(1, 1, Text(c));  // after the graphic, which leaves " " in an empty cell
         const QString message = QStringLiteral("Cell does not contain integer value.");
         const qsizetype reportsBefore = services.Messages().count(message);
@@ -134,7 +135,8 @@ TEST_F(GridTest, DataImagesDrawTheNumberIntsReads)
 TEST_F(GridTest, TheSmartPasteSeriesReadsTheTable)
 {
     for (const NumberCase& c : kCases) {
-        if (Text(c).contains(QLatin1Char('.'))) continue;
+        if (Text(c).contains(QLatin1Char('.')))
+            continue;
         SCOPED_TRACE(c.text);
         TestGrid grid;
         SetSize(grid, 6, 3);
@@ -158,7 +160,8 @@ TEST_F(GridTest, SortingReadsTheTable)
         for (const NumberCase& c : kCases) {
             // Blanks in front take the long way of reading (the text copied, not read in place).
             const QString text = (longText ? QString(80, QLatin1Char(' ')) : QString()) + Text(c);
-            if (longText && Text(c).startsWith(QLatin1Char(' '))) continue;
+            if (longText && Text(c).startsWith(QLatin1Char(' ')))
+                continue;
             SCOPED_TRACE(text.toStdString());
             TestGrid grid;
             SetSize(grid, 3, 4);

@@ -14,7 +14,10 @@ int main(int argc, char** argv)
 {
     vcl::TGuardedApplication app(argc, argv);
     QCommandLineParser parser;
-    zebtest::ShowArguments(parser, app, QStringLiteral("A grid set up for the mouse: dragged columns and rows, header sorting, links, check boxes, hints."));
+    zebtest::ShowArguments(
+        parser, app,
+        QStringLiteral(
+            "A grid set up for the mouse: dragged columns and rows, header sorting, links, check boxes, hints."));
     TZebStringGrid grid;
     grid.setWindowTitle(QStringLiteral("TZebStringGrid: mouse and keys"));
     grid.resize(560, 300);

@@ -22,9 +22,10 @@ int main(int argc, char** argv)
 {
     vcl::TGuardedApplication app(argc, argv);
     QCommandLineParser parser;
-    const QCommandLineOption kindsOption(QStringLiteral("kinds"), QStringLiteral("Prints every kind of cell into FILE."));
-    const QCommandLineOption previewOption(QStringLiteral("preview"),
-                                           QStringLiteral("Shows the preview of ROWS x 12 columns (the first argument)."));
+    const QCommandLineOption kindsOption(QStringLiteral("kinds"),
+                                         QStringLiteral("Prints every kind of cell into FILE."));
+    const QCommandLineOption previewOption(
+        QStringLiteral("preview"), QStringLiteral("Shows the preview of ROWS x 12 columns (the first argument)."));
     parser.addOptions({kindsOption, previewOption});
     const QStringList args = zebtest::ShowArguments(
         parser, app, QStringLiteral("Shows the print preview of every kind of cell, or prints grids into PDF files."),
@@ -38,7 +39,8 @@ int main(int argc, char** argv)
         zebtest::ShowUsageError(parser, QStringLiteral("--kinds takes the FILE to print into, and nothing else."));
     // --preview [rows] shows what FILE [rows] prints.
     const QString file = previewRows ? QString() : args.value(0);
-    const QString rowsText = previewRows ? args.value(0, QStringLiteral("2000")) : args.value(1, QStringLiteral("2000"));
+    const QString rowsText =
+        previewRows ? args.value(0, QStringLiteral("2000")) : args.value(1, QStringLiteral("2000"));
     if (previewRows && args.size() > 1)
         zebtest::ShowUsageError(parser, QStringLiteral("Unexpected argument '%1'.").arg(args[1]));
     bool rowsOk = false;

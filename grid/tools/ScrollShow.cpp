@@ -15,7 +15,9 @@ int main(int argc, char** argv)
 {
     vcl::TGuardedApplication app(argc, argv);
     QCommandLineParser parser;
-    zebtest::ShowArguments(parser, app, QStringLiteral("100 000 rows with flat proportional scroll bars, scroll hints, zoom and panning."));
+    zebtest::ShowArguments(
+        parser, app,
+        QStringLiteral("100 000 rows with flat proportional scroll bars, scroll hints, zoom and panning."));
     const QStringList names{"Ängel", "Émile", "Zoë", "Bär", "東京", "Ωmega", "Bernd", "Łódź"};
     TZebStringGrid grid;
     grid.setWindowTitle(QStringLiteral("TZebStringGrid: scrolling, zoom and panning"));

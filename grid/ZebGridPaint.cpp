@@ -89,7 +89,7 @@ private:
     void drawCellGraphic();
     void drawNode();
     void drawRotatedText();
-    void drawImage(int index, int x, int y);
+    void drawImage(std::int64_t index, int x, int y);
     bool selectedLook(bool ignoreFocus) const;
     // Links in URLColor, but in the selection's text colour while the cell looks selected
     // (a blue link would vanish on the selection's navy).
@@ -591,7 +591,7 @@ void ZebCellPainter::drawNodeColumn()
     canvas_.Rectangle(rect_.Left, row_ == g_.TopRow() ? rect_.Top : rect_.Top - 1, rect_.Right, rect_.Bottom + 1);
 }
 
-void ZebCellPainter::drawImage(int index, int x, int y)
+void ZebCellPainter::drawImage(std::int64_t index, int x, int y)
 {
     vcl::TImageList* images = g_.GridImages();
     if (!images)
@@ -600,7 +600,7 @@ void ZebCellPainter::drawImage(int index, int x, int y)
         reportOnce(&g_, QStringLiteral("Image index %1 is out of range").arg(index), text_);
         return;
     }
-    images->Draw(canvas_, x, y, index);
+    images->Draw(canvas_, x, y, int(index));
 }
 
 void ZebCellPainter::drawCellGraphic()
@@ -640,7 +640,8 @@ void ZebCellPainter::drawCellGraphic()
             reportOnce(&g_, QStringLiteral("Cell does not contain integer value"), text);
             break;
         }
-        drawImage(*value + graphic_->Index, at.Left, at.Top);
+        // The sum in 64 bits: a number near the integer limit is an index out of range, not an overflow.
+        drawImage(std::int64_t(*value) + graphic_->Index, at.Left, at.Top);
         break;
     }
     case cellgraphic::ImageList: {

@@ -7,6 +7,7 @@
 
 #include "explorer/VornFileExplorer26ListModel.h"
 #include "platform/shell/ShellAttributes.h"
+#include "platform/shell/ShellFolder.h"
 #include "platform/shell/ShellNames.h"
 #include "platform/shell/ShellVolumes.h"
 #include "platform/vcl/AppServices.h"
@@ -22,19 +23,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
 
 namespace vorn {
 
 namespace {
-
-// True when both spellings name the same entry (a case change on a case-blind volume).
-bool sameEntry(const QString& a, const QString& b)
-{
-    struct stat sa {}, sb {};
-    return ::lstat(shell::EncodeName(a).constData(), &sa) == 0 && ::lstat(shell::EncodeName(b).constData(), &sb) == 0 &&
-           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
 
 }  // namespace
 
@@ -60,11 +52,7 @@ void CentreOnScreen(QDialog& dialog, QWidget* owner)
         dialog.move(screen->availableGeometry().center() - QPoint(dialog.width() / 2, dialog.height() / 2));
 }
 
-bool TVornFileListView26::ListedFolderExists() const
-{
-    struct stat st {};
-    return !IsDriveView() && ::stat(shell::EncodeName(FDirectory).constData(), &st) == 0 && S_ISDIR(st.st_mode);
-}
+bool TVornFileListView26::ListedFolderExists() const { return !IsDriveView() && shell::IsFolder(FDirectory); }
 
 // ReloadTree and OpenPath on the linked picker, else on the linked tree.
 void TVornFileListView26::ReloadLinked(const QString& path, bool pickerFirst)
@@ -136,9 +124,9 @@ void TVornFileListView26::NewFolder()
         path = JoinPath(FDirectory, name);
         if (TargetExists(path))
             return;
-        if (::mkdir(shell::EncodeName(path).constData(), 0777) != 0)
+        if (const int error = shell::MakeFolder(path))
             ReportError("ERROR - Can't create folder  " + shell::DisplayName(path) + "\n" +
-                        QString::fromLocal8Bit(std::strerror(errno)));
+                        QString::fromLocal8Bit(std::strerror(error)));
     }
     UpdateFileList();
     ReloadLinked(path.isEmpty() ? FDirectory : AddBackslash(path), true);
@@ -204,7 +192,7 @@ void TVornFileListView26::Edit(int index, const QString& text)
         return;
     if (!IsSinglePathComponent(caption)) {
         ReportError("ERROR - \"" + shell::DisplayName(caption) + "\" is not a valid file name");
-    } else if ((newPath.compare(oldPath, Qt::CaseInsensitive) == 0 && sameEntry(oldPath, newPath)) ||
+    } else if ((newPath.compare(oldPath, Qt::CaseInsensitive) == 0 && shell::SameEntry(oldPath, newPath)) ||
                !TargetExists(newPath)) {
         DoFileOperation(this, FO_RENAME, oldPath, newPath);
     }

@@ -8,7 +8,10 @@
 
 #include "explorer/VornFileExplorer26ListMenu.h"
 #include "explorer/VornFileExplorer26ListModel.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/TextCodec.h"
+#include "platform/rtl/TextFile.h"
+#include "platform/shell/ShellFolder.h"
 #include "platform/shell/ShellNames.h"
 #include "platform/shell/ShellSendTo.h"
 #include "platform/shell/ShellVolumes.h"
@@ -27,51 +30,13 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace vorn {
 
 namespace {
 
 // The most "Clipboard as Contents" puts on the clipboard.
-constexpr qint64 kMaxClipboardFile = 16 * 1024 * 1024;
-
-bool isFolder(const QString& path)
-{
-    struct stat st {};
-    return ::stat(shell::EncodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// The whole file, when it is a regular file of at most `limit` bytes; `error` says why not
-// (EFBIG: too large).
-bool readWholeFile(const QString& path, qint64 limit, QByteArray& bytes, int& error)
-{
-    int fd = ::open(shell::EncodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = errno;
-        return false;
-    }
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0;
-    error = ok ? 0 : errno;
-    if (ok && !S_ISREG(st.st_mode))
-        error = EISDIR;
-    else if (ok && st.st_size > limit)
-        error = EFBIG;
-    char buffer[65536];
-    ssize_t n = 0;
-    while (error == 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0) {
-        bytes.append(buffer, n);
-        if (bytes.size() > limit)
-            error = EFBIG;
-    }
-    if (error == 0 && n < 0)
-        error = errno;
-    ::close(fd);
-    return error == 0;
-}
+constexpr std::size_t kMaxClipboardFile = 16 * 1024 * 1024;
 
 }  // namespace
 
@@ -133,7 +98,7 @@ void TVornFileListView26::CopySelectedTo(const QString& folder)
 {
     if (!ListedFolderExists())
         return;
-    if (!isFolder(folder)) {
+    if (!shell::IsFolder(folder)) {
         ReportError("ERROR - Can't find folder  " + shell::DisplayName(folder));
         return;
     }
@@ -209,12 +174,14 @@ void TVornFileListView26::ClipboardAsContents()
     QString name = shell::DisplayName(ListFileNameOf(path));
     QString ext = name.mid(name.lastIndexOf(u'.')).toUpper();
     QByteArray bytes;
-    int error = 0;
-    if (!readWholeFile(path, kMaxClipboardFile, bytes, error)) {
-        if (error == EFBIG)
+    try {
+        bytes = QByteArray::fromStdString(rtl::ReadFileBytes(shell::EncodeName(path).toStdString(), kMaxClipboardFile));
+    } catch (const rtl::EInOutError& e) {
+        if (e.ErrorCode() == EFBIG)
             ReportError("ERROR - \"" + name + "\" is too large for the Clipboard (more than 16 MB)");
         else
-            ReportError("ERROR - Can't read file  " + name + "\n" + QString::fromLocal8Bit(std::strerror(error)));
+            ReportError("ERROR - Can't read file  " + name + "\n" +
+                        QString::fromLocal8Bit(std::strerror(e.ErrorCode())));
         return;
     }
     vcl::TClipboard& clipboard = vcl::Clipboard();

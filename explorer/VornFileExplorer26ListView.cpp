@@ -3,6 +3,7 @@
 
 #include "explorer/VornFileExplorer26ListMenu.h"
 #include "explorer/VornFileExplorer26ListModel.h"
+#include "platform/shell/ShellFolder.h"
 #include "platform/shell/ShellNames.h"
 #include "platform/shell/ShellVolumes.h"
 #include "platform/vcl/AppServices.h"
@@ -22,7 +23,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <sys/stat.h>
 
 namespace vorn {
 
@@ -248,8 +248,7 @@ void TVornFileListView26::SetDirectory(const QString& value)
     if (value.isEmpty() || value.contains(QChar(0)))
         return;
     QString absolute = value.startsWith(u'/') ? value : QDir::currentPath() + u'/' + value;
-    struct stat st {};
-    if (::stat(shell::EncodeName(absolute).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+    if (!shell::IsFolder(absolute))
         return;
     QString folder = AddBackslash(QDir::cleanPath(absolute));
     if (folder == FDirectory)
@@ -337,11 +336,8 @@ int TVornFileListView26::SelectedNumber() const
 qint64 TVornFileListView26::SelectedSize() const
 {
     qint64 sum = 0;
-    for (int row : SelectedRows()) {
-        struct stat st {};
-        if (::stat(shell::EncodeName(RowPath(row)).constData(), &st) == 0 && !S_ISDIR(st.st_mode))
-            sum += st.st_size;
-    }
+    for (int row : SelectedRows())
+        sum += shell::FileSize(RowPath(row));
     return sum;
 }
 

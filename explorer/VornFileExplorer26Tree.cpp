@@ -3,6 +3,7 @@
 
 #include "explorer/VornFileExplorer26ListView.h"
 #include "explorer/VornFileExplorer26TreeMenu.h"
+#include "platform/shell/ShellFolder.h"
 #include "platform/shell/ShellNames.h"
 #include "platform/shell/ShellVolumes.h"
 #include "platform/vcl/AppServices.h"
@@ -16,7 +17,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
 
 namespace vorn {
 
@@ -355,9 +355,9 @@ bool TVornDirTree10::AddNewFolder(QTreeWidgetItem* node, const QString& name)
     QString path = JoinPath(parentPath, folderName);
     if (TargetExists(path))
         return false;
-    if (::mkdir(shell::EncodeName(path).constData(), 0777) != 0) {
+    if (const int error = shell::MakeFolder(path)) {
         vcl::MessageDlg("ERROR - Can't create folder  " + shell::DisplayName(path) + "\n" +
-                            QString::fromLocal8Bit(std::strerror(errno)),
+                            QString::fromLocal8Bit(std::strerror(error)),
                         vcl::mtError, {vcl::mbOK});
         return false;
     }

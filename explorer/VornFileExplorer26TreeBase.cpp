@@ -2,7 +2,6 @@
 #include "explorer/VornFileExplorer26TreeBase.h"
 
 #include "explorer/VornFileExplorer26.h"
-#include "platform/rtl/SysCalls.h"
 #include "platform/shell/ShellAttributes.h"
 #include "platform/shell/ShellFileInfo.h"
 #include "platform/shell/ShellFolder.h"
@@ -18,12 +17,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
 #include <memory>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 
 namespace vorn {
 
@@ -59,32 +54,8 @@ bool isSelfOrBelow(const QString& folder, const QString& path)
 // can open it and be told why it shows nothing.
 bool hasSubFolders(const QString& path)
 {
-    int fd = rtl::Sys().open(shell::EncodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-    if (fd < 0)
-        return true;
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return true;
-    }
-    bool found = false;
-    while (dirent* entry = ::readdir(dir)) {
-        const char* name = entry->d_name;
-        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
-            continue;
-        if (entry->d_type == DT_DIR) {
-            found = true;
-            break;
-        }
-        struct stat st {};
-        if ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) && ::fstatat(fd, name, &st, 0) == 0 &&
-            S_ISDIR(st.st_mode)) {
-            found = true;
-            break;
-        }
-    }
-    ::closedir(dir);
-    return found;
+    int error = 0;
+    return shell::HasSubFolder(path, error) || error != 0;
 }
 
 // The sub-folders of a folder, sorted by their readable names (locale order, letter case
@@ -103,8 +74,7 @@ FolderRead readSubFolders(const QString& folder)
         sub.name = entry.name;
         sub.shown = shell::DisplayName(entry.name);
         QString path = JoinPath(folder, entry.name);
-        struct stat st {};
-        if (::lstat(shell::EncodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (shell::IsLink(path)) {
             QString target = shell::CanonicalPath(path);
             sub.loop = target.isEmpty() || real.isEmpty() || isSelfOrBelow(real, target);
         }
@@ -279,11 +249,7 @@ QTreeWidgetItem* TVornDirTreeBase::NodeBelow(QTreeWidgetItem* node)
 
 int TVornDirTreeBase::NodeIcon(const QTreeWidgetItem* node) { return node ? node->data(0, kIconRole).toInt() : -1; }
 
-bool TVornDirTreeBase::IsFolder(const QString& path)
-{
-    struct stat st {};
-    return ::stat(shell::EncodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
-}
+bool TVornDirTreeBase::IsFolder(const QString& path) { return shell::IsFolder(path); }
 
 void TVornDirTreeBase::SetNodeName(QTreeWidgetItem* node, const QString& name)
 {

@@ -2,6 +2,7 @@
 #include "explorer/VornFileExplorer26ListView.h"
 
 #include "explorer/tests/ExplorerTestSupport.h"
+#include "platform/rtl/SysCalls.h"
 #include "platform/shell/ShellTrash.h"
 
 #include <QAbstractItemView>
@@ -18,6 +19,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 using namespace explorertest;
@@ -114,6 +117,22 @@ TEST_F(ListOperations, NewFolderCreatesOnlyOneComponentBelowTheListedFolder)
     EXPECT_TRUE(env.messages().isEmpty());
     EXPECT_EQ(QDir(t).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
     EXPECT_EQ(QDir(t + "..").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), parentBefore);
+
+    // The system refuses the folder (full disk, quota, a read-only volume): said with its reason.
+    for (int error : {ENOSPC, EDQUOT, EROFS}) {
+        rtl::SysCalls calls;
+        calls.mkdir = [error](const char*, mode_t) {
+            errno = error;
+            return -1;
+        };
+        rtl::ScopedSysCalls refused(calls);
+        env.boxes.events.clear();
+        env.boxes.inputAnswers = {{true, "Refused"}};
+        list.NewFolder();
+        EXPECT_EQ(env.messages(), QStringList({"ERROR - Can't create folder  " + t + "Refused\n" +
+                                               QString::fromLocal8Bit(std::strerror(error))}));
+    }
+    EXPECT_FALSE(QFileInfo::exists(t + "Refused"));
 
     list.SetReadOnly(true);
     env.boxes.events.clear();

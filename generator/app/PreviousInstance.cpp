@@ -1,6 +1,8 @@
 // TPreviousInstance on flock(2).
 #include "generator/app/PreviousInstance.h"
 
+#include "platform/rtl/SysCalls.h"
+
 #include <QDir>
 #include <QFile>
 #include <cerrno>
@@ -16,21 +18,22 @@ TPreviousInstance::TPreviousInstance(const QString& title)
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::tempPath();
     lockFile_ = folder + '/' + title + ".lock";
-    const int fd = ::open(QFile::encodeName(lockFile_).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const rtl::SysCalls& sys = rtl::Sys();
+    const int fd = sys.open(QFile::encodeName(lockFile_).constData(), O_RDWR | O_CREAT, 0600);
     if (fd < 0)
         return;  // no mark possible: the program runs all the same
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    if (sys.flock(fd, LOCK_EX | LOCK_NB) == 0) {
         fd_ = fd;
         return;
     }
     alreadyRunning_ = errno == EWOULDBLOCK;
-    ::close(fd);
+    sys.close(fd);
 }
 
 TPreviousInstance::~TPreviousInstance()
 {
     if (fd_ >= 0)
-        ::close(fd_);  // closing releases the lock
+        rtl::Sys().close(fd_);  // closing releases the lock
 }
 
 }  // namespace tavirexo

@@ -6,6 +6,7 @@
 #include "generator/app/PtMsgDlg.h"
 #include "generator/app/U_Index.h"
 #include "platform/rtl/IniFiles.h"
+#include "platform/rtl/SysCalls.h"
 #include "platform/vcl/AppServices.h"
 #include "platform/controls/Banner.h"
 #include "platform/vcl/FileCtrls.h"
@@ -39,7 +40,7 @@ QString findLanguageFile(const QString& folder)
 
 bool writableFolder(const QString& folder)
 {
-    return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
+    return rtl::Sys().access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include "platform/dbengine/ParadoxFormat.h"
 #include "platform/dbengine/ParadoxTable.h"
 #include "platform/dbengine/AliasFile.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysCalls.h"
 #include "platform/rtl/TextCodec.h"
+#include "platform/rtl/TextFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -188,7 +190,7 @@ DBIResult ParadoxEngine::LoadAliases(std::shared_ptr<const AliasFile>& aliases)
 {
     const std::string shown = "Alias file: " + state_->aliasFile.string();
     struct stat st {};
-    if (::stat(state_->aliasFile.c_str(), &st) != 0) {
+    if (rtl::Sys().stat(state_->aliasFile.c_str(), &st) != 0) {
         state_->aliasStamp.reset();
         aliases = state_->aliases = std::make_shared<AliasFile>();
         return DBIERR_NONE;
@@ -203,20 +205,21 @@ DBIResult ParadoxEngine::LoadAliases(std::shared_ptr<const AliasFile>& aliases)
         return state_->fail(DBIERR_INVALIDCONFIG, shown + "\nthe file has " + std::to_string(st.st_size) +
                                                       " bytes; an alias file has at most " +
                                                       std::to_string(AliasFile::kMaxBytes));
-    LockedFile file(::open(state_->aliasFile.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.fd() < 0)
-        return state_->fail(DBIERR_OSACCESS, shown + "\n" + std::strerror(errno));
-    // Read in pieces up to the limit: the file may have grown since it was measured.
-    std::string bytes, piece;
-    bytes.reserve(static_cast<std::size_t>(st.st_size) + 1);
-    do {
-        if (!readAt(file.fd(), piece, std::size_t{1} << 16, static_cast<off_t>(bytes.size())))
-            return state_->fail(DBIERR_READERR, shown + "\n" + std::strerror(errno));
-        if (bytes.size() + piece.size() > AliasFile::kMaxBytes)
+    // Read up to the limit: the file may have grown since it was measured.
+    std::string bytes;
+    try {
+        bytes = rtl::ReadFileBytes(state_->aliasFile, AliasFile::kMaxBytes);
+    } catch (const rtl::EInOutError& e) {
+        switch (e.ErrorCode()) {
+        case EFBIG:
             return state_->fail(DBIERR_INVALIDCONFIG, shown + "\nthe file has more than " +
                                                           std::to_string(AliasFile::kMaxBytes) + " bytes");
-        bytes += piece;
-    } while (!piece.empty());
+        case EISDIR:
+        case EINVAL: return state_->fail(DBIERR_INVALIDCONFIG, shown + "\nnot a regular file");
+        case EIO: return state_->fail(DBIERR_READERR, shown + "\n" + std::strerror(EIO));
+        default: return state_->fail(DBIERR_OSACCESS, shown + "\n" + std::strerror(e.ErrorCode()));
+        }
+    }
     state_->aliases = std::make_shared<AliasFile>(rtl::DecodeAnsiText(bytes));
     state_->aliasStamp = stampOf(st);
     aliases = state_->aliases;

@@ -24,4 +24,24 @@ struct FolderEntry {
 // before a read error are kept).
 bool ReadFolder(const QString& folder, std::vector<FolderEntry>& entries, int& error);
 
+// Whether the folder holds a sub-folder (a link to a folder counts); reads no further than the
+// first one. False, with an errno-style code in `error`, when the folder cannot be read.
+bool HasSubFolder(const QString& folder, int& error);
+
+// An existing folder (a link to one counts).
+bool IsFolder(const QString& path);
+
+// A symbolic link, dangling or not.
+bool IsLink(const QString& path);
+
+// True when both paths name the same entry (another spelling on a case-blind volume, a hard
+// link); links are not followed.
+bool SameEntry(const QString& a, const QString& b);
+
+// The bytes of a file (a link counts as what it points to); 0 for a folder or what cannot be read.
+qint64 FileSize(const QString& path);
+
+// Makes one folder (mode 0777 less the umask); 0, or the errno-style code of the failure.
+int MakeFolder(const QString& path);
+
 }  // namespace shell

@@ -77,12 +77,6 @@ QMap<QString, QString> readDesktopEntry(const QString& path)
     return keys;
 }
 
-bool isFolder(const QString& path)
-{
-    struct stat st {};
-    return rtl::Sys().stat(EncodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 bool isProgram(const QString& path)
 {
     struct stat st {};
@@ -101,7 +95,7 @@ QString SendToFolder()
         data = QDir::homePath() + "/.local/share";
     QString folder = data + "/vornfileexplorer/sendto";
     QStringList missing;
-    for (QString up = folder; up.size() > 1 && !isFolder(up); up = up.left(up.lastIndexOf(u'/')))
+    for (QString up = folder; up.size() > 1 && !IsFolder(up); up = up.left(up.lastIndexOf(u'/')))
         missing.prepend(up);
     for (const QString& path : missing) {
         if (rtl::Sys().mkdir(EncodeName(path).constData(), 0700) != 0 && errno != EEXIST)
@@ -146,7 +140,7 @@ SendToTarget ResolveSendTo(const QString& entryPath, const QString& file)
     if (rtl::Sys().lstat(EncodeName(entryPath).constData(), &st) != 0)
         return target;
     if (S_ISLNK(st.st_mode)) {
-        if (isFolder(entryPath)) {
+        if (IsFolder(entryPath)) {
             target.kind = SendToTarget::Folder;
             target.folder = CanonicalPath(entryPath);
             if (!target.folder.endsWith(u'/'))
@@ -163,7 +157,7 @@ SendToTarget ResolveSendTo(const QString& entryPath, const QString& file)
     if (type == "Link") {
         QUrl url(keys.value("URL"));
         QString folder = url.isLocalFile() ? QDir::cleanPath(url.toLocalFile()) : QString();
-        if (!folder.isEmpty() && isFolder(folder)) {
+        if (!folder.isEmpty() && IsFolder(folder)) {
             target.kind = SendToTarget::Folder;
             target.folder = folder.endsWith(u'/') ? folder : folder + u'/';
         }

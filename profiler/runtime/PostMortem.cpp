@@ -6,7 +6,8 @@
 // SIGILL, SIGABRT, on an alternate stack). The writer may run inside a signal handler, so it
 // uses only write(2) on buffers and names prepared before: the file path and the stop
 // message are built when the handlers are installed, the names' file bytes when the
-// procedure list is read.
+// procedure list is read. For the same reason it calls open, flock, write and close directly,
+// not through the run-time library's seam, whose calls a test may replace with anything.
 #include "profiler/runtime/tempracore.h"
 
 #include "profiler/runtime/Runtime.h"

@@ -1,6 +1,8 @@
 // Tempracore's operating-system layer on Linux (see System.h).
 #include "profiler/runtime/System.h"
 
+#include "platform/rtl/SysCalls.h"
+
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -106,11 +108,9 @@ std::string hostExecutable()
 {
     if (hostOverride && !hostOverride->empty())
         return *hostOverride;
-    char buffer[PATH_MAX];
-    ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n <= 0)
-        return {};
-    return std::string(buffer, static_cast<std::size_t>(n));
+    std::string path;
+    rtl::ReadLink("/proc/self/exe", path);
+    return path;
 }
 
 void beginUndisturbed()

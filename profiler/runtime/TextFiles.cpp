@@ -171,10 +171,10 @@ bool lockNamedFile(const std::string& path, int& fd, struct stat& st, int reopen
     const rtl::SysCalls& sys = rtl::Sys();
     for (int attempt = 0;; ++attempt) {
         int locked;
-        while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+        while ((locked = sys.flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
         }
         struct stat named {};
-        if (locked == 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && sys.stat(path.c_str(), &named) == 0 &&
+        if (locked == 0 && sys.fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && sys.stat(path.c_str(), &named) == 0 &&
             sameFile(st, named))
             return true;
         sys.close(fd);
@@ -198,7 +198,7 @@ std::optional<std::string> readPart(const std::string& path, const struct stat& 
     struct stat opened {};
     std::string bytes(static_cast<std::size_t>(to - from), '\0');
     std::size_t done = 0;
-    if (::fstat(fd, &opened) == 0 && sameFile(opened, st) && ::lseek(fd, from, SEEK_SET) == from) {
+    if (sys.fstat(fd, &opened) == 0 && sameFile(opened, st) && sys.lseek(fd, from, SEEK_SET) == from) {
         while (done < bytes.size()) {
             const long n = sys.read(fd, bytes.data() + done, bytes.size() - done);
             if (n < 0 && errno == EINTR)
@@ -258,7 +258,7 @@ bool AppendFile::open(const std::string& path)
     if (fd_ < 0)
         return false;
     struct stat st {};
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (sys.fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
         sys.close(fd_);
         fd_ = -1;
         return false;
@@ -339,7 +339,8 @@ bool AppendFile::add(const std::string& text)
         return done;
     }
 
-    // The cut-back after a failed close needs the lock still: a second handle keeps it.
+    // The cut-back after a failed close needs the lock still: a second handle keeps it. It is
+    // the way out of a failure, so it calls the system directly, not through the seam tests fail.
     const int keep = ::dup(fd);
     bool added = writeAll(fd, bytes);
     if (!added && sys.ftruncate(fd, oldSize) != 0)

@@ -2,10 +2,14 @@
 #include "platform/dbengine/AliasFile.h"
 #include "platform/dbengine/DbEngine.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysCalls.h"
 #include "platform/testsupport/TempDir.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 using namespace dbengine;
@@ -214,6 +218,55 @@ TEST(Aliases, FilesThatCannotBeAliasFilesAreRefused)
     EXPECT_NE(big.ErrorMessage(DBIERR_INVALIDCONFIG).find("Alias file: " + huge.string()), std::string::npos);
     ParadoxEngine folder(dir.path());
     EXPECT_EQ(folder.GetAliasNames(names), DBIERR_INVALIDCONFIG);
+
+    // The file cannot be opened or read, or it grew past the limit after it was measured.
+    auto good = dir / "good.ini";
+    {
+        std::FILE* f = std::fopen(good.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("[GOOD]\nPATH=/good\n", f);
+        std::fclose(f);
+    }
+    const struct {
+        const char* what;
+        std::filesystem::path file;
+        DBIResult result;
+        std::string detail;
+    } failures[] = {
+        {"open", good, DBIERR_OSACCESS, std::strerror(EACCES)},
+        {"read", good, DBIERR_READERR, std::strerror(EIO)},
+        {"grown", huge, DBIERR_INVALIDCONFIG,
+         "the file has more than " + std::to_string(AliasFile::kMaxBytes) + " bytes"},
+    };
+    for (const auto& c : failures) {
+        SCOPED_TRACE(c.what);
+        const std::string what = c.what;
+        const rtl::SysCalls real = rtl::Sys();
+        rtl::SysCalls calls;
+        calls.open = [&](const char* path, int flags, mode_t mode) {
+            if (what != "open")
+                return real.open(path, flags, mode);
+            errno = EACCES;
+            return -1;
+        };
+        calls.read = [&](int fd, void* buffer, std::size_t count) -> long {
+            if (what != "read")
+                return real.read(fd, buffer, count);
+            errno = EIO;
+            return -1;
+        };
+        calls.stat = [&](const char* path, struct stat* out) {
+            const int result = real.stat(path, out);
+            if (what == "grown")
+                out->st_size = 100;
+            return result;
+        };
+        rtl::ScopedSysCalls inject(calls);
+        ParadoxEngine engine(c.file);
+        EXPECT_EQ(engine.GetAliasNames(names), c.result);
+        EXPECT_EQ(engine.ErrorMessage(c.result).substr(engine.ErrorMessage(c.result).find("Alias file: ")),
+                  "Alias file: " + c.file.string() + "\n" + c.detail);
+    }
 }
 
 TEST(Aliases, ANameWithANulByteOpensNothing)

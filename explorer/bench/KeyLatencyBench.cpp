@@ -1,5 +1,6 @@
 // How long a key pressed while a big folder loads waits before the control sees it: real key
-// events from the X server (xdotool, 100 ms into the load), for the file list opening a folder of
+// events from the X server (xdotool, 100, 300 and 500 ms into the load, so that a key also comes
+// while the rows are made on the window's own thread), for the file list opening a folder of
 // 100 000 files and the folder tree opening a folder of 10 000 folders, beside QFileSystemModel
 // with QTreeView doing the same in the same run.
 //
@@ -39,7 +40,7 @@ namespace {
 constexpr int kRuns = 5;
 constexpr int kFiles = 100000;
 constexpr int kFolders = 10000;
-constexpr int kKeyAfterMs = 100;
+constexpr int kKeyAfterMs[] = {100, 300, 500};
 
 // Notes when the watched widget (or a child of it) first gets the Down key.
 class KeyClock : public QObject {
@@ -49,14 +50,14 @@ public:
     qint64 seenNs = -1;
     pid_t tool = 0;
 
-    void Arm(QWidget* focus)
+    void Arm(QWidget* focus, int afterMs)
     {
         sentNs = seenNs = -1;
         focus->activateWindow();
         focus->setFocus();
         QCoreApplication::processEvents();
         clock.start();
-        QTimer::singleShot(kKeyAfterMs, this, [this] { Send(); });
+        QTimer::singleShot(afterMs, this, [this] { Send(); });
     }
     void Send()
     {
@@ -88,12 +89,12 @@ public:
     }
 };
 
-void printFigure(const char* what, std::vector<double> ms)
+void printFigure(const char* what, int afterMs, std::vector<double> ms)
 {
     std::sort(ms.begin(), ms.end());
     bool lost = !ms.empty() && ms.front() < 0;
-    std::printf("%s: median %.0f ms, worst %.0f ms%s\n", what, explorerbench::median(ms), ms.back(),
-                lost ? " (a key never arrived)" : "");
+    std::printf("%s, key %d ms in: median %.0f ms, worst %.0f ms%s\n", what, afterMs, explorerbench::median(ms),
+                ms.back(), lost ? " (a key never arrived)" : "");
 }
 
 }  // namespace
@@ -120,69 +121,72 @@ int main(int argc, char** argv)
     }
     for (int i = 0; i < kFolders; ++i)
         QDir().mkpath(folders + QString("/d%1").arg(i, 5, 10, QChar('0')));
-    std::printf("%d files in %s, %d folders in %s; a Down key %d ms into each load\n", kFiles, qPrintable(files),
-                kFolders, qPrintable(folders), kKeyAfterMs);
+    std::printf("%d files in %s, %d folders in %s; a Down key into each load\n", kFiles, qPrintable(files), kFolders,
+                qPrintable(folders));
 
-    std::vector<double> list, listAnchor, tree, treeAnchor;
-    for (int run = 0; run < kRuns; ++run) {
-        {
-            TVornFileListView26 view;
-            view.resize(800, 600);
-            view.show();
-            view.SetDirectory(small);
-            keys.Arm(view.View());
-            view.SetDirectory(files);
-            list.push_back(keys.Wait());
+    for (int after : kKeyAfterMs) {
+        std::vector<double> list, listAnchor, tree, treeAnchor;
+        for (int run = 0; run < kRuns; ++run) {
+            {
+                TVornFileListView26 view;
+                view.resize(800, 600);
+                view.show();
+                view.SetDirectory(small);
+                keys.Arm(view.View(), after);
+                view.SetDirectory(files);
+                list.push_back(keys.Wait());
+            }
+            {
+                QFileSystemModel model;
+                model.setOption(QFileSystemModel::DontWatchForChanges);
+                QTreeView view;
+                view.setModel(&model);
+                view.setSortingEnabled(true);
+                view.resize(800, 600);
+                view.show();
+                view.setRootIndex(model.setRootPath(small));
+                keys.Arm(&view, after);
+                view.setRootIndex(model.setRootPath(files));
+                listAnchor.push_back(keys.Wait());
+            }
+            {
+                TVornDirTree10 view;
+                view.resize(400, 600);
+                view.show();
+                view.OpenPath(made.path());
+                QTreeWidgetItem* node = nullptr;
+                for (int i = 0; view.currentItem() && i < view.currentItem()->childCount(); ++i)
+                    if (view.currentItem()->child(i)->text(0) == "folders")
+                        node = view.currentItem()->child(i);
+                if (!node)
+                    return 1;
+                keys.Arm(&view, after);
+                node->setExpanded(true);
+                tree.push_back(keys.Wait());
+            }
+            {
+                QFileSystemModel model;
+                model.setOption(QFileSystemModel::DontWatchForChanges);
+                model.setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+                QTreeView view;
+                view.setModel(&model);
+                view.setSortingEnabled(true);
+                view.resize(400, 600);
+                view.show();
+                model.setRootPath("/");
+                QModelIndex parent = model.index(made.path());
+                for (QModelIndex at = parent; at.isValid(); at = at.parent())
+                    view.expand(at);
+                keys.Arm(&view, after);
+                view.expand(model.index(folders));
+                treeAnchor.push_back(keys.Wait());
+            }
         }
-        {
-            QFileSystemModel model;
-            model.setOption(QFileSystemModel::DontWatchForChanges);
-            QTreeView view;
-            view.setModel(&model);
-            view.setSortingEnabled(true);
-            view.resize(800, 600);
-            view.show();
-            view.setRootIndex(model.setRootPath(small));
-            keys.Arm(&view);
-            view.setRootIndex(model.setRootPath(files));
-            listAnchor.push_back(keys.Wait());
-        }
-        {
-            TVornDirTree10 view;
-            view.resize(400, 600);
-            view.show();
-            view.OpenPath(made.path());
-            QTreeWidgetItem* node = nullptr;
-            for (int i = 0; view.currentItem() && i < view.currentItem()->childCount(); ++i)
-                if (view.currentItem()->child(i)->text(0) == "folders")
-                    node = view.currentItem()->child(i);
-            if (!node)
-                return 1;
-            keys.Arm(&view);
-            node->setExpanded(true);
-            tree.push_back(keys.Wait());
-        }
-        {
-            QFileSystemModel model;
-            model.setOption(QFileSystemModel::DontWatchForChanges);
-            model.setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-            QTreeView view;
-            view.setModel(&model);
-            view.setSortingEnabled(true);
-            view.resize(400, 600);
-            view.show();
-            model.setRootPath("/");
-            QModelIndex parent = model.index(made.path());
-            for (QModelIndex at = parent; at.isValid(); at = at.parent())
-                view.expand(at);
-            keys.Arm(&view);
-            view.expand(model.index(folders));
-            treeAnchor.push_back(keys.Wait());
-        }
+        printFigure("TVornFileListView26, 100 000 files", after, list);
+        printFigure("QFileSystemModel + QTreeView, 100 000 files", after, listAnchor);
+        printFigure("TVornDirTree10, a folder of 10 000 folders", after, tree);
+        printFigure("QFileSystemModel + QTreeView, a folder of 10 000 folders", after, treeAnchor);
+        std::fflush(stdout);
     }
-    printFigure("TVornFileListView26, 100 000 files", list);
-    printFigure("QFileSystemModel + QTreeView, 100 000 files", listAnchor);
-    printFigure("TVornDirTree10, a folder of 10 000 folders", tree);
-    printFigure("QFileSystemModel + QTreeView, a folder of 10 000 folders", treeAnchor);
     return 0;
 }

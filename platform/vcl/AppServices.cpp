@@ -4,8 +4,11 @@
 #include "platform/rtl/Exceptions.h"
 
 #include <QDesktopServices>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
@@ -120,6 +123,19 @@ ScopedAppServices::~ScopedAppServices()
 
 // ---- Qt
 
+namespace {
+
+// A window manager cuts a title wider than its window ("Add N... Folder", or only "..."): the
+// width a box needs for its title in a bold face beside the title bar's icon and buttons.
+int titleWidth(const QString& title)
+{
+    QFont font = QApplication::font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title) + 140;
+}
+
+}  // namespace
+
 int QtAppServices::MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, int)
 {
     static const QMessageBox::Icon icons[] = {QMessageBox::Warning, QMessageBox::Critical, QMessageBox::Information,
@@ -151,6 +167,9 @@ int QtAppServices::MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButt
                     box.setEscapeButton(button);
             break;
         }
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(titleWidth(box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     box.exec();
     const auto found = kinds.find(box.clickedButton());
     return found == kinds.end() ? mrCancel : ModalResultOf(found->second);
@@ -163,12 +182,17 @@ void QtAppServices::ShowMessage(const QString& text)
 
 bool QtAppServices::InputQuery(const QString& caption, const QString& prompt, QString& value)
 {
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(QApplication::activeWindow(), caption, prompt, QLineEdit::Normal, value, &ok);
-    if (ok)
-        value = text;
-    return ok;
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(value);
+    // The dialog's layout sets its minimum size from its contents: the text box sets the width.
+    if (auto* edit = dialog.findChild<QLineEdit*>())
+        edit->setMinimumWidth(titleWidth(caption) - 24);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    value = dialog.textValue();
+    return true;
 }
 
 void QtAppServices::MessageBeep(unsigned)

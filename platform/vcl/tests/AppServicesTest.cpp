@@ -3,6 +3,8 @@
 
 #include "platform/rtl/Exceptions.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -271,4 +273,34 @@ TEST(AppServices, QtInputQueryReturnsTheTypedText)
     QString value;
     EXPECT_TRUE(qt.InputQuery("Go to Folder", "Enter the name and path of the folder to open", value));
     EXPECT_EQ(value, "/tmp/\u00E3");
+}
+
+// A box is wide enough for its whole title beside the title bar's buttons, however short its
+// text: an input box and message boxes of every kind.
+TEST(AppServices, QtBoxesAreWideEnoughForTheirTitles)
+{
+    QtAppServices qt;
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    auto room = [&](const QString& title) { return QFontMetrics(bold).horizontalAdvance(title) + 100; };
+    int width = 0;
+    QString title;
+    whenShown<QInputDialog>([&](QInputDialog* dialog) {
+        width = dialog->width();
+        title = dialog->windowTitle();
+        dialog->reject();
+    });
+    QString value = "x";
+    EXPECT_FALSE(qt.InputQuery("Add New Folder", "Name", value));
+    EXPECT_EQ(title, "Add New Folder");
+    EXPECT_GE(width, room(title));
+    for (TMsgDlgType type : {mtWarning, mtError, mtInformation, mtConfirmation, mtCustom}) {
+        whenShown<QMessageBox>([&](QMessageBox* box) {
+            width = box->width();
+            title = box->windowTitle();
+            box->reject();
+        });
+        qt.MessageDlg("x", type, {mbOK}, 0);
+        EXPECT_GE(width, room(title)) << title.toStdString();
+    }
 }

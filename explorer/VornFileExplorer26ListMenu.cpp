@@ -2,11 +2,11 @@
 #include "explorer/VornFileExplorer26ListMenu.h"
 
 #include "explorer/VornFileExplorer26ListView.h"
+#include "platform/shell/ShellFileInfo.h"
 #include "platform/shell/ShellSendTo.h"
 #include "platform/vcl/AppServices.h"
 
 #include <QAction>
-#include <QFileInfo>
 #include <QIcon>
 
 namespace vorn {
@@ -73,8 +73,7 @@ void TVornFileListViewPopUp26::AddSendToItems()
     FSendToPaths.clear();
     for (const shell::SendToEntry& entry : shell::SendToEntries(shell::SendToFolder())) {
         QAction* item = AddItem(FSubMenuSend, entry.caption, kSendToPrefix + QString::number(FSendToPaths.size() + 4));
-        if (!entry.icon.isEmpty())
-            item->setIcon(QFileInfo(entry.icon).isAbsolute() ? QIcon(entry.icon) : QIcon::fromTheme(entry.icon));
+        item->setIcon(shell::DesktopEntryIcon(entry.icon));
         FSendToPaths << entry.path;
     }
 }

@@ -5,6 +5,7 @@
 #include "explorer/VornFileExplorer26Tree.h"
 #include "explorer/demo1/About.h"
 #include "explorer/vorndemo/VornDemoCommon.h"
+#include "platform/shell/ShellFileInfo.h"
 #include "platform/vcl/AppServices.h"
 
 #include <QAction>
@@ -23,21 +24,28 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vorndemo1 {
 
 using namespace vorn;
 
 namespace {
 
-QToolButton* speedButton(QWidget* panel, int x, QStyle::StandardPixmap glyph, const QString& hint, const QString& name)
+QToolButton* speedButton(QWidget* panel, int x, const QIcon& glyph, const QString& hint, const QString& name)
 {
     auto* button = new QToolButton(panel);
     button->setObjectName(name);
     button->setAutoRaise(true);
     button->setGeometry(x, 8, 25, 25);
-    button->setIcon(panel->style()->standardIcon(glyph));
+    button->setIcon(glyph);
     button->setToolTip(hint);
     return button;
+}
+
+QToolButton* speedButton(QWidget* panel, int x, QStyle::StandardPixmap glyph, const QString& hint, const QString& name)
+{
+    return speedButton(panel, x, panel->style()->standardIcon(glyph), hint, name);
 }
 
 }  // namespace
@@ -53,7 +61,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     column->addWidget(Panel1);
     BtnAddFolder = speedButton(Panel1, 12, QStyle::SP_FileDialogNewFolder, "Create a new Folder", "BtnAddFolder");
     BtnDeleteFolder = speedButton(Panel1, 40, QStyle::SP_TrashIcon, "Delete selected Folder", "BtnDeleteFolder");
-    BtnEditFolder = speedButton(Panel1, 68, QStyle::SP_FileDialogDetailedView, "Rename selected Folder", "BtnEditFolder");
+    BtnEditFolder = speedButton(Panel1, 68, QIcon(), "Rename selected Folder", "BtnEditFolder");
     BtnSearch = speedButton(Panel1, 104, QStyle::SP_FileDialogContentsView, "Find Folder or Files", "BtnSearch");
     BtnGoTo = speedButton(Panel1, 132, QStyle::SP_ArrowForward, "Goto specified folder", "BtnGoTo");
     CbxShowFolder = new QCheckBox("Show Folder", Panel1);
@@ -62,16 +70,24 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     CbxShowFolder->setChecked(true);
     CbxShowFolder->setToolTip("Show folders with files");
     CbxShowFolder->setFocusPolicy(Qt::NoFocus);
-    BtnRefresh = speedButton(Panel1, 260, QStyle::SP_BrowserReload, "Refresh", "BtnRefresh");
-    BtnPrevLevel = speedButton(Panel1, 288, QStyle::SP_FileDialogToParent, "Goto parent folder", "BtnPrevLevel");
-    BtnCut = speedButton(Panel1, 328, QStyle::SP_DialogDiscardButton, "Cut", "BtnCut");
-    BtnCopy = speedButton(Panel1, 356, QStyle::SP_FileLinkIcon, "Copy", "BtnCopy");
-    BtnPaste = speedButton(Panel1, 384, QStyle::SP_DialogSaveButton, "Paste", "BtnPaste");
-    BtnIcon = speedButton(Panel1, 420, QStyle::SP_DesktopIcon, "Large icons", "BtnIcon");
-    BtnSIcon = speedButton(Panel1, 448, QStyle::SP_FileIcon, "Small icons", "BtnSIcon");
-    BtnList = speedButton(Panel1, 476, QStyle::SP_FileDialogListView, "List", "BtnList");
-    BtnDetail = speedButton(Panel1, 504, QStyle::SP_FileDialogDetailedView, "Detail", "BtnDetail");
-    BtnExit = speedButton(Panel1, 540, QStyle::SP_DialogCloseButton, "Exit", "BtnExit");
+    // The buttons after the check box move right as far as its text needs.
+    const int after = std::max(0, CbxShowFolder->x() + CbxShowFolder->sizeHint().width() + 6 - 260);
+    BtnRefresh = speedButton(Panel1, 260 + after, QStyle::SP_BrowserReload, "Refresh", "BtnRefresh");
+    BtnPrevLevel = speedButton(Panel1, 288 + after, QStyle::SP_FileDialogToParent, "Goto parent folder", "BtnPrevLevel");
+    BtnCut = speedButton(Panel1, 328 + after, QIcon(), "Cut", "BtnCut");
+    BtnCopy = speedButton(Panel1, 356 + after, QIcon(), "Copy", "BtnCopy");
+    BtnPaste = speedButton(Panel1, 384 + after, QIcon(), "Paste", "BtnPaste");
+    BtnIcon = speedButton(Panel1, 420 + after, QStyle::SP_DesktopIcon, "Large icons", "BtnIcon");
+    BtnSIcon = speedButton(Panel1, 448 + after, vorndemo::SmallIconsGlyph(), "Small icons", "BtnSIcon");
+    BtnList = speedButton(Panel1, 476 + after, QStyle::SP_FileDialogListView, "List", "BtnList");
+    BtnDetail = speedButton(Panel1, 504 + after, QStyle::SP_FileDialogDetailedView, "Detail", "BtnDetail");
+    BtnExit = speedButton(Panel1, 540 + after, QStyle::SP_DialogCloseButton, "Exit", "BtnExit");
+    // The theme's icons where the style has none that says what the button does. Asked for after
+    // the style's, which then keep the look they have before any icon theme is chosen.
+    BtnEditFolder->setIcon(shell::ThemeIcon({"edit-rename", "insert-text"}, QStyle::SP_FileDialogDetailedView));
+    BtnCut->setIcon(shell::ThemeIcon({"edit-cut"}, QStyle::SP_DialogDiscardButton));
+    BtnCopy->setIcon(shell::ThemeIcon({"edit-copy"}, QStyle::SP_FileLinkIcon));
+    BtnPaste->setIcon(shell::ThemeIcon({"edit-paste"}, QStyle::SP_DialogSaveButton));
     for (QToolButton* button : {BtnAddFolder, BtnDeleteFolder, BtnEditFolder})
         button->setEnabled(false);
 
@@ -114,6 +130,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
                           "*.c;*.cpp;*.obj;*.lib;*.bpi;*.bkp ", "*.db;*.dbf;*.dbt;*.mdx;*.mb;*.px", "*.mdb;*.mde;*.sql;",
                           "*.txt;*.doc;*.rtf;*.htm", "*.exe;*.dll;*.inf;*.bat", "", ""});
     MaskCombo1->setCurrentText("*.*");
+    vorndemo::FitDropDownToEntries(*MaskCombo1);
     for (QWidget* w : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(EditPath), static_cast<QWidget*>(Label2),
                        static_cast<QWidget*>(MaskCombo1)})
         row->addWidget(w);

@@ -23,6 +23,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vorndemo2 {
 
 using namespace vorn;
@@ -62,7 +64,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     Btn1LevelUp->setObjectName("Btn1LevelUp");
     Btn1LevelUp->setAutoRaise(true);
     Btn1LevelUp->setGeometry(268, 8, 25, 25);
-    Btn1LevelUp->setIcon(style()->standardIcon(QStyle::SP_FileDialogToParent));
+    Btn1LevelUp->setIcon(vorndemo::LevelUpGlyph());
     Btn1LevelUp->setToolTip("One Level Up");
     ChBxShowFolders = new QCheckBox("Show Folders", Panel1);
     ChBxShowFolders->setObjectName("ChBxShowFolders");
@@ -73,20 +75,22 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     struct Button {
         QToolButton** button;
         const char* name;
-        int x;
-        QStyle::StandardPixmap glyph;
+        QIcon glyph;
         const char* hint;
-    } buttons[] = {{&BtnIcon, "BtnIcon", 388, QStyle::SP_DesktopIcon, "vsIcon"},
-                   {&BtnSIcon, "BtnSIcon", 416, QStyle::SP_FileIcon, "vsSmallIcon"},
-                   {&BtnList, "BtnList", 444, QStyle::SP_FileDialogListView, "vsList"},
-                   {&BtnReport, "BtnReport", 472, QStyle::SP_FileDialogDetailedView, "vsReport"}};
+    } buttons[] = {{&BtnIcon, "BtnIcon", style()->standardIcon(QStyle::SP_DesktopIcon), "vsIcon"},
+                   {&BtnSIcon, "BtnSIcon", vorndemo::SmallIconsGlyph(), "vsSmallIcon"},
+                   {&BtnList, "BtnList", style()->standardIcon(QStyle::SP_FileDialogListView), "vsList"},
+                   {&BtnReport, "BtnReport", style()->standardIcon(QStyle::SP_FileDialogDetailedView), "vsReport"}};
+    // The buttons start after the check box's text, wherever the font puts its end.
+    int x = std::max(388, ChBxShowFolders->x() + ChBxShowFolders->sizeHint().width() + 6);
     int tag = 1;
     for (const Button& b : buttons) {
         auto* button = new QToolButton(Panel1);
         button->setObjectName(QString::fromLatin1(b.name));
         button->setAutoRaise(true);
-        button->setGeometry(b.x, 8, 25, 25);
-        button->setIcon(style()->standardIcon(b.glyph));
+        button->setGeometry(x, 8, 25, 25);
+        x += 28;
+        button->setIcon(b.glyph);
         button->setToolTip(QString::fromLatin1(b.hint));
         button->setProperty(kTag, tag++);
         connect(button, &QToolButton::clicked, this, vcl::Guarded([this, button](bool) { ViewStyleBtnClick(button); }));
@@ -132,6 +136,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     MaskCombo1->addItems({"*.*", "*.pas;*.dfm;*.dcu", "*.dpr;*.dsk;*.dsm;*.res;*.exe", "*.dpk;*.dpl;*dcp;*.dem;*.bpl",
                           "*.c;*.cpp;*.prg;*.bas", "*.dll;*.ocx;*.vbx;*.vxd", "*.bat;*.cfg;*.ini;*.inf", "*.txt;*.doc;*.wri", ""});
     MaskCombo1->setCurrentText("*.*");
+    vorndemo::FitDropDownToEntries(*MaskCombo1);
 
     StatusPanel0 = new QLabel("Objects", this);
     StatusPanel0->setObjectName("StatusPanel0");

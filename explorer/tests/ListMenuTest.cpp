@@ -14,11 +14,14 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QDir>
 #include <QDirIterator>
+#include <QImage>
 #include <QLineEdit>
 #include <QMap>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -392,6 +395,48 @@ TEST_F(ListMenu, SendToTargetsOfTheSendToFolder)
     env.volumes->list.last().ready = true;
     send({"b.txt"}, "Send_To6");
     EXPECT_EQ(bytesOf(t + "stick/b.txt"), "bravo");
+}
+
+// A program's .desktop file shows the icon its Icon= names: a theme name (with or without the
+// file's extension), a file in a "pixmaps" data folder, or a path; an icon found nowhere, none.
+TEST_F(ListMenu, SendToProgramsShowTheIconTheirEntryNames)
+{
+    QString sendTo = shell::SendToFolder();
+    ASSERT_FALSE(sendTo.isEmpty());
+    QString pixmaps = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/pixmaps";
+    ASSERT_TRUE(QDir().mkpath(pixmaps));
+    QImage square(16, 16, QImage::Format_ARGB32);
+    square.fill(Qt::red);
+    ASSERT_TRUE(square.save(pixmaps + "/vornlocal.png"));
+    ASSERT_TRUE(square.save(t + "own icon.png"));
+    struct Case {
+        const char* file;
+        QString icon;
+        bool shown;
+    } cases[] = {
+        {"a-theme.desktop", "accessories-text-editor", true},
+        {"b-extension.desktop", "accessories-text-editor.png", true},
+        {"c-pixmaps.desktop", "vornlocal", true},
+        {"d-path.desktop", t + "own icon.png", true},
+        {"e-nowhere.desktop", "no-such-icon-anywhere", false},
+        {"f-none.desktop", "", false},
+    };
+    for (const Case& c : cases) {
+        QFile f(sendTo + "/" + c.file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Desktop Entry]\nType=Application\nName=" + QByteArray(c.file) + "\nExec=prog %f\nIcon=" +
+                c.icon.toUtf8() + "\n");
+    }
+    TVornFileListView26 sender;  // reads the Send To folder as it is now
+    sender.SetDirectory(t);
+    for (const Case& c : cases) {
+        QAction* item = nullptr;
+        for (QAction* action : sender.OwnPopupMenu()->SubMenuSend()->actions())
+            if (action->text() == c.file)
+                item = action;
+        ASSERT_NE(item, nullptr) << c.file;
+        EXPECT_EQ(!item->icon().isNull(), c.shown) << c.file;
+    }
 }
 
 }  // namespace

@@ -5,16 +5,25 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/vcl/AppServices.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
+#include <QIcon>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QPixmap>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vorndemo {
 
@@ -70,6 +79,48 @@ void GoToFolder(TVornFileListView26& list, const std::function<void(const QStrin
         return;
     }
     vcl::MessageDlg(answer + (answer.endsWith(u'/') ? "" : "/") + "  not found", vcl::mtError, {vcl::mbOK});
+}
+
+QIcon SmallIconsGlyph()
+{
+    QPixmap glyph(16, 16);
+    glyph.fill(Qt::transparent);
+    QPainter painter(&glyph);
+    QColor text = QApplication::palette().color(QPalette::Active, QPalette::WindowText);
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < 2; ++column) {
+            int x = 1 + column * 8, y = 2 + row * 7;
+            painter.fillRect(x, y, 3, 3, QColor(60, 110, 190));
+            painter.fillRect(x + 4, y + 1, 3, 1, text);
+        }
+    }
+    painter.end();
+    return QIcon(glyph);
+}
+
+QIcon LevelUpGlyph()
+{
+    QPixmap glyph(16, 16);
+    glyph.fill(Qt::transparent);
+    QPainter painter(&glyph);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(30, 130, 40));
+    const QPointF arrow[] = {{8, 1}, {15, 8}, {11, 8}, {11, 15}, {5, 15}, {5, 8}, {1, 8}};
+    painter.drawPolygon(arrow, 7);
+    painter.end();
+    return QIcon(glyph);
+}
+
+void FitDropDownToEntries(QComboBox& box)
+{
+    QAbstractItemView* view = box.view();
+    view->setTextElideMode(Qt::ElideRight);
+    int widest = 0;
+    for (int i = 0; i < box.count(); ++i)
+        widest = std::max(widest, view->fontMetrics().horizontalAdvance(box.itemText(i)));
+    // Room for the item's margins and a scroll bar.
+    view->setMinimumWidth(widest + 24 + view->verticalScrollBar()->sizeHint().width());
 }
 
 QVBoxLayout* SetUpMainForm(QMainWindow& form, const QString& caption, const QSize& size)

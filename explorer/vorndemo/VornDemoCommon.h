@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class QComboBox;
+class QIcon;
 class QMainWindow;
 class QPushButton;
 class QVBoxLayout;
@@ -33,6 +35,17 @@ void GoToFolder(vorn::TVornFileListView26& list, const std::function<void(const 
 
 // A main form's caption, 8-point font and size; its widgets go into the returned column.
 QVBoxLayout* SetUpMainForm(QMainWindow& form, const QString& caption, const QSize& size);
+
+// The Small Icons button's glyph: small icons beside short lines, drawn in the text colour (the
+// icon theme has none, and the style's file icon looks like a disabled button).
+QIcon SmallIconsGlyph();
+
+// The One Level Up button's glyph: a bold up arrow (the theme's arrow and the style's parent-folder
+// icon are both pale grey, like a disabled button).
+QIcon LevelUpGlyph();
+
+// The mask drop-down lists its entries whole, however narrow the box.
+void FitDropDownToEntries(QComboBox& box);
 
 // The statistics after a mouse button's release, and after Enter, Space or Backspace, in the list.
 void BindStatistics(vorn::TVornFileListView26& list, const std::function<void()>& statistics);

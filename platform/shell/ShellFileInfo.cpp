@@ -4,8 +4,10 @@
 #include "platform/shell/ShellVolumes.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QHash>
 #include <QMimeDatabase>
+#include <QStandardPaths>
 #include <QStyle>
 
 #include <vector>
@@ -26,7 +28,8 @@ IconList& iconList()
 }
 
 // Without a desktop session no icon theme is chosen and only the bare "hicolor" theme is searched,
-// which has no MIME-type icons; then the Adwaita theme (a package dependency) fills in.
+// which has no MIME-type icons; then the Adwaita theme (a package dependency) fills in. A platform
+// without a desktop theme (offscreen) may not even search the data folders' icon themes.
 void chooseFallbackTheme()
 {
     static bool done = false;
@@ -35,6 +38,16 @@ void chooseFallbackTheme()
     done = true;
     if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == "hicolor")
         QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+    QStringList paths = QIcon::themeSearchPaths();
+    for (const QString& folder :
+         QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, "icons", QStandardPaths::LocateDirectory)) {
+        if (!paths.contains(folder))
+            paths << folder;
+    }
+    QIcon::setThemeSearchPaths(paths);
+    // Nor choose a theme at all, and then no theme is searched.
+    if (QIcon::themeName().isEmpty())
+        QIcon::setThemeName(QStringLiteral("hicolor"));
 }
 
 QIcon standardIcon(QStyle::StandardPixmap which)
@@ -127,6 +140,45 @@ QIcon IconAt(int index)
     if (index < 0 || size_t(index) >= list.icons.size())
         return {};
     return list.icons[size_t(index)];
+}
+
+QIcon ThemeIcon(const QStringList& names, QStyle::StandardPixmap fallback)
+{
+    chooseFallbackTheme();
+    for (const QString& name : names) {
+        QIcon icon = QIcon::fromTheme(name);
+        if (!icon.isNull())
+            return icon;
+    }
+    return standardIcon(fallback);
+}
+
+QIcon DesktopEntryIcon(const QString& icon)
+{
+    if (icon.isEmpty())
+        return {};
+    if (QFileInfo(icon).isAbsolute())
+        return QFileInfo(icon).isFile() ? QIcon(icon) : QIcon();
+    static const QStringList kExtensions{".png", ".svg", ".xpm"};
+    QString name = icon;
+    for (const QString& extension : kExtensions) {
+        if (name.endsWith(extension, Qt::CaseInsensitive))
+            name.chop(extension.size());
+    }
+    chooseFallbackTheme();
+    QIcon themed = QIcon::fromTheme(name);
+    if (!themed.isNull())
+        return themed;
+    // Where programs put their icons before there were themes.
+    for (const QString& folder :
+         QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, "pixmaps", QStandardPaths::LocateDirectory)) {
+        for (const QString& extension : kExtensions) {
+            QString path = folder + u'/' + name + extension;
+            if (QFileInfo(path).isFile())
+                return QIcon(path);
+        }
+    }
+    return {};
 }
 
 }  // namespace shell

@@ -8,6 +8,8 @@
 
 #include <QIcon>
 #include <QString>
+#include <QStringList>
+#include <QStyle>
 
 namespace shell {
 
@@ -24,5 +26,13 @@ int ComputerIconIndex();
 
 // The icon at an index of the process-wide list; a null icon for an index out of range.
 QIcon IconAt(int index);
+
+// The icon theme's icon of the first of these names that it has, else the style's standard icon.
+QIcon ThemeIcon(const QStringList& names, QStyle::StandardPixmap fallback);
+
+// The icon a .desktop file names by `Icon=`: a file by its absolute path, a theme icon by its
+// name (some entries add the file's extension), or a file in a "pixmaps" data folder; a null
+// icon when none is found.
+QIcon DesktopEntryIcon(const QString& icon);
 
 }  // namespace shell

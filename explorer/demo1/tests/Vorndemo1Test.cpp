@@ -30,6 +30,7 @@
 
 using namespace explorertest;
 using namespace vorn;
+using namespace demotest;
 using vorndemo1::TForm1;
 
 namespace {
@@ -262,6 +263,28 @@ TEST_F(Vorndemo1, StartsFromARemovedFolder)
     TForm1 form;
     EXPECT_TRUE(form.VornFileListView261->IsDriveView() || form.VornFileListView261->Directory() != QString());
     EXPECT_EQ(env.boxes.Of(vcl::RecordingAppServices::Event::Exception).size(), 0u);
+}
+
+TEST_F(Vorndemo1, ToolBarIconsSayWhatTheButtonsDoAndFit)
+{
+    TForm1 form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    struct Case {
+        QToolButton* button;
+        QStringList icons;  // the theme's names it may show
+    } cases[] = {
+        {form.BtnCut, {"edit-cut"}},
+        {form.BtnCopy, {"edit-copy"}},
+        {form.BtnPaste, {"edit-paste"}},
+        {form.BtnEditFolder, {"edit-rename", "insert-text"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(c.icons.contains(c.button->icon().name()))
+            << c.button->objectName().toStdString() << " shows " << c.button->icon().name().toStdString();
+    EXPECT_TRUE(looksEnabled(form.BtnSIcon->icon()));
+    expectToolBarFits(*form.Panel1);
+    expectDropDownShowsEntriesWhole(*form.MaskCombo1);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 
 using namespace explorertest;
 using namespace vorn;
+using namespace demotest;
 using vorndemo2::TForm1;
 
 namespace {
@@ -252,6 +253,17 @@ TEST_F(Vorndemo2, TheAboutFormsPages)
         labels << label->text();
     EXPECT_EQ(labels, QStringList({"VornFileExplorer26 Demo2 contains", "TVornDirTreeCombo26", "and", "TVornFileListView26",
                                    "Version 2.60"}));
+}
+
+TEST_F(Vorndemo2, ToolBarButtonsLookEnabledAndFit)
+{
+    TForm1 form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    for (QToolButton* button : {form.Btn1LevelUp, form.BtnIcon, form.BtnSIcon, form.BtnList, form.BtnReport})
+        EXPECT_TRUE(looksEnabled(button->icon())) << button->objectName().toStdString();
+    expectToolBarFits(*form.Panel1);
+    expectDropDownShowsEntriesWhole(*form.MaskCombo1);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -18,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 
@@ -145,5 +148,48 @@ protected:
         EXPECT_EQ(bytesOf(t + "a.txt"), "alpha");
     }
 };
+
+// A tool bar whose widgets all fit: none runs into another (a check box by its text's width too),
+// and none past the panel's right edge.
+inline void expectToolBarFits(const QWidget& panel)
+{
+    QList<QRect> taken;
+    for (QWidget* w : panel.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (w->isHidden())
+            continue;
+        QRect r(w->pos(), QSize(std::max(w->width(), w->sizeHint().width()), w->height()));
+        EXPECT_LE(r.right(), panel.width()) << w->objectName().toStdString();
+        for (const QRect& other : taken)
+            EXPECT_FALSE(r.intersects(other)) << w->objectName().toStdString() << " runs into another widget";
+        taken << r;
+    }
+}
+
+// An icon that does not look disabled: some of its pixels are dark or of a strong colour.
+inline bool looksEnabled(const QIcon& icon)
+{
+    QImage image = icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    int strong = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            QColor c = QColor::fromRgba(image.pixel(x, y));
+            strong += c.alpha() > 128 && (qGray(c.rgb()) < 100 || c.hsvSaturation() > 120);
+        }
+    }
+    return strong >= 4;
+}
+
+// Every entry of a drop-down shows whole when it is opened.
+inline void expectDropDownShowsEntriesWhole(QComboBox& box)
+{
+    box.showPopup();
+    QAbstractItemView* view = box.view();
+    for (int row = 0; row < box.count(); ++row) {
+        QModelIndex index = view->model()->index(row, 0);
+        EXPECT_GE(view->visualRect(index).width(), view->fontMetrics().horizontalAdvance(box.itemText(row)) + 8)
+            << box.itemText(row).toStdString();
+    }
+    box.hidePopup();
+}
 
 }  // namespace demotest

@@ -5,6 +5,8 @@
 #include "platform/shell/ShellAttributes.h"
 #include "platform/shell/ShellNames.h"
 
+#include <QApplication>
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -42,6 +44,26 @@ TEST(ShellFileInfo, IconsAreSharedByIndex)
     EXPECT_FALSE(shell::IconAt(a).isNull());
     EXPECT_FALSE(shell::IconAt(shell::VolumeIconIndex(shell::dtFixed)).isNull());
     EXPECT_TRUE(shell::IconAt(-1).isNull());
+}
+
+// Icons by theme name, the first one the theme has; the style's icon when it has none.
+TEST(ShellFileInfo, ThemeIconsByTheFirstNameTheThemeHas)
+{
+    struct Case {
+        QStringList names;
+        const char* found;  // the theme icon's name; empty for the style's file icon
+    } cases[] = {
+        {{"edit-cut"}, "edit-cut"},
+        {{"no-such-icon-here", "edit-paste"}, "edit-paste"},
+        {{"no-such-icon-here"}, ""},
+        {{}, ""},
+    };
+    for (const Case& c : cases) {
+        QIcon icon = shell::ThemeIcon(c.names, QStyle::SP_FileIcon);
+        EXPECT_FALSE(icon.isNull()) << c.names.join(",").toStdString();
+        QString expected = *c.found ? QString::fromLatin1(c.found) : QApplication::style()->standardIcon(QStyle::SP_FileIcon).name();
+        EXPECT_EQ(icon.name(), expected) << c.names.join(",").toStdString();
+    }
 }
 
 TEST(ShellFileInfo, AttributesMapOntoModeBitsAndNames)

@@ -73,7 +73,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     // The buttons after the check box move right as far as its text needs.
     const int after = std::max(0, CbxShowFolder->x() + CbxShowFolder->sizeHint().width() + 6 - 260);
     BtnRefresh = speedButton(Panel1, 260 + after, QStyle::SP_BrowserReload, "Refresh", "BtnRefresh");
-    BtnPrevLevel = speedButton(Panel1, 288 + after, QStyle::SP_FileDialogToParent, "Goto parent folder", "BtnPrevLevel");
+    BtnPrevLevel =
+        speedButton(Panel1, 288 + after, QStyle::SP_FileDialogToParent, "Goto parent folder", "BtnPrevLevel");
     BtnCut = speedButton(Panel1, 328 + after, QIcon(), "Cut", "BtnCut");
     BtnCopy = speedButton(Panel1, 356 + after, QIcon(), "Copy", "BtnCopy");
     BtnPaste = speedButton(Panel1, 384 + after, QIcon(), "Paste", "BtnPaste");

@@ -424,8 +424,8 @@ TEST_F(ListMenu, SendToProgramsShowTheIconTheirEntryNames)
     for (const Case& c : cases) {
         QFile f(sendTo + "/" + c.file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[Desktop Entry]\nType=Application\nName=" + QByteArray(c.file) + "\nExec=prog %f\nIcon=" +
-                c.icon.toUtf8() + "\n");
+        f.write("[Desktop Entry]\nType=Application\nName=" + QByteArray(c.file) +
+                "\nExec=prog %f\nIcon=" + c.icon.toUtf8() + "\n");
     }
     TVornFileListView26 sender;  // reads the Send To folder as it is now
     sender.SetDirectory(t);

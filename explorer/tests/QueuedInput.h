@@ -21,8 +21,8 @@ namespace explorertest {
 inline rtl::SysCalls heldFolder(const QString& folder, const std::atomic<bool>& release)
 {
     rtl::SysCalls calls;
-    calls.open = [held = QFile::encodeName(folder).toStdString(), &release, real = rtl::Sys().open](
-                     const char* path, int flags, mode_t mode) {
+    calls.open = [held = QFile::encodeName(folder).toStdString(), &release,
+                  real = rtl::Sys().open](const char* path, int flags, mode_t mode) {
         for (int i = 0; (held == path || held + "/" == path) && !release && i < 2000; ++i)
             QThread::msleep(5);
         return real(path, flags, mode);

@@ -61,7 +61,8 @@ TEST(ShellFileInfo, ThemeIconsByTheFirstNameTheThemeHas)
     for (const Case& c : cases) {
         QIcon icon = shell::ThemeIcon(c.names, QStyle::SP_FileIcon);
         EXPECT_FALSE(icon.isNull()) << c.names.join(",").toStdString();
-        QString expected = *c.found ? QString::fromLatin1(c.found) : QApplication::style()->standardIcon(QStyle::SP_FileIcon).name();
+        QString expected =
+            *c.found ? QString::fromLatin1(c.found) : QApplication::style()->standardIcon(QStyle::SP_FileIcon).name();
         EXPECT_EQ(icon.name(), expected) << c.names.join(",").toStdString();
     }
 }

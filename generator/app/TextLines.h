@@ -6,6 +6,7 @@
 #include <QAbstractListModel>
 #include <QItemSelectionModel>
 #include <QListView>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,13 +19,18 @@ public:
 
     // Replaces every line; every item gets the size `itemSize` when it is valid.
     void SetLines(std::vector<std::string> lines, QSize itemSize = {});
-    const std::vector<std::string>& Lines() const { return lines_; }
+    // Replaces every line, shown in TextLess order.
+    void SetSortedLines(std::vector<std::string> lines);
+    const std::vector<std::string>& Lines() const { return lines_; }  // in the order given
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:
+    const std::string& line(int row) const;
+
     std::vector<std::string> lines_;
+    std::vector<std::uint32_t> order_;  // row -> line when sorted; empty: as given
     QSize itemSize_;
 };
 
@@ -50,5 +56,7 @@ private:
 // QString's order (by UTF-16 code unit) of two UTF-8 texts, without converting them: the order
 // of their bytes, except that characters U+E000-U+FFFF come after those beyond U+FFFF.
 bool TextLess(std::string_view a, std::string_view b);
+// The positions of `lines` in TextLess order.
+std::vector<std::uint32_t> TextOrder(const std::vector<std::string>& lines);
 
 }  // namespace tavirexo

@@ -323,18 +323,19 @@ void TFrm_Indexar::FormCreate()
     enableGerar();
 }
 
-// The session's aliases, sorted. Filled in one go and only when they changed: the page switch
-// that reloads them must not rebuild a list of 100 000 aliases every time. Either way the
-// selection is cleared, as a reload does.
+// The session's aliases, sorted. Read only when the engine says they may have changed, and filled
+// in one go only when they did: the activation and page switches that reload them must not read
+// or rebuild a list of 100 000 aliases every time. Either way the selection is cleared, as a
+// reload does.
 void TFrm_Indexar::reloadAliases()
 {
-    std::vector<std::string> names;
-    dbengine::Session().GetAliasNames(names);
-    if (names != aliasNames_) {
-        std::vector<std::string> sorted = names;
-        std::sort(sorted.begin(), sorted.end(), TextLess);
-        ListBox1->Lines()->SetLines(std::move(sorted));
-        aliasNames_ = std::move(names);
+    const std::uint64_t version = dbengine::Session().AliasesVersion();
+    if (version == 0 || version != aliasesVersion_) {
+        std::vector<std::string> names;
+        dbengine::Session().GetAliasNames(names);
+        if (names != ListBox1->Lines()->Lines())
+            ListBox1->Lines()->SetSortedLines(std::move(names));
+        aliasesVersion_ = version;
     }
     ListBox1->clearSelection();
     ListBox1->setCurrentRow(-1, QItemSelectionModel::NoUpdate);

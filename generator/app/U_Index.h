@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -165,7 +166,7 @@ private:
     void terminate();
     void showHelpWindow(const QString& htmlFile);
     void setGenerating(bool on);
-    std::vector<std::string> aliasNames_;  // what ListBox1 was filled from
+    std::uint64_t aliasesVersion_ = 0;  // the engine's aliases ListBox1 shows
     bool terminated_ = false;
     bool generating_ = false;
     bool cancelRequested_ = false;

@@ -40,8 +40,59 @@ void foldUtf8(std::string& s)
     }
 }
 
+// The byte at `i` of valid UTF-8 as foldUtf8 makes it, without writing the text.
+unsigned char foldedAt(std::string_view s, std::size_t i)
+{
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b >= 'a' && b <= 'z')
+        return static_cast<unsigned char>(b - 0x20);
+    if (b == 0xC3)
+        return i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0xBF ? 0xC5 : 0xC3;
+    if (i > 0 && static_cast<unsigned char>(s[i - 1]) == 0xC3) {
+        if (b >= 0xA0 && b <= 0xBE && b != 0xB7)
+            return static_cast<unsigned char>(b - 0x20);
+        if (b == 0xBF)
+            return 0xB8;
+    }
+    return b;
+}
+
+bool sameFolded(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (foldedAt(a, i) != foldedAt(b, i))
+            return false;
+    return true;
+}
+
+std::uint64_t foldedHash(std::string_view s)
+{
+    std::uint64_t h = 14695981039346656037ULL;  // FNV-1a
+    for (std::size_t i = 0; i < s.size(); ++i)
+        h = (h ^ foldedAt(s, i)) * 1099511628211ULL;
+    return h;
+}
+
+// The line of `text` that starts at `from`, ended by CR LF, CR or LF; `from` moves past its end.
+std::string_view nextLine(std::string_view text, std::size_t& from)
+{
+    const char* begin = text.data() + from;
+    std::size_t length = text.size() - from;
+    if (const void* lf = std::memchr(begin, '\n', length))
+        length = static_cast<std::size_t>(static_cast<const char*>(lf) - begin);
+    if (const void* cr = std::memchr(begin, '\r', length))
+        length = static_cast<std::size_t>(static_cast<const char*>(cr) - begin);
+    const std::string_view line = text.substr(from, length);
+    from += length;
+    if (from < text.size())
+        from += text.compare(from, 2, "\r\n") == 0 ? 2 : 1;
+    return line;
+}
+
 // Up to this many keys a section looks for a duplicate by walking its keys; past it, in a set.
-constexpr std::uint32_t kFewKeys = 16;
+constexpr std::size_t kFewKeys = 16;
 
 }  // namespace
 
@@ -62,88 +113,93 @@ std::string FoldName(std::string_view name)
     return rtl::Utf32ToUtf8(text);
 }
 
-AliasFile::AliasFile(std::string text) : text_(std::move(text)), folded_(text_)
+AliasFile::AliasFile(std::string text) : text_(std::move(text))
 {
-    // Steps: fold the whole text once; cut it into lines at CR LF, CR or LF; a "[name]" line
-    // starts an alias unless an earlier one has the same folded name (its lines then do not
-    // count); a "key=value" line adds a parameter unless the alias has that key already; a NUL
-    // byte anywhere in an alias's lines is noted with its line number.
-    foldUtf8(folded_);
+    // Steps: cut the text into lines at CR LF, CR or LF; a "[name]" line starts an alias unless
+    // an earlier one has the same folded name (its lines then belong to no alias); an alias's
+    // lines run to the next "[" line; a NUL byte anywhere in them is noted with its line number.
     const std::string_view all = text_;
-    // At most one alias per '[' and one parameter per '=': room for all of them from the start.
+    // At most one alias per '[': room for all of them from the start, and a table twice as big.
     aliases_.reserve(static_cast<std::size_t>(std::count(all.begin(), all.end(), '[')));
-    params_.reserve(static_cast<std::size_t>(std::count(all.begin(), all.end(), '=')));
-    byName_.reserve(aliases_.capacity());
+    std::size_t slots = 16;
+    while (slots < 2 * aliases_.capacity())
+        slots *= 2;
+    byName_.assign(slots, 0);
     const bool hasNul = all.find('\0') != std::string_view::npos;
     Alias* current = nullptr;  // nullptr also for a duplicate section, whose lines do not count
-    std::unordered_set<std::string_view> manyKeys;  // the current alias's folded keys, once it has many
+    std::size_t linesFrom = 0;
     std::size_t lineNumber = 0;
     for (std::size_t start = 0; start < all.size();) {
-        const char* from = all.data() + start;
-        std::size_t length = all.size() - start;
-        if (const void* lf = std::memchr(from, '\n', length))
-            length = static_cast<std::size_t>(static_cast<const char*>(lf) - from);
-        if (const void* cr = std::memchr(from, '\r', length))
-            length = static_cast<std::size_t>(static_cast<const char*>(cr) - from);
-        const std::size_t end = start + length;
-        const std::string_view raw = all.substr(start, length);
-        start = end + (all.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+        const std::size_t lineStart = start;
+        const std::string_view raw = nextLine(all, start);
         ++lineNumber;
-
         const std::string_view line = trim(raw);
         if (!line.empty() && line.front() == '[') {
+            if (current)
+                current->lines = all.substr(linesFrom, lineStart - linesFrom);
             const std::size_t close = line.find(']');
             const std::string_view name = trim(line.substr(1, close == std::string_view::npos ? close : close - 1));
             current = nullptr;
-            if (byName_.emplace(folded(name), aliases_.size()).second) {
-                aliases_.push_back({name, static_cast<std::uint32_t>(params_.size()), 0, 0});
+            if (std::uint32_t& slot = byName_[slotOf(name)]; slot == 0) {
+                aliases_.push_back({name, {}, 0});
+                slot = static_cast<std::uint32_t>(aliases_.size());
                 current = &aliases_.back();
-                if (!manyKeys.empty())
-                    manyKeys = {};
-            }
-        } else if (current && !line.empty() && line.front() != ';') {
-            const std::size_t eq = line.find('=');
-            if (eq == std::string_view::npos)
-                continue;
-            const std::string_view key = trim(line.substr(0, eq));
-            const std::string_view foldedKey = folded(key);
-            const auto mine = std::span(params_).subspan(current->firstParam, current->paramCount);
-            bool fresh = false;
-            if (current->paramCount < kFewKeys) {
-                fresh =
-                    std::none_of(mine.begin(), mine.end(), [&](const Param& p) { return folded(p.key) == foldedKey; });
-            } else {
-                if (manyKeys.empty())
-                    for (const Param& p : mine)
-                        manyKeys.insert(folded(p.key));
-                fresh = manyKeys.insert(foldedKey).second;
-            }
-            if (fresh) {
-                params_.push_back({key, trim(line.substr(eq + 1))});
-                ++current->paramCount;
+                linesFrom = start;
             }
         }
-        if (hasNul && current && raw.find('\0') != std::string_view::npos && current->nulLine == 0)
+        // A line that is neither a header, a comment nor "key=value" does not count, NUL or not.
+        const bool counts =
+            line.empty() || line.front() == '[' || line.front() == ';' || line.find('=') != std::string_view::npos;
+        if (hasNul && current && current->nulLine == 0 && counts && raw.find('\0') != std::string_view::npos)
             current->nulLine = lineNumber;
+    }
+    if (current)
+        current->lines = all.substr(std::min(linesFrom, all.size()));
+}
+
+std::size_t AliasFile::slotOf(std::string_view name) const
+{
+    const std::size_t mask = byName_.size() - 1;
+    for (std::size_t slot = foldedHash(name) & mask;; slot = (slot + 1) & mask) {
+        const std::uint32_t taken = byName_[slot];
+        if (taken == 0 || sameFolded(aliases_[taken - 1].name, name))
+            return slot;
     }
 }
 
-std::string_view AliasFile::folded(std::string_view part) const
+std::vector<AliasFile::Param> AliasFile::Params(const Alias& alias) const
 {
-    if (part.empty())  // perhaps no view into the text at all
-        return {};
-    return std::string_view(folded_).substr(static_cast<std::size_t>(part.data() - text_.data()), part.size());
-}
-
-std::span<const AliasFile::Param> AliasFile::Params(const Alias& alias) const
-{
-    return std::span(params_).subspan(alias.firstParam, alias.paramCount);
+    // "key=value" lines, blanks around both dropped; comments, lines without '=' and later
+    // copies of a key do not count.
+    std::vector<Param> params;
+    std::unordered_set<std::string> manyKeys;  // the folded keys, once there are many
+    for (std::size_t start = 0; start < alias.lines.size();) {
+        const std::string_view line = trim(nextLine(alias.lines, start));
+        const std::size_t eq = line.find('=');
+        if (line.empty() || line.front() == ';' || eq == std::string_view::npos)
+            continue;
+        const std::string_view key = trim(line.substr(0, eq));
+        bool fresh = false;
+        if (params.size() < kFewKeys) {
+            fresh = std::none_of(params.begin(), params.end(), [&](const Param& p) { return sameFolded(p.key, key); });
+        } else {
+            if (manyKeys.empty())
+                for (const Param& p : params)
+                    manyKeys.insert(FoldName(p.key));
+            fresh = manyKeys.insert(FoldName(key)).second;
+        }
+        if (fresh)
+            params.push_back({key, trim(line.substr(eq + 1))});
+    }
+    return params;
 }
 
 const AliasFile::Alias* AliasFile::Find(std::string_view name) const
 {
-    auto it = byName_.find(FoldName(name));
-    return it == byName_.end() ? nullptr : &aliases_[it->second];
+    if (byName_.empty())
+        return nullptr;
+    const std::uint32_t taken = byName_[slotOf(name)];
+    return taken == 0 ? nullptr : &aliases_[taken - 1];
 }
 
 }  // namespace dbengine

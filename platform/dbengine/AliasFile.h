@@ -5,16 +5,15 @@
 // dropped, lines starting with ';' are comments, and the first of duplicate sections or keys
 // counts. Parsing and every lookup take time in proportion to the text, not to its square.
 //
-// Names, keys and values are views into the text the file keeps, and the text is folded once as
-// a whole, so parsing 100 000 aliases allocates next to nothing per alias.
+// Names, keys and values are views into the text the file keeps. Reading notes each section's
+// name and lines only; its parameters are picked from those lines when asked for. Fresh memory is
+// slow to touch the first time, so a file of 100 000 aliases costs little more than its text.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace dbengine {
@@ -29,7 +28,7 @@ public:
     };
     struct Alias {
         std::string_view name;
-        std::uint32_t firstParam = 0, paramCount = 0;
+        std::string_view lines;   // the section's lines after its "[name]" line
         std::size_t nulLine = 0;  // 1-based line of the section holding a NUL byte; 0: none
     };
 
@@ -40,17 +39,16 @@ public:
     AliasFile& operator=(const AliasFile&) = delete;
 
     const std::vector<Alias>& Aliases() const { return aliases_; }
-    std::span<const Param> Params(const Alias& alias) const;  // file order
-    const Alias* Find(std::string_view name) const;           // nullptr when there is none
+    std::vector<Param> Params(const Alias& alias) const;  // file order
+    const Alias* Find(std::string_view name) const;       // nullptr when there is none
 
 private:
-    std::string_view folded(std::string_view part) const;  // the same bytes of folded_
+    std::size_t slotOf(std::string_view name) const;  // its slot in byName_, or the empty one it takes
 
     std::string text_;
-    std::string folded_;  // text_ folded: each character keeps its length, so offsets agree
     std::vector<Alias> aliases_;
-    std::vector<Param> params_;
-    std::unordered_map<std::string_view, std::size_t> byName_;  // folded name -> index
+    // Open addressing on the folded name: 0 is an empty slot, else the alias's index + 1.
+    std::vector<std::uint32_t> byName_;
 };
 
 // A name folded for comparison without regard to case (ASCII and Latin-1 letters).

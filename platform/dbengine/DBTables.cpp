@@ -34,6 +34,8 @@ void TSession::GetAliasParams(const std::string& alias, std::vector<std::string>
     params = std::move(result);
 }
 
+std::uint64_t TSession::AliasesVersion() const { return CurrentEngine().AliasesVersion(); }
+
 TSession& Session()
 {
     static TSession session;

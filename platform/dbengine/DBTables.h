@@ -7,6 +7,7 @@
 
 #include "platform/dbengine/DbiTypes.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ public:
     void GetAliasNames(std::vector<std::string>& names) const;
     // Fills params with the alias's "NAME=value" lines (cleared first); a standard alias's PATH comes first.
     void GetAliasParams(const std::string& alias, std::vector<std::string>& params) const;
+    // The engine's AliasesVersion: equal non-zero numbers, equal aliases.
+    std::uint64_t AliasesVersion() const;
 };
 
 // The session, bound to the current engine.

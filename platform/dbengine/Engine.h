@@ -28,6 +28,9 @@ public:
     // Aliases: names in the configuration's order; parameters as "NAME=value" lines, the PATH first.
     virtual DBIResult GetAliasNames(std::vector<std::string>& names) = 0;
     virtual DBIResult GetAliasParams(const std::string& alias, std::vector<std::string>& params) = 0;
+    // A number that changes whenever the aliases may have changed since it was given, so a
+    // caller need not read 100 000 names again to learn that they did not; 0: read them.
+    virtual std::uint64_t AliasesVersion() { return 0; }
 
     // Tables. databaseName is a directory; tableName a file name such as ORDERS.DB.
     virtual DBIResult OpenTable(const std::string& databaseName, const std::string& tableName,

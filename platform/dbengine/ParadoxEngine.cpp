@@ -10,6 +10,7 @@
 #include "platform/rtl/TextFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -77,6 +78,13 @@ Stamp stampOf(const struct stat& st)
     return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
 }
 
+// Each reading of an alias file, by any engine, gets a number of its own.
+std::uint64_t nextAliasesVersion()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
 // A reading made within a clock tick of the last change may have missed a change in the same
 // tick (file times come from a coarse clock): such a reading is not kept.
 bool settled(const Stamp& stamp)
@@ -124,6 +132,7 @@ struct ParadoxEngine::State {
     // listing aliases or opening every table of a folder reads each once, not once per item.
     std::optional<Stamp> aliasStamp;
     std::shared_ptr<const AliasFile> aliases = std::make_shared<AliasFile>();
+    std::uint64_t aliasesVersion = nextAliasesVersion();
     std::map<fs::path, std::pair<Stamp, std::shared_ptr<const paradox::Folder>>> folders;
     std::map<std::uintptr_t, Cursor> cursors;
     std::uintptr_t nextHandle = 1;
@@ -191,8 +200,12 @@ DBIResult ParadoxEngine::LoadAliases(std::shared_ptr<const AliasFile>& aliases)
     const std::string shown = "Alias file: " + state_->aliasFile.string();
     struct stat st {};
     if (rtl::Sys().stat(state_->aliasFile.c_str(), &st) != 0) {
-        state_->aliasStamp.reset();
-        aliases = state_->aliases = std::make_shared<AliasFile>();
+        if (state_->aliasStamp) {
+            state_->aliasStamp.reset();
+            state_->aliases = std::make_shared<AliasFile>();
+            state_->aliasesVersion = nextAliasesVersion();
+        }
+        aliases = state_->aliases;
         return DBIERR_NONE;
     }
     if (state_->aliasStamp && *state_->aliasStamp == stampOf(st) && settled(*state_->aliasStamp)) {
@@ -220,8 +233,9 @@ DBIResult ParadoxEngine::LoadAliases(std::shared_ptr<const AliasFile>& aliases)
         default: return state_->fail(DBIERR_OSACCESS, shown + "\n" + std::strerror(e.ErrorCode()));
         }
     }
-    state_->aliases = std::make_shared<AliasFile>(rtl::DecodeAnsiText(bytes));
+    state_->aliases = std::make_shared<AliasFile>(rtl::TakeAnsiText(std::move(bytes)));
     state_->aliasStamp = stampOf(st);
+    state_->aliasesVersion = nextAliasesVersion();
     aliases = state_->aliases;
     return DBIERR_NONE;
 }
@@ -239,6 +253,13 @@ DBIResult ParadoxEngine::GetAliasNames(std::vector<std::string>& names)
     return DBIERR_NONE;
 }
 
+std::uint64_t ParadoxEngine::AliasesVersion()
+{
+    std::lock_guard lock(state_->mutex);
+    std::shared_ptr<const AliasFile> aliases;
+    return LoadAliases(aliases) == DBIERR_NONE ? state_->aliasesVersion : 0;
+}
+
 DBIResult ParadoxEngine::GetAliasParams(const std::string& alias, std::vector<std::string>& params)
 {
     std::lock_guard lock(state_->mutex);
@@ -254,12 +275,13 @@ DBIResult ParadoxEngine::GetAliasParams(const std::string& alias, std::vector<st
                                                       "\nline " + std::to_string(found->nulLine) + " has a NUL byte");
     // TYPE says what kind of alias it is and is no parameter. A standard alias (no TYPE, or
     // TYPE=STANDARD) lists its PATH first: callers take line one as the directory.
+    const std::vector<AliasFile::Param> given = aliases->Params(*found);
     std::string type = "STANDARD";
-    for (const auto& [key, value] : aliases->Params(*found))
+    for (const auto& [key, value] : given)
         if (FoldName(key) == "TYPE")
             type = FoldName(value);
     std::vector<std::string> lines;
-    for (const auto& [key, value] : aliases->Params(*found)) {
+    for (const auto& [key, value] : given) {
         const std::string folded = FoldName(key);
         if (folded == "TYPE")
             continue;

@@ -39,6 +39,7 @@ public:
                                std::int16_t& year) override;
     DBIResult GetAliasNames(std::vector<std::string>& names) override;
     DBIResult GetAliasParams(const std::string& alias, std::vector<std::string>& params) override;
+    std::uint64_t AliasesVersion() override;
     DBIResult OpenTable(const std::string& databaseName, const std::string& tableName, bool exclusive,
                         hDBICur& cursor) override;
     DBIResult CloseCursor(hDBICur cursor) override;

@@ -295,6 +295,17 @@ std::string DecodeAnsiText(std::string_view bytes, TextEncoding* detected)
     return Windows1252ToUtf8(bytes);
 }
 
+std::string TakeAnsiText(std::string&& bytes, TextEncoding* detected)
+{
+    if (!IsValidUtf8(bytes))
+        return DecodeAnsiText(bytes, detected);
+    if (detected)
+        *detected = TextEncoding::Utf8;
+    if (std::string_view(bytes).substr(0, 3) == kUtf8Mark)
+        bytes.erase(0, 3);
+    return std::move(bytes);
+}
+
 std::string CharToOem(std::string_view utf8, OemCodePage page)
 {
     const auto& table = oemTable(page);

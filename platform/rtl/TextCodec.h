@@ -24,6 +24,7 @@
 //   Utf8Lookalike                        the same test for bytes written piece by piece
 //   NeedsUtf8Mark(utf8)                  whether a UTF-8 file starting so needs that BOM
 //   DecodeAnsiText(bytes, &encoding)     UTF-8 text by the rule above; a leading UTF-8 BOM is dropped
+//   TakeAnsiText(move(bytes), &encoding) the same, keeping bytes that are UTF-8 already in place
 //   CharToOem(utf8, page) / OemToChar(bytes, page)   OEM bytes <-> UTF-8
 //   To carry OEM bytes through the ANSI writer unchanged, hold them as Windows1252ToUtf8(oem).
 //   KnowsCodePage(page) / CodePageToUtf8(bytes, page)   single-byte DOS and Windows pages by
@@ -76,6 +77,8 @@ bool NeedsUtf8Mark(std::string_view utf8);
 
 EncodedText EncodeAnsiText(std::string_view utf8);
 std::string DecodeAnsiText(std::string_view bytes, TextEncoding* detected = nullptr);
+// The same for bytes the caller gives up: valid UTF-8 is kept as it is, not copied.
+std::string TakeAnsiText(std::string&& bytes, TextEncoding* detected = nullptr);
 
 std::string CharToOem(std::string_view utf8, OemCodePage page = OemCodePage::CP437);
 std::string OemToChar(std::string_view bytes, OemCodePage page = OemCodePage::CP437);

@@ -1,6 +1,7 @@
 // The main window driven offscreen: folders, aliases, the generate button, the viewer.
 #include "generator/app/tests/AppTestSupport.h"
 
+#include "platform/dbengine/FakeEngine.h"
 #include "platform/rtl/TextCodec.h"
 #include "platform/testsupport/CurrentFolder.h"
 #include "platform/controls/BalloonHint.h"
@@ -155,13 +156,48 @@ TEST(MainWindow, AliasPageReloadsTheAliasesAndClearsTheSelection)
     EXPECT_EQ(form->ListBox1->selectedRow(), -1);
 }
 
+// The aliases are read again only when the engine says they may have changed.
+TEST(MainWindow, UnchangedAliasesAreNotReadAgain)
+{
+    class VersionedEngine : public dbengine::FakeEngine {
+    public:
+        std::uint64_t version = 7;
+        std::uint64_t AliasesVersion() override { return version; }
+    };
+    AppEnvironment env;
+    auto fake = std::make_shared<VersionedEngine>();
+    fake->AddAlias("B", {"PATH=/"});
+    dbengine::ScopedEngine use(fake);
+    auto form = env.CreateMainForm();
+    const int reads = fake->CallCount(dbengine::FakeCall::GetAliasNames);
+    for (int i = 0; i < 2; ++i) {
+        form->Aliases1->trigger();
+        form->Directorios1->trigger();
+    }
+    EXPECT_EQ(fake->CallCount(dbengine::FakeCall::GetAliasNames), reads);
+
+    fake->AddAlias("A", {"PATH=/"});
+    fake->version = 8;
+    form->Aliases1->trigger();
+    EXPECT_EQ(fake->CallCount(dbengine::FakeCall::GetAliasNames), reads + 1);
+    ASSERT_EQ(form->ListBox1->count(), 2);
+    EXPECT_EQ(form->ListBox1->text(0), "A");
+}
+
 // The list is sorted as texts are compared, by UTF-16 unit: U+E000-U+FFFF after the characters
 // beyond U+FFFF, capitals before small letters; names differing only in case count once.
 TEST(MainWindow, AliasesAreSortedAsTexts)
 {
     AppEnvironment env;
-    const char* names[] = {"b",  "\xEE\x80\x80", "Z", "\xF0\x9F\x98\x80", "\xC3\xA9",         "a10", "\xEF\xBF\xBD",
-                           "a9", "\xED\x9F\xBF", "A", "\xC3\x89",         "\xF4\x8F\xBF\xBF", "a",   ""};
+    const char* shortNames[] = {
+        "b",  "\xEE\x80\x80", "Z", "\xF0\x9F\x98\x80", "\xC3\xA9",         "a10", "\xEF\xBF\xBD",
+        "a9", "\xED\x9F\xBF", "A", "\xC3\x89",         "\xF4\x8F\xBF\xBF", "a",   ""};
+    // These share their first eight bytes, where the list sorts by whole names.
+    const char* longNames[] = {
+        "ALIASES_\xEE\x80\x80", "ALIASES_\xF0\x9F\x98\x80", "ALIASES_b",  "ALIASES_", "ALIASES", "ALIASES_\xC3\xA9x",
+        "ALIASE\xEE\x80\x80",   "ALIASE\xF0\x9F\x98\x80z",  "ALIASES_10", "ALIASES_9"};
+    std::vector<const char*> names(std::begin(shortNames), std::end(shortNames));
+    names.insert(names.end(), std::begin(longNames), std::end(longNames));
     std::string file;
     QStringList expected;
     for (const char* name : names) {

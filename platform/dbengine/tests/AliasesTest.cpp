@@ -6,10 +6,13 @@
 #include "platform/testsupport/TempDir.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <sys/stat.h>
+#include <thread>
 #include <gtest/gtest.h>
 
 using namespace dbengine;
@@ -169,6 +172,31 @@ TEST(Aliases, CaseIsFoldedForAsciiAndLatin1LettersOnly)
     EXPECT_EQ(params[40], "k40=40");
 }
 
+TEST(Aliases, VersionStaysWhileTheFileDoesAndDiffersAfterEachChange)
+{
+    testsupport::TempDir dir;
+    auto file = dir.write("aliases.ini", "[ONE]\nPATH=/1\n");
+    ParadoxEngine engine(file), other(file);
+    EXPECT_NE(engine.AliasesVersion(), 0u);
+    // A reading within a clock tick of the file's last change is not kept: let the tick pass.
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    const std::uint64_t kept = engine.AliasesVersion();
+    EXPECT_EQ(engine.AliasesVersion(), kept);
+    EXPECT_NE(other.AliasesVersion(), kept);  // another engine's reading
+
+    std::vector<std::uint64_t> seen{kept};
+    dir.write("aliases.ini", "[TWO]\nPATH=/1\n");  // same size
+    seen.push_back(engine.AliasesVersion());
+    std::filesystem::remove(file);
+    seen.push_back(engine.AliasesVersion());
+    EXPECT_EQ(engine.AliasesVersion(), seen.back());  // still missing: still no aliases
+    std::filesystem::create_directory(file);
+    seen.push_back(engine.AliasesVersion());
+    EXPECT_EQ(seen.back(), 0u) << "a folder is no alias file";
+    for (std::size_t i = 1; i < seen.size(); ++i)
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), seen[i]), 1) << i;
+}
+
 TEST(Aliases, AFileRewrittenAtOnceIsReadAgain)
 {
     // Read once per change: a rewrite of the same size within the same clock tick still counts.
@@ -191,8 +219,8 @@ TEST(Aliases, FilesThatCannotBeAliasFilesAreRefused)
 {
     testsupport::TempDir dir;
     // A NUL byte would end the path where the file does not; the alias's other lines, and the
-    // other aliases, are still read.
-    auto nul = dir.write("nul.ini", std::string("[BAD]\nPATH=/data\0/x\n[GOOD]\nPATH=/good\n", 38));
+    // other aliases, are still read. A line that is no parameter may hold one.
+    auto nul = dir.write("nul.ini", std::string("[BAD]\nPATH=/data\0/x\n[GOOD]\nPATH=/good\nnote\0\n", 44));
     ParadoxEngine engine(nul);
     Lines names, params;
     ASSERT_EQ(engine.GetAliasNames(names), DBIERR_NONE);

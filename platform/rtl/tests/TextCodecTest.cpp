@@ -75,11 +75,16 @@ TEST(TextCodec, EncodingRuleAndDetection)
         const EncodedText e = EncodeAnsiText(c.text);
         EXPECT_EQ(e.encoding, c.written) << c.text;
         EXPECT_EQ(DecodeAnsiText(e.bytes), c.text) << c.text;
+        EXPECT_EQ(TakeAnsiText(std::string(e.bytes)), c.text) << c.text;
     }
     TextEncoding seen{};
     EXPECT_EQ(DecodeAnsiText("\xEF\xBB\xBFok", &seen), "ok");
     EXPECT_EQ(seen, TextEncoding::Utf8);
     EXPECT_EQ(DecodeAnsiText("caf\xE9", &seen), "caf\u00E9");
+    EXPECT_EQ(seen, TextEncoding::Windows1252);
+    EXPECT_EQ(TakeAnsiText("\xEF\xBB\xBFok", &seen), "ok");
+    EXPECT_EQ(seen, TextEncoding::Utf8);
+    EXPECT_EQ(TakeAnsiText("caf\xE9", &seen), "caf\u00E9");
     EXPECT_EQ(seen, TextEncoding::Windows1252);
 }
 

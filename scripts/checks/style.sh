@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Layout (.clang-format) and naming (.clang-tidy) of the C++ lines changed since the commit named
-# in scripts/checks/style-base. "Changed" is that fixed commit against the checkout, so a clean
-# clone gives the same answer every time and older lines never fail; move the base forward only
-# when every line after it passes. Naming needs the compile commands of a configured build.
+# Layout (.clang-format) of every C++ file, and naming (.clang-tidy) of every C++ file changed
+# since the commit named in scripts/checks/style-base. Layout is cheap, so the whole tree is
+# checked each time; naming needs a parse per file, so only files touched since that fixed commit
+# (whole files, not lines) are read again. A clean clone gives the same answer every time; move
+# the base forward when the whole tree passes the naming check. Naming needs the compile commands
+# of a configured build.
 #   style.sh [build-folder]     (default: build)
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -15,28 +17,31 @@ if ! git cat-file -e "$base^{commit}" 2>/dev/null; then
 fi
 status=0
 
-layout=$(git clang-format-14 --binary clang-format-14 --diff --extensions h,cpp "$base" 2>&1)
-case "$layout" in
-    "" | "no modified files to format" | "clang-format did not modify any files") ;;
-    *)
-        echo "$layout"
-        echo "style: the lines above break the layout of .clang-format (git clang-format-14 $base fixes them)"
-        status=1
-        ;;
-esac
+layout=$(git ls-files -z '*.h' '*.cpp' | xargs -0 -r -n 50 -P "${JOBS:-$(nproc)}" \
+    clang-format-14 --dry-run --Werror 2>&1 | grep -E '^[^ ].*: (error|warning):' | cut -d: -f1 | sort -u)
+if [ -n "$layout" ]; then
+    echo "$layout"
+    echo "style: the files above break the layout of .clang-format (clang-format-14 -i fixes them)"
+    status=1
+fi
 
 if [ ! -f "$build/compile_commands.json" ]; then
     echo "style: no $build/compile_commands.json: configure the build first"
     exit 1
 fi
-naming=$(git diff -U0 --no-color "$base" -- '*.h' '*.cpp' |
-    clang-tidy-diff-14.py -p1 -path "$build" -quiet -j "${JOBS:-$(nproc)}" \
-        -extra-arg=-Wno-unknown-warning-option -extra-arg=-Wno-error 2>/dev/null |
-    grep -A2 'readability-identifier-naming')
+# Files in a batched (unity) build have no compile command of their own: clang-tidy takes the
+# flags of the nearest entry, which are those of the same target.
+changed=$(git diff --name-only --diff-filter=d "$base" -- '*.h' '*.cpp')
+naming=""
+if [ -n "$changed" ]; then
+    naming=$(printf '%s\n' $changed | xargs -r -n 4 -P "${JOBS:-$(nproc)}" \
+        clang-tidy-14 -p "$build" -quiet -extra-arg=-Wno-unknown-warning-option \
+        -extra-arg=-Wno-error 2>/dev/null | grep -A2 'readability-identifier-naming')
+fi
 if [ -n "$naming" ]; then
     echo "$naming"
     echo "style: the names above break the naming of .clang-tidy"
     status=1
 fi
-[ $status -eq 0 ] && echo "style: the lines changed since ${base:0:12} keep the layout and the naming"
+[ $status -eq 0 ] && echo "style: the layout of every file, and the naming of the files changed since ${base:0:12}, keep the house rules"
 exit $status

@@ -16,7 +16,7 @@ ide::TPropertyAttributes TAboutProperty::GetAttributes() const
 
 QString TAboutProperty::GetValue() const { return QStringLiteral("(About)"); }
 
-// Three lines, as the original's box showed them (line breaks as the platform's).
+// Three lines (line breaks as the platform's).
 QString TAboutProperty::AboutText()
 {
     return QStringLiteral("TVornDirTree10, TVornDirTreeCombo26 and\n") + QString(15, u' ') + "TVornFileListView26\n" +

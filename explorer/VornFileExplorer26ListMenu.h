@@ -4,7 +4,7 @@
 // set. Its items call the list's operations; the Send To submenu sends the selected rows to a
 // folder typed or browsed, puts a file's contents or the rows' paths on the clipboard, or sends
 // them to the user's Send To targets (platform/shell/ShellSendTo.h), read once when the list is
-// made. Items are named as the original's (ItemOpen, ..., "Send_To" + number); the enabling
+// made. Items are named ItemOpen, ..., "Send_To" + number; the enabling
 // rules run each time the menu opens.
 #pragma once
 

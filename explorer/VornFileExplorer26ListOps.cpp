@@ -306,8 +306,8 @@ const QStringList& TVornFileListView26::ViewExtensions()
     return extensions;
 }
 
-// The original started a fixed Windows accessory per extension (NotePad, Write, PBrush); here the
-// same extensions open in the desktop's application for the file's type.
+// Each file opens in the desktop's application for its type, not in a fixed program per
+// extension.
 void TVornFileListView26::ViewSelected()
 {
     int row = Selected();

@@ -123,7 +123,7 @@ private:
 
 }  // namespace
 
-// Construction in the order of the class library's list; unlike the original it sets no process-wide date or time
+// Construction in the order of the class library's list; it sets no process-wide date or time
 // format: each list formats its dates with its own DateFormat.
 TVornFileListView26::TVornFileListView26(QWidget* parent) : QWidget(parent), FModel(std::make_unique<Model>(*this))
 {

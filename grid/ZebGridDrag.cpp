@@ -6,10 +6,8 @@
 // pressed cell's rich text when it holds some; the drag starts from a press on the edge of a
 // selected cell.
 //
-// Where this differs from the original grid: a dropped file is chosen by its extension, compared
-// without regard to case (data.Csv loads as CSV, a.csv.bak loads as nothing; the original looked
-// for ".CSV" or ".csv" anywhere in the name); .xlsx loads as a spreadsheet as .xls does (the
-// original's ".xls" test took it too). A plain cell is not offered as rich text: a receiver
+// A dropped file is chosen by its extension, compared without regard to case (data.Csv loads as
+// CSV, a.csv.bak loads as nothing); .xlsx loads as a spreadsheet as .xls does. A plain cell is not offered as rich text: a receiver
 // taking it as RTF would show nothing, and a grid would put it into one cell instead of pasting
 // the block.
 #include "grid/ZebGrid.h"

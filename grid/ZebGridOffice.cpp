@@ -1,14 +1,14 @@
 // TZebStringGrid: reading a spreadsheet into the cells, writing the cells to a spreadsheet or to a
 // word-processor table, through the office servers (platform/office).
 //
-// Where this differs from the original grid:
-// - the used range is read from where it starts (the original read from A1 and cut off the rest);
+// What a load guarantees:
+// - the used range is read from where it starts, wherever that is;
 // - the grid changes only once everything was read: a failed load leaves it as it was;
 // - on any failure the workbook is closed without saving, the server quits and the cursor comes
 //   back;
 // - a file the server cannot read as a workbook says what is wrong with it and names it ("<file>:
 //   not a spreadsheet file", "<file>: damaged: ...", "<file>: this format is not supported: ...")
-//   where the original said "Excel OLE server not found" for every such file.
+//   rather than "Excel OLE server not found".
 #include "grid/ZebGrid.h"
 
 #include "grid/ZebUtil.h"

@@ -1,7 +1,7 @@
 // ddintf: drag and drop between applications, on Qt's drag and drop.
 //
-// Replaces the OLE classes of the original unit (IDropTarget, IDropSource, IDataObject and its
-// format enumerator). The formats are the clipboard's (vcl/Clipbrd.h) on a drag's MIME data:
+// The unit's OLE classes (IDropTarget, IDropSource, IDataObject and its format enumerator) on
+// Qt. The formats are the clipboard's (vcl/Clipbrd.h) on a drag's MIME data:
 // plain text ("text/plain", also under its UTF-8 name), rich text ("text/rtf"; "application/rtf"
 // and "text/richtext" are read too) and files (local file URLs). Qt runs the drag loop itself:
 // Escape cancels a drag, releasing the button drops, the cursor shows the effect.
@@ -32,7 +32,7 @@ namespace zebgrid::ddintf {
 // The effect of a drop from the keys held: copy with Ctrl, otherwise move.
 Qt::DropAction DropEffectForKeys(Qt::KeyboardModifiers keys);
 
-// What a foreign drag offers (the original's format reader over its data object).
+// What a foreign drag offers (the format reader over its data object).
 class TEnumFormats {
 public:
     explicit TEnumFormats(const QMimeData* data) : data_(data) {}

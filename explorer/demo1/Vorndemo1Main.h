@@ -61,7 +61,7 @@ public:
     QLabel* StatusPanel0;
     QLabel* StatusPanel1;
 
-    // Menu items, by the original's names.
+    // Menu items, by their form names.
     QAction* Open1;
     QAction* QuickView1;
     QAction* DeleteFiles1;

@@ -126,7 +126,7 @@ void FitDropDownToEntries(QComboBox& box)
 QVBoxLayout* SetUpMainForm(QMainWindow& form, const QString& caption, const QSize& size)
 {
     form.setWindowTitle(caption);
-    // An 8-point font in the desktop's family, as the original forms had.
+    // An 8-point font in the desktop's family: the forms are laid out for it.
     QFont small = form.font();
     small.setPointSize(8);
     form.setFont(small);

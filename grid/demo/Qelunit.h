@@ -82,7 +82,7 @@ public:
     TZebStringGrid* ZebStringGrid3;
     vcl::TImageList* ImageList1;
 
-    // The main menu, by the original's item names.
+    // The main menu, by its item names.
     QAction* Savetofile1;
     QAction* Loadfromfile1;
     QAction* SavetoCSV1;

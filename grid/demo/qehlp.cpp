@@ -20,7 +20,7 @@ Tfindhlp::Tfindhlp(QWidget* owner) : QDialog(owner)
     setPalette(pal);
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("Regular expressions can consist of :"), this), 0, 0, 1, 2);
-    // "&&" in the original's caption showed one ampersand.
+    // "&&" in the caption shows one ampersand.
     const std::pair<const char*, const char*> rows[] = {
         {"* or ?", "meaning any or single character can be substituted on position"},
         {"> or <", "meaning text must be alphabetically larger or less "},

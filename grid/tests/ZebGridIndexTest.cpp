@@ -16,7 +16,7 @@ namespace {
 
 using zebgrid::HiddenLines;
 
-// The walk of the original mapping, for comparison: real lines in order, counting shown ones.
+// A walk over every line, for comparison: real lines in order, counting shown ones.
 int WalkToReal(const std::set<int>& hidden, int display)
 {
     int shown = 0;

@@ -23,22 +23,6 @@ using zebgrid::AppendUtf8;
 
 constexpr vcl::TColor kNoColor = 0x7FFFFFFF;  // "the handler left it alone"
 
-QString EscapeHtml(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '"': out += QLatin1String("&quot;"); break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 // XML 1.0 character data: markup characters as entities, line breaks as references so that
 // a parser gives them back as they were, characters XML cannot carry left out.
 QString EscapeXml(const QString& text)
@@ -153,7 +137,7 @@ QString TZebStringGrid::MakeLinks(const QString& text) const
 {
     if (text.contains(QLatin1String("</")))
         return text;
-    QString result = CRToBR(EscapeHtml(text));
+    QString result = CRToBR(text.toHtmlEscaped());
     if (!URLShow_)
         return result;
     // A text naming both ends as a mail link.
@@ -162,7 +146,7 @@ QString TZebStringGrid::MakeLinks(const QString& text) const
         if (p < 0)
             continue;
         const QString shown = URLFull_ ? text : text.mid(p + marker.size()).left(255);
-        result = "<A HREF=" + Quoted(EscapeHtml(text)) + ">" + CRToBR(EscapeHtml(shown)) + "</A>";
+        result = "<A HREF=" + Quoted(text.toHtmlEscaped()) + ">" + CRToBR(shown.toHtmlEscaped()) + "</A>";
     }
     return result;
 }

@@ -7,6 +7,7 @@
 #include "platform/testsupport/QtPrinters.h"
 #include "platform/testsupport/ShownForm.h"
 #include "platform/vcl/AppServices.h"
+#include "platform/vcl/Forms.h"
 
 #include <gtest/gtest.h>
 

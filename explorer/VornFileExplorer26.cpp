@@ -19,7 +19,7 @@ namespace vorn {
 
 const int FileOpCodes[4] = {FO_COPY, FO_DELETE, FO_MOVE, FO_RENAME};
 
-const QString InvalidFolderNameChars = QStringLiteral("\\*?/=\"<>|:,;+^");
+const QString kInvalidFolderNameChars = QStringLiteral("\\*?/=\"<>|:,;+^");
 
 namespace {
 

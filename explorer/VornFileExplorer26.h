@@ -53,7 +53,7 @@ extern const int FileOpCodes[4];
 enum : int { SW_SHOWNORMAL = 1, SW_SHOW = 5 };
 
 // The 14 characters the folder tree refuses in folder names, in this order.
-extern const QString InvalidFolderNameChars;
+extern const QString kInvalidFolderNameChars;
 
 // Starts `operation` on a file: "Open" with no parameters opens a document with the desktop's
 // application; "Open" with parameters starts the program `fileName` with them as its argument list;

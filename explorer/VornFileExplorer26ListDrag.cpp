@@ -37,21 +37,21 @@ TVornFileListView26* listAt(const QPoint& global)
 
 void TVornFileListView26::BeginDrag(bool immediate)
 {
-    if (FDragging)
+    if (dragging_)
         return;
     if (!immediate) {
-        FDragPending = true;
+        dragPending_ = true;
         return;
     }
-    FDragPending = false;
-    FDragging = true;
-    FDragTarget = nullptr;
-    FDragAccepted = false;
+    dragPending_ = false;
+    dragging_ = true;
+    dragTarget_ = nullptr;
+    dragAccepted_ = false;
     QObject* dragObject = nullptr;
     if (OnStartDrag)
         OnStartDrag(*this, dragObject);
-    FDragSource = dragObject ? dragObject : this;
-    FDragPos = FDragStart;
+    dragSource_ = dragObject ? dragObject : this;
+    dragPos_ = dragStart_;
     SetHotItem(-1);
 }
 
@@ -62,21 +62,21 @@ bool TVornFileListView26::DragMouseEvent(QWidget* viewport, QMouseEvent* event)
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         // A drag from the program's OnMouseDown (BeginDrag(false)) counts from here too.
-        FDragStart = global;
-        FDragPending = event->button() == Qt::LeftButton && FDragMode == dmAutomatic &&
+        dragStart_ = global;
+        dragPending_ = event->button() == Qt::LeftButton && dragMode_ == dmAutomatic &&
                        View()->indexAt(event->position().toPoint()).isValid();
         return false;
     case QEvent::MouseMove:
-        if (!FDragging && FDragPending && (event->buttons() & Qt::LeftButton) &&
-            (global - FDragStart).manhattanLength() >= QApplication::startDragDistance())
+        if (!dragging_ && dragPending_ && (event->buttons() & Qt::LeftButton) &&
+            (global - dragStart_).manhattanLength() >= QApplication::startDragDistance())
             BeginDrag(true);
-        if (!FDragging)
+        if (!dragging_)
             return false;
         DragMoveTo(global);
         return true;
     case QEvent::MouseButtonRelease:
-        FDragPending = false;
-        if (!FDragging)
+        dragPending_ = false;
+        if (!dragging_)
             return false;
         DragMoveTo(global);
         EndDrag(true);
@@ -89,17 +89,17 @@ bool TVornFileListView26::DragMouseEvent(QWidget* viewport, QMouseEvent* event)
 // Enter and leave as the mouse passes from one list to another, move while it stays.
 void TVornFileListView26::DragMoveTo(const QPoint& global)
 {
-    FDragPos = global;
+    dragPos_ = global;
     TVornFileListView26* target = listAt(global);
-    if (target != FDragTarget) {
-        if (FDragTarget)
-            FDragTarget->DragOver(FDragSource, global, dsDragLeave);
-        FDragTarget = target;
-        FDragAccepted = target && target->DragOver(FDragSource, global, dsDragEnter);
+    if (target != dragTarget_) {
+        if (dragTarget_)
+            dragTarget_->DragOver(dragSource_, global, dsDragLeave);
+        dragTarget_ = target;
+        dragAccepted_ = target && target->DragOver(dragSource_, global, dsDragEnter);
     } else if (target) {
-        FDragAccepted = target->DragOver(FDragSource, global, dsDragMove);
+        dragAccepted_ = target->DragOver(dragSource_, global, dsDragMove);
     }
-    View()->viewport()->setCursor(FDragAccepted ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
+    View()->viewport()->setCursor(dragAccepted_ ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
 }
 
 bool TVornFileListView26::DragOver(QObject* source, const QPoint& global, TDragState state)
@@ -114,17 +114,17 @@ bool TVornFileListView26::DragOver(QObject* source, const QPoint& global, TDragS
 
 void TVornFileListView26::EndDrag(bool drop)
 {
-    FDragPending = false;
-    if (!FDragging)
+    dragPending_ = false;
+    if (!dragging_)
         return;
-    FDragging = false;
+    dragging_ = false;
     View()->viewport()->unsetCursor();
-    QPoint global = FDragPos;
-    QPointer<TVornFileListView26> target = FDragTarget;
-    bool accepted = FDragAccepted && target;
-    FDragTarget = nullptr;
-    FDragAccepted = false;
-    QObject* source = FDragSource ? FDragSource.data() : this;
+    QPoint global = dragPos_;
+    QPointer<TVornFileListView26> target = dragTarget_;
+    bool accepted = dragAccepted_ && target;
+    dragTarget_ = nullptr;
+    dragAccepted_ = false;
+    QObject* source = dragSource_ ? dragSource_.data() : this;
     QPoint at = target ? target->mapFromGlobal(global) : mapFromGlobal(global);
     if (accepted && drop) {
         if (target->OnDragDrop)

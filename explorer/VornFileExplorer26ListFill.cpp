@@ -56,24 +56,24 @@ QString subItem(const TVornListItem& item, int index) { return index < item.SubI
 
 void TVornFileListView26::CreateFileColumns()
 {
-    FModel->captions.clear();
-    FModel->alignments.clear();
+    model_->captions.clear();
+    model_->alignments.clear();
     for (int i = 0; i < 5; ++i) {
-        FModel->captions << QString::fromLatin1(kFileCaptions[i]);
-        FModel->alignments << (i == 1 ? Qt::AlignRight : Qt::AlignLeft);
+        model_->captions << QString::fromLatin1(kFileCaptions[i]);
+        model_->alignments << (i == 1 ? Qt::AlignRight : Qt::AlignLeft);
     }
-    FModel->driveView = false;
+    model_->driveView = false;
 }
 
 void TVornFileListView26::CreateDriveColumns()
 {
-    FModel->captions.clear();
-    FModel->alignments.clear();
+    model_->captions.clear();
+    model_->alignments.clear();
     for (int i = 0; i < 5; ++i) {
-        FModel->captions << QString::fromLatin1(kDriveCaptions[i]);
-        FModel->alignments << (i == 2 || i == 3 ? Qt::AlignRight : Qt::AlignLeft);
+        model_->captions << QString::fromLatin1(kDriveCaptions[i]);
+        model_->alignments << (i == 2 || i == 3 ? Qt::AlignRight : Qt::AlignLeft);
     }
-    FModel->driveView = true;
+    model_->driveView = true;
 }
 
 // The default widths, widened where a header with its sort mark, or a text of fixed shape (dates,
@@ -90,8 +90,8 @@ void TVornFileListView26::ApplyColumns()
                      style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
     int cellRoom = 2 * style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, reportView_) + 8;
     QStringList samples(5);
-    if (FModel->driveView) {
-        for (const TVornListItem& item : FModel->rows) {
+    if (model_->driveView) {
+        for (const TVornListItem& item : model_->rows) {
             for (int i = 1; i < 5; ++i) {
                 if (cellText.horizontalAdvance(item.SubItems[i - 1]) > cellText.horizontalAdvance(samples[i]))
                     samples[i] = item.SubItems[i - 1];
@@ -99,15 +99,15 @@ void TVornFileListView26::ApplyColumns()
         }
     } else {
         qint64 largest = 0;
-        for (const TVornListItem& item : FModel->rows)
+        for (const TVornListItem& item : model_->rows)
             largest = std::max(largest, item.Size);
         samples[1] = QString(QString::number(largest).size(), u'0');
-        samples[3] = FileTimeToText(QDateTime(QDate(2000, 10, 20), QTime(20, 0)), FDateTextFormat);
+        samples[3] = FileTimeToText(QDateTime(QDate(2000, 10, 20), QTime(20, 0)), dateTextFormat_);
         samples[4] = QStringLiteral("ARHS");
     }
-    for (int i = 0; i < FModel->captions.size() && i < 5; ++i) {
-        int width = FModel->driveView ? driveWidths[i] : FColumnWidths[i];
-        width = std::max(width, headerText.horizontalAdvance(FModel->captions[i]) + headerRoom);
+    for (int i = 0; i < model_->captions.size() && i < 5; ++i) {
+        int width = model_->driveView ? driveWidths[i] : FColumnWidths[i];
+        width = std::max(width, headerText.horizontalAdvance(model_->captions[i]) + headerRoom);
         if (!samples[i].isEmpty())
             width = std::max(width, cellText.horizontalAdvance(samples[i]) + cellRoom);
         header->resizeSection(i, width);
@@ -130,8 +130,8 @@ void TVornFileListView26::ShowSortIndicator()
 // done.
 void TVornFileListView26::UpdateFileList()
 {
-    if (FReading) {
-        FRefillAgain = true;
+    if (reading_) {
+        refillAgain_ = true;
         return;
     }
     vcl::TWaitCursor wait(vcl::TWaitCursor::Restore::Previous);
@@ -140,26 +140,26 @@ void TVornFileListView26::UpdateFileList()
     bool read = true;
     QString folder;
     do {
-        FRefillAgain = false;
+        refillAgain_ = false;
         entries.clear();
         if (!IsDriveView()) {
-            folder = AddBackslash(FDirectory);
+            folder = AddBackslash(directory_);
             QPointer<TVornFileListView26> alive(this);
             read = ReadListedFolder(folder, entries, error);
             if (!alive)
                 return;
         }
-    } while (FRefillAgain);
+    } while (refillAgain_);
     if (OnDeletion) {
         for (int row = 0; row < ItemCount(); ++row)
             OnDeletion(*this, row);
     }
-    FModel->beginRefill();
+    model_->beginRefill();
     auto finish = [this] {
         FSortColumn = 0;
         FSortDescending = false;
         SortItems();
-        FModel->endRefill();
+        model_->endRefill();
         ApplyColumns();
     };
     try {
@@ -168,10 +168,10 @@ void TVornFileListView26::UpdateFileList()
             AddDrives();
         } else {
             CreateFileColumns();
-            int mask = FileTypeMask(FFileType);
-            if (FShowFolders)
+            int mask = FileTypeMask(fileType_);
+            if (showFolders_)
                 AddFiles(folder, entries, QStringLiteral("*.*"), mask | faDirectory);
-            for (const QString& piece : shell::SplitMask(FMask))
+            for (const QString& piece : shell::SplitMask(mask_))
                 AddFiles(folder, entries, piece, mask);
         }
     } catch (...) {
@@ -184,7 +184,7 @@ void TVornFileListView26::UpdateFileList()
             OnInsert(*this, row);
     }
     if (ItemCount() > 0 && SelCount() == 0)
-        reportView_->selectionModel()->setCurrentIndex(FModel->index(0, 0), QItemSelectionModel::NoUpdate);
+        reportView_->selectionModel()->setCurrentIndex(model_->index(0, 0), QItemSelectionModel::NoUpdate);
     emit Refilled();
     if (!read)
         vcl::MessageDlg("ERROR - Can't read folder  " + shell::DisplayName(folder) + "\n" +
@@ -203,7 +203,7 @@ bool TVornFileListView26::ReadListedFolder(const QString& folder, std::vector<sh
         bool read = false;
     };
     auto result = std::make_shared<Result>();
-    FReading = true;
+    reading_ = true;
     QPointer<TVornFileListView26> alive(this);
     QEventLoop loop;
     std::thread worker([result, folder, &loop] {
@@ -214,7 +214,7 @@ bool TVornFileListView26::ReadListedFolder(const QString& folder, std::vector<sh
     worker.join();
     if (!alive)
         return false;
-    FReading = false;
+    reading_ = false;
     entries = std::move(result->entries);
     error = result->error;
     return result->read;
@@ -247,7 +247,7 @@ void TVornFileListView26::AddFiles(const QString& folder, const std::vector<shel
         item.SubItems = {QString::number(item.Size), QString(), QString(), AttrText(attributes), folder + entry.name,
                          isFolder ? dirKind : fileKind};
         item.Completed = false;
-        FModel->rows.append(std::move(item));
+        model_->rows.append(std::move(item));
     }
 }
 
@@ -257,13 +257,13 @@ void TVornFileListView26::CompleteItem(TVornListItem& item) const
         return;
     item.Completed = true;
     item.SubItems[1] = shell::TypeName(item.Caption, item.Folder);
-    item.SubItems[2] = FileTimeToText(item.Modified, FDateTextFormat);
+    item.SubItems[2] = FileTimeToText(item.Modified, dateTextFormat_);
     item.ImageIndex = shell::IconIndex(item.Caption, item.Folder);
 }
 
 void TVornFileListView26::CompleteAllItems()
 {
-    for (TVornListItem& item : FModel->rows)
+    for (TVornListItem& item : model_->rows)
         CompleteItem(item);
 }
 
@@ -284,7 +284,7 @@ void TVornFileListView26::AddDrives()
             }
             item.SubItems = {DriveTypeText(volume.driveType), MbText(sizeKB), MbText(freeKB), QString(),
                              AddBackslash(volume.root), QStringLiteral("drv")};
-            FModel->rows.append(item);
+            model_->rows.append(item);
         } catch (...) {
             // A volume whose row cannot be filled is left out.
         }
@@ -313,7 +313,7 @@ int TVornFileListView26::CompareItems(const TVornListItem& item1, const TVornLis
         result = -1;
     } else if (dir2 && !dir1) {
         result = 1;
-    } else if (FModel->driveView) {
+    } else if (model_->driveView) {
         switch (FSortColumn) {
         case 0: result = compareKeys(item1, item2); break;
         case 2: result = sign(item1.Size - item2.Size); break;
@@ -338,9 +338,9 @@ void TVornFileListView26::SortItems()
         return;
     // Only names, kinds, sizes and times are there before completion; a type sort and a form's
     // own compare may read any text.
-    if ((FSortColumn == 2 && !FModel->driveView) || !OnCompare.target<OwnCompare>())
+    if ((FSortColumn == 2 && !model_->driveView) || !OnCompare.target<OwnCompare>())
         CompleteAllItems();
-    FModel->sortRows([this](const TVornListItem& a, const TVornListItem& b) {
+    model_->sortRows([this](const TVornListItem& a, const TVornListItem& b) {
         int compare = 0;
         OnCompare(*this, a, b, 0, compare);
         return compare < 0;

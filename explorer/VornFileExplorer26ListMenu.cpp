@@ -46,9 +46,9 @@ void TVornFileListViewPopUp26::BuildMenu()
     AddItem(this, "&Open", "ItemOpen");
     AddItem(this, "&View", "ItemView");
     addSeparator();
-    FSubMenuSend = addMenu("Se&nd To");
-    FSubMenuSend->setObjectName("SubMenuSend");
-    FSubMenuSend->menuAction()->setObjectName("SubMenuSend");
+    subMenuSend_ = addMenu("Se&nd To");
+    subMenuSend_->setObjectName("SubMenuSend");
+    subMenuSend_->menuAction()->setObjectName("SubMenuSend");
     addSeparator();
     AddItem(this, "Cu&t", "ItemOpCut");
     AddItem(this, "&Copy", "ItemOpCopy");
@@ -60,10 +60,10 @@ void TVornFileListViewPopUp26::BuildMenu()
     AddItem(this, "&Attributes ...", "ItemFileAttr");
     addSeparator();
     AddItem(this, "&New Folder ...", "ItemFolder");
-    AddItem(FSubMenuSend, "Any Folder ...", "Send_To0");
-    AddItem(FSubMenuSend, "Clipboard as Contents", "Send_To1");
-    AddItem(FSubMenuSend, "Clipboard as FileName", "Send_To2");
-    FSubMenuSend->addSeparator();
+    AddItem(subMenuSend_, "Any Folder ...", "Send_To0");
+    AddItem(subMenuSend_, "Clipboard as Contents", "Send_To1");
+    AddItem(subMenuSend_, "Clipboard as FileName", "Send_To2");
+    subMenuSend_->addSeparator();
     AddSendToItems();
 }
 
@@ -72,7 +72,7 @@ void TVornFileListViewPopUp26::AddSendToItems()
 {
     FSendToPaths.clear();
     for (const shell::SendToEntry& entry : shell::SendToEntries(shell::SendToFolder())) {
-        QAction* item = AddItem(FSubMenuSend, entry.caption, kSendToPrefix + QString::number(FSendToPaths.size() + 4));
+        QAction* item = AddItem(subMenuSend_, entry.caption, kSendToPrefix + QString::number(FSendToPaths.size() + 4));
         item->setIcon(shell::DesktopEntryIcon(entry.icon));
         FSendToPaths << entry.path;
     }
@@ -80,7 +80,7 @@ void TVornFileListViewPopUp26::AddSendToItems()
 
 QAction* TVornFileListViewPopUp26::Item(const QString& name) const
 {
-    for (const QMenu* menu : {static_cast<const QMenu*>(this), static_cast<const QMenu*>(FSubMenuSend)}) {
+    for (const QMenu* menu : {static_cast<const QMenu*>(this), static_cast<const QMenu*>(subMenuSend_)}) {
         if (!menu)
             continue;
         for (QAction* item : menu->actions()) {

@@ -35,7 +35,7 @@ public:
 
     // The item with this Name (its object name), or null.
     QAction* Item(const QString& name) const;
-    QMenu* SubMenuSend() const { return FSubMenuSend; }
+    QMenu* SubMenuSend() const { return subMenuSend_; }
     // Entry n - 4 is the Send To target behind item "Send_To" + n.
     const QStringList& SendToPaths() const { return FSendToPaths; }
 
@@ -44,7 +44,7 @@ private:
     void AddSendToItems();
 
     TVornFileListView26* FListView;
-    QMenu* FSubMenuSend = nullptr;
+    QMenu* subMenuSend_ = nullptr;
     QStringList FSendToPaths;
 };
 

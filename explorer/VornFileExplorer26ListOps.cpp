@@ -52,7 +52,7 @@ void CentreOnScreen(QDialog& dialog, QWidget* owner)
         dialog.move(screen->availableGeometry().center() - QPoint(dialog.width() / 2, dialog.height() / 2));
 }
 
-bool TVornFileListView26::ListedFolderExists() const { return !IsDriveView() && shell::IsFolder(FDirectory); }
+bool TVornFileListView26::ListedFolderExists() const { return !IsDriveView() && shell::IsFolder(directory_); }
 
 // ReloadTree and OpenPath on the linked picker, else on the linked tree.
 void TVornFileListView26::ReloadLinked(const QString& path, bool pickerFirst)
@@ -90,7 +90,7 @@ void TVornFileListView26::OneLevelUp()
 {
     if (IsDriveView())
         return;
-    QString folder = AddBackslash(FDirectory);
+    QString folder = AddBackslash(directory_);
     if (folder == "/") {
         if (TVornDirTreeComboLink* picker = DirTreeCombo())
             picker->OpenPath(picker->RootNodeText());
@@ -106,7 +106,7 @@ void TVornFileListView26::OneLevelUp()
 
 void TVornFileListView26::NewFolder()
 {
-    if (FReadOnly) {
+    if (readOnly_) {
         vcl::ShowMessage("It's ReadOnly! ");
         return;
     }
@@ -121,7 +121,7 @@ void TVornFileListView26::NewFolder()
             ReportError("ERROR - \"" + shell::DisplayName(name) + "\" is not a valid folder name");
             return;
         }
-        path = JoinPath(FDirectory, name);
+        path = JoinPath(directory_, name);
         if (TargetExists(path))
             return;
         if (const int error = shell::MakeFolder(path))
@@ -129,7 +129,7 @@ void TVornFileListView26::NewFolder()
                         QString::fromLocal8Bit(std::strerror(error)));
     }
     UpdateFileList();
-    ReloadLinked(path.isEmpty() ? FDirectory : AddBackslash(path), true);
+    ReloadLinked(path.isEmpty() ? directory_ : AddBackslash(path), true);
 }
 
 void TVornFileListView26::RenameSelected()
@@ -137,7 +137,7 @@ void TVornFileListView26::RenameSelected()
     int row = Selected();
     if (row < 0 || RowKind(row) == "drv")
         return;
-    if (FReadOnly || Item(row).SubItems.value(3).contains('R', Qt::CaseInsensitive)) {
+    if (readOnly_ || Item(row).SubItems.value(3).contains('R', Qt::CaseInsensitive)) {
         vcl::ShowMessage("It's ReadOnly");
         return;
     }
@@ -152,14 +152,14 @@ void TVornFileListView26::RenameSelected()
 
 void TVornFileListView26::StartEdit(int index)
 {
-    QModelIndex cell = FModel->index(index, 0);
+    QModelIndex cell = model_->index(index, 0);
     View()->setCurrentIndex(cell);
     View()->edit(cell);
-    FCaptionEditor = View()->indexWidget(cell);
+    captionEditor_ = View()->indexWidget(cell);
 }
 
 // A closed editor is hidden at once and deleted later.
-bool TVornFileListView26::IsEditing() const { return FCaptionEditor && !FCaptionEditor->isHidden(); }
+bool TVornFileListView26::IsEditing() const { return captionEditor_ && !captionEditor_->isHidden(); }
 
 // The editor commits inside the view's own event handling; the rename (which refills the rows the
 // editor belongs to) runs once that handling is over.
@@ -182,7 +182,7 @@ void TVornFileListView26::Edit(int index, const QString& text)
     QString caption = text == shell::DisplayName(oldName) ? oldName : text;
     if (OnEdited)
         OnEdited(*this, index, caption);
-    FModel->setCaption(index, caption);
+    model_->setCaption(index, caption);
     vcl::TWaitCursor wait(vcl::TWaitCursor::Restore::Previous);
     QString oldPath = RemoveBackslash(FOldPath);
     QString folder = ListFolderOf(oldPath);
@@ -217,7 +217,7 @@ void TVornFileListView26::DeleteSelected()
     auto finish = [this] {
         UpdateFileList();
         FPathList.clear();
-        ReloadLinked(FDirectory, true);
+        ReloadLinked(directory_, true);
     };
     QList<QPair<QString, QString>> jobs;
     for (const QString& path : paths)
@@ -265,7 +265,7 @@ void TVornFileListView26::PasteFiles()
     };
     QList<QPair<QString, QString>> jobs;
     for (const QString& path : paths)
-        jobs.append({path, JoinPath(FDirectory, ListFileNameOf(path))});
+        jobs.append({path, JoinPath(directory_, ListFileNameOf(path))});
     try {
         DoFileOperations(this, code, jobs);
     } catch (...) {
@@ -326,7 +326,7 @@ void TVornFileListView26::FindFiles()
 {
     if (!View()->hasFocus())
         return;
-    ExecuteFile("Find", FDirectory, {}, QString(), SW_SHOWNORMAL);
+    ExecuteFile("Find", directory_, {}, QString(), SW_SHOWNORMAL);
 }
 
 // Only the read-only bit means something on Linux; the other three boxes show the state but

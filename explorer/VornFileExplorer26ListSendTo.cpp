@@ -51,7 +51,7 @@ QList<int> TVornFileListView26::CommandRows() const
     return rows;
 }
 
-TVornFileListViewPopUp26* TVornFileListView26::OwnPopupMenu() const { return FOwnPopupMenu; }
+TVornFileListViewPopUp26* TVornFileListView26::OwnPopupMenu() const { return ownPopupMenu_; }
 
 void TVornFileListView26::SendToSpecial(int n)
 {

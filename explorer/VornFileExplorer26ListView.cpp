@@ -125,7 +125,7 @@ private:
 
 // Construction in the order of the class library's list; it sets no process-wide date or time
 // format: each list formats its dates with its own DateFormat.
-TVornFileListView26::TVornFileListView26(QWidget* parent) : QWidget(parent), FModel(std::make_unique<Model>(*this))
+TVornFileListView26::TVornFileListView26(QWidget* parent) : QWidget(parent), model_(std::make_unique<Model>(*this))
 {
     // An 8-point font, in the desktop's family, as the class library's list had.
     QFont small = font();
@@ -144,16 +144,16 @@ TVornFileListView26::TVornFileListView26(QWidget* parent) : QWidget(parent), FMo
     reportView_->setAllColumnsShowFocus(false);
     reportView_->setItemDelegate(new NameSelectionDelegate(*this, reportView_));
     reportView_->setSortingEnabled(false);
-    reportView_->setModel(FModel.get());
+    reportView_->setModel(model_.get());
     QItemSelectionModel* plainSelection = reportView_->selectionModel();
-    reportView_->setSelectionModel(new ChangingSelectionModel(FModel.get(), *this));
+    reportView_->setSelectionModel(new ChangingSelectionModel(model_.get(), *this));
     delete plainSelection;
     reportView_->header()->setSectionsClickable(true);
     reportView_->header()->setStretchLastSection(false);
     reportView_->header()->setSectionsMovable(false);
 
     iconView_ = new QListView(stack_);
-    iconView_->setModel(FModel.get());
+    iconView_->setModel(model_.get());
     iconView_->setItemDelegate(new NameSelectionDelegate(*this, iconView_));
     QItemSelectionModel* ownSelection = iconView_->selectionModel();
     iconView_->setSelectionModel(reportView_->selectionModel());
@@ -168,8 +168,8 @@ TVornFileListView26::TVornFileListView26(QWidget* parent) : QWidget(parent), FMo
         view->viewport()->installEventFilter(this);
         view->viewport()->setMouseTracking(true);
         connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint& pos) {
-            if (FPopupMenu)
-                FPopupMenu->popup(view->viewport()->mapToGlobal(pos) + QPoint(10, 10));
+            if (popupMenu_)
+                popupMenu_->popup(view->viewport()->mapToGlobal(pos) + QPoint(10, 10));
         });
         stack_->addWidget(view);
     }
@@ -184,37 +184,37 @@ TVornFileListView26::TVornFileListView26(QWidget* parent) : QWidget(parent), FMo
             }));
 
     SetMultiSelect(true);
-    FReadOnly = false;
-    FDateFormat = TDateFormat{dfMDY};
-    FDateTextFormat = FDateFormat;
+    readOnly_ = false;
+    dateFormat_ = TDateFormat{dfMDY};
+    dateTextFormat_ = dateFormat_;
     SetHideSelection(false);
     SetViewStyle(vsReport);
-    FMask = QStringLiteral("*.*");
+    mask_ = QStringLiteral("*.*");
     FSortDescending = true;
     FSortColumn = 0;
     OnCompare = OwnCompare{};
     OnColumnClick = [](TVornFileListView26& sender, int column) { sender.SortByColumn(column); };
     SetShowColumnHeaders(true);
-    FShowFolders = true;
-    FDblClickEnabled = true;
-    FOwnPopupMenu = new TVornFileListViewPopUp26(this);
-    FOwnPopupMenu->BuildMenu();
-    FPopupMenu = FOwnPopupMenu;
+    showFolders_ = true;
+    dblClickEnabled_ = true;
+    ownPopupMenu_ = new TVornFileListViewPopUp26(this);
+    ownPopupMenu_->BuildMenu();
+    popupMenu_ = ownPopupMenu_;
     FPopUpMenuEnabled = true;
-    FFileType = TFileType{ftReadOnly, ftHidden, ftSystem, ftArchive};
-    FDirectory = QStringLiteral("Drives");
-    FModel->beginRefill();
+    fileType_ = TFileType{ftReadOnly, ftHidden, ftSystem, ftArchive};
+    directory_ = QStringLiteral("Drives");
+    model_->beginRefill();
     CreateFileColumns();
-    FModel->endRefill();
+    model_->endRefill();
     ApplyColumns();
 }
 
 TVornFileListView26::~TVornFileListView26()
 {
-    if (FDirTree && FDirTreeObject)
-        FDirTree->SetFileList(nullptr);
-    if (FDirTreeCombo && FDirTreeComboObject)
-        FDirTreeCombo->SetFileList(nullptr);
+    if (dirTree_ && dirTreeObject_)
+        dirTree_->SetFileList(nullptr);
+    if (dirTreeCombo_ && dirTreeComboObject_)
+        dirTreeCombo_->SetFileList(nullptr);
     // The views go before the model they show, and send no more events here while they go.
     for (QAbstractItemView* view :
          {static_cast<QAbstractItemView*>(reportView_), static_cast<QAbstractItemView*>(iconView_)}) {
@@ -228,9 +228,9 @@ TVornFileListView26::~TVornFileListView26()
 // A value that is not exactly one of the three formats is stored but leaves the format in use.
 void TVornFileListView26::SetDateFormat(TDateFormat value)
 {
-    FDateFormat = value;
+    dateFormat_ = value;
     if (value == TDateFormat{dfMDY} || value == TDateFormat{dfDMY} || value == TDateFormat{dfYMD})
-        FDateTextFormat = value;
+        dateTextFormat_ = value;
     UpdateFileList();
 }
 
@@ -239,9 +239,9 @@ void TVornFileListView26::SetDateFormat(TDateFormat value)
 void TVornFileListView26::SetDirectory(const QString& value)
 {
     if (value.compare("DRIVES", Qt::CaseInsensitive) == 0) {
-        if (FDirectory.compare(value, Qt::CaseInsensitive) == 0)
+        if (directory_.compare(value, Qt::CaseInsensitive) == 0)
             return;
-        FDirectory = value;
+        directory_ = value;
         UpdateFileList();
         return;
     }
@@ -251,29 +251,29 @@ void TVornFileListView26::SetDirectory(const QString& value)
     if (!shell::IsFolder(absolute))
         return;
     QString folder = AddBackslash(QDir::cleanPath(absolute));
-    if (folder == FDirectory)
+    if (folder == directory_)
         return;
-    FDirectory = folder;
+    directory_ = folder;
     UpdateFileList();
 }
 
-TVornDirTreeComboLink* TVornFileListView26::DirTreeCombo() const { return FDirTreeComboObject ? FDirTreeCombo : nullptr; }
+TVornDirTreeComboLink* TVornFileListView26::DirTreeCombo() const { return dirTreeComboObject_ ? dirTreeCombo_ : nullptr; }
 
-TVornDirTreeLink* TVornFileListView26::DirTree() const { return FDirTreeObject ? FDirTree : nullptr; }
+TVornDirTreeLink* TVornFileListView26::DirTree() const { return dirTreeObject_ ? dirTree_ : nullptr; }
 
 void TVornFileListView26::SetDirTree(TVornDirTreeLink* value)
 {
     if (value == DirTree())
         return;
-    if (FDirTreeObject) {
-        disconnect(FDirTreeObject, &QObject::destroyed, this, nullptr);
-        FDirTree->SetFileList(nullptr);
+    if (dirTreeObject_) {
+        disconnect(dirTreeObject_, &QObject::destroyed, this, nullptr);
+        dirTree_->SetFileList(nullptr);
     }
-    FDirTree = value;
-    FDirTreeObject = value ? value->LinkObject() : nullptr;
-    if (FDirTreeObject) {
-        connect(FDirTreeObject, &QObject::destroyed, this, [this] { FDirTree = nullptr; });
-        FDirTree->SetFileList(this);
+    dirTree_ = value;
+    dirTreeObject_ = value ? value->LinkObject() : nullptr;
+    if (dirTreeObject_) {
+        connect(dirTreeObject_, &QObject::destroyed, this, [this] { dirTree_ = nullptr; });
+        dirTree_->SetFileList(this);
     }
 }
 
@@ -281,15 +281,15 @@ void TVornFileListView26::SetDirTreeCombo(TVornDirTreeComboLink* value)
 {
     if (value == DirTreeCombo())
         return;
-    if (FDirTreeComboObject) {
-        disconnect(FDirTreeComboObject, &QObject::destroyed, this, nullptr);
-        FDirTreeCombo->SetFileList(nullptr);
+    if (dirTreeComboObject_) {
+        disconnect(dirTreeComboObject_, &QObject::destroyed, this, nullptr);
+        dirTreeCombo_->SetFileList(nullptr);
     }
-    FDirTreeCombo = value;
-    FDirTreeComboObject = value ? value->LinkObject() : nullptr;
-    if (FDirTreeComboObject) {
-        connect(FDirTreeComboObject, &QObject::destroyed, this, [this] { FDirTreeCombo = nullptr; });
-        FDirTreeCombo->SetFileList(this);
+    dirTreeCombo_ = value;
+    dirTreeComboObject_ = value ? value->LinkObject() : nullptr;
+    if (dirTreeComboObject_) {
+        connect(dirTreeComboObject_, &QObject::destroyed, this, [this] { dirTreeCombo_ = nullptr; });
+        dirTreeCombo_->SetFileList(this);
     }
 }
 
@@ -298,22 +298,22 @@ qint64 TVornFileListView26::DriveFreeSpace() const
 {
     if (IsDriveView())
         return 0;
-    return GetDiskFreeKB(FDirectory);
+    return GetDiskFreeKB(directory_);
 }
 
 void TVornFileListView26::SetFileType(TFileType value)
 {
-    if (value == FFileType)
+    if (value == fileType_)
         return;
-    FFileType = value;
+    fileType_ = value;
     UpdateFileList();
 }
 
 void TVornFileListView26::SetMask(const QString& value)
 {
-    if (value == FMask)
+    if (value == mask_)
         return;
-    FMask = value;
+    mask_ = value;
     UpdateFileList();
 }
 
@@ -322,7 +322,7 @@ void TVornFileListView26::SetPopUpMenuEnabled(bool value)
     if (value == FPopUpMenuEnabled)
         return;
     FPopUpMenuEnabled = value;
-    FPopupMenu = value ? FOwnPopupMenu : nullptr;
+    popupMenu_ = value ? ownPopupMenu_ : nullptr;
 }
 
 int TVornFileListView26::SelectedNumber() const
@@ -343,15 +343,15 @@ qint64 TVornFileListView26::SelectedSize() const
 
 void TVornFileListView26::SetShowFolders(bool value)
 {
-    if (value == FShowFolders)
+    if (value == showFolders_)
         return;
-    FShowFolders = value;
+    showFolders_ = value;
     UpdateFileList();
 }
 
 void TVornFileListView26::SetHideSelection(bool value)
 {
-    FHideSelection = value;
+    hideSelection_ = value;
     for (QAbstractItemView* view :
          {static_cast<QAbstractItemView*>(reportView_), static_cast<QAbstractItemView*>(iconView_)}) {
         QPalette palette = view->palette();
@@ -370,7 +370,7 @@ void TVornFileListView26::SetHideSelection(bool value)
 
 void TVornFileListView26::SetMultiSelect(bool value)
 {
-    FMultiSelect = value;
+    multiSelect_ = value;
     auto mode = value ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection;
     reportView_->setSelectionMode(mode);
     iconView_->setSelectionMode(mode);
@@ -378,7 +378,7 @@ void TVornFileListView26::SetMultiSelect(bool value)
 
 void TVornFileListView26::SetShowColumnHeaders(bool value)
 {
-    FShowColumnHeaders = value;
+    showColumnHeaders_ = value;
     reportView_->setHeaderHidden(!value);
 }
 
@@ -386,7 +386,7 @@ void TVornFileListView26::SetShowColumnHeaders(bool value)
 // report: the columns.
 void TVornFileListView26::SetViewStyle(TViewStyle value)
 {
-    FViewStyle = value;
+    viewStyle_ = value;
     if (value == vsReport) {
         stack_->setCurrentWidget(reportView_);
         setFocusProxy(reportView_);
@@ -394,15 +394,15 @@ void TVornFileListView26::SetViewStyle(TViewStyle value)
     }
     iconView_->setUniformItemSizes(false);
     iconView_->setWrapping(true);
-    iconView_->setResizeMode(FIconOptions.AutoArrange || value == vsList ? QListView::Adjust : QListView::Fixed);
-    QListView::Flow iconFlow = FIconOptions.Arrangement == iaTop ? QListView::LeftToRight : QListView::TopToBottom;
+    iconView_->setResizeMode(iconOptions_.AutoArrange || value == vsList ? QListView::Adjust : QListView::Fixed);
+    QListView::Flow iconFlow = iconOptions_.Arrangement == iaTop ? QListView::LeftToRight : QListView::TopToBottom;
     iconView_->setMovement(QListView::Static);
     if (value == vsIcon) {
         iconView_->setViewMode(QListView::IconMode);
         iconView_->setFlow(iconFlow);
         iconView_->setIconSize(QSize(32, 32));
         iconView_->setGridSize(QSize(96, 72));
-        iconView_->setWordWrap(FIconOptions.WrapText);
+        iconView_->setWordWrap(iconOptions_.WrapText);
         iconView_->setSpacing(0);
     } else {
         iconView_->setViewMode(QListView::ListMode);
@@ -415,9 +415,9 @@ void TVornFileListView26::SetViewStyle(TViewStyle value)
     setFocusProxy(iconView_);
 }
 
-int TVornFileListView26::ItemCount() const { return int(FModel->rows.size()); }
+int TVornFileListView26::ItemCount() const { return int(model_->rows.size()); }
 
-const TVornListItem& TVornFileListView26::Item(int index) const { return FModel->completed(index); }
+const TVornListItem& TVornFileListView26::Item(int index) const { return model_->completed(index); }
 
 bool TVornFileListView26::ItemSelected(int index) const
 {
@@ -429,11 +429,11 @@ void TVornFileListView26::SetItemSelected(int index, bool selected)
     if (index < 0 || index >= ItemCount())
         return;
     auto flags = (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) | QItemSelectionModel::Rows;
-    if (selected && !FMultiSelect)
+    if (selected && !multiSelect_)
         flags = QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
-    reportView_->selectionModel()->select(FModel->index(index, 0), flags);
+    reportView_->selectionModel()->select(model_->index(index, 0), flags);
     if (selected)
-        reportView_->selectionModel()->setCurrentIndex(FModel->index(index, 0), QItemSelectionModel::NoUpdate);
+        reportView_->selectionModel()->setCurrentIndex(model_->index(index, 0), QItemSelectionModel::NoUpdate);
 }
 
 int TVornFileListView26::SelCount() const { return int(SelectedRows().size()); }
@@ -466,33 +466,33 @@ void TVornFileListView26::ClearSelection()
 
 void TVornFileListView26::SelectAll()
 {
-    if (FMultiSelect)
+    if (multiSelect_)
         reportView_->selectAll();
 }
 
-QStringList TVornFileListView26::ColumnCaptions() const { return FModel->captions; }
+QStringList TVornFileListView26::ColumnCaptions() const { return model_->captions; }
 
 QList<int> TVornFileListView26::ColumnWidths() const
 {
     QList<int> widths;
-    for (int i = 0; i < FModel->captions.size(); ++i)
+    for (int i = 0; i < model_->captions.size(); ++i)
         widths.append(reportView_->header()->sectionSize(i));
     return widths;
 }
 
 bool TVornFileListView26::CheckConsistency() const
 {
-    if (!FModel->checkConsistency() || ItemFocused() >= ItemCount())
+    if (!model_->checkConsistency() || ItemFocused() >= ItemCount())
         return false;
     QList<int> selected = SelectedRows();
     return selected.isEmpty() || (selected.first() >= 0 && selected.last() < ItemCount());
 }
 
-bool TVornFileListView26::IsDriveView() const { return FDirectory.compare("DRIVES", Qt::CaseInsensitive) == 0; }
+bool TVornFileListView26::IsDriveView() const { return directory_.compare("DRIVES", Qt::CaseInsensitive) == 0; }
 
 QAbstractItemView* TVornFileListView26::View() const
 {
-    return FViewStyle == vsReport ? static_cast<QAbstractItemView*>(reportView_)
+    return viewStyle_ == vsReport ? static_cast<QAbstractItemView*>(reportView_)
                                   : static_cast<QAbstractItemView*>(iconView_);
 }
 
@@ -520,14 +520,14 @@ void TVornFileListView26::Click()
 
 void TVornFileListView26::DblClick()
 {
-    if (!FDblClickEnabled)
+    if (!dblClickEnabled_)
         return;
     if (OnDblClick)
         OnDblClick(*this);
     OpenSelected();
 }
 
-bool TVornFileListView26::CanEdit(int index) const { return !FReadOnly && index >= 0 && index < ItemCount(); }
+bool TVornFileListView26::CanEdit(int index) const { return !readOnly_ && index >= 0 && index < ItemCount(); }
 
 // Key presses and focus changes reach the list through the views; mouse clicks and moves through
 // their viewports. Nothing here may let an exception out of the event loop.
@@ -554,7 +554,7 @@ bool TVornFileListView26::eventFilter(QObject* watched, QEvent* event)
     if (isViewport && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove)) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         auto* viewport = static_cast<QWidget*>(watched);
-        if (type == QEvent::MouseMove && FHotTrack && !FDragging)
+        if (type == QEvent::MouseMove && hotTrack_ && !dragging_)
             SetHotItem(View()->indexAt(mouse->position().toPoint()).row());
         bool dragged = false;
         vcl::GuardEvent([&] { dragged = DragMouseEvent(viewport, mouse); });
@@ -570,7 +570,7 @@ bool TVornFileListView26::eventFilter(QObject* watched, QEvent* event)
 bool TVornFileListView26::KeyEvent(QKeyEvent* event)
 {
     int key = event->key();
-    if (FDragging && key == Qt::Key_Escape) {
+    if (dragging_ && key == Qt::Key_Escape) {
         if (event->type() == QEvent::KeyPress)
             EndDrag(false);
         return true;
@@ -622,16 +622,16 @@ void TVornFileListView26::FocusEvent(QEvent* event)
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
         return;
     if (event->type() == QEvent::FocusIn) {
-        if (!FFocusInside) {
-            FFocusInside = true;
+        if (!focusInside_) {
+            focusInside_ = true;
             if (OnEnter)
                 OnEnter(*this);
         }
         return;
     }
     QWidget* now = QApplication::focusWidget();
-    if (FFocusInside && !(now && isAncestorOf(now))) {
-        FFocusInside = false;
+    if (focusInside_ && !(now && isAncestorOf(now))) {
+        focusInside_ = false;
         if (OnExit)
             OnExit(*this);
     }
@@ -639,31 +639,31 @@ void TVornFileListView26::FocusEvent(QEvent* event)
 
 void TVornFileListView26::SetHotTrack(bool value)
 {
-    FHotTrack = value;
+    hotTrack_ = value;
     if (!value)
         SetHotItem(-1);
 }
 
 void TVornFileListView26::SetHotItem(int row)
 {
-    if (row == FHotItem)
+    if (row == hotItem_)
         return;
-    FHotItem = row;
+    hotItem_ = row;
     View()->viewport()->update();
 }
 
 void TVornFileListView26::SetRowSelect(bool value)
 {
-    FRowSelect = value;
+    rowSelect_ = value;
     reportView_->setAllColumnsShowFocus(value);
     reportView_->viewport()->update();
 }
 
 void TVornFileListView26::SetIconOptions(const TIconOptions& value)
 {
-    FIconOptions = value;
-    if (FViewStyle != vsReport)
-        SetViewStyle(FViewStyle);
+    iconOptions_ = value;
+    if (viewStyle_ != vsReport)
+        SetViewStyle(viewStyle_);
 }
 
 }  // namespace vorn

@@ -84,66 +84,66 @@ public:
     ~TVornFileListView26() override;
 
     // Published properties of its own.
-    TDateFormat DateFormat() const { return FDateFormat; }
+    TDateFormat DateFormat() const { return dateFormat_; }
     void SetDateFormat(TDateFormat value);
-    QString Directory() const { return FDirectory; }
+    QString Directory() const { return directory_; }
     void SetDirectory(const QString& value);
     TVornDirTreeComboLink* DirTreeCombo() const;
     void SetDirTreeCombo(TVornDirTreeComboLink* value);
     TVornDirTreeLink* DirTree() const;
     void SetDirTree(TVornDirTreeLink* value);
     qint64 DriveFreeSpace() const;  // KB
-    bool DblClickEnabled() const { return FDblClickEnabled; }
-    void SetDblClickEnabled(bool value) { FDblClickEnabled = value; }
-    TFileType FileType() const { return FFileType; }
+    bool DblClickEnabled() const { return dblClickEnabled_; }
+    void SetDblClickEnabled(bool value) { dblClickEnabled_ = value; }
+    TFileType FileType() const { return fileType_; }
     void SetFileType(TFileType value);
-    QString Mask() const { return FMask; }
+    QString Mask() const { return mask_; }
     void SetMask(const QString& value);
     bool PopUpMenuEnabled() const { return FPopUpMenuEnabled; }
     void SetPopUpMenuEnabled(bool value);
     int SelectedNumber() const;
     qint64 SelectedSize() const;  // bytes
-    bool ShowFolders() const { return FShowFolders; }
+    bool ShowFolders() const { return showFolders_; }
     void SetShowFolders(bool value);
 
 #ifdef VORNFILEEXPLORER_ABOUT
     // Design time only: the inspector's (About) row (VornFileExplorer26About.h).
-    TAboutProperty* About() const { return FAbout; }
-    void SetAbout(TAboutProperty* value) { FAbout = value; }
+    TAboutProperty* About() const { return about_; }
+    void SetAbout(TAboutProperty* value) { about_ = value; }
 #endif
 
     // Inherited list-view properties.
-    bool HideSelection() const { return FHideSelection; }
+    bool HideSelection() const { return hideSelection_; }
     void SetHideSelection(bool value);
-    bool MultiSelect() const { return FMultiSelect; }
+    bool MultiSelect() const { return multiSelect_; }
     void SetMultiSelect(bool value);
-    bool ReadOnly() const { return FReadOnly; }
-    void SetReadOnly(bool value) { FReadOnly = value; }
-    bool ShowColumnHeaders() const { return FShowColumnHeaders; }
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool value) { readOnly_ = value; }
+    bool ShowColumnHeaders() const { return showColumnHeaders_; }
     void SetShowColumnHeaders(bool value);
-    TViewStyle ViewStyle() const { return FViewStyle; }
+    TViewStyle ViewStyle() const { return viewStyle_; }
     void SetViewStyle(TViewStyle value);
-    QMenu* PopupMenu() const { return FPopupMenu; }
-    void SetPopupMenu(QMenu* menu) { FPopupMenu = menu; }
+    QMenu* PopupMenu() const { return popupMenu_; }
+    void SetPopupMenu(QMenu* menu) { popupMenu_ = menu; }
     // The row under the mouse is highlighted.
-    bool HotTrack() const { return FHotTrack; }
+    bool HotTrack() const { return hotTrack_; }
     void SetHotTrack(bool value);
     // The report view's selection covers the whole row, not only the name.
-    bool RowSelect() const { return FRowSelect; }
+    bool RowSelect() const { return rowSelect_; }
     void SetRowSelect(bool value);
-    TIconOptions IconOptions() const { return FIconOptions; }
+    TIconOptions IconOptions() const { return iconOptions_; }
     void SetIconOptions(const TIconOptions& value);
     // The row under the mouse while HotTrack is set (shown highlighted, never selected), or -1.
-    int HotItem() const { return FHotItem; }
-    TDragMode DragMode() const { return FDragMode; }
-    void SetDragMode(TDragMode value) { FDragMode = value; }
+    int HotItem() const { return hotItem_; }
+    TDragMode DragMode() const { return dragMode_; }
+    void SetDragMode(TDragMode value) { dragMode_ = value; }
 
     // Dragging. BeginDrag(true) starts at once, BeginDrag(false) once the mouse has moved the
     // drag distance with the left button held; EndDrag(true) drops where the mouse is, on a
     // list that accepts it, EndDrag(false) (or Esc) cancels.
     void BeginDrag(bool immediate);
     void EndDrag(bool drop);
-    bool Dragging() const { return FDragging; }
+    bool Dragging() const { return dragging_; }
 
     // Rows and selection.
     int ItemCount() const;
@@ -301,35 +301,35 @@ private:
     void ReloadLinked(const QString& path, bool pickerFirst);
     void OpenInLinked(const QString& path, bool treeFirst);
 
-    std::unique_ptr<Model> FModel;
+    std::unique_ptr<Model> model_;
     QStackedWidget* stack_ = nullptr;
     QTreeView* reportView_ = nullptr;
     QListView* iconView_ = nullptr;
 
-    TDateFormat FDateFormat{dfMDY};
+    TDateFormat dateFormat_{dfMDY};
     // The format the dates are written in: the last value that named exactly one format.
-    TDateFormat FDateTextFormat{dfMDY};
-    QString FDirectory = QStringLiteral("Drives");
-    TVornDirTreeLink* FDirTree = nullptr;
-    QPointer<QObject> FDirTreeObject;
-    TVornDirTreeComboLink* FDirTreeCombo = nullptr;
-    QPointer<QObject> FDirTreeComboObject;
-    bool FDblClickEnabled = true;
-    TFileType FFileType{ftReadOnly, ftHidden, ftSystem, ftArchive};
-    QString FMask = QStringLiteral("*.*");
+    TDateFormat dateTextFormat_{dfMDY};
+    QString directory_ = QStringLiteral("Drives");
+    TVornDirTreeLink* dirTree_ = nullptr;
+    QPointer<QObject> dirTreeObject_;
+    TVornDirTreeComboLink* dirTreeCombo_ = nullptr;
+    QPointer<QObject> dirTreeComboObject_;
+    bool dblClickEnabled_ = true;
+    TFileType fileType_{ftReadOnly, ftHidden, ftSystem, ftArchive};
+    QString mask_ = QStringLiteral("*.*");
     bool FPopUpMenuEnabled = true;
-    bool FShowFolders = true;
-    bool FHideSelection = false;
-    bool FMultiSelect = true;
-    bool FReadOnly = false;
-    bool FShowColumnHeaders = true;
-    TViewStyle FViewStyle = vsReport;
-    bool FHotTrack = false;
-    bool FRowSelect = false;
-    TIconOptions FIconOptions;
-    bool FFocusInside = false;
-    TVornFileListViewPopUp26* FOwnPopupMenu = nullptr;
-    QMenu* FPopupMenu = nullptr;
+    bool showFolders_ = true;
+    bool hideSelection_ = false;
+    bool multiSelect_ = true;
+    bool readOnly_ = false;
+    bool showColumnHeaders_ = true;
+    TViewStyle viewStyle_ = vsReport;
+    bool hotTrack_ = false;
+    bool rowSelect_ = false;
+    TIconOptions iconOptions_;
+    bool focusInside_ = false;
+    TVornFileListViewPopUp26* ownPopupMenu_ = nullptr;
+    QMenu* popupMenu_ = nullptr;
 
     int FColumnWidths[5] = {160, 90, 90, 100, 40};
     int FSortColumn = 0;
@@ -338,22 +338,22 @@ private:
     int FPasteKind = -1;
     QString FOldPath;
     // A refill reads the folder while events go on; one asked for meanwhile runs after it.
-    bool FReading = false;
-    bool FRefillAgain = false;
+    bool reading_ = false;
+    bool refillAgain_ = false;
     // The open caption editor; keys belong to it, not to the list, while it is shown.
-    QPointer<QWidget> FCaptionEditor;
+    QPointer<QWidget> captionEditor_;
 #ifdef VORNFILEEXPLORER_ABOUT
-    TAboutProperty* FAbout = nullptr;
+    TAboutProperty* about_ = nullptr;
 #endif
-    int FHotItem = -1;
-    TDragMode FDragMode = dmManual;
-    bool FDragging = false;
-    bool FDragPending = false;
-    QPoint FDragStart;
-    QPoint FDragPos;  // the last screen position of a drag
-    QPointer<QObject> FDragSource;
-    QPointer<TVornFileListView26> FDragTarget;
-    bool FDragAccepted = false;
+    int hotItem_ = -1;
+    TDragMode dragMode_ = dmManual;
+    bool dragging_ = false;
+    bool dragPending_ = false;
+    QPoint dragStart_;
+    QPoint dragPos_;  // the last screen position of a drag
+    QPointer<QObject> dragSource_;
+    QPointer<TVornFileListView26> dragTarget_;
+    bool dragAccepted_ = false;
 };
 
 }  // namespace vorn

@@ -291,7 +291,7 @@ void TVornDirTree10::Edit(QTreeWidgetItem* node, const QString& text)
     QString name = text == shell::DisplayName(oldName) ? oldName : text;
     if (name == oldName)
         return;
-    if (name.isEmpty() || ContainsAnyChar(InvalidFolderNameChars, name) || !IsSinglePathComponent(name)) {
+    if (name.isEmpty() || ContainsAnyChar(kInvalidFolderNameChars, name) || !IsSinglePathComponent(name)) {
         vcl::MessageBeep(vcl::MB_ICONERROR);
         if (!name.isEmpty())
             vcl::MessageDlg("Error - Invalid Directory Name\n" + shell::DisplayName(name), vcl::mtError, {vcl::mbOK});
@@ -347,7 +347,7 @@ bool TVornDirTree10::AddNewFolder(QTreeWidgetItem* node, const QString& name)
     QString parentPath = GetNodePath(node);
     if (parentPath.isEmpty())
         return false;
-    if (ContainsAnyChar(InvalidFolderNameChars, folderName) || !IsSinglePathComponent(folderName)) {
+    if (ContainsAnyChar(kInvalidFolderNameChars, folderName) || !IsSinglePathComponent(folderName)) {
         vcl::MessageBeep(vcl::MB_ICONERROR);
         vcl::ShowMessage("ERROR - Folder Name contains invalid characters");
         return false;

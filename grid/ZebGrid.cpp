@@ -90,28 +90,28 @@ TZebStringGrid::TZebStringGrid(QWidget* AOwner, bool designing)
     // Steps of construction: settings objects; lists, fonts and glyphs; defaults; form-resize
     // chaining (not while designing); default row height. Editors, markers, the rich edit and
     // the drop target belong to the editing, input, painting and drag-and-drop code.
-    PrintSettings_ = std::make_unique<TPrintsettings>();
-    HTMLSettings_ = std::make_unique<THTMLSettings>();
-    Navigation_ = std::make_unique<TNavigation>();
-    ColumnSize_ = std::make_unique<TColumnSize>(this);
-    CellNode_ = std::make_unique<TCellNode>(this);
-    SizeWhileTyping_ = std::make_unique<TSizeWhileTyping>();
-    MouseActions_ = std::make_unique<TMouseActions>();
+    printSettings_ = std::make_unique<TPrintsettings>();
+    htmlSettings_ = std::make_unique<THTMLSettings>();
+    navigation_ = std::make_unique<TNavigation>();
+    columnSize_ = std::make_unique<TColumnSize>(this);
+    cellNode_ = std::make_unique<TCellNode>(this);
+    sizeWhileTyping_ = std::make_unique<TSizeWhileTyping>();
+    mouseActions_ = std::make_unique<TMouseActions>();
     columnHeaders_.OnChange = [this] { ApplyColumnHeaders(); };
-    FixedFont_.OnChange = [this] { Repaint(); };
+    fixedFont_.OnChange = [this] { Repaint(); };
     rowHeaders_.OnChange = [this] { ApplyRowHeaders(); };
-    BackGround_ = std::make_unique<TBackGround>(this);
+    backGround_ = std::make_unique<TBackGround>(this);
     hintWindow_ = new vcl::THintWindow(this);
     cellRichEdit_ = new TZebRichEdit(this);
     cellRichEdit_->setFrameShape(QFrame::NoFrame);
     cellRichEdit_->setGeometry(0, 0, 0, 0);
     cellRichEdit_->hide();
-    Filter_ = std::make_unique<TFilter>(this);
+    filter_ = std::make_unique<TFilter>(this);
     SetAutoSize(false);
     SetDesigning(designing);
     RegisterGridCursors();
     initScrolling();
-    ScrollWidth_ = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    scrollWidth_ = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     installFormResize();
     SetDefaultRowHeight(21);
     if (!designing) createEditorControls();
@@ -122,8 +122,8 @@ TZebStringGrid::~TZebStringGrid()
     // Steps of destruction: leave the form's resize chain; stop the hover timer; save the
     // column widths; empty every cell and free its graphic; parked rows go with their items.
     removeFormResize();
-    if (!designing_ && Hovering_) KillTimer(kHoverTimer);
-    if (ColumnSize_->Save()) SaveColumnWidths();
+    if (!designing_ && hovering_) KillTimer(kHoverTimer);
+    if (columnSize_->Save()) SaveColumnWidths();
     ClearCells();
     hiddenRows_.clear();
     SetCursor(defaultCursor_);
@@ -143,26 +143,26 @@ void TZebStringGrid::Loaded()
 void TZebStringGrid::CreateWnd()
 {
     vcl::TStringGrid::CreateWnd();
-    if (ColumnSize_->Save()) LoadColumnWidths();
+    if (columnSize_->Save()) LoadColumnWidths();
 }
 
-vcl::TImageList* TZebStringGrid::GridImages() const { return GridImages_.data(); }
+vcl::TImageList* TZebStringGrid::GridImages() const { return gridImages_.data(); }
 
 void TZebStringGrid::SetGridImages(vcl::TImageList* v)
 {
-    if (GridImages_.data() != v) GridImages_ = v;
+    if (gridImages_.data() != v) gridImages_ = v;
 }
 
 // ---- Column-width file
 
 void TZebStringGrid::SaveColumnWidths()
 {
-    if (designing_ || ColumnSize_->Key().isEmpty() || ColumnSize_->Section().isEmpty()) return;
+    if (designing_ || columnSize_->Key().isEmpty() || columnSize_->Section().isEmpty()) return;
     // Like the profile calls it stands for, a write that fails is not reported (and this also
     // runs in the destructor, which must not throw).
     try {
-        rtl::TIniFile file(ColumnSize_->Key().toStdString());
-        const std::string section = ColumnSize_->Section().toStdString();
+        rtl::TIniFile file(columnSize_->Key().toStdString());
+        const std::string section = columnSize_->Section().toStdString();
         for (int n = 0; n < ColCount(); ++n) file.WriteInteger(section, "col" + std::to_string(n), ColWidths(n));
     } catch (const rtl::Exception&) {
     }
@@ -170,9 +170,9 @@ void TZebStringGrid::SaveColumnWidths()
 
 void TZebStringGrid::LoadColumnWidths()
 {
-    if (designing_ || ColumnSize_->Key().isEmpty() || ColumnSize_->Section().isEmpty()) return;
-    const rtl::TIniFile file(ColumnSize_->Key().toStdString());
-    const std::string section = ColumnSize_->Section().toStdString();
+    if (designing_ || columnSize_->Key().isEmpty() || columnSize_->Section().isEmpty()) return;
+    const rtl::TIniFile file(columnSize_->Key().toStdString());
+    const std::string section = columnSize_->Section().toStdString();
     for (int n = 0; n < ColCount(); ++n) {
         const int width = file.ReadInteger(section, "col" + std::to_string(n), -1);
         if (width >= 0 && width <= kMaxStoredColumnWidth) SetColWidths(n, width);
@@ -183,7 +183,7 @@ void TZebStringGrid::LoadColumnWidths()
 
 void TZebStringGrid::StretchColumns()
 {
-    if (ColCount() == 0 || !ColumnSize_->Stretch()) return;
+    if (ColCount() == 0 || !columnSize_->Stretch()) return;
     stretchAllowed_ = false;
     const int client = ClientWidth();
     if (ColCount() == 1) {
@@ -199,7 +199,7 @@ void TZebStringGrid::StretchColumns()
 void TZebStringGrid::ColWidthsChanged()
 {
     vcl::TStringGrid::ColWidthsChanged();
-    if (stretchAllowed_ && ColumnSize_->Stretch()) StretchColumns();
+    if (stretchAllowed_ && columnSize_->Stretch()) StretchColumns();
     // Columns that narrowed while scrolled to the end would leave a blank beside the last one.
     SetLeftCol(LeftCol());
     columnWidthsChangedByGesture();
@@ -209,7 +209,7 @@ void TZebStringGrid::SizeChanged(int OldColCount, int OldRowCount)
 {
     if (ownCounts_ == 0) countsSetByApplication(OldColCount, OldRowCount);
     vcl::TStringGrid::SizeChanged(OldColCount, OldRowCount);
-    if (stretchAllowed_ && ColumnSize_->Stretch()) StretchColumns();
+    if (stretchAllowed_ && columnSize_->Stretch()) StretchColumns();
     // Lines moved under the zoom's debts: they start afresh.
     scroll_->colZoomDebts.clear();
     scroll_->rowZoomDebts.clear();
@@ -255,7 +255,7 @@ void TZebStringGrid::formResized()
 {
     if (designing_ || !formLink_->form)
         return;
-    if (SizeWithForm_) {
+    if (sizeWithForm_) {
         const int width = formLink_->form->Width() + this->width() - formLink_->width;
         const int height = formLink_->form->Height() + this->height() - formLink_->height;
         if (width > 0 && height > 0) {
@@ -269,7 +269,7 @@ void TZebStringGrid::formResized()
 
 void TColumnSize::SetStretch(bool value)
 {
-    Stretch_ = value;
+    stretch_ = value;
     grid_->StretchColumns();
 }
 
@@ -293,7 +293,7 @@ void TZebStringGrid::EndUpdate()
 
 bool TZebStringGrid::IsFixedCell(int ACol, int ARow)
 {
-    if (ARow >= RowCount() - FixedFooters_ || ACol >= ColCount() - FixedRightCols_) return true;
+    if (ARow >= RowCount() - fixedFooters_ || ACol >= ColCount() - fixedRightCols_) return true;
     if (!OnIsFixedCell) return false;
     bool isfixed = false;
     OnIsFixedCell(this, ARow, ColToReal(ACol), isfixed);
@@ -356,8 +356,8 @@ void TZebStringGrid::SetCellRichText(int ACol, int ARow, TZebRichEdit* ARichEdit
 
 void TZebStringGrid::SetHovering(bool v)
 {
-    if (v == Hovering_) return;
-    Hovering_ = v;
+    if (v == hovering_) return;
+    hovering_ = v;
     if (designing_) return;
     if (v) SetTimer(kHoverTimer, 1000);
     else KillTimer(kHoverTimer);
@@ -377,7 +377,7 @@ void TZebStringGrid::WMTimer(int TimerId)
 
 void TZebStringGrid::SetOleDropTarget(bool v)
 {
-    OleDropTarget_ = v;
+    oleDropTarget_ = v;
     if (!designing_) DropTargetChanged(v);
 }
 
@@ -385,11 +385,11 @@ bool TZebStringGrid::SharedOleDropRTF() { return g_oleDropRTF; }
 
 void TZebStringGrid::SetOleDropRTF(bool v)
 {
-    OleDropRTF_ = v;
+    oleDropRtf_ = v;
     g_oleDropRTF = v;
 }
 
-void TZebStringGrid::SetBackGround(const TBackGround& v) { BackGround_->Assign(v); }
+void TZebStringGrid::SetBackGround(const TBackGround& v) { backGround_->Assign(v); }
 
 // ---- Text of "=" cells: the stored text; descendants override it to show computed values
 
@@ -409,7 +409,7 @@ void TZebStringGrid::checkConsistency() const
     if (int(hiddenRows_.size()) != hiddenRowIndex_.Count()) fail("parked rows and their index differ in number");
     const std::vector<int> parked = hiddenRowIndex_.Reals();
     for (std::size_t i = 0; i < hiddenRows_.size(); ++i)
-        if (hiddenRows_[i]->Idx_ != parked[i]) fail("parked row " + std::to_string(hiddenRows_[i]->Idx_) + " not indexed");
+        if (hiddenRows_[i]->idx_ != parked[i]) fail("parked row " + std::to_string(hiddenRows_[i]->idx_) + " not indexed");
     for (int real : hiddenRowIndex_.Reals())
         if (real >= RealRowCount()) fail("parked row " + std::to_string(real) + " beyond the real rows");
     // Every cell lives at a real row and column: nothing stored beyond the real columns, and
@@ -428,7 +428,7 @@ void TZebStringGrid::checkConsistency() const
         });
     };
     for (int d = 0; d < RowCount(); ++d) checkRow(StoredRow(d), RowToReal(d));
-    for (const auto& item : hiddenRows_) checkRow(item->cells_, item->Idx_);
+    for (const auto& item : hiddenRows_) checkRow(item->cells_, item->idx_);
 }
 
 }  // namespace zebgrid

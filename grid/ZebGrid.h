@@ -54,8 +54,8 @@ struct TCellLayout;
 
 class TGridItem {
 public:
-    int Idx() const { return Idx_; }
-    void SetIdx(int value) { Idx_ = value; }
+    int Idx() const { return idx_; }
+    void SetIdx(int value) { idx_ = value; }
     // The row's cell texts in real-column order.
     QStringList Items() const;
     // The object slot of a real column, the row's height and its disjunct-selection mark.
@@ -65,7 +65,7 @@ public:
 
 private:
     friend class TZebStringGrid;
-    int Idx_ = 0;
+    int idx_ = 0;
     long long seq_ = 0;          // hiding order
     vcl::TStringGridRow cells_;  // texts and object slots of every real column
     int height_ = 0;
@@ -452,146 +452,146 @@ public:
     void checkConsistency() const;
 
     // ---- Published properties
-    bool AutoNumAlign() const { return AutoNumAlign_; }
-    void SetAutoNumAlign(bool v) { AutoNumAlign_ = v; }
-    bool AutoSize() const { return AutoSize_; }
+    bool AutoNumAlign() const { return autoNumAlign_; }
+    void SetAutoNumAlign(bool v) { autoNumAlign_ = v; }
+    bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool v);
-    TVAlignment VAlignment() const { return VAlignment_; }
+    TVAlignment VAlignment() const { return vAlignment_; }
     void SetVAlignment(TVAlignment v);
     int VerticalTextFlag() const { return verticalTextFlag_; }
-    bool EnhTextSize() const { return EnhTextSize_; }
-    void SetEnhTextSize(bool v) { EnhTextSize_ = v; }
-    bool EnhRowColMove() const { return EnhRowColMove_; }
-    void SetEnhRowColMove(bool v) { EnhRowColMove_ = v; }
-    bool SortFixedCols() const { return SortFixedCols_; }
-    void SetSortFixedCols(bool v) { SortFixedCols_ = v; }
-    bool SizeWithForm() const { return SizeWithForm_; }
-    void SetSizeWithForm(bool v) { SizeWithForm_ = v; }
-    bool Multilinecells() const { return Multilinecells_; }
-    void SetMultilinecells(bool v) { Multilinecells_ = v; }
-    TSortDirection SortDirection() const { return SortDirection_; }
-    void SetSortDirection(TSortDirection v) { SortDirection_ = v; }
-    bool SortFull() const { return SortFull_; }
-    void SetSortFull(bool v) { SortFull_ = v; }
-    bool SortAutoFormat() const { return SortAutoFormat_; }
-    void SetSortAutoFormat(bool v) { SortAutoFormat_ = v; }
-    bool SortShow() const { return SortShow_; }
+    bool EnhTextSize() const { return enhTextSize_; }
+    void SetEnhTextSize(bool v) { enhTextSize_ = v; }
+    bool EnhRowColMove() const { return enhRowColMove_; }
+    void SetEnhRowColMove(bool v) { enhRowColMove_ = v; }
+    bool SortFixedCols() const { return sortFixedCols_; }
+    void SetSortFixedCols(bool v) { sortFixedCols_ = v; }
+    bool SizeWithForm() const { return sizeWithForm_; }
+    void SetSizeWithForm(bool v) { sizeWithForm_ = v; }
+    bool Multilinecells() const { return multilinecells_; }
+    void SetMultilinecells(bool v) { multilinecells_ = v; }
+    TSortDirection SortDirection() const { return sortDirection_; }
+    void SetSortDirection(TSortDirection v) { sortDirection_ = v; }
+    bool SortFull() const { return sortFull_; }
+    void SetSortFull(bool v) { sortFull_ = v; }
+    bool SortAutoFormat() const { return sortAutoFormat_; }
+    void SetSortAutoFormat(bool v) { sortAutoFormat_ = v; }
+    bool SortShow() const { return sortShow_; }
     void SetSortShow(bool v);
-    bool EnableGraphics() const { return EnableGraphics_; }
-    void SetEnableGraphics(bool v) { EnableGraphics_ = v; }
-    int SortColumn() const { return SortColumn_; }
+    bool EnableGraphics() const { return enableGraphics_; }
+    void SetEnableGraphics(bool v) { enableGraphics_ = v; }
+    int SortColumn() const { return sortColumn_; }
     void SetSortColumn(int v);
-    vcl::TColor HintColor() const { return HintColor_; }
-    void SetHintColor(vcl::TColor v) { HintColor_ = v; }
-    vcl::TColor SelectionColor() const { return SelectionColor_; }
+    vcl::TColor HintColor() const { return hintColor_; }
+    void SetHintColor(vcl::TColor v) { hintColor_ = v; }
+    vcl::TColor SelectionColor() const { return selectionColor_; }
     void SetSelectionColor(vcl::TColor v);
-    vcl::TColor SelectionTextColor() const { return SelectionTextColor_; }
+    vcl::TColor SelectionTextColor() const { return selectionTextColor_; }
     void SetSelectionTextColor(vcl::TColor v);
-    bool SelectionRectangle() const { return SelectionRectangle_; }
+    bool SelectionRectangle() const { return selectionRectangle_; }
     void SetSelectionRectangle(bool v);
-    bool SelectionRTFKeep() const { return SelectionRTFKeep_; }
-    void SetSelectionRTFKeep(bool v) { SelectionRTFKeep_ = v; }
-    bool HintShowCells() const { return HintShowCells_; }
-    void SetHintShowCells(bool v) { HintShowCells_ = v; }
-    bool OleDropTarget() const { return OleDropTarget_; }
+    bool SelectionRTFKeep() const { return selectionRtfKeep_; }
+    void SetSelectionRTFKeep(bool v) { selectionRtfKeep_ = v; }
+    bool HintShowCells() const { return hintShowCells_; }
+    void SetHintShowCells(bool v) { hintShowCells_ = v; }
+    bool OleDropTarget() const { return oleDropTarget_; }
     void SetOleDropTarget(bool v);
-    bool OleDropSource() const { return OleDropSource_; }
+    bool OleDropSource() const { return oleDropSource_; }
     void SetOleDropSource(bool v);
-    bool OleDropRTF() const { return OleDropRTF_; }
+    bool OleDropRTF() const { return oleDropRtf_; }
     // Stores the value and makes it the drag-and-drop flag shared by every grid.
     void SetOleDropRTF(bool v);
     // Whether dropped rich text is taken: one flag for every grid, True until a grid sets it.
     static bool SharedOleDropRTF();
-    TPrintsettings& PrintSettings() { return *PrintSettings_; }
-    THTMLSettings& HTMLSettings() { return *HTMLSettings_; }
-    TNavigation& Navigation() { return *Navigation_; }
-    const TNavigation& Navigation() const { return *Navigation_; }
-    TColumnSize& ColumnSize() { return *ColumnSize_; }
-    TCellNode& CellNode() { return *CellNode_; }
-    TSizeWhileTyping& SizeWhileTyping() { return *SizeWhileTyping_; }
-    TMouseActions& MouseActions() { return *MouseActions_; }
-    const TMouseActions& MouseActions() const { return *MouseActions_; }
+    TPrintsettings& PrintSettings() { return *printSettings_; }
+    THTMLSettings& HTMLSettings() { return *htmlSettings_; }
+    TNavigation& Navigation() { return *navigation_; }
+    const TNavigation& Navigation() const { return *navigation_; }
+    TColumnSize& ColumnSize() { return *columnSize_; }
+    TCellNode& CellNode() { return *cellNode_; }
+    TSizeWhileTyping& SizeWhileTyping() { return *sizeWhileTyping_; }
+    TMouseActions& MouseActions() { return *mouseActions_; }
+    const TMouseActions& MouseActions() const { return *mouseActions_; }
     vcl::TImageList* GridImages() const;
     void SetGridImages(vcl::TImageList* v);
-    TIntelliPan IntelliPan() const { return IntelliPan_; }
-    void SetIntelliPan(TIntelliPan v) { IntelliPan_ = v; }
-    vcl::TColor URLColor() const { return URLColor_; }
-    void SetURLColor(vcl::TColor v) { URLColor_ = v; }
-    bool URLShow() const { return URLShow_; }
-    void SetURLShow(bool v) { URLShow_ = v; }
-    bool URLFull() const { return URLFull_; }
-    void SetURLFull(bool v) { URLFull_ = v; }
-    bool URLEdit() const { return URLEdit_; }
-    void SetURLEdit(bool v) { URLEdit_ = v; }
+    TIntelliPan IntelliPan() const { return intelliPan_; }
+    void SetIntelliPan(TIntelliPan v) { intelliPan_ = v; }
+    vcl::TColor URLColor() const { return urlColor_; }
+    void SetURLColor(vcl::TColor v) { urlColor_ = v; }
+    bool URLShow() const { return urlShow_; }
+    void SetURLShow(bool v) { urlShow_ = v; }
+    bool URLFull() const { return urlFull_; }
+    void SetURLFull(bool v) { urlFull_ = v; }
+    bool URLEdit() const { return urlEdit_; }
+    void SetURLEdit(bool v) { urlEdit_ = v; }
     // The look, colour and width act only while ScrollProportional is on; setting it on applies them.
-    TScrollType ScrollType() const { return ScrollType_; }
+    TScrollType ScrollType() const { return scrollType_; }
     void SetScrollType(TScrollType v);
-    vcl::TColor ScrollColor() const { return ScrollColor_; }
+    vcl::TColor ScrollColor() const { return scrollColor_; }
     void SetScrollColor(vcl::TColor v);
-    int ScrollWidth() const { return ScrollWidth_; }
+    int ScrollWidth() const { return scrollWidth_; }
     void SetScrollWidth(int v);
-    bool ScrollProportional() const { return ScrollProportional_; }
+    bool ScrollProportional() const { return scrollProportional_; }
     void SetScrollProportional(bool v);
-    TScrollHintType ScrollHints() const { return ScrollHints_; }
-    void SetScrollHints(TScrollHintType v) { ScrollHints_ = v; }
-    bool OemConvert() const { return OemConvert_; }
-    void SetOemConvert(bool v) { OemConvert_ = v; }
-    int FixedFooters() const { return FixedFooters_; }
+    TScrollHintType ScrollHints() const { return scrollHints_; }
+    void SetScrollHints(TScrollHintType v) { scrollHints_ = v; }
+    bool OemConvert() const { return oemConvert_; }
+    void SetOemConvert(bool v) { oemConvert_ = v; }
+    int FixedFooters() const { return fixedFooters_; }
     void SetFixedFooters(int v);
-    int FixedRightCols() const { return FixedRightCols_; }
+    int FixedRightCols() const { return fixedRightCols_; }
     void SetFixedRightCols(int v);
     int FixedColWidth() const { return ColWidths(0); }
     void SetFixedColWidth(int v) { SetColWidths(0, v); }
     int FixedRowHeight() const { return RowHeights(0); }
     void SetFixedRowHeight(int v) { SetRowHeights(0, v); }
-    vcl::TFont& FixedFont() { return FixedFont_; }
+    vcl::TFont& FixedFont() { return fixedFont_; }
     void SetFixedFont(const vcl::TFont& v);
-    bool WordWrap() const { return WordWrap_; }
+    bool WordWrap() const { return wordWrap_; }
     void SetWordWrap(bool v);
     // Whether the cell the text editor last read is right-aligned (the editor follows it).
     bool EditTextRightAligned() const { return editTextRightAligned_; }
     // Forgets the typed-ahead prefix (navigation keys, mouse presses).
     void ClearTypedLookup();
-    bool Lookup() const { return Lookup_; }
-    void SetLookup(bool v) { Lookup_ = v; }
-    bool LookupCaseSensitive() const { return LookupCaseSensitive_; }
-    void SetLookupCaseSensitive(bool v) { LookupCaseSensitive_ = v; }
-    bool LookupHistory() const { return LookupHistory_; }
-    void SetLookupHistory(bool v) { LookupHistory_ = v; }
-    vcl::TBitmap& SortUpGlyph() { return SortUpGlyph_; }
-    void SetSortUpGlyph(const vcl::TBitmap& v) { SortUpGlyph_.Assign(v); }
-    vcl::TBitmap& SortDownGlyph() { return SortDownGlyph_; }
-    void SetSortDownGlyph(const vcl::TBitmap& v) { SortDownGlyph_.Assign(v); }
-    TBackGround& BackGround() { return *BackGround_; }
+    bool Lookup() const { return lookup_; }
+    void SetLookup(bool v) { lookup_ = v; }
+    bool LookupCaseSensitive() const { return lookupCaseSensitive_; }
+    void SetLookupCaseSensitive(bool v) { lookupCaseSensitive_ = v; }
+    bool LookupHistory() const { return lookupHistory_; }
+    void SetLookupHistory(bool v) { lookupHistory_ = v; }
+    vcl::TBitmap& SortUpGlyph() { return sortUpGlyph_; }
+    void SetSortUpGlyph(const vcl::TBitmap& v) { sortUpGlyph_.Assign(v); }
+    vcl::TBitmap& SortDownGlyph() { return sortDownGlyph_; }
+    void SetSortDownGlyph(const vcl::TBitmap& v) { sortDownGlyph_.Assign(v); }
+    TBackGround& BackGround() { return *backGround_; }
     void SetBackGround(const TBackGround& v);
-    bool Hovering() const { return Hovering_; }
+    bool Hovering() const { return hovering_; }
     void SetHovering(bool v);
-    TFilter& Filter() { return *Filter_; }
-    const TFilter& Filter() const { return *Filter_; }
-    bool FilterActive() const { return FilterActive_; }
+    TFilter& Filter() { return *filter_; }
+    const TFilter& Filter() const { return *filter_; }
+    bool FilterActive() const { return filterActive_; }
     void SetFilterActive(bool v);
 
     // Public state.
-    QChar Delimiter() const { return Delimiter_; }
-    void SetDelimiter(QChar v) { Delimiter_ = v; }
-    QChar PasswordChar() const { return PasswordChar_; }
-    void SetPasswordChar(QChar v) { PasswordChar_ = v; }
-    QChar TildeQuoting() const { return TildeQuoting_; }
-    void SetTildeQuoting(QChar v) { TildeQuoting_ = v; }
-    bool QuoteMultilineClipboard() const { return QuoteMultilineClipboard_; }
-    void SetQuoteMultilineClipboard(bool v) { QuoteMultilineClipboard_ = v; }
-    const QString& CheckedText() const { return CheckedText_; }
-    void SetCheckedText(const QString& v) { CheckedText_ = v; }
-    const QString& UncheckedText() const { return UncheckedText_; }
-    void SetUncheckedText(const QString& v) { UncheckedText_ = v; }
-    bool IncludeFixedCells() const { return IncludeFixedCells_; }
-    void SetIncludeFixedCells(bool v) { IncludeFixedCells_ = v; }
-    int PrintFromPage() const { return PrintFromPage_; }
-    void SetPrintFromPage(int v) { PrintFromPage_ = v; }
-    int PrintToPage() const { return PrintToPage_; }
-    void SetPrintToPage(int v) { PrintToPage_ = v; }
-    bool AdaptRotatedPrint() const { return AdaptRotatedPrint_; }
-    void SetAdaptRotatedPrint(bool v) { AdaptRotatedPrint_ = v; }
+    QChar Delimiter() const { return delimiter_; }
+    void SetDelimiter(QChar v) { delimiter_ = v; }
+    QChar PasswordChar() const { return passwordChar_; }
+    void SetPasswordChar(QChar v) { passwordChar_ = v; }
+    QChar TildeQuoting() const { return tildeQuoting_; }
+    void SetTildeQuoting(QChar v) { tildeQuoting_ = v; }
+    bool QuoteMultilineClipboard() const { return quoteMultilineClipboard_; }
+    void SetQuoteMultilineClipboard(bool v) { quoteMultilineClipboard_ = v; }
+    const QString& CheckedText() const { return checkedText_; }
+    void SetCheckedText(const QString& v) { checkedText_ = v; }
+    const QString& UncheckedText() const { return uncheckedText_; }
+    void SetUncheckedText(const QString& v) { uncheckedText_ = v; }
+    bool IncludeFixedCells() const { return includeFixedCells_; }
+    void SetIncludeFixedCells(bool v) { includeFixedCells_ = v; }
+    int PrintFromPage() const { return printFromPage_; }
+    void SetPrintFromPage(int v) { printFromPage_ = v; }
+    int PrintToPage() const { return printToPage_; }
+    void SetPrintToPage(int v) { printToPage_ = v; }
+    bool AdaptRotatedPrint() const { return adaptRotatedPrint_; }
+    void SetAdaptRotatedPrint(bool v) { adaptRotatedPrint_ = v; }
     bool Designing() const { return designing_; }
     // The text editor; null before it is first shown.
     vcl::TInplaceEdit* GetInplaceEditor() const { return InplaceEditor(); }
@@ -918,74 +918,74 @@ private:
     struct ScrollState;
     std::unique_ptr<ScrollState> scroll_;
 
-    bool AutoNumAlign_ = false;
-    bool AutoSize_ = false;
-    TVAlignment VAlignment_ = vtaTop;
-    bool EnhTextSize_ = false;
-    bool EnhRowColMove_ = false;
-    bool SortFixedCols_ = false;
-    bool SizeWithForm_ = false;
-    bool Multilinecells_ = false;
-    TSortDirection SortDirection_ = sdAscending;
-    bool SortFull_ = true;
-    bool SortAutoFormat_ = true;
-    bool SortShow_ = false;
-    bool EnableGraphics_ = false;
-    int SortColumn_ = 0;
-    vcl::TColor HintColor_ = vcl::clYellow;
-    vcl::TColor SelectionColor_ = vcl::clHighlight;
-    vcl::TColor SelectionTextColor_ = vcl::clHighlightText;
-    bool SelectionRectangle_ = false;
-    bool SelectionRTFKeep_ = false;
-    bool HintShowCells_ = false;
-    bool OleDropTarget_ = false;
-    bool OleDropSource_ = false;
-    bool OleDropRTF_ = false;
-    std::unique_ptr<TPrintsettings> PrintSettings_;
-    std::unique_ptr<THTMLSettings> HTMLSettings_;
-    std::unique_ptr<TNavigation> Navigation_;
-    std::unique_ptr<TColumnSize> ColumnSize_;
-    std::unique_ptr<TCellNode> CellNode_;
-    std::unique_ptr<TSizeWhileTyping> SizeWhileTyping_;
-    std::unique_ptr<TMouseActions> MouseActions_;
-    QPointer<vcl::TImageList> GridImages_;
-    TIntelliPan IntelliPan_ = ipVertical;
-    vcl::TColor URLColor_ = vcl::clBlack;
-    bool URLShow_ = false;
-    bool URLFull_ = false;
-    bool URLEdit_ = false;
-    TScrollType ScrollType_ = ssNormal;
-    vcl::TColor ScrollColor_ = vcl::clNone;
-    int ScrollWidth_ = 0;
-    bool ScrollProportional_ = false;
-    TScrollHintType ScrollHints_ = shNone;
-    bool OemConvert_ = false;
-    int FixedFooters_ = 0;
-    int FixedRightCols_ = 0;
-    vcl::TFont FixedFont_;
-    bool WordWrap_ = false;
+    bool autoNumAlign_ = false;
+    bool autoSize_ = false;
+    TVAlignment vAlignment_ = vtaTop;
+    bool enhTextSize_ = false;
+    bool enhRowColMove_ = false;
+    bool sortFixedCols_ = false;
+    bool sizeWithForm_ = false;
+    bool multilinecells_ = false;
+    TSortDirection sortDirection_ = sdAscending;
+    bool sortFull_ = true;
+    bool sortAutoFormat_ = true;
+    bool sortShow_ = false;
+    bool enableGraphics_ = false;
+    int sortColumn_ = 0;
+    vcl::TColor hintColor_ = vcl::clYellow;
+    vcl::TColor selectionColor_ = vcl::clHighlight;
+    vcl::TColor selectionTextColor_ = vcl::clHighlightText;
+    bool selectionRectangle_ = false;
+    bool selectionRtfKeep_ = false;
+    bool hintShowCells_ = false;
+    bool oleDropTarget_ = false;
+    bool oleDropSource_ = false;
+    bool oleDropRtf_ = false;
+    std::unique_ptr<TPrintsettings> printSettings_;
+    std::unique_ptr<THTMLSettings> htmlSettings_;
+    std::unique_ptr<TNavigation> navigation_;
+    std::unique_ptr<TColumnSize> columnSize_;
+    std::unique_ptr<TCellNode> cellNode_;
+    std::unique_ptr<TSizeWhileTyping> sizeWhileTyping_;
+    std::unique_ptr<TMouseActions> mouseActions_;
+    QPointer<vcl::TImageList> gridImages_;
+    TIntelliPan intelliPan_ = ipVertical;
+    vcl::TColor urlColor_ = vcl::clBlack;
+    bool urlShow_ = false;
+    bool urlFull_ = false;
+    bool urlEdit_ = false;
+    TScrollType scrollType_ = ssNormal;
+    vcl::TColor scrollColor_ = vcl::clNone;
+    int scrollWidth_ = 0;
+    bool scrollProportional_ = false;
+    TScrollHintType scrollHints_ = shNone;
+    bool oemConvert_ = false;
+    int fixedFooters_ = 0;
+    int fixedRightCols_ = 0;
+    vcl::TFont fixedFont_;
+    bool wordWrap_ = false;
     THeaderList columnHeaders_;
     THeaderList rowHeaders_;
     QStringList lookupItems_;
-    bool Lookup_ = false;
-    bool LookupCaseSensitive_ = false;
-    bool LookupHistory_ = false;
-    vcl::TBitmap SortUpGlyph_;
-    vcl::TBitmap SortDownGlyph_;
-    std::unique_ptr<TBackGround> BackGround_;
-    bool Hovering_ = false;
-    std::unique_ptr<TFilter> Filter_;
-    bool FilterActive_ = false;
-    QChar Delimiter_ = QChar(0);
-    QChar PasswordChar_ = QLatin1Char('*');
-    QChar TildeQuoting_ = QChar(0);
-    bool QuoteMultilineClipboard_ = false;
-    QString CheckedText_ = QStringLiteral("Y");
-    QString UncheckedText_ = QStringLiteral("N");
-    bool IncludeFixedCells_ = true;
-    int PrintFromPage_ = 1;
-    int PrintToPage_ = 1;
-    bool AdaptRotatedPrint_ = false;
+    bool lookup_ = false;
+    bool lookupCaseSensitive_ = false;
+    bool lookupHistory_ = false;
+    vcl::TBitmap sortUpGlyph_;
+    vcl::TBitmap sortDownGlyph_;
+    std::unique_ptr<TBackGround> backGround_;
+    bool hovering_ = false;
+    std::unique_ptr<TFilter> filter_;
+    bool filterActive_ = false;
+    QChar delimiter_ = QChar(0);
+    QChar passwordChar_ = QLatin1Char('*');
+    QChar tildeQuoting_ = QChar(0);
+    bool quoteMultilineClipboard_ = false;
+    QString checkedText_ = QStringLiteral("Y");
+    QString uncheckedText_ = QStringLiteral("N");
+    bool includeFixedCells_ = true;
+    int printFromPage_ = 1;
+    int printToPage_ = 1;
+    bool adaptRotatedPrint_ = false;
     QPoint clipboardOrigin_{-1, -1};
     // Drag and drop: a range as block text (copy and drag), the drag start from a press.
     QString rangeAsText(int Left, int Top, int Right, int Bottom);

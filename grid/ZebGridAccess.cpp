@@ -31,7 +31,7 @@ void TZebStringGrid::SetInts(int ACol, int ARow, int Value) { setCellText(ACol, 
 vcl::TAlignment TZebStringGrid::GetCellAlignment(int ACol, int ARow)
 {
     vcl::TAlignment alignment = vcl::taLeftJustify;
-    if (AutoNumAlign_ && TextNumberKind(cellText(ACol, ARow)) < 2) alignment = vcl::taRightJustify;
+    if (autoNumAlign_ && TextNumberKind(cellText(ACol, ARow)) < 2) alignment = vcl::taRightJustify;
     if (OnGetAlignment) OnGetAlignment(this, ARow, ACol, alignment);
     return alignment;
 }
@@ -52,7 +52,7 @@ void TZebStringGrid::GetCellTextSize(int ACol, int ARow, int& Width, int& Height
     vcl::TCanvas& canvas = Canvas();
     int lines = 0;
     do {
-        const QString line = NextLine(text, Multilinecells_);
+        const QString line = NextLine(text, multilinecells_);
         Width = std::max(Width, canvas.TextWidth(line));
         ++lines;
     } while (!text.isEmpty());
@@ -217,8 +217,8 @@ void TZebStringGrid::SelectionToRowSelection()
 
 bool TZebStringGrid::RowMatchesFilter(int ARow) const
 {
-    for (int i = 0; i < Filter_->Count(); ++i) {
-        const TFilterData& item = Filter_->Items(i);
+    for (int i = 0; i < filter_->Count(); ++i) {
+        const TFilterData& item = filter_->Items(i);
         if (!MatchCondition(item.Condition(), cellText(item.Column(), ARow))) return false;
     }
     return true;
@@ -230,15 +230,15 @@ void TZebStringGrid::ApplyFilter()
     // do not match are parked together.
     std::vector<int> reals;
     const std::vector<int> shown = hiddenRowIndex_.ToReals(0, RowCount());
-    for (int r = FixedRows(); r < RowCount() - FixedFooters_; ++r)
+    for (int r = FixedRows(); r < RowCount() - fixedFooters_; ++r)
         if (!RowMatchesFilter(r)) reals.push_back(shown[std::size_t(r)]);
     parkRows(std::move(reals));
 }
 
 void TZebStringGrid::SetFilterActive(bool v)
 {
-    if (v == FilterActive_) return;
-    FilterActive_ = v;
+    if (v == filterActive_) return;
+    filterActive_ = v;
     if (v) ApplyFilter();
     else ShowAllRows();
 }
@@ -256,9 +256,9 @@ void TZebStringGrid::KeyPress(QChar& Key)
     }
     if (Key == QChar(vcl::VK_RETURN) && (!Focused() || IsToggleCell(RealCol(), Row())))
         AdvanceCell(Col(), Row(), false, false, true);
-    if (!editing && Navigation_->AutoGotoWhenSorted()) {
+    if (!editing && navigation_->AutoGotoWhenSorted()) {
         const QString upper = UpCaseText(QString(Key));
-        if (Navigation_->AutoGotoIncremental()) {
+        if (navigation_->AutoGotoIncremental()) {
             if (Key == QChar(vcl::VK_BACK)) typedLookup_.chop(1);
             else typedLookup_ += upper;
         } else {
@@ -274,13 +274,13 @@ void TZebStringGrid::KeyPress(QChar& Key)
 
 void TZebStringGrid::SetAutoSize(bool v)
 {
-    AutoSize_ = v;
+    autoSize_ = v;
     if (v) AutoSizeColumns(false, 10);
 }
 
 void TZebStringGrid::SetVAlignment(TVAlignment v)
 {
-    VAlignment_ = v;
+    vAlignment_ = v;
     switch (v) {
     case vtaCenter: verticalTextFlag_ = 4; break;
     case vtaTop: verticalTextFlag_ = 0; break;
@@ -291,61 +291,61 @@ void TZebStringGrid::SetVAlignment(TVAlignment v)
 
 void TZebStringGrid::SetSortShow(bool v)
 {
-    SortShow_ = v;
+    sortShow_ = v;
     Repaint();
 }
 
 void TZebStringGrid::SetSortColumn(int v)
 {
-    SortColumn_ = v;
+    sortColumn_ = v;
     Repaint();
 }
 
 void TZebStringGrid::SetSelectionColor(vcl::TColor v)
 {
-    SelectionColor_ = v;
+    selectionColor_ = v;
     Repaint();
 }
 
 void TZebStringGrid::SetSelectionTextColor(vcl::TColor v)
 {
-    SelectionTextColor_ = v;
+    selectionTextColor_ = v;
     Repaint();
 }
 
 void TZebStringGrid::SetSelectionRectangle(bool v)
 {
-    SelectionRectangle_ = v;
+    selectionRectangle_ = v;
     Repaint();
 }
 
 void TZebStringGrid::SetFixedFooters(int v)
 {
-    FixedFooters_ = v;
+    fixedFooters_ = v;
     Repaint();
 }
 
 void TZebStringGrid::SetFixedRightCols(int v)
 {
-    FixedRightCols_ = v;
+    fixedRightCols_ = v;
     Repaint();
 }
 
 void TZebStringGrid::SetFixedFont(const vcl::TFont& v)
 {
-    FixedFont_.Assign(v);
+    fixedFont_.Assign(v);
     Repaint();
 }
 
 void TZebStringGrid::EditorWordWrapChanged()
 {
     if (auto* editor = static_cast<TZebInplaceEdit*>(InplaceEditor()))
-        editor->Setwordwrap(WordWrap_);
+        editor->Setwordwrap(wordWrap_);
 }
 
 void TZebStringGrid::SetWordWrap(bool v)
 {
-    WordWrap_ = v;
+    wordWrap_ = v;
     EditorWordWrapChanged();
     Repaint();
 }

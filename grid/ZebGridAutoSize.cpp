@@ -14,7 +14,7 @@ void TZebStringGrid::NumberRows(int ACol)
 {
     // Footer rows hold totals and the like: they keep their texts.
     UpdateGuard update(*this);
-    for (int r = FixedRows(), n = 1; r < RowCount() - FixedFooters_; ++r, ++n)
+    for (int r = FixedRows(), n = 1; r < RowCount() - fixedFooters_; ++r, ++n)
         setCellText(ColToReal(ACol), r, QString::number(n));
 }
 
@@ -53,7 +53,7 @@ void TZebStringGrid::SizeColumnToText(int ACol, bool OnlyGrow)
         GetCellTextSize(real, r, textWidth, textHeight);
         int graphicWidth = 0;
         int graphicHeight = 0;
-        if (EnableGraphics_)
+        if (enableGraphics_)
             GetCellGraphicSize(real, r, graphicWidth, graphicHeight);
         widest = std::max(widest, textWidth + graphicWidth);
     }
@@ -78,7 +78,7 @@ void TZebStringGrid::AutoSizeRow(int ARow)
                                            vcl::DT_EXPANDTABS | unsigned(verticalTextFlag_));
         int graphicWidth = 0;
         int graphicHeight = 0;
-        if (EnableGraphics_)
+        if (enableGraphics_)
             GetCellGraphicSize(real, ARow, graphicWidth, graphicHeight);
         needed = std::max(needed, graphicHeight);
         if (height < needed + 2)

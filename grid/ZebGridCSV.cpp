@@ -145,10 +145,10 @@ void TZebStringGrid::LoadFromCSV(const QString& FileName) { ReadCSV(FileName, fa
 
 void TZebStringGrid::WriteCSV(const QString& FileName, bool Append)
 {
-    const QChar delimiter = Delimiter_.isNull() ? QLatin1Char(',') : Delimiter_;
-    const bool tilde = !TildeQuoting_.isNull();
-    const int c0 = IncludeFixedCells_ ? 0 : FixedCols();
-    const int r0 = IncludeFixedCells_ ? 0 : FixedRows();
+    const QChar delimiter = delimiter_.isNull() ? QLatin1Char(',') : delimiter_;
+    const bool tilde = !tildeQuoting_.isNull();
+    const int c0 = includeFixedCells_ ? 0 : FixedCols();
+    const int r0 = includeFixedCells_ ? 0 : FixedRows();
     std::string before;
     if (Append) {
         std::error_code ec;
@@ -169,7 +169,7 @@ void TZebStringGrid::WriteCSV(const QString& FileName, bool Append)
                 if (!firstField)
                     out.Append(QStringView(&delimiter, 1));
                 firstField = false;
-                if (OemConvert_) {
+                if (oemConvert_) {
                     QString text = row.Text(real);
                     AnsiToOemText(text);
                     AppendField(out, QStringView(text), delimiter, tilde);
@@ -192,18 +192,18 @@ void TZebStringGrid::ReadCSV(const QString& FileName, bool Insert)
     } catch (const rtl::EInOutError&) {
         throw EZebGridError("File " + FileName.toStdString() + " not found");
     }
-    const std::string text = OemConvert_ ? rtl::OemToChar(bytes) : rtl::DecodeAnsiText(bytes);
+    const std::string text = oemConvert_ ? rtl::OemToChar(bytes) : rtl::DecodeAnsiText(bytes);
     bytes = std::string();
 
     std::string delimiter;
-    if (!Delimiter_.isNull()) {
-        AppendUtf8(delimiter, QStringView(&Delimiter_, 1));
+    if (!delimiter_.isNull()) {
+        AppendUtf8(delimiter, QStringView(&delimiter_, 1));
     } else if (const char detected = DetectDelimiter(text)) {
         delimiter = detected;
     }
-    const bool tilde = !TildeQuoting_.isNull();
-    const int c0 = Insert || IncludeFixedCells_ ? 0 : FixedCols();
-    const int r0 = Insert || IncludeFixedCells_ ? 0 : FixedRows();
+    const bool tilde = !tildeQuoting_.isNull();
+    const int c0 = Insert || includeFixedCells_ ? 0 : FixedCols();
+    const int r0 = Insert || includeFixedCells_ ? 0 : FixedRows();
 
     int records = 0;
     int fieldsMax = 0;

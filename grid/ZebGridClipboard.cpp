@@ -104,7 +104,7 @@ QString TZebStringGrid::rangeAsText(int Left, int Top, int Right, int Bottom)
                 while (cell.endsWith(QLatin1Char('\n')) || cell.endsWith(QLatin1Char('\r')))
                     cell.chop(1);
             }
-            if (QuoteMultilineClipboard_ && NeedsClipboardQuotes(cell))
+            if (quoteMultilineClipboard_ && NeedsClipboardQuotes(cell))
                 QuoteText(cell);
             text += cell;
         }
@@ -120,7 +120,7 @@ void TZebStringGrid::CopyRangeToClipboard(int Left, int Top, int Right, int Bott
     clipboard.Open();
     clipboard.SetAsText(text);
     const QString first = cellText(ColToReal(Left), Top);
-    if (Navigation_->AllowRTFClipboard() && IsRichText(first))
+    if (navigation_->AllowRTFClipboard() && IsRichText(first))
         clipboard.SetAsBytes(vcl::CF_RTF(), RtfToBytes(first));
     clipboard.Close();
 }
@@ -128,7 +128,7 @@ void TZebStringGrid::CopyRangeToClipboard(int Left, int Top, int Right, int Bott
 int TZebStringGrid::PasteFromClipboard(int ACol, int ARow)
 {
     vcl::TClipboard& clipboard = vcl::Clipboard();
-    if (Navigation_->AllowRTFClipboard() && clipboard.HasFormat(vcl::CF_RTF())) {
+    if (navigation_->AllowRTFClipboard() && clipboard.HasFormat(vcl::CF_RTF())) {
         QByteArray rtf = clipboard.GetAsBytes(vcl::CF_RTF());
         const qsizetype nul = rtf.indexOf('\0');
         if (nul >= 0)
@@ -148,7 +148,7 @@ int TZebStringGrid::PasteText(int ACol, int ARow, const QString& Text)
     // stands for one quote, as the copy writes it; its line breaks become CR LF.
     std::string utf8;
     zebgrid::AppendUtf8(utf8, Text);
-    zebgrid::CsvScanner scanner(utf8, "\t", QuoteMultilineClipboard_);
+    zebgrid::CsvScanner scanner(utf8, "\t", quoteMultilineClipboard_);
     UpdateGuard update(*this);
     int count = 0;
     int r = ARow;
@@ -191,7 +191,7 @@ void TZebStringGrid::PasteSelectionFromClipboard()
     // or not.
     const vcl::TGridRect s = Selection();
     const int n = PasteFromClipboard(s.Left, s.Top);
-    if (!Navigation_->AllowSmartClipboard())
+    if (!navigation_->AllowSmartClipboard())
         return;
     UpdateGuard update(*this);
     const bool oneCell = s.Left == s.Right && s.Top == s.Bottom;

@@ -132,7 +132,7 @@ bool TZebStringGrid::IsInSelection(int ACol, int ARow) const
 
 void TZebStringGrid::SetOleDropSource(bool v)
 {
-    OleDropSource_ = v;
+    oleDropSource_ = v;
     if (v && !dragStarter_)
         dragStarter_ = new DragStarter(*this);
 }

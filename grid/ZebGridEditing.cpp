@@ -187,8 +187,8 @@ void TZebStringGrid::AdvanceCell(int ACol, int ARow, bool Force, bool ShowEditor
     // Steps: find the next cell in the walking direction (appending at most one row or column
     // at the end with AdvanceInsert, else wrapping to the first editable cell); skip cells
     // that may not be entered, trying each cell at most once; move there; show the editor.
-    if (!Navigation_->AdvanceOnEnter() && !Force) return;
-    const bool leftRight = Navigation_->AdvanceDirection() == adLeftRight;
+    if (!navigation_->AdvanceOnEnter() && !Force) return;
+    const bool leftRight = navigation_->AdvanceDirection() == adLeftRight;
     int col = ACol, row = ARow;
     // The walk runs along a line (a row for adLeftRight, a column for adTopBottom) and then
     // on to the next line.
@@ -199,7 +199,7 @@ void TZebStringGrid::AdvanceCell(int ACol, int ARow, bool Force, bool ShowEditor
     const long long cells = std::max(1LL, (long long)(ColCount() - FixedCols()) * (RowCount() - FixedRows()));
     for (long long tries = 0;; ++tries) {
         if (tries > cells) return;  // every cell refused: the cursor stays
-        const int lastCol = ColCount() - 1 - FixedRightCols_, lastRow = RowCount() - 1 - FixedFooters_;
+        const int lastCol = ColCount() - 1 - fixedRightCols_, lastRow = RowCount() - 1 - fixedFooters_;
         const int firstAlong = leftRight ? FixedCols() : FixedRows(), lastAlong = leftRight ? lastCol : lastRow;
         const int firstAcross = leftRight ? FixedRows() : FixedCols(), lastAcross = leftRight ? lastRow : lastCol;
         if (Forward) {
@@ -208,16 +208,16 @@ void TZebStringGrid::AdvanceCell(int ACol, int ARow, bool Force, bool ShowEditor
             } else if (across < lastAcross) {
                 ++across;
                 along = firstAlong;
-            } else if (Navigation_->AdvanceInsert() && !inserted) {
+            } else if (navigation_->AdvanceInsert() && !inserted) {
                 // A new line goes in before the footers (or right fixed columns), which keep
                 // their texts.
-                if (leftRight) InsertRows(RowCount() - FixedFooters_, 1);
-                else InsertCols(ColCount() - FixedRightCols_, 1);
+                if (leftRight) InsertRows(RowCount() - fixedFooters_, 1);
+                else InsertCols(ColCount() - fixedRightCols_, 1);
                 inserted = true;
                 ++across;
                 along = firstAlong;
-                if (leftRight && OnAutoInsertRow) OnAutoInsertRow(this, RowCount() - 1 - FixedFooters_);
-                if (!leftRight && OnAutoInsertCol) OnAutoInsertCol(this, ColCount() - 1 - FixedRightCols_);
+                if (leftRight && OnAutoInsertRow) OnAutoInsertRow(this, RowCount() - 1 - fixedFooters_);
+                if (!leftRight && OnAutoInsertCol) OnAutoInsertCol(this, ColCount() - 1 - fixedRightCols_);
             } else {
                 col = FixedCols();
                 row = FixedRows();

@@ -695,7 +695,7 @@ void TZebStringGrid::ShowEditorControl(int ACol, int ARow)
             const int index = edit_->comboEditor->findText(text, Qt::MatchFixedString);
             edit_->comboEditor->setCurrentIndex(index >= 0 ? index : (edit_->comboEditor->count() > 0 ? 0 : -1));
         }
-        if (Navigation_->AutoComboDropSize())
+        if (navigation_->AutoComboDropSize())
             edit_->comboEditor->FitDropWidth();
         control = edit_->comboEditor;
         break;

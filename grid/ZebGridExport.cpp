@@ -138,14 +138,14 @@ QString TZebStringGrid::MakeLinks(const QString& text) const
     if (text.contains(QLatin1String("</")))
         return text;
     QString result = CRToBR(text.toHtmlEscaped());
-    if (!URLShow_)
+    if (!urlShow_)
         return result;
     // A text naming both ends as a mail link.
     for (QLatin1String marker : {QLatin1String("://"), QLatin1String("mailto:")}) {
         const qsizetype p = text.indexOf(marker);
         if (p < 0)
             continue;
-        const QString shown = URLFull_ ? text : text.mid(p + marker.size()).left(255);
+        const QString shown = urlFull_ ? text : text.mid(p + marker.size()).left(255);
         result = "<A HREF=" + Quoted(text.toHtmlEscaped()) + ">" + CRToBR(shown.toHtmlEscaped()) + "</A>";
     }
     return result;
@@ -156,9 +156,9 @@ void TZebStringGrid::SaveToHTML(const QString& FileName)
     // Steps: 1. the table line; 2. a header row of the fixed row 0 when the fixed cells take
     // part; 3. the body rows, with the colours and styles OnGetCellColor gives; 4. the closing
     // line; 5. header file, lines, footer file, written at once.
-    const int c0 = IncludeFixedCells_ ? 0 : FixedCols();
-    const int r0 = IncludeFixedCells_ ? 0 : FixedRows();
-    const THTMLSettings& settings = *HTMLSettings_;
+    const int c0 = includeFixedCells_ ? 0 : FixedCols();
+    const int r0 = includeFixedCells_ ? 0 : FixedRows();
+    const THTMLSettings& settings = *htmlSettings_;
     const QString border = ColorToHTMLHex(vcl::ColorToRGB(vcl::clActiveBorder));
     const auto cellHtml = [this](int real, int r) {
         const QString text = cellText(real, r);
@@ -180,7 +180,7 @@ void TZebStringGrid::SaveToHTML(const QString& FileName)
                          .arg(settings.CellSpacing())
                          .arg(settings.Width()));
     int firstBodyRow = r0;
-    if (FixedRows() > 0 && IncludeFixedCells_) {
+    if (FixedRows() > 0 && includeFixedCells_) {
         AppendLine(body, QStringLiteral("<tr>"));
         for (int c = c0; c < ColCount(); ++c) {
             const int real = ColToReal(c);

@@ -232,8 +232,8 @@ struct WidthLine {
 
 void TZebStringGrid::SaveToFile(const QString& FileName)
 {
-    const int c0 = IncludeFixedCells_ ? 0 : FixedCols();
-    const int r0 = IncludeFixedCells_ ? 0 : FixedRows();
+    const int c0 = includeFixedCells_ ? 0 : FixedCols();
+    const int r0 = includeFixedCells_ ? 0 : FixedRows();
     const int realCols = RealColCount();
     std::string out;
     out += std::to_string(realCols - c0) + "," + std::to_string(RowCount() - r0) + "\r\n";
@@ -274,8 +274,8 @@ void TZebStringGrid::LoadFromFile(const QString& FileName)
         const std::size_t comma = head.find(',');
         const int cols = LeadingNumber(head.substr(0, comma));
         const int fileRows = comma == std::string_view::npos ? 0 : LeadingNumber(head.substr(comma + 1));
-        realCols = cols + (IncludeFixedCells_ ? 0 : FixedCols());
-        rows = fileRows + (IncludeFixedCells_ ? 0 : FixedRows());
+        realCols = cols + (includeFixedCells_ ? 0 : FixedCols());
+        rows = fileRows + (includeFixedCells_ ? 0 : FixedRows());
         haveCounts = true;
     }
     if (realCols < 1 || rows < 1)
@@ -335,7 +335,7 @@ void TZebStringGrid::LoadFromFile(const QString& FileName)
     for (const CellLine& cell : cells) {
         if (cell.col < 0 || cell.col >= nowRealCols || cell.row < 0 || cell.row >= RowCount())
             continue;
-        setCellText(cell.col, cell.row, DecodeLineBreaks(zebgrid::FromUtf8(cell.text), Multilinecells_));
+        setCellText(cell.col, cell.row, DecodeLineBreaks(zebgrid::FromUtf8(cell.text), multilinecells_));
     }
 }
 
@@ -346,7 +346,7 @@ int TZebStringGrid::MaxColumnTextLength(int ACol)
     for (int r = 0; r < RowCount(); ++r) {
         QString text = cellText(real, r);
         do {
-            longest = std::max(longest, zebgrid::CharCount(NextLine(text, Multilinecells_)));
+            longest = std::max(longest, zebgrid::CharCount(NextLine(text, multilinecells_)));
         } while (!text.isEmpty());
     }
     return longest;
@@ -401,7 +401,7 @@ void TZebStringGrid::SaveToASCII(const QString& FileName)
             const int real = ColToReal(c);
             QString s = cellText(real, r);
             const vcl::TAlignment alignment = GetCellAlignment(real, r);
-            if (Multilinecells_ && s.contains(QLatin1String("\r\n"))) {
+            if (multilinecells_ && s.contains(QLatin1String("\r\n"))) {
                 QString rest = s;
                 NextLine(rest, true);
                 for (std::size_t i = 0; !rest.isEmpty(); ++i) {

@@ -91,7 +91,7 @@ int TZebStringGrid::LookupRow(const QString& AText)
     if (RowCount() < 2 || RowCount() - 1 < FixedRows())
         return -1;
     // SortColumn is a real column already; the default column is the second shown one.
-    const int col = SortShow_ ? SortColumn_ : ColToReal(1);
+    const int col = sortShow_ ? sortColumn_ : ColToReal(1);
     for (int r = FixedRows(); r < RowCount(); ++r)
         if (UpCaseText(cellText(col, r).left(AText.size())) == AText)
             return r;

@@ -44,7 +44,7 @@ TCellGraphic* TZebStringGrid::CreateCellGraphic(int ACol, int ARow) { return att
 
 TCellGraphic* TZebStringGrid::GetCellGraphic(int ACol, int ARow) const
 {
-    return EnableGraphics_ ? anyCellGraphic(ACol, ARow) : nullptr;
+    return enableGraphics_ ? anyCellGraphic(ACol, ARow) : nullptr;
 }
 
 std::uint8_t TZebStringGrid::GetCellGraphicKind(int ACol, int ARow) const
@@ -85,7 +85,7 @@ void TZebStringGrid::AddCellCheckBox(int ACol, int ARow, bool State, bool Data)
     graphic->Kind = Data ? cellgraphic::DataCheckBox : cellgraphic::CheckBox;
     graphic->State = State;
     graphic->HAlign = graphicalign::BeforeText;
-    switch (VAlignment_) {
+    switch (vAlignment_) {
     case vtaCenter: graphic->VAlign = graphicalign::VCenter; break;
     case vtaTop: graphic->VAlign = graphicalign::Top; break;
     case vtaBottom: graphic->VAlign = graphicalign::Bottom; break;
@@ -94,7 +94,7 @@ void TZebStringGrid::AddCellCheckBox(int ACol, int ARow, bool State, bool Data)
 
 void TZebStringGrid::AddCellImageList(int ACol, int ARow, int Orientation, std::uint8_t HAlign, std::uint8_t VAlign)
 {
-    if (!GridImages_) return;
+    if (!gridImages_) return;
     TCellGraphic* graphic = replaceGraphic(ACol, ARow);
     if (!graphic) return;
     graphic->Kind = cellgraphic::ImageList;
@@ -107,7 +107,7 @@ void TZebStringGrid::AddCellImageList(int ACol, int ARow, int Orientation, std::
 
 void TZebStringGrid::AddCellImageIndex(int ACol, int ARow, int AIndex, std::uint8_t HAlign, std::uint8_t VAlign)
 {
-    if (!GridImages_) return;
+    if (!gridImages_) return;
     TCellGraphic* graphic = replaceGraphic(ACol, ARow);
     if (!graphic) return;
     graphic->Kind = cellgraphic::ImageIndex;
@@ -118,7 +118,7 @@ void TZebStringGrid::AddCellImageIndex(int ACol, int ARow, int AIndex, std::uint
 
 void TZebStringGrid::AddRotatedText(int ACol, int ARow, std::int16_t Angle, const QString& AText)
 {
-    if (!EnableGraphics_) return;
+    if (!enableGraphics_) return;
     if (cellText(ACol, ARow).isEmpty()) setCellText(ACol, ARow, QString());
     TCellGraphic* graphic = replaceGraphic(ACol, ARow);
     if (!graphic) return;
@@ -155,7 +155,7 @@ bool TZebStringGrid::GetCheckBoxState(int ACol, int ARow, bool& State) const
         return true;
     }
     if (graphic->Kind == cellgraphic::DataCheckBox) {
-        State = cellText(ACol, ARow) == CheckedText_;
+        State = cellText(ACol, ARow) == checkedText_;
         return true;
     }
     return false;
@@ -172,7 +172,7 @@ bool TZebStringGrid::ToggleCheckBox(int ACol, int ARow, bool AskEvent)
         if (!canedit) return false;
     }
     if (graphic->Kind == cellgraphic::CheckBox) graphic->State = !graphic->State;
-    else setCellText(ACol, ARow, cellText(ACol, ARow) != CheckedText_ ? CheckedText_ : UncheckedText_);
+    else setCellText(ACol, ARow, cellText(ACol, ARow) != checkedText_ ? checkedText_ : uncheckedText_);
     // Drawn again at once: the cell is invalidated and painted with the focus look.
     InvalidateCell(ColToDisplay(ACol), ARow);
     return true;
@@ -194,8 +194,8 @@ void TZebStringGrid::GetCellGraphicSize(int ACol, int ARow, int& Width, int& Hei
     if (!graphic) return;
     const bool beside = graphic->HAlign == graphicalign::BeforeText || graphic->HAlign == graphicalign::AfterText ||
                         cellText(ACol, ARow).isEmpty();
-    const int imageWidth = GridImages_ ? GridImages_->Width() : 0;
-    const int imageHeight = GridImages_ ? GridImages_->Height() : 0;
+    const int imageWidth = gridImages_ ? gridImages_->Width() : 0;
+    const int imageHeight = gridImages_ ? gridImages_->Height() : 0;
     switch (graphic->Kind) {
     case cellgraphic::Bitmap:
         if (graphic->Bitmap) {

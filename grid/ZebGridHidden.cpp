@@ -90,7 +90,7 @@ void TZebStringGrid::parkRows(std::vector<int> reals)
     for (std::size_t k = 0; k < reals.size(); ++k) {
         const int d = displays[k];
         auto item = std::make_unique<TGridItem>();
-        item->Idx_ = reals[k];
+        item->idx_ = reals[k];
         item->seq_ = ++hideSeq_;
         item->height_ = RowHeights(d);
         item->selected_ = std::size_t(d) < rowSelection_.size() && rowSelection_[std::size_t(d)];
@@ -122,7 +122,7 @@ void TZebStringGrid::parkRows(std::vector<int> reals)
     merged.reserve(hiddenRows_.size() + items.size());
     auto a = hiddenRows_.begin();
     for (auto& item : items) {
-        while (a != hiddenRows_.end() && (*a)->Idx_ < item->Idx_) merged.push_back(std::move(*a++));
+        while (a != hiddenRows_.end() && (*a)->idx_ < item->idx_) merged.push_back(std::move(*a++));
         merged.push_back(std::move(item));
     }
     while (a != hiddenRows_.end()) merged.push_back(std::move(*a++));
@@ -149,7 +149,7 @@ void TZebStringGrid::unparkRows(const std::vector<int>& reals)
         kept.reserve(hiddenRows_.size() - reals.size());
         auto next = reals.begin();
         for (auto& item : hiddenRows_) {
-            if (next != reals.end() && *next == item->Idx_) {
+            if (next != reals.end() && *next == item->idx_) {
                 items.push_back(std::move(item));
                 ++next;
             } else {
@@ -173,12 +173,12 @@ void TZebStringGrid::unparkRows(const std::vector<int>& reals)
     if (anyMark) marks.reserve(std::size_t(RowCount()));
     std::size_t old = 0, k = 0;
     for (int d = 0; anyMark && d < RowCount(); ++d) {
-        if (k < items.size() && RowToDisplay(items[k]->Idx_) == d) marks.push_back(items[k++]->selected_);
+        if (k < items.size() && RowToDisplay(items[k]->idx_) == d) marks.push_back(items[k++]->selected_);
         else marks.push_back(old < rowSelection_.size() && rowSelection_[old++]);
     }
     if (anyMark) rowSelection_ = std::move(marks);
     for (auto& item : items) {
-        const int d = RowToDisplay(item->Idx_);
+        const int d = RowToDisplay(item->idx_);
         PutRow(d, std::move(item->cells_));
     }
     restoreFixedRows();
@@ -239,7 +239,7 @@ const TGridItem& TZebStringGrid::HiddenRowItem(int Index) const
 void TZebStringGrid::syncParkedIdx()
 {
     const std::vector<int> reals = hiddenRowIndex_.Reals();
-    for (std::size_t i = 0; i < hiddenRows_.size(); ++i) hiddenRows_[i]->Idx_ = reals[i];
+    for (std::size_t i = 0; i < hiddenRows_.size(); ++i) hiddenRows_[i]->idx_ = reals[i];
 }
 
 // ---- Node rows
@@ -264,11 +264,11 @@ bool TZebStringGrid::IsNodeRow(int DisplayRow) const
 
 TCellGraphic* TZebStringGrid::nodeGraphic(int realRow) const
 {
-    if (!EnableGraphics_) return nullptr;
+    if (!enableGraphics_) return nullptr;
     vcl::TObject* object = nullptr;
     if (IsRowHidden(realRow)) {
         const auto it = std::lower_bound(hiddenRows_.begin(), hiddenRows_.end(), realRow,
-                                         [](const auto& item, int r) { return item->Idx_ < r; });
+                                         [](const auto& item, int r) { return item->idx_ < r; });
         object = (*it)->cells_.Object(0);
     } else {
         object = Objects(0, RowToDisplay(realRow));
@@ -446,7 +446,7 @@ void TZebStringGrid::relinkImageLists()
         }
         relink(StoredRow(d), real);
     }
-    for (const auto& item : hiddenRows_) relink(item->cells_, item->Idx_);
+    for (const auto& item : hiddenRows_) relink(item->cells_, item->idx_);
 }
 
 // ---- The in-place editor reads and writes the real cell

@@ -139,7 +139,7 @@ void TZebInplaceEdit::ProcessChar(QChar ch)
     const bool control = code < 32;
     const QString text = toPlainText();
     // The limit holds for the text the key would leave; control keys always pass.
-    if (LengthLimit_ > 0 && !control && text.size() - SelLength() + 1 > LengthLimit_) return;
+    if (lengthLimit_ > 0 && !control && text.size() - SelLength() + 1 > lengthLimit_) return;
     if (passwordKind() && code == '\n') return;  // a password has one line
     const bool passesDigits = code == 8 || code == 9 || code == 13 || code == 27 || ch.isDigit();
     switch (grid->EditorKind()) {
@@ -205,7 +205,7 @@ void TZebInplaceEdit::insertFiltered(const QString& pasted)
     const QString converted = filterPaste(pasted);
     if (converted.isEmpty()) return;
     const int resulting = int(toPlainText().size()) - SelLength() + int(converted.size());
-    if (LengthLimit_ > 0 && resulting > LengthLimit_) return;
+    if (lengthLimit_ > 0 && resulting > lengthLimit_) return;
     QString lines = converted;
     lines.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QTextCursor c = textCursor();

@@ -21,8 +21,8 @@ public:
     explicit TZebInplaceEdit(TZebStringGrid* grid);
 
     // Maximum length of the text in characters; 0 or less: no limit.
-    std::int16_t LengthLimit() const { return LengthLimit_; }
-    void SetLengthLimit(std::int16_t value) { LengthLimit_ = value; }
+    std::int16_t LengthLimit() const { return lengthLimit_; }
+    void SetLengthLimit(std::int16_t value) { lengthLimit_ = value; }
     // Right-aligned text (the grid sets it for right-aligned cells).
     bool valign() const { return valign_; }
     void Setvalign(bool value);
@@ -55,7 +55,7 @@ private:
     void applyCellColor();
     void growRowForLineBreak();
 
-    std::int16_t LengthLimit_ = 0;
+    std::int16_t lengthLimit_ = 0;
     bool valign_ = false;
     bool wordwrap_ = false;
     bool autoCompleteAllowed_ = true;

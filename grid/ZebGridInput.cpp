@@ -96,7 +96,7 @@ void TZebStringGrid::WMKeyDown(vcl::TWMKey& Message)
     // a check box; the clipboard keys; Insert and Delete of rows.
     input_->lastSelection = Selection();
     vcl::TStringGrid::WMKeyDown(Message);
-    if (SelectionRectangle_ && Selection() != input_->lastSelection) {
+    if (selectionRectangle_ && Selection() != input_->lastSelection) {
         InvalidateSelection();
         input_->lastSelection = Selection();
     }
@@ -114,7 +114,7 @@ void TZebStringGrid::WMKeyDown(vcl::TWMKey& Message)
         if (allowed && ToggleCheckBox(real, Row(), true) && GetCheckBoxState(real, Row(), state) && OnCheckBoxClick)
             OnCheckBoxClick(this, Col(), Row(), state);
     }
-    if (Navigation_->AllowClipboardShortCuts()) {
+    if (navigation_->AllowClipboardShortCuts()) {
         if ((ctrl && key == 'X') || (shiftKey && key == vcl::VK_DELETE)) {
             CutSelectionToClipboard();
             return;
@@ -128,9 +128,9 @@ void TZebStringGrid::WMKeyDown(vcl::TWMKey& Message)
             return;
         }
     }
-    if (key == vcl::VK_INSERT && !ctrl && !shiftKey && Navigation_->AllowInsertRow()) {
+    if (key == vcl::VK_INSERT && !ctrl && !shiftKey && navigation_->AllowInsertRow()) {
         const int row = Row();
-        if (Navigation_->InsertPosition() == pInsertAfter) {
+        if (navigation_->InsertPosition() == pInsertAfter) {
             InsertRows(row + 1, 1);
             if (OnAutoInsertRow)
                 OnAutoInsertRow(this, row + 1);
@@ -141,7 +141,7 @@ void TZebStringGrid::WMKeyDown(vcl::TWMKey& Message)
                 OnAutoInsertRow(this, row);
         }
     }
-    if (key == vcl::VK_DELETE && Navigation_->AllowDeleteRow() && RowCount() - FixedFooters_ - FixedRows() > 0) {
+    if (key == vcl::VK_DELETE && navigation_->AllowDeleteRow() && RowCount() - fixedFooters_ - FixedRows() > 0) {
         const int row = Row();
         if (RowCount() - FixedRows() == 1)
             ClearRows(row, 1);  // the last data row is emptied, not deleted
@@ -149,7 +149,7 @@ void TZebStringGrid::WMKeyDown(vcl::TWMKey& Message)
             DeleteRows(row, 1);
         // The deleted row's index is reported; after the last row above the footers the
         // cursor goes up one.
-        if (row >= RowCount() - FixedFooters_)
+        if (row >= RowCount() - fixedFooters_)
             SetRow(std::max(FixedRows(), row - 1));
         if (OnAutoDeleteRow)
             OnAutoDeleteRow(this, row);
@@ -163,7 +163,7 @@ void TZebStringGrid::KeyUp(vcl::Word& Key, vcl::TShiftState Shift)
         key == vcl::VK_INSERT || key == vcl::VK_DELETE)
         ClearTypedLookup();
     vcl::TStringGrid::KeyUp(Key, Shift);
-    if (IsArrowKey(key) && Navigation_->AlwaysEdit())
+    if (IsArrowKey(key) && navigation_->AlwaysEdit())
         ShowEditor();
 }
 
@@ -172,7 +172,7 @@ void TZebStringGrid::KeyUp(vcl::Word& Key, vcl::TShiftState Shift)
 void TZebStringGrid::WMSetFocus(QWidget* lostFocus)
 {
     vcl::TStringGrid::WMSetFocus(lostFocus);
-    if (!Navigation_->AlwaysEdit() || IsCheckBoxCell(RealCol(), Row()))
+    if (!navigation_->AlwaysEdit() || IsCheckBoxCell(RealCol(), Row()))
         return;
     // Coming back from the grid's own editor leaves it closed (it was just left with a key).
     if (InplaceEditor() && lostFocus == InplaceEditor())
@@ -196,7 +196,7 @@ void TZebStringGrid::WMLButtonDown(vcl::TWMMouse& Message)
     input_->markerCell = {-1, -1};
     input_->movedDuringPress = input_->sizedDuringPress = false;
     input_->headerDblClickHandled = false;
-    if (MouseActions_->CaretPositioning()) {
+    if (mouseActions_->CaretPositioning()) {
         edit_->caretPending = true;
         input_->caretPressAt = viewport()->mapToGlobal(QPoint(X, Y));
     }
@@ -245,7 +245,7 @@ void TZebStringGrid::WMLButtonDown(vcl::TWMMouse& Message)
     const vcl::TRect sizing = CellRect(input_->sizingCell.X, input_->sizingCell.Y);
     input_->pressAt = {X, Y};
     input_->pressToEdges = {X - sizing.Right, Y - sizing.Bottom};
-    if (MouseActions_->DisjunctRowSelect() && r >= FixedRows()) {
+    if (mouseActions_->DisjunctRowSelect() && r >= FixedRows()) {
         if (!Message.Keys.Contains(vcl::ssCtrl)) {
             input_->mouseSelecting = true;
             ClearRowSelection();
@@ -253,7 +253,7 @@ void TZebStringGrid::WMLButtonDown(vcl::TWMMouse& Message)
             input_->ctrlPressOnSelected = true;
         }
     }
-    if (URLShow_ && linkClick(c, r, X, Y))
+    if (urlShow_ && linkClick(c, r, X, Y))
         return;
     input_->moveSource = -1;
     if (wholeAreaSelect(c, r)) {
@@ -282,7 +282,7 @@ void TZebStringGrid::WMLButtonDown(vcl::TWMMouse& Message)
     vcl::TStringGrid::WMLButtonDown(Message);
     if (OnClickCell)
         OnClickCell(this, r, c);
-    if (MouseActions_->DirectEdit() && allowed && c >= FixedCols() && r >= FixedRows() &&
+    if (mouseActions_->DirectEdit() && allowed && c >= FixedCols() && r >= FixedRows() &&
         X > cell.Left + kDirectEditMargin && X < cell.Right - kDirectEditMargin)
         ShowEditor();
 }
@@ -354,11 +354,11 @@ bool TZebStringGrid::wholeAreaSelect(int ACol, int ARow)
         return false;
     const int fc = FixedCols(), fr = FixedRows();
     vcl::TGridRect area;
-    if (ACol < fc && ARow < fr && MouseActions_->AllSelect())
+    if (ACol < fc && ARow < fr && mouseActions_->AllSelect())
         area = {fc, fr, ColCount() - 1, RowCount() - 1};
-    else if (ACol < fc && ARow >= fr && MouseActions_->RowSelect())
+    else if (ACol < fc && ARow >= fr && mouseActions_->RowSelect())
         area = {fc, ARow, ColCount() - 1, ARow};
-    else if (ACol >= fc && ARow < fr && MouseActions_->ColSelect())
+    else if (ACol >= fc && ARow < fr && mouseActions_->ColSelect())
         area = {ACol, fr, ACol, RowCount() - 1};
     else
         return false;
@@ -384,7 +384,7 @@ void TZebStringGrid::WMLButtonUp(vcl::TWMMouse& Message)
             marker->hide();
     if (designing_ && hintWindow_)
         hintWindow_->ReleaseHandle();
-    if (MouseActions_->DisjunctRowSelect() && r >= FixedRows()) {
+    if (mouseActions_->DisjunctRowSelect() && r >= FixedRows()) {
         const vcl::TGridRect sel = Selection();
         for (int row = sel.Top; row <= sel.Bottom && row < RowCount(); ++row)
             if (row >= 0 && !RowSelected(row))
@@ -394,7 +394,7 @@ void TZebStringGrid::WMLButtonUp(vcl::TWMMouse& Message)
         Invalidate();
     }
     input_->ctrlPressOnSelected = false;
-    if ((GridState() == vcl::gsColMoving || GridState() == vcl::gsRowMoving) && EnhRowColMove_) {
+    if ((GridState() == vcl::gsColMoving || GridState() == vcl::gsRowMoving) && enhRowColMove_) {
         // The line goes where the mouse dropped it, its width or height with it; the class
         // library's own move is called off.
         const bool columns = GridState() == vcl::gsColMoving;
@@ -430,7 +430,7 @@ void TZebStringGrid::headerClickSort(int ACol, int ARow, int X)
 {
     if (ACol < 0 || ARow < 0 || ACol >= ColCount())
         return;
-    if (ACol < FixedCols() && !SortFixedCols_)
+    if (ACol < FixedCols() && !sortFixedCols_)
         return;
     const int real = ColToReal(ACol);
     if (input_->headerDblClickHandled) {
@@ -442,14 +442,14 @@ void TZebStringGrid::headerClickSort(int ACol, int ARow, int X)
         if (X - cell.Left < kBorderSlack || cell.Right - X < kBorderSlack)
             return;
     }
-    const bool sortable = ARow == 0 && FixedRows() > 0 && SortShow_ && RowCount() > 2;
+    const bool sortable = ARow == 0 && FixedRows() > 0 && sortShow_ && RowCount() > 2;
     bool dosort = true;
     if (sortable && OnCanSort)
         OnCanSort(this, real, dosort);
     if (!sortable || input_->pressCell.Y != 0 || !dosort)
         return;
-    if (real == SortColumn_) {
-        SetSortDirection(SortDirection_ == sdAscending ? sdDescending : sdAscending);
+    if (real == sortColumn_) {
+        SetSortDirection(sortDirection_ == sdAscending ? sdDescending : sdAscending);
     } else {
         SetSortDirection(sdAscending);
     }
@@ -462,7 +462,7 @@ void TZebStringGrid::headerClickSort(int ACol, int ARow, int X)
         SortRows();
     input_->lastSortTime = int(timer.elapsed());
     if (OnClickSort)
-        OnClickSort(this, SortColumn_);
+        OnClickSort(this, sortColumn_);
 }
 
 // ---- Double click and right press
@@ -502,7 +502,7 @@ void TZebStringGrid::WMRButtonDown(vcl::TWMMouse& Message)
     if (OnRightClickCell)
         OnRightClickCell(this, r, c);
     // A link cell is edited from the right button (the left one follows the link).
-    if (URLShow_ && URLEdit_ && IsURLText(cellText(ColToReal(c), r)) && c >= FixedCols() && r >= FixedRows()) {
+    if (urlShow_ && urlEdit_ && IsURLText(cellText(ColToReal(c), r)) && c >= FixedCols() && r >= FixedRows()) {
         SetRow(r);
         SetCol(c);
         if (Row() == r && Col() == c)
@@ -524,7 +524,7 @@ void TZebStringGrid::MouseMove(vcl::TShiftState Shift, int X, int Y)
     if (!designing_) {
         if (GridState() == vcl::gsColSizing) {
             input_->columnSized = true;
-            if (MouseActions_->AllColumnSize() && input_->sizingCell.X == FixedCols() && input_->sizingCell.X >= 0) {
+            if (mouseActions_->AllColumnSize() && input_->sizingCell.X == FixedCols() && input_->sizingCell.X >= 0) {
                 const int w = X - CellRect(input_->sizingCell.X, 0).Left - input_->pressToEdges.x();
                 if (w > 0) {
                     input_->allColumnSizing = true;
@@ -534,18 +534,18 @@ void TZebStringGrid::MouseMove(vcl::TShiftState Shift, int X, int Y)
                 }
             }
         }
-        if ((GridState() == vcl::gsColMoving || GridState() == vcl::gsRowMoving) && EnhRowColMove_ &&
+        if ((GridState() == vcl::gsColMoving || GridState() == vcl::gsRowMoving) && enhRowColMove_ &&
             QPoint(X, Y) != input_->pressAt)
             dragMarkers(X, Y, c, r);
         const int fc = FixedCols(), fr = FixedRows();
-        if (inside && c < fc && r < fr && MouseActions_->AllSelect())
+        if (inside && c < fc && r < fr && mouseActions_->AllSelect())
             cursor = kAllSelectCursor;
-        else if (inside && r < fr && c >= fc && MouseActions_->ColSelect())
+        else if (inside && r < fr && c >= fc && mouseActions_->ColSelect())
             cursor = kColSelectCursor;
-        else if (inside && c < fc && r >= fr && MouseActions_->RowSelect())
+        else if (inside && c < fc && r >= fr && mouseActions_->RowSelect())
             cursor = kRowSelectCursor;
     }
-    if (inside && cursor == defaultCursor_ && URLShow_) {
+    if (inside && cursor == defaultCursor_ && urlShow_) {
         const QString text = cellText(ColToReal(c), r);
         if (IsURLText(text) || (text.contains(QLatin1String("</")) && !AnchorAt(c, r, X, Y).isEmpty()))
             cursor = kLinkCursor;
@@ -553,7 +553,7 @@ void TZebStringGrid::MouseMove(vcl::TShiftState Shift, int X, int Y)
     setGridCursor(cursor);
     if (input_->hintCell.X >= 0 && (input_->hintCell.X != c || input_->hintCell.Y != r))
         input_->hintCell = {-1, -1};
-    if (SelectionRectangle_ && GridState() == vcl::gsSelecting && Selection() != input_->lastSelection) {
+    if (selectionRectangle_ && GridState() == vcl::gsSelecting && Selection() != input_->lastSelection) {
         InvalidateSelection();
         input_->lastSelection = Selection();
     }
@@ -628,13 +628,13 @@ void TZebStringGrid::followSortColumn(int FromIndex, int ToIndex)
 {
     // Real columns: the moved column takes the sort with it, the ones between shift by one.
     input_->movedDuringPress = true;
-    const int s = SortColumn_;
+    const int s = sortColumn_;
     if (s == FromIndex)
-        SortColumn_ = ToIndex;
+        sortColumn_ = ToIndex;
     else if (FromIndex < ToIndex && s > FromIndex && s <= ToIndex)
-        SortColumn_ = s - 1;
+        sortColumn_ = s - 1;
     else if (ToIndex < FromIndex && s >= ToIndex && s < FromIndex)
-        SortColumn_ = s + 1;
+        sortColumn_ = s + 1;
 }
 
 void TZebStringGrid::columnWidthsChangedByGesture()
@@ -644,7 +644,7 @@ void TZebStringGrid::columnWidthsChangedByGesture()
     input_->sizedDuringPress = true;
     if (input_->allColumnSizing)
         return;  // every column follows the drag; the end comes with the release
-    if (input_->columnSized && MouseActions_->AllColumnSize() && input_->sizingCell.X == FixedCols()) {
+    if (input_->columnSized && mouseActions_->AllColumnSize() && input_->sizingCell.X == FixedCols()) {
         // The release gave the dragged column its final width: the others take it too.
         input_->allColumnSizing = true;
         const int w = ColWidths(input_->sizingCell.X);
@@ -675,7 +675,7 @@ void TZebStringGrid::RowHeightsChanged()
 
 void TZebStringGrid::CMHintShow(vcl::THintInfo& HintInfo)
 {
-    HintInfo.HintColor = HintColor_;
+    HintInfo.HintColor = hintColor_;
     int c = -1, r = -1;
     MouseToCell(HintInfo.CursorPos.X, HintInfo.CursorPos.Y, c, r);
     if (c < 0 || r < 0)
@@ -687,13 +687,13 @@ void TZebStringGrid::CMHintShow(vcl::THintInfo& HintInfo)
     // Moving off the cell takes the hint away.
     HintInfo.CursorRect = cell;
     vcl::TPoint at{cell.Left, cell.Bottom + 6};
-    if (HintShowCells_ && c >= FixedCols() && r >= FixedRows() && c < ColCount() - FixedRightCols_ &&
-        r < RowCount() - FixedFooters_) {
+    if (hintShowCells_ && c >= FixedCols() && r >= FixedRows() && c < ColCount() - fixedRightCols_ &&
+        r < RowCount() - fixedFooters_) {
         at = {cell.Left, cell.Top};
         QString text = cellText(ColToReal(c), r);
         // A password never shows, not even in a hint.
         if (IsPasswordCell(c, r))
-            MaskText(text, PasswordChar_);
+            MaskText(text, passwordChar_);
         HintInfo.HintStr = text;
     }
     HintInfo.HintPos = ClientToScreen(at);

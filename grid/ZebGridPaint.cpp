@@ -128,14 +128,14 @@ bool ZebCellPainter::selectedLook(bool ignoreFocus) const
 
 vcl::TColor ZebCellPainter::linkColor() const
 {
-    return selectedLook(false) && g_.SelectionTextColor_ != vcl::clNone ? g_.SelectionTextColor_ : g_.URLColor_;
+    return selectedLook(false) && g_.selectionTextColor_ != vcl::clNone ? g_.selectionTextColor_ : g_.urlColor_;
 }
 
 void ZebCellPainter::Prepare()
 {
     realCol_ = g_.ColToReal(col_);
-    canvas_.Font() = realCol_ < g_.FixedCols() || row_ < g_.FixedRows() ? g_.FixedFont_ : g_.Font();
-    if (g_.EnableGraphics_)
+    canvas_.Font() = realCol_ < g_.FixedCols() || row_ < g_.FixedRows() ? g_.fixedFont_ : g_.Font();
+    if (g_.enableGraphics_)
         graphic_ = g_.anyCellGraphic(realCol_, row_);
     graphicSize();
     fixed_ = g_.IsFixedCell(col_, row_);
@@ -145,23 +145,23 @@ void ZebCellPainter::Prepare()
     }
     if (g_.OnGetCellColor)
         g_.OnGetCellColor(&g_, row_, realCol_, state_, canvas_.Brush(), canvas_.Font());
-    if (state_.Contains(vcl::gdSelected) && !state_.Contains(vcl::gdFocused) && g_.SelectionColor_ == vcl::clNone)
+    if (state_.Contains(vcl::gdSelected) && !state_.Contains(vcl::gdFocused) && g_.selectionColor_ == vcl::clNone)
         canvas_.Brush().SetColor(vcl::clHighlight);
     g_.ApplyZoom(canvas_.Font());
     if (!g_.DefaultDrawing())
         return;
 
     if (selectedLook(false)) {
-        if (g_.SelectionColor_ != vcl::clNone)
-            canvas_.Brush().SetColor(g_.SelectionColor_);
-        if (g_.SelectionTextColor_ != vcl::clNone)
-            canvas_.Font().SetColor(g_.SelectionTextColor_);
+        if (g_.selectionColor_ != vcl::clNone)
+            canvas_.Brush().SetColor(g_.selectionColor_);
+        if (g_.selectionTextColor_ != vcl::clNone)
+            canvas_.Font().SetColor(g_.selectionTextColor_);
     }
     text_ = g_.cellText(realCol_, row_);
     if (text_.startsWith(QLatin1Char('=')))
         text_ = g_.CellDisplayText(realCol_, row_);
     if (g_.IsPasswordCell(col_, row_))
-        MaskText(text_, g_.PasswordChar_);
+        MaskText(text_, g_.passwordChar_);
     if (text_.contains(QLatin1String("</")))
         form_ = Form::Markup;
     else if (text_.startsWith(QLatin1String("{\\")))
@@ -172,13 +172,13 @@ void ZebCellPainter::Prepare()
     align_ = g_.GetCellAlignment(realCol_, row_);
     // A row outside the disjunct selection loses the selection colours the base gave it.
     if (realCol_ >= g_.FixedCols() && row_ >= g_.FixedRows() && !g_.MouseSelecting() &&
-        g_.MouseActions_->DisjunctRowSelect() && !g_.RowSelected(row_)) {
+        g_.mouseActions_->DisjunctRowSelect() && !g_.RowSelected(row_)) {
         canvas_.Brush().SetColor(g_.Color());
         canvas_.Font().SetColor(g_.Font().Color());
         if (g_.OnGetCellColor)
             g_.OnGetCellColor(&g_, row_, realCol_, state_, canvas_.Brush(), canvas_.Font());
     }
-    if (layout_.TextDrawn && g_.URLShow_ && isURLText(text_)) {
+    if (layout_.TextDrawn && g_.urlShow_ && isURLText(text_)) {
         canvas_.Font().SetStyle(canvas_.Font().Style().Include(vcl::fsUnderline));
         canvas_.Font().SetColor(linkColor());
     }
@@ -208,13 +208,13 @@ void ZebCellPainter::graphicSize()
 
 bool ZebCellPainter::sortGlyphHere() const
 {
-    return g_.SortShow_ && realCol_ == g_.SortColumn_ && row_ == 0 && g_.FixedRows() > 0 &&
-           (realCol_ + 1 > g_.FixedCols() || g_.SortFixedCols_);
+    return g_.sortShow_ && realCol_ == g_.sortColumn_ && row_ == 0 && g_.FixedRows() > 0 &&
+           (realCol_ + 1 > g_.FixedCols() || g_.sortFixedCols_);
 }
 
 int ZebCellPainter::sortGlyphY(int top, int bottom) const
 {
-    switch (g_.VAlignment_) {
+    switch (g_.vAlignment_) {
     case vtaTop: return top + 8;
     case vtaBottom: return bottom - 8;
     default: return top + (bottom - top) / 2;
@@ -223,7 +223,7 @@ int ZebCellPainter::sortGlyphY(int top, int bottom) const
 
 QString ZebCellPainter::fitTextToWidth(QString text, int width)
 {
-    if (g_.URLShow_ && !g_.URLFull_) {
+    if (g_.urlShow_ && !g_.urlFull_) {
         qsizetype at = text.indexOf(QLatin1String("://"));
         if (at >= 0)
             text.remove(0, at + 3);
@@ -231,7 +231,7 @@ QString ZebCellPainter::fitTextToWidth(QString text, int width)
         if (at >= 0)
             text.remove(0, at + 7);
     }
-    if (g_.EnhTextSize_ && canvas_.TextWidth(text) > width) {
+    if (g_.enhTextSize_ && canvas_.TextWidth(text) > width) {
         // The longest start that fits with "..." behind it (found by halving: widths grow with
         // the length, and a long text must not be measured once per character).
         const QString dots = QStringLiteral("...");
@@ -261,13 +261,13 @@ void ZebCellPainter::Lay()
         if (glyphShown) {
             QString anchor, plain;
             int width = 0, height = 0;
-            RenderHTMLCell(canvas_, text_, layout_.Markup, g_.GridImages(), 0, 0, false, true, false, 1.0, g_.URLColor_,
+            RenderHTMLCell(canvas_, text_, layout_.Markup, g_.GridImages(), 0, 0, false, true, false, 1.0, g_.urlColor_,
                            anchor, plain, width, height);
             layout_.SortGlyph = true;
             layout_.SortGlyphAt = {layout_.Markup.Left + width + 8, sortGlyphY(layout_.Markup.Top, rect_.Bottom)};
         }
     } else if (g_.DefaultDrawing() && form_ == Form::Plain && layout_.TextDrawn) {
-        const bool sortHeader = row_ == 0 && realCol_ == g_.SortColumn_ && g_.SortShow_;
+        const bool sortHeader = row_ == 0 && realCol_ == g_.sortColumn_ && g_.sortShow_;
         vcl::TRect r{rect_.Left + 2, rect_.Top, rect_.Right - 2, rect_.Bottom};
         if (align_ == vcl::taCenter && sortHeader)
             r.Left = rect_.Left + 12;
@@ -288,13 +288,13 @@ void ZebCellPainter::Lay()
         flags_ |=
             flagIf(align_ == vcl::taRightJustify, vcl::DT_RIGHT) | flagIf(align_ == vcl::taCenter, vcl::DT_CENTER);
         flags_ |=
-            flagIf(g_.VAlignment_ == vtaCenter, vcl::DT_VCENTER) | flagIf(g_.VAlignment_ == vtaBottom, vcl::DT_BOTTOM);
-        if (g_.WordWrap_)
+            flagIf(g_.vAlignment_ == vtaCenter, vcl::DT_VCENTER) | flagIf(g_.vAlignment_ == vtaBottom, vcl::DT_BOTTOM);
+        if (g_.wordWrap_)
             flags_ |= vcl::DT_WORDBREAK | vcl::DT_EDITCONTROL;
-        else if (!g_.Multilinecells_)
+        else if (!g_.multilinecells_)
             flags_ |= vcl::DT_SINGLELINE;
 
-        if (LineCount(text_, g_.Multilinecells_) == 1) {
+        if (LineCount(text_, g_.multilinecells_) == 1) {
             QString rest = text_;
             drawn_ = fitTextToWidth(NextLine(rest, false), available);
             if (glyphShown)
@@ -436,7 +436,7 @@ void ZebCellPainter::drawCellText()
     if (form_ == Form::Rich) {
         canvas_.Pen().SetColor(canvas_.Brush().Color());
         const bool plainSelected =
-            state_.Contains(vcl::gdSelected) && !state_.Contains(vcl::gdFocused) && g_.SelectionColor_ == vcl::clNone;
+            state_.Contains(vcl::gdSelected) && !state_.Contains(vcl::gdFocused) && g_.selectionColor_ == vcl::clNone;
         if (!plainSelected)
             canvas_.Rectangle(rect_);
         canvas_.Brush().SetStyle(vcl::bsClear);
@@ -447,7 +447,7 @@ void ZebCellPainter::drawCellText()
     drawBackground();
     if (!layout_.TextDrawn)
         return;
-    if (g_.SelectionRectangle_)
+    if (g_.selectionRectangle_)
         drawSelectionRectangle();
     vcl::TRect r = layout_.Text;
     const vcl::TBrushStyle style = canvas_.Brush().Style();
@@ -555,7 +555,7 @@ void ZebCellPainter::drawCellBorders()
 
 void ZebCellPainter::drawFixedFrame()
 {
-    const int rightCols = g_.FixedRightCols_;
+    const int rightCols = g_.fixedRightCols_;
     const bool rightFixed = rightCols > 0 && rightCols >= g_.ColCount() + g_.HiddenColumnCount() - realCol_;
     if (!fixed_ && !rightFixed)
         return;
@@ -584,7 +584,7 @@ void ZebCellPainter::drawFixedFrame()
 
 void ZebCellPainter::drawNodeColumn()
 {
-    if (!g_.EnableGraphics_ || g_.NodeRowCount() == 0 || realCol_ != 0 || row_ < g_.FixedRows() || fixed_)
+    if (!g_.enableGraphics_ || g_.NodeRowCount() == 0 || realCol_ != 0 || row_ < g_.FixedRows() || fixed_)
         return;
     // The node column is one band: the line between its cells is painted over.
     canvas_.Pen().SetColor(g_.FixedCols() > 0 ? g_.FixedColor() : g_.Color());
@@ -612,8 +612,8 @@ void ZebCellPainter::drawCellGraphic()
             break;
         if (graphic_->Transparent) {
             const vcl::TBrush saved = canvas_.Brush();
-            if (selectedLook(true) && g_.SelectionColor_ != vcl::clNone)
-                canvas_.Brush().SetColor(g_.SelectionColor_);
+            if (selectedLook(true) && g_.selectionColor_ != vcl::clNone)
+                canvas_.Brush().SetColor(g_.selectionColor_);
             canvas_.Brush().SetStyle(vcl::bsSolid);
             const vcl::TBitmap& b = *graphic_->Bitmap;
             canvas_.BrushCopy(vcl::Bounds(at.Left, at.Top, b.Width(), b.Height()), b,
@@ -664,7 +664,7 @@ void ZebCellPainter::drawCellGraphic()
         if (graphic_->Kind == cellgraphic::CheckBox)
             checked = graphic_->State;
         else
-            checked = g_.cellText(realCol_, row_) == g_.CheckedText_;
+            checked = g_.cellText(realCol_, row_) == g_.checkedText_;
         canvas_.DrawFrameControl(layout_.CheckBox, vcl::DFC_BUTTON,
                                  vcl::DFCS_BUTTONCHECK | flagIf(checked, vcl::DFCS_CHECKED));
         break;
@@ -709,7 +709,7 @@ void ZebCellPainter::drawRotatedText()
     const int A = std::abs(int(std::cos(a) * extent.cy)), B = std::abs(int(std::sin(a) * extent.cx));
     const int C = std::abs(int(std::sin(a) * extent.cy)), D = std::abs(int(std::cos(a) * extent.cx));
     const int halign = align_ == vcl::taRightJustify ? 1 : align_ == vcl::taCenter ? 2 : 0;
-    RotatedTextOrigin(r, halign, int(g_.VAlignment_), A, B, C, D, angle);
+    RotatedTextOrigin(r, halign, int(g_.vAlignment_), A, B, C, D, angle);
     canvas_.Font().SetOrientation(angle * 10);
     const vcl::TBrushStyle style = canvas_.Brush().Style();
     canvas_.Brush().SetStyle(vcl::bsClear);
@@ -791,18 +791,18 @@ void TZebStringGrid::paintFixedLines()
     const int firstCol = std::max(LeftCol(), FixedCols()),
               lastCol = std::min(ColCount() - 1, LeftCol() + VisibleColCount());
     if (OnIsFixedCell) {
-        for (int r = firstRow; r <= std::min(lastRow, RowCount() - FixedFooters_ - 1); ++r)
-            for (int c = firstCol; c <= std::min(lastCol, ColCount() - FixedRightCols_ - 1); ++c)
+        for (int r = firstRow; r <= std::min(lastRow, RowCount() - fixedFooters_ - 1); ++r)
+            for (int c = firstCol; c <= std::min(lastCol, ColCount() - fixedRightCols_ - 1); ++c)
                 if (IsFixedCell(c, r))
                     cellLines(c, r);
     }
-    if (FixedRightCols_ > 0 && FixedRightCols_ < ColCount()) {
+    if (fixedRightCols_ > 0 && fixedRightCols_ < ColCount()) {
         for (int r = firstRow; r <= lastRow; ++r)
-            for (int c = std::max(firstCol, ColCount() - FixedRightCols_); c <= lastCol; ++c)
+            for (int c = std::max(firstCol, ColCount() - fixedRightCols_); c <= lastCol; ++c)
                 cellLines(c, r);
     }
-    if (FixedFooters_ > 0 && FixedFooters_ < RowCount()) {
-        for (int r = std::max(firstRow, RowCount() - FixedFooters_); r <= lastRow; ++r) {
+    if (fixedFooters_ > 0 && fixedFooters_ < RowCount()) {
+        for (int r = std::max(firstRow, RowCount() - fixedFooters_); r <= lastRow; ++r) {
             if (horz) {
                 vcl::TRect last = CellRect(std::min(lastCol, ColCount() - 1), r);
                 if (last.IsEmpty())
@@ -867,7 +867,7 @@ QString TZebStringGrid::AnchorAt(int ACol, int ARow, int X, int Y)
     int width = 0, height = 0;
     const bool hit = area.Width() > 0 && area.Height() > 0 &&
                      RenderHTMLCell(canvas, cellText(ColToReal(ACol), ARow), area, GridImages(), X, Y, true, false,
-                                    false, 1.0, URLColor_, anchor, plain, width, height);
+                                    false, 1.0, urlColor_, anchor, plain, width, height);
     canvas.Font() = font;
     canvas.Brush() = brush;
     return hit ? anchor : QString();
@@ -875,15 +875,15 @@ QString TZebStringGrid::AnchorAt(int ACol, int ARow, int X, int Y)
 
 void TZebStringGrid::drawSortGlyph(vcl::TCanvas& canvas, int x, int y)
 {
-    if (!SortUpGlyph_.Empty() && !SortDownGlyph_.Empty()) {
-        vcl::TBitmap glyph = SortDirection_ == sdDescending ? SortDownGlyph_ : SortUpGlyph_;
+    if (!sortUpGlyph_.Empty() && !sortDownGlyph_.Empty()) {
+        vcl::TBitmap glyph = sortDirection_ == sdDescending ? sortDownGlyph_ : sortUpGlyph_;
         glyph.SetTransparent(true);
         canvas.Draw(x - 4, y - 4, glyph);
         return;
     }
     canvas.Pen().SetWidth(1);
     canvas.Pen().SetStyle(vcl::psSolid);
-    if (SortDirection_ == sdDescending) {  // point down
+    if (sortDirection_ == sdDescending) {  // point down
         canvas.Pen().SetColor(vcl::clWhite);
         canvas.MoveTo(x + 4, y - 4);
         canvas.LineTo(x, y + 4);
@@ -910,11 +910,11 @@ void TZebStringGrid::DrawRichTextCell(int ACol, int ARow, const vcl::TRect& ARec
     const int col = ColToDisplay(ACol);
     const bool inSelection = col >= sel.Left && col <= sel.Right && ARow >= sel.Top && ARow <= sel.Bottom;
     const bool focusedCell = col == Col() && ARow == Row() && IsActiveControl();
-    if (inSelection && !focusedCell && !SelectionRTFKeep_ && ACanvas.PixelsPerInch() == 96 &&
-        SelectionTextColor_ != vcl::clNone) {
+    if (inSelection && !focusedCell && !selectionRtfKeep_ && ACanvas.PixelsPerInch() == 96 &&
+        selectionTextColor_ != vcl::clNone) {
         cellRichEdit_->SetSelStart(0);
         cellRichEdit_->SetSelLength(255);
-        cellRichEdit_->SelAttributes().SetColor(SelectionTextColor_);
+        cellRichEdit_->SelAttributes().SetColor(selectionTextColor_);
     }
     const int ppi = ACanvas.PixelsPerInch();
     const int margin = 2 * ppi / 96;
@@ -997,14 +997,14 @@ QString TZebStringGrid::CellPlainText(int ACol, int ARow)
     QString anchor, plain;
     int width = 0, height = 0;
     RenderHTMLCell(Canvas(), text, {0, 0, ClientWidth(), ClientHeight()}, GridImages(), 0, 0, false, true, false, 1.0,
-                   URLColor_, anchor, plain, width, height);
+                   urlColor_, anchor, plain, width, height);
     return plain;
 }
 
 void TZebStringGrid::MeasureHTMLCell(const QString& text, int& Width, int& Height)
 {
     QString anchor, plain;
-    RenderHTMLCell(Canvas(), text, {0, 0, 65535, 65535}, GridImages(), 0, 0, false, true, false, 1.0, URLColor_, anchor,
+    RenderHTMLCell(Canvas(), text, {0, 0, 65535, 65535}, GridImages(), 0, 0, false, true, false, 1.0, urlColor_, anchor,
                    plain, Width, Height);
 }
 

@@ -1039,7 +1039,7 @@ int TZebStringGrid::PrintFontHeight(int Points) const { return -int(Points * 254
 
 int TZebStringGrid::MaxCellLines()
 {
-    if (!Multilinecells_ || ColCount() == 0 || RowCount() == 0)
+    if (!multilinecells_ || ColCount() == 0 || RowCount() == 0)
         return 1;
     int most = 1;
     for (int c = 0; c < ColCount(); ++c) {
@@ -1052,7 +1052,7 @@ int TZebStringGrid::MaxCellLines()
 
 int TZebStringGrid::MaxRowLines(int ARow)
 {
-    if (!Multilinecells_ || ColCount() == 0 || ARow < 0 || ARow >= RowCount())
+    if (!multilinecells_ || ColCount() == 0 || ARow < 0 || ARow >= RowCount())
         return 1;
     int most = 1;
     for (int c = 0; c < ColCount(); ++c)
@@ -1062,8 +1062,8 @@ int TZebStringGrid::MaxRowLines(int ARow)
 
 void TZebStringGrid::SetPreviewPage(int Page)
 {
-    PrintFromPage_ = Page;
-    PrintToPage_ = Page;
+    printFromPage_ = Page;
+    printToPage_ = Page;
 }
 
 void TZebStringGrid::SetPrintMeasureCanvas(std::unique_ptr<vcl::TCanvas> ACanvas)
@@ -1088,7 +1088,7 @@ vcl::TRect TZebStringGrid::PrinterPaperRect()
 {
     vcl::TPrinter& printer = vcl::Printer();
     if (!printer.Printing())
-        printer.SetOrientation(PrintSettings_->Orientation() == poLandscape ? vcl::poLandscape : vcl::poPortrait);
+        printer.SetOrientation(printSettings_->Orientation() == poLandscape ? vcl::poLandscape : vcl::poPortrait);
     const double ppi = printer.PixelsPerInch();
     return {0, 0, int(std::lround(254.0 / ppi * printer.PageWidth())),
             int(std::lround(254.0 / ppi * printer.PageHeight()))};
@@ -1119,16 +1119,16 @@ void TZebStringGrid::PrintSelection(const vcl::TGridRect& Range)
         ZebGridPrintRun counting(*this, measure, nullptr, 0, {}, pmCountForPrint, -1, nullptr);
         count = counting.Run();
     }
-    PrintFromPage_ = 1;
-    PrintToPage_ = count;
+    printFromPage_ = 1;
+    printToPage_ = count;
     print_->pageCount = count;
     if (OnPrintStart) {
-        OnPrintStart(this, count, PrintFromPage_, PrintToPage_);
-        if (PrintFromPage_ <= 0 || PrintToPage_ <= 0 || PrintToPage_ < PrintFromPage_)
+        OnPrintStart(this, count, printFromPage_, printToPage_);
+        if (printFromPage_ <= 0 || printToPage_ <= 0 || printToPage_ < printFromPage_)
             return;
     }
-    print_->pageCount = PrintToPage_;
-    printer.SetTitle(PrintSettings_->JobName());
+    print_->pageCount = printToPage_;
+    printer.SetTitle(printSettings_->JobName());
     printer.BeginDoc();
     print_->printing = true;
     try {

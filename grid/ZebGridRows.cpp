@@ -16,7 +16,7 @@ void TZebStringGrid::ClearCellRange(int Col1, int Row1, int Col2, int Row2)
     for (int r = std::max(Row1, 0); r <= Row2 && r < RowCount(); ++r) {
         for (int c = std::max(Col1, 0); c <= Col2; ++c) {
             if (!cellText(c, r).isEmpty()) setCellText(c, r, QString());
-            if (EnableGraphics_) freeCellGraphic(c, r);
+            if (enableGraphics_) freeCellGraphic(c, r);
         }
     }
 }

@@ -122,25 +122,25 @@ void TZebStringGrid::initScrolling()
 
 void TZebStringGrid::SetScrollType(TScrollType v)
 {
-    ScrollType_ = v;
+    scrollType_ = v;
     applyScrollStyle();
 }
 
 void TZebStringGrid::SetScrollColor(vcl::TColor v)
 {
-    ScrollColor_ = v;
+    scrollColor_ = v;
     applyScrollColor();
 }
 
 void TZebStringGrid::SetScrollWidth(int v)
 {
-    ScrollWidth_ = v;
+    scrollWidth_ = v;
     applyScrollWidth();
 }
 
 void TZebStringGrid::SetScrollProportional(bool v)
 {
-    ScrollProportional_ = v;
+    scrollProportional_ = v;
     if (v) {
         scroll_->flatActive = vcl::InitializeFlatSB(this);
         UpdateFlatScrollBars();
@@ -156,24 +156,24 @@ void TZebStringGrid::applyScrollStyle()
 {
     if (!scroll_->flatActive)
         return;
-    vcl::FlatSB_SetScrollProp(this, vcl::WSB_PROP_VSTYLE, flatStyleCode(ScrollType_));
-    vcl::FlatSB_SetScrollProp(this, vcl::WSB_PROP_HSTYLE, flatStyleCode(ScrollType_));
+    vcl::FlatSB_SetScrollProp(this, vcl::WSB_PROP_VSTYLE, flatStyleCode(scrollType_));
+    vcl::FlatSB_SetScrollProp(this, vcl::WSB_PROP_HSTYLE, flatStyleCode(scrollType_));
 }
 
 void TZebStringGrid::applyScrollColor()
 {
-    if (!scroll_->flatActive || ScrollColor_ == vcl::clNone)
+    if (!scroll_->flatActive || scrollColor_ == vcl::clNone)
         return;
-    vcl::FlatSB_SetScrollProp(this, vcl::WSB_PROP_VBKGCOLOR, ScrollColor_);
-    vcl::FlatSB_SetScrollProp(this, vcl::WSB_PROP_HBKGCOLOR, ScrollColor_);
+    vcl::FlatSB_SetScrollProp(this, vcl::WSB_PROP_VBKGCOLOR, scrollColor_);
+    vcl::FlatSB_SetScrollProp(this, vcl::WSB_PROP_HBKGCOLOR, scrollColor_);
 }
 
 void TZebStringGrid::applyScrollWidth()
 {
     if (!scroll_->flatActive)
         return;
-    vcl::FlatSB_SetScrollProp(this, vcl::WSB_PROP_CXVSCROLL, ScrollWidth_);
-    vcl::FlatSB_SetScrollProp(this, vcl::WSB_PROP_CYHSCROLL, ScrollWidth_);
+    vcl::FlatSB_SetScrollProp(this, vcl::WSB_PROP_CXVSCROLL, scrollWidth_);
+    vcl::FlatSB_SetScrollProp(this, vcl::WSB_PROP_CYHSCROLL, scrollWidth_);
     restyleScrollBars();
 }
 
@@ -217,7 +217,7 @@ void TZebStringGrid::scrollMessage(bool horizontal, int Code, int Pos)
     // Steps: the hint (up while the thumb is dragged, down at the end of scrolling); the base
     // scrolls (and repaints everything, a fixed background bitmap included); the thumb's page;
     // an editor over a check-box cell goes.
-    const bool hints = ScrollHints_ == shBoth || ScrollHints_ == (horizontal ? shHorizontal : shVertical);
+    const bool hints = scrollHints_ == shBoth || scrollHints_ == (horizontal ? shHorizontal : shVertical);
     if (hints && Code == vcl::SB_ENDSCROLL) {
         hintWindow_->ReleaseHandle();
         scroll_->scrollHintUp = false;
@@ -229,7 +229,7 @@ void TZebStringGrid::scrollMessage(bool horizontal, int Code, int Pos)
         vcl::TRect r = hintWindow_->CalcHintRect(kScrollHintWidth, text);
         const QPoint mouse = QCursor::pos();
         vcl::OffsetRect(r, mouse.x() + 10, mouse.y());
-        hintWindow_->SetColor(HintColor_);
+        hintWindow_->SetColor(hintColor_);
         hintWindow_->ActivateHint(r, text);
         scroll_->scrollHintUp = true;
     }
@@ -429,17 +429,17 @@ void TZebStringGrid::panStep()
     try {
         const QPoint d = scroll_->panMouse - scroll_->panOrigin;
         const auto direction = [](int delta) { return delta > kPanDeadZone ? 1 : delta < -kPanDeadZone ? -1 : 0; };
-        const int v = IntelliPan_ == ipHorizontal ? 0 : direction(d.y());
-        const int h = IntelliPan_ == ipVertical ? 0 : direction(d.x());
+        const int v = intelliPan_ == ipHorizontal ? 0 : direction(d.y());
+        const int h = intelliPan_ == ipVertical ? 0 : direction(d.x());
         scroll_->panCursor = kPanCursors[v + 1][h + 1];
         viewport()->setCursor(vcl::CursorToQCursor(scroll_->panCursor));
         if (h < 0 && Col() > FixedCols())
             SetCol(Col() - 1);
-        else if (h > 0 && Col() < ColCount() - FixedRightCols_ - 1)
+        else if (h > 0 && Col() < ColCount() - fixedRightCols_ - 1)
             SetCol(Col() + 1);
         if (v < 0 && Row() > FixedRows())
             SetRow(Row() - 1);
-        else if (v > 0 && Row() < RowCount() - FixedFooters_ - 1)
+        else if (v > 0 && Row() < RowCount() - fixedFooters_ - 1)
             SetRow(Row() + 1);
         InvalidateRect(panGlyphRect());
     } catch (...) {
@@ -451,7 +451,7 @@ void TZebStringGrid::panStep()
 void TZebStringGrid::drawPanGlyph()
 {
     if (scroll_->panning)
-        Canvas().Draw(scroll_->panOrigin.x(), scroll_->panOrigin.y(), PanGlyph(IntelliPan_));
+        Canvas().Draw(scroll_->panOrigin.x(), scroll_->panOrigin.y(), PanGlyph(intelliPan_));
 }
 
 vcl::TRect TZebStringGrid::panGlyphRect() const

@@ -11,8 +11,8 @@ namespace zebgrid {
 
 void TCellNode::SetNodeType(TNodeType value)
 {
-    if (value == NodeType_) return;
-    NodeType_ = value;
+    if (value == nodeType_) return;
+    nodeType_ = value;
     grid_->Repaint();
 }
 
@@ -20,34 +20,34 @@ void TBackGround::changed() { grid_->Repaint(); }
 
 void TBackGround::Assign(const TBackGround& other)
 {
-    Top_ = other.Top_;
-    Left_ = other.Left_;
-    Display_ = other.Display_;
-    Bitmap_.Assign(other.Bitmap_);
+    top_ = other.top_;
+    left_ = other.left_;
+    display_ = other.display_;
+    bitmap_.Assign(other.bitmap_);
     changed();
 }
 
 void TBackGround::SetTop(int value)
 {
-    Top_ = value;
+    top_ = value;
     changed();
 }
 
 void TBackGround::SetLeft(int value)
 {
-    Left_ = value;
+    left_ = value;
     changed();
 }
 
 void TBackGround::SetDisplay(TBackGroundDisplay value)
 {
-    Display_ = value;
+    display_ = value;
     changed();
 }
 
 void TBackGround::SetBitmap(const vcl::TBitmap& value)
 {
-    Bitmap_.Assign(value);
+    bitmap_.Assign(value);
     changed();
 }
 

@@ -42,26 +42,26 @@ public:
     TCellNode(const TCellNode&) = delete;
     TCellNode& operator=(const TCellNode&) = delete;
 
-    vcl::TColor Color() const { return Color_; }
-    void SetColor(vcl::TColor value) { Color_ = value; }
-    TNodeType NodeType() const { return NodeType_; }
+    vcl::TColor Color() const { return color_; }
+    void SetColor(vcl::TColor value) { color_ = value; }
+    TNodeType NodeType() const { return nodeType_; }
     void SetNodeType(TNodeType value);  // repaints the grid when it changes
-    vcl::TColor NodeColor() const { return NodeColor_; }
-    void SetNodeColor(vcl::TColor value) { NodeColor_ = value; }
-    const vcl::TBitmap& ExpandGlyph() const { return ExpandGlyph_; }
-    vcl::TBitmap& ExpandGlyph() { return ExpandGlyph_; }
-    void SetExpandGlyph(const vcl::TBitmap& value) { ExpandGlyph_.Assign(value); }
-    const vcl::TBitmap& ContractGlyph() const { return ContractGlyph_; }
-    vcl::TBitmap& ContractGlyph() { return ContractGlyph_; }
-    void SetContractGlyph(const vcl::TBitmap& value) { ContractGlyph_.Assign(value); }
+    vcl::TColor NodeColor() const { return nodeColor_; }
+    void SetNodeColor(vcl::TColor value) { nodeColor_ = value; }
+    const vcl::TBitmap& ExpandGlyph() const { return expandGlyph_; }
+    vcl::TBitmap& ExpandGlyph() { return expandGlyph_; }
+    void SetExpandGlyph(const vcl::TBitmap& value) { expandGlyph_.Assign(value); }
+    const vcl::TBitmap& ContractGlyph() const { return contractGlyph_; }
+    vcl::TBitmap& ContractGlyph() { return contractGlyph_; }
+    void SetContractGlyph(const vcl::TBitmap& value) { contractGlyph_.Assign(value); }
 
 private:
     TZebStringGrid* grid_;
-    vcl::TColor Color_ = vcl::clSilver;
-    TNodeType NodeType_ = cnFlat;
-    vcl::TColor NodeColor_ = vcl::clBlack;
-    vcl::TBitmap ExpandGlyph_;
-    vcl::TBitmap ContractGlyph_;
+    vcl::TColor color_ = vcl::clSilver;
+    TNodeType nodeType_ = cnFlat;
+    vcl::TColor nodeColor_ = vcl::clBlack;
+    vcl::TBitmap expandGlyph_;
+    vcl::TBitmap contractGlyph_;
 };
 
 // Rows and columns that grow while the user types.
@@ -88,22 +88,22 @@ public:
     TColumnSize(const TColumnSize&) = delete;
     TColumnSize& operator=(const TColumnSize&) = delete;
 
-    bool Save() const { return Save_; }
-    void SetSave(bool value) { Save_ = value; }
+    bool Save() const { return save_; }
+    void SetSave(bool value) { save_ = value; }
     // The INI file name.
-    const QString& Key() const { return Key_; }
-    void SetKey(const QString& value) { Key_ = value; }
-    const QString& Section() const { return Section_; }
-    void SetSection(const QString& value) { Section_ = value; }
-    bool Stretch() const { return Stretch_; }
+    const QString& Key() const { return key_; }
+    void SetKey(const QString& value) { key_ = value; }
+    const QString& Section() const { return section_; }
+    void SetSection(const QString& value) { section_ = value; }
+    bool Stretch() const { return stretch_; }
     void SetStretch(bool value);  // stores, then stretches the columns
 
 private:
     TZebStringGrid* grid_;
-    bool Save_ = false;
-    QString Key_;
-    QString Section_;
-    bool Stretch_ = false;
+    bool save_ = false;
+    QString key_;
+    QString section_;
+    bool stretch_ = false;
 };
 
 // Keyboard navigation, insertion and clipboard behaviour.
@@ -161,24 +161,24 @@ class TPrintsettings {
 public:
     TPrintsettings()
     {
-        for (vcl::TFont* font : {&Font_, &HeaderFont_, &FooterFont_})
+        for (vcl::TFont* font : {&font_, &headerFont_, &footerFont_})
             font->OnChange = [this] { ++changes_; };
     }
     TPrintsettings(const TPrintsettings&) = delete;
     TPrintsettings& operator=(const TPrintsettings&) = delete;
 
-    const vcl::TFont& Font() const { return Font_; }
-    vcl::TFont& Font() { return Font_; }
-    void SetFont(const vcl::TFont& value) { Font_.Assign(value); }
-    const vcl::TFont& HeaderFont() const { return HeaderFont_; }
-    vcl::TFont& HeaderFont() { return HeaderFont_; }
-    void SetHeaderFont(const vcl::TFont& value) { HeaderFont_.Assign(value); }
-    const vcl::TFont& FooterFont() const { return FooterFont_; }
-    vcl::TFont& FooterFont() { return FooterFont_; }
-    void SetFooterFont(const vcl::TFont& value) { FooterFont_.Assign(value); }
-    const QStringList& TitleLines() const { return TitleLines_; }
-    QStringList& TitleLines() { return TitleLines_; }
-    void SetTitleLines(const QStringList& value) { TitleLines_ = value; }
+    const vcl::TFont& Font() const { return font_; }
+    vcl::TFont& Font() { return font_; }
+    void SetFont(const vcl::TFont& value) { font_.Assign(value); }
+    const vcl::TFont& HeaderFont() const { return headerFont_; }
+    vcl::TFont& HeaderFont() { return headerFont_; }
+    void SetHeaderFont(const vcl::TFont& value) { headerFont_.Assign(value); }
+    const vcl::TFont& FooterFont() const { return footerFont_; }
+    vcl::TFont& FooterFont() { return footerFont_; }
+    void SetFooterFont(const vcl::TFont& value) { footerFont_.Assign(value); }
+    const QStringList& TitleLines() const { return titleLines_; }
+    QStringList& TitleLines() { return titleLines_; }
+    void SetTitleLines(const QStringList& value) { titleLines_ = value; }
     // Counts the writes that changed a setting or a font (the title lines are compared apart).
     unsigned long long Changes() const { return changes_; }
 
@@ -214,10 +214,10 @@ public:
     ZEB_PRINT_PROPERTY(bool, PrintGraphics, false)
 
 private:
-    vcl::TFont Font_;
-    vcl::TFont HeaderFont_;
-    vcl::TFont FooterFont_;
-    QStringList TitleLines_;
+    vcl::TFont font_;
+    vcl::TFont headerFont_;
+    vcl::TFont footerFont_;
+    QStringList titleLines_;
     unsigned long long changes_ = 0;
 };
 
@@ -230,22 +230,22 @@ public:
     // Copies the values (not the grid) and repaints.
     void Assign(const TBackGround& other);
 
-    int Top() const { return Top_; }
+    int Top() const { return top_; }
     void SetTop(int value);
-    int Left() const { return Left_; }
+    int Left() const { return left_; }
     void SetLeft(int value);
-    TBackGroundDisplay Display() const { return Display_; }
+    TBackGroundDisplay Display() const { return display_; }
     void SetDisplay(TBackGroundDisplay value);
-    const vcl::TBitmap& Bitmap() const { return Bitmap_; }
+    const vcl::TBitmap& Bitmap() const { return bitmap_; }
     void SetBitmap(const vcl::TBitmap& value);
 
 private:
     void changed();
     TZebStringGrid* grid_;
-    int Top_ = 0;
-    int Left_ = 0;
-    TBackGroundDisplay Display_ = bdTile;
-    vcl::TBitmap Bitmap_;
+    int top_ = 0;
+    int left_ = 0;
+    TBackGroundDisplay display_ = bdTile;
+    vcl::TBitmap bitmap_;
 };
 
 // One filter condition: a MatchCondition pattern on a real column.

@@ -310,7 +310,7 @@ struct TZebStringGrid::SortSession {
     SortSession(TZebStringGrid& grid, bool scratch) : grid_(grid), scratch_(scratch)
     {
         grid_.BeginUpdate();
-        sign = grid_.SortDirection_ == sdDescending ? -1 : 1;
+        sign = grid_.sortDirection_ == sdDescending ? -1 : 1;
         cursorRow = grid_.Row();
         previous_ = grid_.sortSession_;
         grid_.sortSession_ = this;
@@ -322,7 +322,7 @@ struct TZebStringGrid::SortSession {
             grid_.SetRowCount(rowCount_ + 3);
         }
         pivotRow = rowCount_ + 1;
-        if (grid_.Navigation_->MoveRowOnSort())
+        if (grid_.navigation_->MoveRowOnSort())
             grid_.SetRow(rowCount_);
     }
     ~SortSession()
@@ -367,7 +367,7 @@ double TZebStringGrid::ParseDateMDY(const QString& text) { return parseFieldDate
 
 int TZebStringGrid::CompareCells(int ACol, int RowA, int RowB)
 {
-    TSortStyle style = SortAutoFormat_ ? sfAuto : sfText;
+    TSortStyle style = sortAutoFormat_ ? sfAuto : sfText;
     QString prefix;
     QString suffix;
     if (OnGetFormat)
@@ -422,7 +422,7 @@ int TZebStringGrid::CompareRows(int ACol, int RowA, int RowB)
     const int last = RealColCount() - 1;
     for (;; ++ACol) {
         const int r = CompareCells(ACol, RowA, RowB);
-        if (r != 0 || !SortFull_ || ACol > last - 1)
+        if (r != 0 || !sortFull_ || ACol > last - 1)
             return r;
     }
 }
@@ -523,14 +523,14 @@ void TZebStringGrid::sortRowsByKeys(int ACol, int Lo, int Hi)
     std::vector<Key> keys(count);
     const zebutil::NumberSeparators separators = zebutil::CurrentNumberSeparators();
     bool anyDate = false;
-    bool anyText = !SortAutoFormat_;
+    bool anyText = !sortAutoFormat_;
     for (int k = 0; k < n; ++k) {
         Key& key = keys[std::size_t(k)];
         key.id = k;
         const QString text = cellText(ACol, Lo + k);
         for (qsizetype c = 0; c < 4; ++c)
             key.head = key.head << 16 | (c < text.size() ? text[c].unicode() : 0);
-        if (SortAutoFormat_) {
+        if (sortAutoFormat_) {
             key.style = resolveAuto(text);
             anyDate = anyDate || key.style == sfDate;
             anyText = anyText || key.style == sfText;
@@ -550,7 +550,7 @@ void TZebStringGrid::sortRowsByKeys(int ACol, int Lo, int Hi)
         for (Key& key : keys)
             key.date = dateTimeOf(texts[std::size_t(key.id)]);
 
-    const bool tieBreak = SortFull_ && ACol <= RealColCount() - 2;
+    const bool tieBreak = sortFull_ && ACol <= RealColCount() - 2;
     const auto compare = [&](const Key& a, const Key& b) {
         int r = 0;
         switch (a.style) {
@@ -637,16 +637,16 @@ void TZebStringGrid::placeRows(int Lo, const std::vector<int>& order)
 
 void TZebStringGrid::SortRows()
 {
-    const int last = RowCount() - FixedFooters_ - 1;  // before the scratch rows come
+    const int last = RowCount() - fixedFooters_ - 1;  // before the scratch rows come
     SortSession session(*this, sortAsksHandlers());
-    QuickSortRows(SortColumn_, FixedRows(), last);
+    QuickSortRows(sortColumn_, FixedRows(), last);
 }
 
 void TZebStringGrid::SortNodeGroups()
 {
     // A group runs from the row after a node row to the next node row, or to the footers.
     // Nothing is sorted unless row 1 is a node row.
-    const int end = RowCount() - FixedFooters_;
+    const int end = RowCount() - fixedFooters_;
     SortSession session(*this, sortAsksHandlers());
     int row = 1;
     for (int n = 0; n < nodeRowCount_ && row < end; ++n) {
@@ -657,7 +657,7 @@ void TZebStringGrid::SortNodeGroups()
         while (row < end && !IsNodeRow(row))
             ++row;
         if (row - groupStart > 1)
-            QuickSortRows(SortColumn_, groupStart, row - 1);
+            QuickSortRows(sortColumn_, groupStart, row - 1);
     }
 }
 

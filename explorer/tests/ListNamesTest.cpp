@@ -28,18 +28,18 @@ namespace {
 
 class ListNames : public ListFixture {
 protected:
-    QByteArray root = QFile::encodeName(t);
+    QByteArray root_ = QFile::encodeName(t);
 
     void make(const QByteArray& name, const QByteArray& bytes)
     {
-        int fd = ::open((root + name).constData(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+        int fd = ::open((root_ + name).constData(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
         ASSERT_GE(fd, 0) << errno;
         ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
         ::close(fd);
     }
     QByteArray read(const QByteArray& name)
     {
-        int fd = ::open((root + name).constData(), O_RDONLY);
+        int fd = ::open((root_ + name).constData(), O_RDONLY);
         if (fd < 0)
             return "<missing>";
         char buffer[256];
@@ -85,7 +85,7 @@ TEST_F(ListNames, EveryNameIsListedShownReadablyAndHandledByItsBytes)
         list.SetItemSelected(row, true);
         list.OpenSelected();
         ASSERT_FALSE(env.launcher->calls.isEmpty());
-        EXPECT_EQ(shell::EncodeName(env.launcher->calls.last().mid(5)), root + c.name);
+        EXPECT_EQ(shell::EncodeName(env.launcher->calls.last().mid(5)), root_ + c.name);
 
         // Copy into target/ and back under the same bytes.
         list.CutCopy(0);
@@ -138,7 +138,7 @@ TEST_F(ListNames, SendToAProgramAndTheClipboardHandOnTheExactBytes)
     const QByteArray names[] = {"bad\xff\xfename.txt", "caf\xe9.txt", "caf\xc3\xa9.txt", "two\nlines.txt",
                                 QByteArray(250, 'L') + "\xff.txt"};
     ASSERT_EQ(names[4].size(), 255);
-    QByteArray out = root + "received";
+    QByteArray out = root_ + "received";
     qputenv("ARGDUMP_OUT", out);
     QString sendTo = shell::SendToFolder();
     QFile entry(sendTo + "/dump.desktop");
@@ -166,8 +166,8 @@ TEST_F(ListNames, SendToAProgramAndTheClipboardHandOnTheExactBytes)
         QList<QByteArray> received = bytesOf(QString::fromUtf8(out)).split('\0');
         ::unlink(out.constData());
         ASSERT_GE(received.size(), 2);
-        EXPECT_EQ(received[0], root.chopped(1));  // the file's folder
-        EXPECT_EQ(received[1], root + name);
+        EXPECT_EQ(received[0], root_.chopped(1));  // the file's folder
+        EXPECT_EQ(received[1], root_ + name);
 
         list.SendToSpecial(2);
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
@@ -176,8 +176,8 @@ TEST_F(ListNames, SendToAProgramAndTheClipboardHandOnTheExactBytes)
         ASSERT_EQ(lines.size(), 1);
         QByteArray url = lines[0].trimmed();
         ASSERT_TRUE(url.startsWith("file://"));
-        EXPECT_EQ(QByteArray::fromPercentEncoding(url.mid(7)), root + name);
-        EXPECT_EQ(data->text(), shell::DisplayName(shell::DecodeName(root + name)));
+        EXPECT_EQ(QByteArray::fromPercentEncoding(url.mid(7)), root_ + name);
+        EXPECT_EQ(data->text(), shell::DisplayName(shell::DecodeName(root_ + name)));
     }
     EXPECT_TRUE(env.messages().isEmpty()) << env.messages().join("; ").toStdString();
     qunsetenv("ARGDUMP_OUT");
@@ -187,7 +187,7 @@ TEST_F(ListNames, AnUnreadableFolderIsReportedAndListsNothing)
 {
     dir.write("locked/inner.txt", "x");
     dir.write("open/a.txt", "x");
-    rtl::ScopedSysCalls inject(testsupport::FailingOpen((root + "locked/").toStdString()));
+    rtl::ScopedSysCalls inject(testsupport::FailingOpen((root_ + "locked/").toStdString()));
     list.SetDirectory(t + "open");
     list.SetItemSelected(0, true);
     list.SetDirectory(t + "locked");
@@ -201,7 +201,7 @@ TEST_F(ListNames, ATimeOfExactlyZeroIsADate)
 {
     make("epoch.txt", "");
     struct timespec epoch[2] = {{0, 0}, {0, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, (root + "epoch.txt").constData(), epoch, 0), 0);
+    ASSERT_EQ(::utimensat(AT_FDCWD, (root_ + "epoch.txt").constData(), epoch, 0), 0);
     list.SetDirectory(t);
     ASSERT_EQ(list.ItemCount(), 1);
     QDateTime local = QDateTime::fromSecsSinceEpoch(0).toLocalTime();

@@ -31,8 +31,8 @@ namespace {
 
 class ListOperations : public ListFixture {
 protected:
-    FakeLink tree{"tree"};
-    FakeLink picker{"picker"};
+    FakeLink tree_{"tree"};
+    FakeLink picker_{"picker"};
 
     void SetUp() override
     {
@@ -49,10 +49,10 @@ protected:
     void select(const QStringList& names) { selectRows(list, names); }
     void linkBoth()
     {
-        list.SetDirTree(&tree);
-        list.SetDirTreeCombo(&picker);
-        tree.calls.clear();
-        picker.calls.clear();
+        list.SetDirTree(&tree_);
+        list.SetDirTreeCombo(&picker_);
+        tree_.calls.clear();
+        picker_.calls.clear();
     }
 };
 
@@ -63,17 +63,17 @@ TEST_F(ListOperations, OneLevelUpGoesToTheParentAndFromTheRootToTheDrives)
     list.SetDirectory(t + "a1/b1/");
     list.OneLevelUp();
     EXPECT_EQ(list.Directory(), t + "a1/");
-    EXPECT_EQ(tree.calls, QStringList({"tree.OpenPath(" + t + "a1/)"}));
-    EXPECT_EQ(picker.calls, QStringList({"picker.OpenPath(" + t + "a1/)"}));
+    EXPECT_EQ(tree_.calls, QStringList({"tree.OpenPath(" + t + "a1/)"}));
+    EXPECT_EQ(picker_.calls, QStringList({"picker.OpenPath(" + t + "a1/)"}));
 
-    tree.calls.clear();
-    picker.calls.clear();
+    tree_.calls.clear();
+    picker_.calls.clear();
     list.SetDirectory("/");
     list.OneLevelUp();
     EXPECT_EQ(list.Directory(), "Drives");
     EXPECT_TRUE(list.IsDriveView());
-    EXPECT_EQ(tree.calls, QStringList({"tree.OpenPath(Computer)"}));
-    EXPECT_EQ(picker.calls, QStringList({"picker.OpenPath(Computer)"}));
+    EXPECT_EQ(tree_.calls, QStringList({"tree.OpenPath(Computer)"}));
+    EXPECT_EQ(picker_.calls, QStringList({"picker.OpenPath(Computer)"}));
     list.OneLevelUp();
     EXPECT_EQ(list.Directory(), "Drives");
 }
@@ -85,8 +85,8 @@ TEST_F(ListOperations, NewFolderCreatesOnlyOneComponentBelowTheListedFolder)
     list.NewFolder();
     EXPECT_TRUE(QFileInfo(t + "Neu Ördner").isDir());
     EXPECT_GE(rowOf(list, "Neu Ördner"), 0);
-    EXPECT_EQ(picker.calls, QStringList({"picker.ReloadTree", "picker.OpenPath(" + t + "Neu Ördner/)"}));
-    EXPECT_TRUE(tree.calls.isEmpty());
+    EXPECT_EQ(picker_.calls, QStringList({"picker.ReloadTree", "picker.OpenPath(" + t + "Neu Ördner/)"}));
+    EXPECT_TRUE(tree_.calls.isEmpty());
     auto asked = env.boxes.Of(Event::InputQuery);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].caption, "Add New Folder");
@@ -215,7 +215,7 @@ TEST_F(ListOperations, RenameOfAFolderReloadsTheLinkedTree)
     list.RenameSelected();
     list.Edit(list.Selected(), "renamed");
     EXPECT_TRUE(QFileInfo(t + "renamed/inner.txt").isFile());
-    EXPECT_EQ(tree.calls, QStringList({"tree.ReloadTree", "tree.OpenPath(" + t + ")"}));
+    EXPECT_EQ(tree_.calls, QStringList({"tree.ReloadTree", "tree.OpenPath(" + t + ")"}));
 }
 
 TEST_F(ListOperations, RenameThroughTheCaptionEditor)
@@ -251,7 +251,7 @@ TEST_F(ListOperations, DeleteAsksForEachPathAndForgetsAPendingCut)
     EXPECT_EQ(bytesOf(shell::HomeTrashDir() + "/files/sub/inner.txt"), "inner");
     EXPECT_EQ(captions(list), QStringList({"target", "b.txt", "c.txt", "photo.jpg", "readme.TXT"}));
     EXPECT_TRUE(list.PathList().isEmpty());
-    EXPECT_EQ(picker.calls, QStringList({"picker.ReloadTree", "picker.OpenPath(" + t + ")"}));
+    EXPECT_EQ(picker_.calls, QStringList({"picker.ReloadTree", "picker.OpenPath(" + t + ")"}));
     env.boxes.events.clear();
     int key = Qt::Key_V;
     list.KeyDown(key, Qt::ControlModifier);  // nothing remembered: Ctrl+V does nothing
@@ -341,8 +341,8 @@ TEST_F(ListOperations, OpenViewAndFind)
     select({"sub"});
     list.OpenSelected();
     EXPECT_EQ(list.Directory(), t + "sub/");
-    EXPECT_EQ(tree.calls, QStringList({"tree.OpenPath(" + t + "sub/)"}));
-    EXPECT_EQ(picker.calls, QStringList({"picker.OpenPath(" + t + "sub/)"}));
+    EXPECT_EQ(tree_.calls, QStringList({"tree.OpenPath(" + t + "sub/)"}));
+    EXPECT_EQ(picker_.calls, QStringList({"picker.OpenPath(" + t + "sub/)"}));
 
     env.launcher->result = false;
     select({"inner.txt"});
@@ -455,11 +455,11 @@ TEST_F(ListOperations, KeysRunTheirOperations)
     QTest::keyClick(list.View(), Qt::Key_Escape);
     QTest::keyClick(list.View(), Qt::Key_F4);
     EXPECT_TRUE(events.isEmpty()) << events.join(", ").toStdString();
-    list.SetDirTreeCombo(&picker);
-    picker.calls.clear();
+    list.SetDirTreeCombo(&picker_);
+    picker_.calls.clear();
     QTest::keyClick(list.View(), Qt::Key_F4);
     QTest::keyClick(list.View(), Qt::Key_Escape);
-    EXPECT_EQ(picker.calls, QStringList({"picker.ToggleDropDown", "picker.FocusDropDown", "picker.CloseDropDown"}));
+    EXPECT_EQ(picker_.calls, QStringList({"picker.ToggleDropDown", "picker.FocusDropDown", "picker.CloseDropDown"}));
     EXPECT_EQ(events.size(), 2);
 
     select({"b.txt"});

@@ -25,12 +25,12 @@ namespace {
 
 class Scenario : public ListFixture {
 protected:
-    QByteArray root = QFile::encodeName(t);
-    QStringList seen;  // the events the demos bind
+    QByteArray root_ = QFile::encodeName(t);
+    QStringList seen_;  // the events the demos bind
 
     void make(const QByteArray& name)
     {
-        int fd = ::open((root + name).constData(), O_CREAT | O_WRONLY, 0644);
+        int fd = ::open((root_ + name).constData(), O_CREAT | O_WRONLY, 0644);
         ASSERT_GE(fd, 0) << errno;
         ASSERT_EQ(::write(fd, "data", 4), 4);
         ::close(fd);
@@ -38,7 +38,7 @@ protected:
     bool exists(const QByteArray& name)
     {
         struct stat st {};
-        return ::lstat((root + name).constData(), &st) == 0;
+        return ::lstat((root_ + name).constData(), &st) == 0;
     }
     int rowOfBytes(const QByteArray& name)
     {
@@ -86,9 +86,9 @@ TEST_F(Scenario, ASessionOverAwkwardEntries)
     make(latin);
     make(longName);
     make(newline);
-    rtl::ScopedSysCalls unreadable(testsupport::FailingOpen((root + "locked/").toStdString()));
-    list.OnKeyUp = [this](TVornFileListView26&, int& k, Qt::KeyboardModifiers) { seen << QString("up %1").arg(k); };
-    list.OnMouseUp = [this](TVornFileListView26&, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { seen << "mouse up"; };
+    rtl::ScopedSysCalls unreadable(testsupport::FailingOpen((root_ + "locked/").toStdString()));
+    list.OnKeyUp = [this](TVornFileListView26&, int& k, Qt::KeyboardModifiers) { seen_ << QString("up %1").arg(k); };
+    list.OnMouseUp = [this](TVornFileListView26&, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { seen_ << "mouse up"; };
     showList();
     list.SetDirectory(t);
     ASSERT_EQ(list.ItemCount(), 7);
@@ -103,8 +103,8 @@ TEST_F(Scenario, ASessionOverAwkwardEntries)
     expectWhole();
     key(Qt::Key_Backspace);
     EXPECT_EQ(list.Directory(), t);
-    EXPECT_TRUE(seen.contains("mouse up"));
-    EXPECT_TRUE(seen.contains(QString("up %1").arg(int(Qt::Key_Backspace))));
+    EXPECT_TRUE(seen_.contains("mouse up"));
+    EXPECT_TRUE(seen_.contains(QString("up %1").arg(int(Qt::Key_Backspace))));
 
     // F2 on the name that is not UTF-8, a new name, Enter: renamed, nothing opened.
     click(latin);

@@ -34,10 +34,10 @@ TEST(Routines, PathHelpers)
 
 TEST(Routines, NamesAndCharacterSets)
 {
-    EXPECT_EQ(InvalidFolderNameChars, "\\*?/=\"<>|:,;+^");
-    EXPECT_EQ(InvalidFolderNameChars.size(), 14);
-    EXPECT_TRUE(ContainsAnyChar(InvalidFolderNameChars, "New:Folder"));
-    EXPECT_FALSE(ContainsAnyChar(InvalidFolderNameChars, "New Folder"));
+    EXPECT_EQ(kInvalidFolderNameChars, "\\*?/=\"<>|:,;+^");
+    EXPECT_EQ(kInvalidFolderNameChars.size(), 14);
+    EXPECT_TRUE(ContainsAnyChar(kInvalidFolderNameChars, "New:Folder"));
+    EXPECT_FALSE(ContainsAnyChar(kInvalidFolderNameChars, "New Folder"));
     EXPECT_FALSE(ContainsAnyChar("", "New:Folder"));
     struct Case {
         QString name;

@@ -21,45 +21,45 @@ namespace {
 
 class TreeScenario : public TreeFixture {
 protected:
-    QWidget window;
-    TVornDirTree10* tree = new TVornDirTree10(&window);
+    QWidget window_;
+    TVornDirTree10* tree_ = new TVornDirTree10(&window_);
 
     void SetUp() override
     {
         TreeFixture::SetUp();
-        auto* layout = new QHBoxLayout(&window);
-        layout->addWidget(tree);
-        list.setParent(&window);
+        auto* layout = new QHBoxLayout(&window_);
+        layout->addWidget(tree_);
+        list.setParent(&window_);
         layout->addWidget(&list);
-        list.SetDirTree(tree);
-        window.resize(800, 500);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        list.SetDirTree(tree_);
+        window_.resize(800, 500);
+        window_.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
     }
     void TearDown() override { list.setParent(nullptr); }
 
-    QTreeWidgetItem* current() { return tree->currentItem(); }
-    void key(Qt::Key k) { QTest::keyClick(tree->viewport(), k); }
+    QTreeWidgetItem* current() { return tree_->currentItem(); }
+    void key(Qt::Key k) { QTest::keyClick(tree_->viewport(), k); }
     QPoint centreOf(QTreeWidgetItem* node)
     {
-        tree->scrollToItem(node);
-        return tree->visualItemRect(node).center();
+        tree_->scrollToItem(node);
+        return tree_->visualItemRect(node).center();
     }
     void click(QTreeWidgetItem* node)
     {
         ASSERT_NE(node, nullptr);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, centreOf(node));
+        QTest::mouseClick(tree_->viewport(), Qt::LeftButton, {}, centreOf(node));
     }
     // A right click on a node, and a key of the menu that pops up.
     void menuCommand(QTreeWidgetItem* node, Qt::Key accelerator)
     {
         QPoint at = centreOf(node);
-        QTest::mousePress(tree->viewport(), Qt::RightButton, {}, at);
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
-        QApplication::sendEvent(tree->viewport(), &event);
-        QTest::mouseRelease(tree->viewport(), Qt::RightButton, {}, at);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return tree->OwnPopupMenu()->isVisible(); }));
-        QTest::keyClick(tree->OwnPopupMenu(), accelerator);
+        QTest::mousePress(tree_->viewport(), Qt::RightButton, {}, at);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree_->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(tree_->viewport(), &event);
+        QTest::mouseRelease(tree_->viewport(), Qt::RightButton, {}, at);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tree_->OwnPopupMenu()->isVisible(); }));
+        QTest::keyClick(tree_->OwnPopupMenu(), accelerator);
         QCoreApplication::processEvents();
     }
     QTreeWidgetItem* child(const char* text) { return childNamed(current(), QString::fromUtf8(text)); }
@@ -77,7 +77,7 @@ TEST_F(TreeScenario, ASessionOverAwkwardFolders)
 
     // The root by a click: the volumes, and the list's drives view. Right opens it; Down to the
     // test volume, Enter lists it, Right opens it.
-    click(tree->RootNode());
+    click(tree_->RootNode());
     EXPECT_TRUE(list.IsDriveView());
     key(Qt::Key_Right);
     key(Qt::Key_Down);
@@ -110,7 +110,7 @@ TEST_F(TreeScenario, ASessionOverAwkwardFolders)
     click(childNamed(volume, QString::fromUtf8("caf\uFFFD")));
     EXPECT_EQ(shell::EncodeName(list.Directory()), QFile::encodeName(t) + latin + "/");
     key(Qt::Key_F2);
-    QLineEdit* editor = nameEditor(*tree);
+    QLineEdit* editor = nameEditor(*tree_);
     ASSERT_NE(editor, nullptr);
     editor->selectAll();
     editor->insert(QString::fromUtf8("café"));
@@ -132,19 +132,19 @@ TEST_F(TreeScenario, ASessionOverAwkwardFolders)
 
     // The wide folder: opened by a double-click, its last folder found by typing, chosen by Enter.
     QTreeWidgetItem* wide = childNamed(volume, "wide");
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, centreOf(wide));
-    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, centreOf(wide));
+    QTest::mouseClick(tree_->viewport(), Qt::LeftButton, {}, centreOf(wide));
+    QTest::mouseDClick(tree_->viewport(), Qt::LeftButton, {}, centreOf(wide));
     EXPECT_EQ(wide->childCount(), 3000);
     EXPECT_TRUE(wide->isExpanded());
     key(Qt::Key_Right);
     EXPECT_EQ(current()->text(0), "w0000");
-    QTest::keyClicks(tree->viewport(), "w2999");
+    QTest::keyClicks(tree_->viewport(), "w2999");
     EXPECT_EQ(current()->text(0), "w2999");
     key(Qt::Key_Return);
     EXPECT_EQ(list.Directory(), t + "wide/w2999/");
     key(Qt::Key_Home);
-    EXPECT_EQ(current(), tree->RootNode());
-    tree->OpenPath(t);
+    EXPECT_EQ(current(), tree_->RootNode());
+    tree_->OpenPath(t);
     volume = current();
 
     // A folder removed during the session: reported when clicked, its node gone.
@@ -156,8 +156,8 @@ TEST_F(TreeScenario, ASessionOverAwkwardFolders)
 
     // The context menu: a new folder in "empty", named at once; then deleted.
     menuCommand(childNamed(volume, "empty"), Qt::Key_N);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tree->IsEditing(); }));
-    editor = nameEditor(*tree);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tree_->IsEditing(); }));
+    editor = nameEditor(*tree_);
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), "New Folder");
     editor->selectAll();

@@ -148,17 +148,17 @@ TPtMessageLayout PtMessageLayout(const TPtTextMetrics& text, TMsgDlgType DlgType
     for (TMsgDlgBtn b : kButtonOrder)
         if (Buttons.Contains(b))
             ++n;
-    const int rowWidth = n == 0 ? 0 : (PtButtonWidth + 2) * n + (n - 1) * PtButtonGap;
-    if (rowWidth > l.FormWidth - 2 * PtSideMargin)
-        l.FormWidth = rowWidth + 2 * PtSideMargin;
+    const int rowWidth = n == 0 ? 0 : (kPtButtonWidth + 2) * n + (n - 1) * kPtButtonGap;
+    if (rowWidth > l.FormWidth - 2 * kPtSideMargin)
+        l.FormWidth = rowWidth + 2 * kPtSideMargin;
     int left = (l.FormWidth - rowWidth) / 2;
     for (std::size_t i = 0; i < std::size(kButtonOrder); ++i) {
         const TMsgDlgBtn b = kButtonOrder[i];
         if (!(Buttons.Contains(b)))
             continue;
         l.Buttons.push_back({b, LoadStr(static_cast<int>(i) + 1),
-                             QRect(left, l.FormHeight - 60, PtButtonWidth, PtButtonHeight)});
-        left += PtButtonWidth + PtButtonGap;
+                             QRect(left, l.FormHeight - 60, kPtButtonWidth, kPtButtonHeight)});
+        left += kPtButtonWidth + kPtButtonGap;
     }
     return l;
 }

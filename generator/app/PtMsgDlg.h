@@ -22,10 +22,10 @@ namespace tavirexo {
 QString LoadStr(int id);
 
 // Layout constants.
-constexpr int PtButtonWidth = 87;
-constexpr int PtButtonHeight = 27;
-constexpr int PtButtonGap = 16;
-constexpr int PtSideMargin = 10;
+constexpr int kPtButtonWidth = 87;
+constexpr int kPtButtonHeight = 27;
+constexpr int kPtButtonGap = 16;
+constexpr int kPtSideMargin = 10;
 
 struct TPtButtonPlace {
     TMsgDlgBtn Kind;

@@ -61,7 +61,7 @@ auto slot(F f)
 }
 
 // Top of the designed client area: the caption bar sits above it.
-constexpr int kTop = controls::TMSOfficeCaption::BarHeight;
+constexpr int kTop = controls::TMSOfficeCaption::kBarHeight;
 
 }  // namespace
 

@@ -49,12 +49,12 @@ std::int16_t BdeMinorVersion(int Major, int Month, int Day, int Year)
     struct Known {
         int major, year, month, day, minor;
     };
-    static constexpr Known known[] = {
+    static constexpr Known kNown[] = {
         {3, 1995, 12, 1, 0},  {3, 1996, 2, 4, 10},  {3, 1996, 6, 1, 11},   {3, 1996, 8, 22, 12},
         {3, 1996, 9, 19, 50}, {3, 1996, 12, 2, 51}, {4, 1997, 3, 11, 0},   {4, 1997, 7, 16, 1},
         {4, 1997, 10, 28, 50}, {4, 1997, 11, 14, 51}, {5, 1998, 6, 9, 0},
     };
-    for (const Known& k : known)
+    for (const Known& k : kNown)
         if (k.major == Major && k.year == Year && k.month == Month && k.day == Day)
             return static_cast<std::int16_t>(k.minor);
     return -1;

@@ -62,7 +62,7 @@ TFrm_Sobre::TFrm_Sobre(QWidget* parent) : QDialog(parent)
 {
     setObjectName("Frm_Sobre");
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    const int top = controls::TMSOfficeCaption::BarHeight;
+    const int top = controls::TMSOfficeCaption::kBarHeight;
     setFixedSize(265, 162 + top);
     MSOfficeCaption1 = new controls::TMSOfficeCaption(this);
     MSOfficeCaption1->setObjectName("MSOfficeCaption1");

@@ -85,38 +85,38 @@ void eachCallFails(TRecordingServers& servers, TZebStringGrid& grid, const QStri
 
 class GridOffice : public ::testing::Test {
 protected:
-    TRecordingServers servers;
-    office::ScopedServers use{servers};
-    zebtest::TestGrid grid;
-    vcl::RecordingAppServices app;
-    vcl::ScopedAppServices scope{app};
+    TRecordingServers servers_;
+    office::ScopedServers use_{servers_};
+    zebtest::TestGrid grid_;
+    vcl::RecordingAppServices app_;
+    vcl::ScopedAppServices scope_{app_};
 };
 
 }  // namespace
 
 TEST_F(GridOffice, LoadCallsTheServerInTheOrderTheOriginalDid)
 {
-    servers.UsedRange = "$A$1:$C$4";
-    servers.Sheet = sheet({{t("a"), TCellValue::FromNumber(1.5), t("c")},
+    servers_.UsedRange = "$A$1:$C$4";
+    servers_.Sheet = sheet({{t("a"), TCellValue::FromNumber(1.5), t("c")},
                            {t("São"), {}, TCellValue::FromBoolean(true)},
                            {t("x"), t("y"), t("z")},
                            {{}, {}, TCellValue::FromDate(46373)}});
-    grid.SetIncludeFixedCells(true);
-    grid.LoadFromXLS("/data/notas.xlsx");
+    grid_.SetIncludeFixedCells(true);
+    grid_.LoadFromXLS("/data/notas.xlsx");
     const QStringList calls = {"CreateOleObject(excel.application)", "WorkBooks.Open(/data/notas.xlsx)",
                                "Workbook.ActiveSheet", "Sheet.UsedRange.Address", "Sheet.Range(A1:C4).Value",
                                "Workbook.Close(SaveChanges=False)", "Excel.Quit"};
-    EXPECT_EQ(servers.Log, calls);
-    EXPECT_EQ(grid.ColCount(), 3);
-    EXPECT_EQ(grid.RowCount(), 4);
+    EXPECT_EQ(servers_.Log, calls);
+    EXPECT_EQ(grid_.ColCount(), 3);
+    EXPECT_EQ(grid_.RowCount(), 4);
     const QString one = QString::fromStdString(rtl::FloatToStr(1.5));
     const QString date = QString::fromStdString(rtl::DateTimeToStr(46373));
-    EXPECT_EQ(cellsOf(grid), "a|" + one + "|c;São||True;x|y|z;||" + date);
-    expectCursorRestored(app);
+    EXPECT_EQ(cellsOf(grid_), "a|" + one + "|c;São||True;x|y|z;||" + date);
+    expectCursorRestored(app_);
 
     // Each call failing: the workbook (once open) is closed without saving, the server quits.
     eachCallFails(
-        servers, grid, calls, [&] { grid.LoadFromXLS("/data/notas.xlsx"); },
+        servers_, grid_, calls, [&] { grid_.LoadFromXLS("/data/notas.xlsx"); },
         [&](int failing) {
             QStringList tail;
             if (failing > 2 && failing < 6) tail << "Workbook.Close(SaveChanges=False)";
@@ -148,7 +148,7 @@ TEST_F(GridOffice, LoadSizesTheGridFromTheUsedRangeAndReadsFromWhereItStarts)
         named.emplace_back();
         for (int c = 1; c <= 4; ++c) named.back().push_back(t((office::ColumnLetters(c) + QString::number(r)).toUtf8()));
     }
-    servers.Sheet = named;
+    servers_.Sheet = named;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         zebtest::TestGrid g;
@@ -161,10 +161,10 @@ TEST_F(GridOffice, LoadSizesTheGridFromTheUsedRangeAndReadsFromWhereItStarts)
             g.SetRowCount(3);
         }
         g.SetIncludeFixedCells(c.includeFixed);
-        servers.UsedRange = c.used;
-        servers.Log.clear();
+        servers_.UsedRange = c.used;
+        servers_.Log.clear();
         g.LoadFromXLS("f.xlsx");
-        EXPECT_EQ(servers.Log.value(4), QStringLiteral("Sheet.Range(%1).Value").arg(c.range));
+        EXPECT_EQ(servers_.Log.value(4), QStringLiteral("Sheet.Range(%1).Value").arg(c.range));
         EXPECT_EQ(g.ColCount(), c.cols);
         EXPECT_EQ(g.RowCount(), c.rows);
         EXPECT_EQ(cellsOf(g), QString::fromUtf8(c.cells));
@@ -173,29 +173,29 @@ TEST_F(GridOffice, LoadSizesTheGridFromTheUsedRangeAndReadsFromWhereItStarts)
 
 TEST_F(GridOffice, SaveAsXlsWritesTheShownCellsWithoutTheirCRs)
 {
-    grid.SetColCount(4);
-    grid.SetRowCount(3);
-    grid.SetFixedCols(1);
-    grid.SetFixedRows(1);
-    zebtest::FillNamed(grid);
-    grid.SetCells(2, 2, "two\r\nlines");
-    grid.HideColumn(3);
-    grid.SetIncludeFixedCells(false);
-    grid.SaveAsXLS("/out/a.xlsx");
+    grid_.SetColCount(4);
+    grid_.SetRowCount(3);
+    grid_.SetFixedCols(1);
+    grid_.SetFixedRows(1);
+    zebtest::FillNamed(grid_);
+    grid_.SetCells(2, 2, "two\r\nlines");
+    grid_.HideColumn(3);
+    grid_.SetIncludeFixedCells(false);
+    grid_.SaveAsXLS("/out/a.xlsx");
     const QStringList calls = {"CreateOleObject(excel.application)", "WorkBooks.Add", "Workbook.WorkSheets.Add",
                                "Sheet.Range(A1:B2).Value := 1,1|2,1;1,2|two\nlines", "Workbook.SaveAs(/out/a.xlsx)",
                                "Excel.Quit"};
-    EXPECT_EQ(servers.Log, calls);
-    expectCursorRestored(app);
+    EXPECT_EQ(servers_.Log, calls);
+    expectCursorRestored(app_);
 
-    servers.Log.clear();
-    grid.SetIncludeFixedCells(true);
-    grid.SaveAsXLS("/out/a.xlsx");
-    EXPECT_EQ(servers.Log.value(3), "Sheet.Range(A1:C3).Value := 0,0|1,0|2,0;0,1|1,1|2,1;0,2|1,2|two\nlines");
-    grid.SetIncludeFixedCells(false);
+    servers_.Log.clear();
+    grid_.SetIncludeFixedCells(true);
+    grid_.SaveAsXLS("/out/a.xlsx");
+    EXPECT_EQ(servers_.Log.value(3), "Sheet.Range(A1:C3).Value := 0,0|1,0|2,0;0,1|1,1|2,1;0,2|1,2|two\nlines");
+    grid_.SetIncludeFixedCells(false);
 
     eachCallFails(
-        servers, grid, calls, [&] { grid.SaveAsXLS("/out/a.xlsx"); },
+        servers_, grid_, calls, [&] { grid_.SaveAsXLS("/out/a.xlsx"); },
         [&](int failing) {
             QStringList tail;
             if (failing > 2) tail << "Workbook.Close(SaveChanges=False)";
@@ -207,19 +207,19 @@ TEST_F(GridOffice, SaveAsXlsWritesTheShownCellsWithoutTheirCRs)
 
 TEST_F(GridOffice, SaveToDocWritesEveryShownCellWithItsAlignment)
 {
-    grid.SetColCount(3);
-    grid.SetRowCount(2);
-    grid.SetFixedCols(0);
-    grid.SetFixedRows(1);
-    grid.SetAutoNumAlign(true);
+    grid_.SetColCount(3);
+    grid_.SetRowCount(2);
+    grid_.SetFixedCols(0);
+    grid_.SetFixedRows(1);
+    grid_.SetAutoNumAlign(true);
     const char* texts[2][3] = {{"Nome", "Valor", "x"}, {"Ana", "12,5", "mid"}};
     for (int r = 0; r < 2; ++r)
-        for (int c = 0; c < 3; ++c) grid.SetCells(c, r, texts[r][c]);
-    grid.OnGetAlignment = [](QObject*, int ARow, int ACol, vcl::TAlignment& a) {
+        for (int c = 0; c < 3; ++c) grid_.SetCells(c, r, texts[r][c]);
+    grid_.OnGetAlignment = [](QObject*, int ARow, int ACol, vcl::TAlignment& a) {
         if (ARow == 1 && ACol == 2) a = vcl::taCenter;
     };
-    grid.HideColumn(0);
-    grid.SaveToDOC("/out/t.docx");
+    grid_.HideColumn(0);
+    grid_.SaveToDOC("/out/t.docx");
     const QStringList calls = {"CreateOleObject(word.application)",
                                "Documents.Add",
                                "Document.Tables.Add(Range(start=0, end=0), numrows=2, numcolumns=2)",
@@ -231,11 +231,11 @@ TEST_F(GridOffice, SaveToDocWritesEveryShownCellWithItsAlignment)
                                "Cell(2,2).Range.ParagraphFormat.Alignment := 1",
                                "Document.SaveAs(/out/t.docx)",
                                "Word.Quit"};
-    EXPECT_EQ(servers.Log, calls);
-    expectCursorRestored(app);
+    EXPECT_EQ(servers_.Log, calls);
+    expectCursorRestored(app_);
 
     eachCallFails(
-        servers, grid, calls, [&] { grid.SaveToDOC("/out/t.docx"); },
+        servers_, grid_, calls, [&] { grid_.SaveToDOC("/out/t.docx"); },
         [&](int failing) { return failing > 1 && failing < int(calls.size()) ? QStringList{"Word.Quit"} : QStringList{}; },
         "Word OLE server not found");
 }

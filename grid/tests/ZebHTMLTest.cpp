@@ -200,7 +200,7 @@ TEST(HtmlRender, MeasuringAgreesWithDrawing)
         int left = box.Right;
         for (const auto& op : draw.Texts()) {
             left = std::min(left, op.rect.Left);
-            right = std::max(right, op.rect.Left + int(op.text.trimmed().size()) * TRecordingCanvas::CharWidth);
+            right = std::max(right, op.rect.Left + int(op.text.trimmed().size()) * TRecordingCanvas::kCharWidth);
             bottom = std::max(bottom, op.rect.Bottom);
         }
         if (!draw.Texts().empty()) {

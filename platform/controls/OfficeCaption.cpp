@@ -8,7 +8,7 @@ namespace controls {
 
 TMSOfficeCaption::TMSOfficeCaption(QWidget* parent) : QWidget(parent)
 {
-    setFixedHeight(BarHeight);
+    setFixedHeight(kBarHeight);
     companyFont_ = font();
     companyFont_.setBold(true);
     companyFont_.setItalic(true);

@@ -28,7 +28,7 @@ public:
     QString TitleText() const;
 
     // Height of the bar in pixels.
-    static constexpr int BarHeight = 20;
+    static constexpr int kBarHeight = 20;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

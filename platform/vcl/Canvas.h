@@ -192,8 +192,8 @@ private:
 // Colours are written as #RRGGBB after resolving system colours.
 class TRecordingCanvas : public TCanvas {
 public:
-    static constexpr int CharWidth = 8;
-    static constexpr int LineHeight = 16;
+    static constexpr int kCharWidth = 8;
+    static constexpr int kLineHeight = 16;
 
     struct Op {
         enum Kind { Fill, Line, Polygon, Ellipse, Text, Image, FrameControl, FocusRect, Document } kind = Fill;

@@ -142,7 +142,7 @@ void TRecordingCanvas::doText(int x, int y, const QString& text, bool opaque)
 {
     Op op;
     op.kind = Op::Text;
-    op.rect = Bounds(x, y, int(text.size()) * CharWidth, LineHeight);
+    op.rect = Bounds(x, y, int(text.size()) * kCharWidth, kLineHeight);
     op.text = text;
     op.color = Font().Color();
     op.style = Font().Style();
@@ -153,7 +153,7 @@ void TRecordingCanvas::doText(int x, int y, const QString& text, bool opaque)
     push(op);
 }
 
-TSize TRecordingCanvas::doTextExtent(const QString& text) { return {int(text.size()) * CharWidth, LineHeight}; }
+TSize TRecordingCanvas::doTextExtent(const QString& text) { return {int(text.size()) * kCharWidth, kLineHeight}; }
 
 void TRecordingCanvas::doImage(const TRect& dest, const QImage&, const TRect&)
 {

@@ -8,7 +8,7 @@ namespace vcl {
 
 namespace {
 // The classic Windows scheme, index by index.
-constexpr std::array<TColor, COLOR_ENDCOLORS> classicScheme = {
+constexpr std::array<TColor, COLOR_ENDCOLORS> kClassicScheme = {
     RGB(192, 192, 192), RGB(0, 128, 128),   RGB(0, 0, 128),     RGB(128, 128, 128), RGB(192, 192, 192),
     RGB(255, 255, 255), RGB(0, 0, 0),       RGB(0, 0, 0),       RGB(0, 0, 0),       RGB(255, 255, 255),
     RGB(192, 192, 192), RGB(192, 192, 192), RGB(128, 128, 128), RGB(0, 0, 128),     RGB(255, 255, 255),
@@ -23,7 +23,7 @@ TColor GetSysColor(int index)
 {
     if (index < 0 || index >= COLOR_ENDCOLORS)
         return clBlack;
-    return classicScheme[std::size_t(index)];
+    return kClassicScheme[std::size_t(index)];
 }
 
 TColor ColorToRGB(TColor color)

@@ -404,12 +404,12 @@ private:
 void SetRtfOffset(QTextCharFormat& format, int twips)
 {
     if (twips == 0) {
-        format.clearProperty(RtfOffsetProperty);
+        format.clearProperty(kRtfOffsetProperty);
         format.setVerticalAlignment(QTextCharFormat::AlignNormal);
         format.setBaselineOffset(0);
         return;
     }
-    format.setProperty(RtfOffsetProperty, twips);
+    format.setProperty(kRtfOffsetProperty, twips);
     // Drawing: the baseline moves by the offset as a share of the font size.
     double points = format.fontPointSize() > 0 ? format.fontPointSize() : 10;
     format.setBaselineOffset(twips / 20.0 / points * 100.0);
@@ -417,7 +417,7 @@ void SetRtfOffset(QTextCharFormat& format, int twips)
 
 int RtfOffset(const QTextCharFormat& format)
 {
-    return format.hasProperty(RtfOffsetProperty) ? format.intProperty(RtfOffsetProperty) : 0;
+    return format.hasProperty(kRtfOffsetProperty) ? format.intProperty(kRtfOffsetProperty) : 0;
 }
 
 bool IsRtf(const QByteArray& bytes)

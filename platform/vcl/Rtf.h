@@ -21,7 +21,7 @@ class QTextCursor;
 namespace vcl {
 
 // The character format's property holding an \up/\dn offset in twips (positive: raised).
-constexpr int RtfOffsetProperty = QTextFormat::UserProperty + 0x5254;
+constexpr int kRtfOffsetProperty = QTextFormat::UserProperty + 0x5254;
 
 // True when the bytes start (after blanks) with "{\rtf".
 bool IsRtf(const QByteArray& bytes);

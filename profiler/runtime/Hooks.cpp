@@ -170,7 +170,7 @@ void abandonAllStacks()
 
 namespace {
 // Every stack starts empty, also before the first start-up (the counts are zero already).
-[[maybe_unused]] const bool stacksReady = [] {
+[[maybe_unused]] const bool kStacksReady = [] {
     for (int slot = 0; slot < kSlotCount; ++slot) {
         setDepth(slot, 0);
         g.slots[slot].frames[0].number = -1;

@@ -101,9 +101,9 @@ private:
 // codes 65535 matches of 256 at distance 1 with single-symbol tables, whose codes take no bits.
 inline std::vector<std::uint8_t> zeroBomb(std::uint32_t length)
 {
-    constexpr std::uint64_t perBlock = 65535 * 256;
+    constexpr std::uint64_t kPerBlock = 65535 * 256;
     Bits b;
-    for (std::uint64_t made = 0; made < length; made += perBlock)
+    for (std::uint64_t made = 0; made < length; made += kPerBlock)
         b.put(16, 65535).put(5, 0).put(5, 0).put(9, 0).put(9, 253 + 256).put(4, 0).put(4, 0);
     return b.stream(length);
 }

@@ -257,17 +257,17 @@ TEST(Lh5, ExpandingHoldsTheOutputOnce)
 {
     if (testdata::kSanitizedMemory)
         GTEST_SKIP() << "the sanitizer's allocator makes resident-set figures meaningless";
-    constexpr std::uint32_t length = 192u << 20;
-    const Bytes bomb = testdata::zeroBomb(length);
+    constexpr std::uint32_t kLength = 192u << 20;
+    const Bytes bomb = testdata::zeroBomb(kLength);
     ASSERT_LT(bomb.size(), 100u);
     const auto growth = testdata::peakGrowth([&] {
         TMemoryStream source, dest;
         source.WriteBuffer(bomb.data(), bomb.size());
         source.SetPosition(0);
         ExpandStream(source, dest);
-        if (dest.Size() != length || dest.Memory()[length - 1] != 0)
+        if (dest.Size() != kLength || dest.Memory()[kLength - 1] != 0)
             throw std::runtime_error("wrong output");
     });
     ASSERT_TRUE(growth) << "the child failed";
-    EXPECT_LT(*growth, std::int64_t{length} + length / 8) << "peak growth " << (*growth >> 20) << " MiB";
+    EXPECT_LT(*growth, std::int64_t{kLength} + kLength / 8) << "peak growth " << (*growth >> 20) << " MiB";
 }

@@ -65,9 +65,9 @@ TEST_F(Vorndemo1, StartsInItsFolderAndShowsTheStatistics)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     TVornFileListView26& list = *form.VornFileListView261;
     EXPECT_EQ(form.windowTitle(), "VornFileExplorer Demo1 - Version 2.60");
-    EXPECT_EQ(list.Directory(), t);
-    EXPECT_EQ(form.VornDirTree101->SelectedPath(), t);
-    EXPECT_EQ(form.EditPath->text(), t);
+    EXPECT_EQ(list.Directory(), t_);
+    EXPECT_EQ(form.VornDirTree101->SelectedPath(), t_);
+    EXPECT_EQ(form.EditPath->text(), t_);
     EXPECT_EQ(form.StatusPanel0->text(), QString::number(list.ItemCount()) + " object(s)");
     EXPECT_EQ(form.StatusPanel1->text(), " Selected Size = 0 KB  ( Disk free space: 3,072 MB )");
     EXPECT_TRUE(form.BtnAddFolder->isEnabled());
@@ -77,12 +77,12 @@ TEST_F(Vorndemo1, StartsInItsFolderAndShowsTheStatistics)
     EXPECT_TRUE(form.BtnCut->isEnabled());
     EXPECT_EQ(form.StatusPanel0->text(), QString::number(list.ItemCount()) + " object(s)  --  1  selected ");
     EXPECT_EQ(form.StatusPanel1->text(), " Selected Size = 2.00 KB( Disk free space: 3,072 MB )");
-    EXPECT_EQ(form.EditPath->text(), t);
+    EXPECT_EQ(form.EditPath->text(), t_);
     list.ClearSelection();
     QTest::keyClick(list.View(), Qt::Key_Space);  // statistics follow Space, Enter and Backspace
     list.ClearSelection();
     QTest::keyClick(list.View(), Qt::Key_Backspace);
-    EXPECT_EQ(list.Directory(), QString(t).left(t.left(t.size() - 1).lastIndexOf('/') + 1));
+    EXPECT_EQ(list.Directory(), QString(t_).left(t_.left(t_.size() - 1).lastIndexOf('/') + 1));
     EXPECT_EQ(form.StatusPanel0->text(), QString::number(list.ItemCount()) + " object(s)");
     EXPECT_EQ(form.StatusPanel1->text(), " Selected Size = 0 KB  ( Disk free space: 3,072 MB )");
 }
@@ -99,25 +99,25 @@ TEST_F(Vorndemo1, CutAndPasteGoToMaskAndViews)
     EXPECT_TRUE(form.BtnPaste->isEnabled());
 
     // Go To: a folder, "~", and a folder that is not there.
-    env.boxes.inputAnswers = {{true, t + "sub"}};
+    env_.boxes.inputAnswers = {{true, t_ + "sub"}};
     QTest::mouseClick(form.BtnGoTo, Qt::LeftButton);
-    EXPECT_EQ(list.Directory(), t + "sub/");
-    EXPECT_EQ(form.VornDirTree101->SelectedPath(), t + "sub/");
+    EXPECT_EQ(list.Directory(), t_ + "sub/");
+    EXPECT_EQ(form.VornDirTree101->SelectedPath(), t_ + "sub/");
     QTest::mouseClick(form.BtnPaste, Qt::LeftButton);
-    EXPECT_EQ(bytesOf(t + "sub/a.txt"), "alpha");
+    EXPECT_EQ(bytesOf(t_ + "sub/a.txt"), "alpha");
     EXPECT_FALSE(form.CanPaste());
     EXPECT_FALSE(form.BtnPaste->isEnabled());
-    env.boxes.inputAnswers = {{true, "~"}, {true, t + "nothere"}, {true, "x"}, {false, ""}};
+    env_.boxes.inputAnswers = {{true, "~"}, {true, t_ + "nothere"}, {true, "x"}, {false, ""}};
     QTest::mouseClick(form.BtnGoTo, Qt::LeftButton);
     EXPECT_EQ(list.Directory(), QDir::homePath() + "/");
     QTest::mouseClick(form.BtnGoTo, Qt::LeftButton);
     QTest::mouseClick(form.BtnGoTo, Qt::LeftButton);
     QTest::mouseClick(form.BtnGoTo, Qt::LeftButton);
-    EXPECT_EQ(env.messages(), QStringList({t + "nothere/  not found"}));
+    EXPECT_EQ(env_.messages(), QStringList({t_ + "nothere/  not found"}));
     EXPECT_EQ(list.Directory(), QDir::homePath() + "/");
 
     // The empty mask lists folders only; the views follow their buttons.
-    list.SetDirectory(t);
+    list.SetDirectory(t_);
     form.MaskCombo1->setCurrentIndex(form.MaskCombo1->count() - 1);
     emit form.MaskCombo1->textActivated(form.MaskCombo1->currentText());
     EXPECT_EQ(captions(list), QStringList({"empty", "locked", "sub"}));
@@ -143,23 +143,23 @@ TEST_F(Vorndemo1, PathAndStatusFollowEveryChangeOfFolder)
         ExpectDescribes(list, *form.EditPath, *form.StatusPanel0, folder, rows);
     };
     auto clickNode = [&](const QString& text) { ClickNode(tree, text); };
-    describes(t, 8);
+    describes(t_, 8);
 
     clickNode("sub");
-    describes(t + "sub/", 1);
-    env.boxes.inputAnswers = {{true, t + "empty"}};
+    describes(t_ + "sub/", 1);
+    env_.boxes.inputAnswers = {{true, t_ + "empty"}};
     QTest::mouseClick(form.BtnGoTo, Qt::LeftButton);
-    describes(t + "empty/", 1);
+    describes(t_ + "empty/", 1);
     QTest::mouseClick(form.BtnPrevLevel, Qt::LeftButton);
-    describes(t, 8);
+    describes(t_, 8);
 
     // Ctrl+X in the list, then Ctrl+V in "sub" after a tree click.
     clickRow(list, "a.txt");
     QTest::keyClick(list.View(), Qt::Key_X, Qt::ControlModifier);
     clickNode("sub");
     QTest::keyClick(list.View(), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(bytesOf(t + "sub/a.txt"), "alpha");
-    describes(t + "sub/", 2);
+    EXPECT_EQ(bytesOf(t_ + "sub/a.txt"), "alpha");
+    describes(t_ + "sub/", 2);
 
     // A new folder in "sub", made and named from the tree.
     QTest::mouseClick(form.BtnAddFolder, Qt::LeftButton);
@@ -168,21 +168,21 @@ TEST_F(Vorndemo1, PathAndStatusFollowEveryChangeOfFolder)
     editor->selectAll();
     QTest::keyClicks(editor, "made");
     QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_VERIFY(std::filesystem::is_directory(dir.path() / "sub" / "made"));
+    QTRY_VERIFY(std::filesystem::is_directory(dir_.path() / "sub" / "made"));
     describes(list.Directory(), list.ItemCount());
     EXPECT_EQ(form.EditPath->text(), list.Directory());
 
     // "made" renamed in the tree: the list shows its parent with the new name.
-    env.boxes.dialogAnswers = {vcl::mrYes};
+    env_.boxes.dialogAnswers = {vcl::mrYes};
     clickNode("made");
-    describes(t + "sub/made/", 0);
+    describes(t_ + "sub/made/", 0);
     QTest::mouseClick(form.BtnEditFolder, Qt::LeftButton);
     QTRY_VERIFY((editor = nameEditor(tree)) != nullptr);
     editor->selectAll();
     QTest::keyClicks(editor, "renamed");
     QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_VERIFY(std::filesystem::is_directory(dir.path() / "sub" / "renamed"));
-    describes(t + "sub/", 3);
+    QTRY_VERIFY(std::filesystem::is_directory(dir_.path() / "sub" / "renamed"));
+    describes(t_ + "sub/", 3);
 }
 
 // The mask box takes the focus by click (out of the Tab order) and keeps its keys; choosing an
@@ -259,10 +259,10 @@ TEST_F(Vorndemo1, TheAboutFormShowsTheKeysOfBothControls)
 // Started from a folder that was removed meanwhile: the drives view, no failure.
 TEST_F(Vorndemo1, StartsFromARemovedFolder)
 {
-    testsupport::ScopedCurrentFolder gone(testsupport::ScopedCurrentFolder::Kind::Removed, dir.path());
+    testsupport::ScopedCurrentFolder gone(testsupport::ScopedCurrentFolder::Kind::Removed, dir_.path());
     TForm1 form;
     EXPECT_TRUE(form.VornFileListView261->IsDriveView() || form.VornFileListView261->Directory() != QString());
-    EXPECT_EQ(env.boxes.Of(vcl::RecordingAppServices::Event::Exception).size(), 0u);
+    EXPECT_EQ(env_.boxes.Of(vcl::RecordingAppServices::Event::Exception).size(), 0u);
 }
 
 TEST_F(Vorndemo1, ToolBarIconsSayWhatTheButtonsDoAndFit)

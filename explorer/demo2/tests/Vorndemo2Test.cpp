@@ -52,9 +52,9 @@ TEST_F(Vorndemo2, StartsInItsFolderWithThePickerAndTheStatistics)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     TVornFileListView26& list = *form.VornFileListView261;
     EXPECT_EQ(form.windowTitle(), "TVornFileExplorer Demo2 - Version 2.60");
-    EXPECT_EQ(list.Directory(), t);
+    EXPECT_EQ(list.Directory(), t_);
     EXPECT_EQ(form.VornDirTreeCombo261->TreeHeight(), 274);
-    EXPECT_EQ(form.VornDirTreeCombo261->SelectedPath(), t);
+    EXPECT_EQ(form.VornDirTreeCombo261->SelectedPath(), t_);
     clickRow(list, "two k.bin");
     EXPECT_EQ(form.StatusPanel0->text(), QString::number(list.ItemCount()) + " object(s)  --  1  selected ");
     EXPECT_EQ(form.StatusPanel1->text(), " Selected Size = 2.00 KB( Disk free space: 3,072 MB )");
@@ -80,11 +80,11 @@ TEST_F(Vorndemo2, TaggedMenusAndViewButtons)
     EXPECT_EQ(enabledOf(form.Edit2), QStringList({"Cut1", "Copy1", "SelectAll1"}));
     form.Cut1->trigger();
     EXPECT_TRUE(form.CanPaste());
-    list.SetDirectory(t + "sub");
+    list.SetDirectory(t_ + "sub");
     form.MainMenu1Click();
     EXPECT_TRUE(form.Paste1->isEnabled());
     form.Paste1->trigger();
-    EXPECT_EQ(bytesOf(t + "sub/a.txt"), "alpha");
+    EXPECT_EQ(bytesOf(t_ + "sub/a.txt"), "alpha");
     EXPECT_FALSE(form.CanPaste());
     // With the focus in the mask combo, Select All and Find are disabled.
     form.MaskCombo1->setFocus();
@@ -96,7 +96,7 @@ TEST_F(Vorndemo2, TaggedMenusAndViewButtons)
     form.MainMenu1Click();
     EXPECT_FALSE(form.NewFolder1->isEnabled());
 
-    list.SetDirectory(t);
+    list.SetDirectory(t_);
     for (auto [button, style] : {std::pair{form.BtnIcon, vsIcon}, {form.BtnSIcon, vsSmallIcon}, {form.BtnList, vsList},
                                  {form.BtnReport, vsReport}}) {
         QTest::mouseClick(button, Qt::LeftButton);
@@ -168,18 +168,18 @@ TEST_F(Vorndemo2, PathAndStatusFollowEveryChangeOfFolder)
     auto describes = [&](const QString& folder, int rows) {
         ExpectDescribes(list, *form.Edit1, *form.StatusPanel0, folder, rows);
     };
-    describes(t, 8);
+    describes(t_, 8);
 
     QTest::keyClick(&picker, Qt::Key_F4);
     ASSERT_TRUE(picker.DropDownVisible());
     ClickNode(*picker.Tree(), "sub");
-    describes(t + "sub/", 1);
+    describes(t_ + "sub/", 1);
 
-    env.boxes.inputAnswers = {{true, t + "empty"}};
+    env_.boxes.inputAnswers = {{true, t_ + "empty"}};
     form.GoTo1->trigger();
-    describes(t + "empty/", 1);
+    describes(t_ + "empty/", 1);
     QTest::mouseClick(form.Btn1LevelUp, Qt::LeftButton);
-    describes(t, 8);
+    describes(t_, 8);
 }
 
 // The mask box takes the focus by click (out of the Tab order); its keys never reach the list and

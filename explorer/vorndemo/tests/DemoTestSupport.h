@@ -30,10 +30,10 @@ using namespace explorertest;
 
 class DemoFixture : public ::testing::Test {
 protected:
-    ExplorerEnvironment env;
-    testsupport::TempDir dir{"vorndemo"};
-    QString t = q(dir.path()) + "/";
-    std::filesystem::path saved = std::filesystem::current_path();
+    ExplorerEnvironment env_;
+    testsupport::TempDir dir_{"vorndemo"};
+    QString t_ = q(dir_.path()) + "/";
+    std::filesystem::path saved_ = std::filesystem::current_path();
 
     // The program starts in `t`: a 2048-byte file, text files, a folder with a file, an empty
     // folder, a folder that cannot be read (see LockedFolder) and odd names.
@@ -45,17 +45,17 @@ protected:
             {"two\nlines.txt", "newline"},         {"caf\xe9.txt", "latin"},
         };
         for (const auto& [name, bytes] : files)
-            dir.write(name, bytes);
-        env.volumes->list = {volume("/", "", shell::dtFixed, qint64(1) << 40, qint64(3) << 30)};
-        std::filesystem::current_path(dir.path());
+            dir_.write(name, bytes);
+        env_.volumes->list = {volume("/", "", shell::dtFixed, qint64(1) << 40, qint64(3) << 30)};
+        std::filesystem::current_path(dir_.path());
     }
-    void TearDown() override { std::filesystem::current_path(saved); }
+    void TearDown() override { std::filesystem::current_path(saved_); }
 
     // System calls under which "locked" cannot be opened, spelt with or without its slash.
     rtl::SysCalls LockedFolder() const
     {
         rtl::SysCalls calls;
-        calls.open = [locked = QFile::encodeName(t + "locked").toStdString()](const char* p, int flags, mode_t mode) {
+        calls.open = [locked = QFile::encodeName(t_ + "locked").toStdString()](const char* p, int flags, mode_t mode) {
             if (p == locked || p == locked + "/") {
                 errno = EACCES;
                 return -1;
@@ -110,9 +110,9 @@ protected:
         for (QChar c : typed)
             QTest::keyClick(window, c.toLatin1());
         EXPECT_EQ(mask.currentText(), typed);
-        EXPECT_TRUE(env.questions().isEmpty()) << env.questions().join("; ").toStdString();
-        EXPECT_EQ(bytesOf(t + "a.txt"), "alpha");
-        EXPECT_EQ(bytesOf(t + "sub/inner.txt"), "inner");
+        EXPECT_TRUE(env_.questions().isEmpty()) << env_.questions().join("; ").toStdString();
+        EXPECT_EQ(bytesOf(t_ + "a.txt"), "alpha");
+        EXPECT_EQ(bytesOf(t_ + "sub/inner.txt"), "inner");
     }
 
     // Runs every item and button (enabled first) in an empty folder, the unreadable one, the
@@ -120,16 +120,16 @@ protected:
     // stays consistent and no exception reaches the application.
     void RunEverything(TVornFileListView26& list, const QList<QAction*>& items, const QList<QToolButton*>& buttons)
     {
-        for (const QString& folder : {t + "empty", t + "locked", t, t + "sub"}) {
+        for (const QString& folder : {t_ + "empty", t_ + "locked", t_, t_ + "sub"}) {
             SCOPED_TRACE(folder.toStdString());
             list.SetDirectory(folder);
             if (list.ItemCount() > 0)
                 clickRow(list, list.Item(list.ItemCount() - 1).Caption);
             if (folder.endsWith("sub"))
-                std::filesystem::remove_all(dir.path() / "sub");
+                std::filesystem::remove_all(dir_.path() / "sub");
             for (QAction* item : items) {
-                env.boxes.inputAnswers = {{false, ""}};
-                env.boxes.dialogAnswers = {vcl::mrNo};
+                env_.boxes.inputAnswers = {{false, ""}};
+                env_.boxes.dialogAnswers = {vcl::mrNo};
                 item->setEnabled(true);
                 item->trigger();
                 // An edit of a caption or a node's name ends.
@@ -137,15 +137,15 @@ protected:
                     QTest::keyClick(editor, Qt::Key_Escape);
             }
             for (QToolButton* button : buttons) {
-                env.boxes.inputAnswers = {{false, ""}};
-                env.boxes.dialogAnswers = {vcl::mrNo};
+                env_.boxes.inputAnswers = {{false, ""}};
+                env_.boxes.dialogAnswers = {vcl::mrNo};
                 button->setEnabled(true);
                 QTest::mouseClick(button, Qt::LeftButton);
             }
             EXPECT_TRUE(list.CheckConsistency());
         }
-        EXPECT_EQ(env.boxes.Of(vcl::RecordingAppServices::Event::Exception).size(), 0u);
-        EXPECT_EQ(bytesOf(t + "a.txt"), "alpha");
+        EXPECT_EQ(env_.boxes.Of(vcl::RecordingAppServices::Event::Exception).size(), 0u);
+        EXPECT_EQ(bytesOf(t_ + "a.txt"), "alpha");
     }
 };
 

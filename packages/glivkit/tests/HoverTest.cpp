@@ -36,16 +36,16 @@ class HoverTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        form.resize(640, 220);
-        button = add(new TLumoButton(&form), "button", 10);
-        richEdit = add(new TLumoRichEdit(&form), "richEdit", 130);
-        label = add(new TLumoLabel(&form), "label", 250);
-        edit = add(new TLumoEdit(&form), "edit", 370);
-        memo = add(new TLumoMemo(&form), "memo", 490);
-        button->setText("Ação");
-        label->setText("Etiqueta");
-        form.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        form_.resize(640, 220);
+        button_ = add(new TLumoButton(&form_), "button", 10);
+        richEdit_ = add(new TLumoRichEdit(&form_), "richEdit", 130);
+        label_ = add(new TLumoLabel(&form_), "label", 250);
+        edit_ = add(new TLumoEdit(&form_), "edit", 370);
+        memo_ = add(new TLumoMemo(&form_), "memo", 490);
+        button_->setText("Ação");
+        label_->setText("Etiqueta");
+        form_.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form_));
         park();
     }
 
@@ -57,41 +57,41 @@ protected:
         return control;
     }
 
-    void park() { QTest::mouseMove(&form, QPoint(2, 2)); }
+    void park() { QTest::mouseMove(&form_, QPoint(2, 2)); }
     void moveOnto(QWidget* w) { QTest::mouseMove(w, w->rect().center()); }
 
     template <class F>
     void forEachControl(F f)
     {
-        f(button, button->OnMouseOver, button->OnMouseOut);
-        f(richEdit, richEdit->OnMouseOver, richEdit->OnMouseOut);
-        f(label, label->OnMouseOver, label->OnMouseOut);
-        f(edit, edit->OnMouseOver, edit->OnMouseOut);
-        f(memo, memo->OnMouseOver, memo->OnMouseOut);
+        f(button_, button_->OnMouseOver, button_->OnMouseOut);
+        f(richEdit_, richEdit_->OnMouseOver, richEdit_->OnMouseOut);
+        f(label_, label_->OnMouseOver, label_->OnMouseOut);
+        f(edit_, edit_->OnMouseOver, edit_->OnMouseOut);
+        f(memo_, memo_->OnMouseOver, memo_->OnMouseOut);
     }
 
-    QWidget form;
-    TLumoButton* button = nullptr;
-    TLumoRichEdit* richEdit = nullptr;
-    TLumoLabel* label = nullptr;
-    TLumoEdit* edit = nullptr;
-    TLumoMemo* memo = nullptr;
-    Recorder recorder;
+    QWidget form_;
+    TLumoButton* button_ = nullptr;
+    TLumoRichEdit* richEdit_ = nullptr;
+    TLumoLabel* label_ = nullptr;
+    TLumoEdit* edit_ = nullptr;
+    TLumoMemo* memo_ = nullptr;
+    Recorder recorder_;
 };
 
 TEST_F(HoverTest, EveryControlReportsEnterAndLeaveWithItselfAsSender)
 {
     forEachControl([&](QWidget*, auto& over, auto& out) {
-        over = recorder.over();
-        out = recorder.out();
+        over = recorder_.over();
+        out = recorder_.out();
     });
     forEachControl([&](QWidget* control, auto&, auto&) {
         SCOPED_TRACE(control->objectName().toStdString());
-        recorder.seen.clear();
+        recorder_.seen.clear();
         moveOnto(control);
-        EXPECT_EQ(recorder.seen, QStringList({"over " + control->objectName()}));
+        EXPECT_EQ(recorder_.seen, QStringList({"over " + control->objectName()}));
         park();
-        EXPECT_EQ(recorder.seen, QStringList({"over " + control->objectName(), "out " + control->objectName()}));
+        EXPECT_EQ(recorder_.seen, QStringList({"over " + control->objectName(), "out " + control->objectName()}));
     });
 }
 
@@ -99,27 +99,27 @@ TEST_F(HoverTest, OneHandlerServesSeveralControlsAndTellsThemApart)
 {
     QList<QObject*> senders;
     const auto shared = [&](QObject* sender) { senders.append(sender); };
-    button->OnMouseOver = shared;
-    memo->OnMouseOver = shared;
-    moveOnto(button);
-    moveOnto(memo);
-    EXPECT_EQ(senders, QList<QObject*>({button, memo}));
+    button_->OnMouseOver = shared;
+    memo_->OnMouseOver = shared;
+    moveOnto(button_);
+    moveOnto(memo_);
+    EXPECT_EQ(senders, QList<QObject*>({button_, memo_}));
 }
 
 TEST_F(HoverTest, WithoutHandlersOnlyTheBaseBehaviourRemains)
 {
     // Only the label has handlers; the others must not report anything.
-    label->OnMouseOver = recorder.over();
-    label->OnMouseOut = recorder.out();
-    QSignalSpy clicks(button, &QAbstractButton::clicked);
+    label_->OnMouseOver = recorder_.over();
+    label_->OnMouseOut = recorder_.out();
+    QSignalSpy clicks(button_, &QAbstractButton::clicked);
     forEachControl([&](QWidget* control, auto&, auto&) {
         moveOnto(control);
         EXPECT_TRUE(control->underMouse()) << control->objectName().toStdString();
     });
     park();
-    EXPECT_EQ(recorder.seen, QStringList({"over label", "out label"}));
+    EXPECT_EQ(recorder_.seen, QStringList({"over label", "out label"}));
     // The button still is a button.
-    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::mouseClick(button_, Qt::LeftButton);
     EXPECT_EQ(clicks.count(), 1);
 }
 
@@ -162,7 +162,7 @@ TEST_F(HoverTest, HandlerExceptionsReachTheProgramsExceptionSink)
             box->close();
     });
     closeBoxes.start(50);
-    QSignalSpy overs(button, &TLumoButton::mouseOver);
+    QSignalSpy overs(button_, &TLumoButton::mouseOver);
     QStringList expected;
     forEachControl([&](QWidget* control, auto& over, auto& out) {
         // Once each: a box closing under the pointer enters the control again.
@@ -189,53 +189,53 @@ TEST_F(HoverTest, HandlerExceptionsReachTheProgramsExceptionSink)
 TEST_F(HoverTest, ScenarioOfAUserSession)
 {
     forEachControl([&](QWidget*, auto& over, auto& out) {
-        over = recorder.over();
-        out = recorder.out();
+        over = recorder_.over();
+        out = recorder_.out();
     });
-    QSignalSpy clicks(button, &QAbstractButton::clicked);
+    QSignalSpy clicks(button_, &QAbstractButton::clicked);
 
     // Onto the button and click it: no extra enter or leave for the press and release.
-    moveOnto(button);
-    QTest::mouseClick(button, Qt::LeftButton);
+    moveOnto(button_);
+    QTest::mouseClick(button_, Qt::LeftButton);
     EXPECT_EQ(clicks.count(), 1);
     // Straight from the button onto the edit: the button is left before the edit is entered.
-    moveOnto(edit);
-    QTest::mouseClick(edit, Qt::LeftButton);
-    QTest::keyClicks(edit, "Ola");
-    EXPECT_EQ(edit->text(), "Ola");
-    EXPECT_EQ(recorder.seen, QStringList({"over button", "out button", "over edit"}));
+    moveOnto(edit_);
+    QTest::mouseClick(edit_, Qt::LeftButton);
+    QTest::keyClicks(edit_, "Ola");
+    EXPECT_EQ(edit_->text(), "Ola");
+    EXPECT_EQ(recorder_.seen, QStringList({"over button", "out button", "over edit"}));
 
     // Inside the memo, from its text area onto its scroll bar: the memo is never left.
-    recorder.seen.clear();
+    recorder_.seen.clear();
     for (int i = 0; i < 40; ++i)
-        memo->appendPlainText(QString("linha %1").arg(i));
-    QScrollBar* bar = memo->verticalScrollBar();
+        memo_->appendPlainText(QString("linha %1").arg(i));
+    QScrollBar* bar = memo_->verticalScrollBar();
     ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible(); }));
-    moveOnto(memo->viewport());
+    moveOnto(memo_->viewport());
     QTest::mouseMove(bar, bar->rect().center());
-    moveOnto(memo->viewport());
-    EXPECT_EQ(recorder.seen, QStringList({"out edit", "over memo"}));
+    moveOnto(memo_->viewport());
+    EXPECT_EQ(recorder_.seen, QStringList({"out edit", "over memo"}));
 
     // Handlers cleared on the rich edit, changed on the label.
-    recorder.seen.clear();
-    richEdit->OnMouseOver = nullptr;
-    richEdit->OnMouseOut = nullptr;
+    recorder_.seen.clear();
+    richEdit_->OnMouseOver = nullptr;
+    richEdit_->OnMouseOut = nullptr;
     QStringList labelSeen;
-    label->OnMouseOver = [&](QObject* sender) { labelSeen.append(sender->objectName()); };
-    moveOnto(richEdit);
-    QTest::keyClicks(richEdit, "x");
-    moveOnto(label);
+    label_->OnMouseOver = [&](QObject* sender) { labelSeen.append(sender->objectName()); };
+    moveOnto(richEdit_);
+    QTest::keyClicks(richEdit_, "x");
+    moveOnto(label_);
     park();
-    EXPECT_EQ(recorder.seen, QStringList({"out memo", "out label"}));
+    EXPECT_EQ(recorder_.seen, QStringList({"out memo", "out label"}));
     EXPECT_EQ(labelSeen, QStringList({"label"}));
 
     // A control hidden under the pointer is left; shown again under it, entered.
-    moveOnto(button);
-    button->hide();
-    QTest::mouseMove(&form, button->geometry().center());
-    button->show();
-    QTest::mouseMove(&form, button->geometry().center() + QPoint(1, 1));
-    EXPECT_EQ(recorder.seen.mid(2), QStringList({"over button", "out button", "over button"}));
+    moveOnto(button_);
+    button_->hide();
+    QTest::mouseMove(&form_, button_->geometry().center());
+    button_->show();
+    QTest::mouseMove(&form_, button_->geometry().center() + QPoint(1, 1));
+    EXPECT_EQ(recorder_.seen.mid(2), QStringList({"over button", "out button", "over button"}));
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ protected:
         if (!fs::is_directory(sharedSamples()))
             GTEST_SKIP() << "sample tables not found at " << sharedSamples();
     }
-    ParadoxEngine engine{fs::path("/nonexistent/aliases.ini")};
+    ParadoxEngine engine_{fs::path("/nonexistent/aliases.ini")};
 };
 
 // A keyed table with a secondary index and a foreign key on its parent, and that parent, which
@@ -203,7 +203,7 @@ TEST_F(ParadoxReader, IndexDefinitionsOfEverySampleTable)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.folder) + "/" + c.table);
-        EXPECT_EQ(describe(indexesOf(engine, samples() / c.folder, c.table)), describe(c.expected));
+        EXPECT_EQ(describe(indexesOf(engine_, samples() / c.folder, c.table)), describe(c.expected));
     }
 }
 
@@ -222,7 +222,7 @@ TEST_F(ParadoxReader, RefusesEncryptedMissingAndOrphanedTables)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.table);
-        TTable t(&engine);
+        TTable t(&engine_);
         t.SetDatabaseName((samples() / c.folder).string());
         t.SetTableName(c.table);
         try {
@@ -302,7 +302,7 @@ TEST_F(ParadoxReader, ReferentialIntegrityOfBothRoles)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.folder) + "/" + c.table);
-        EXPECT_EQ(descriptorsOf(engine, samples() / c.folder, c.table).rules, c.rules);
+        EXPECT_EQ(descriptorsOf(engine_, samples() / c.folder, c.table).rules, c.rules);
     }
 }
 
@@ -326,7 +326,7 @@ TEST_F(ParadoxReader, ValidityChecksAsLogicalValues)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.folder) + "/" + c.table);
-        EXPECT_EQ(descriptorsOf(engine, samples() / c.folder, c.table).checks, c.checks);
+        EXPECT_EQ(descriptorsOf(engine_, samples() / c.folder, c.table).checks, c.checks);
     }
 }
 
@@ -414,11 +414,11 @@ TEST_F(ParadoxReader, EverySampleTableOpensOrSaysWhyNot)
         const std::string name = fs::relative(entry.path(), samples()).string();
         auto it = refused.find(name);
         std::string message;
-        EXPECT_EQ(openResult(engine, entry.path().parent_path(), entry.path().filename().string(), &message),
+        EXPECT_EQ(openResult(engine_, entry.path().parent_path(), entry.path().filename().string(), &message),
                   it == refused.end() ? DBIERR_NONE : it->second)
             << name << ": " << message;
         if (it == refused.end()) {
-            auto d = descriptorsOf(engine, entry.path().parent_path(), entry.path().filename().string());
+            auto d = descriptorsOf(engine_, entry.path().parent_path(), entry.path().filename().string());
             using Counts = std::pair<std::size_t, std::size_t>;
             auto c = counts.find(name);
             const Counts expected = c == counts.end() ? Counts{} : c->second;
@@ -429,9 +429,9 @@ TEST_F(ParadoxReader, EverySampleTableOpensOrSaysWhyNot)
     EXPECT_EQ(tables, 62);
 
     std::string message;
-    openResult(engine, samples() / "mtdemo", "FILMS.DB", &message);
+    openResult(engine_, samples() / "mtdemo", "FILMS.DB", &message);
     EXPECT_NE(message.find("FILMS.VAL: validity checks of file version 1 cannot be read"), std::string::npos) << message;
-    openResult(engine, samples() / "encrypt", "encrypted.db", &message);
+    openResult(engine_, samples() / "encrypt", "encrypted.db", &message);
     EXPECT_EQ(message.rfind("Insufficient table rights for operation. Password is required.\nTable: ", 0), 0u) << message;
 }
 
@@ -498,7 +498,7 @@ TEST_F(ParadoxReader, FieldNamesDecodedFromTheTablesCodePage)
             bytes[0x6B] = static_cast<char>(c.codePage >> 8);
             std::ofstream(dir / name, std::ios::binary | std::ios::trunc) << bytes;
         }
-        EXPECT_EQ(describe(indexesOf(engine, dir.path(), name)), c.expected);
+        EXPECT_EQ(describe(indexesOf(engine_, dir.path(), name)), c.expected);
     }
 }
 
@@ -528,7 +528,7 @@ TEST_F(ParadoxReader, StaleOrDamagedCompanionsAreErrors)
                      {"joins/primary.db", "primary.db"}});
         patch(dir / c.file, c.from, c.to);
         std::string message;
-        EXPECT_EQ(indexResult(engine, dir.path(), "fk1.db", &message), c.code);
+        EXPECT_EQ(indexResult(engine_, dir.path(), "fk1.db", &message), c.code);
         EXPECT_NE(message.find(c.says), std::string::npos) << message;
         EXPECT_NE(message.find("Table: "), std::string::npos) << message;
     }

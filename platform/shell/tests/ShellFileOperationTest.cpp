@@ -52,14 +52,14 @@ QMap<QString, QByteArray> snapshot(const QString& root)
 
 class ShellFileOperation : public ::testing::Test {
 protected:
-    testsupport::TempDir dir{"fileop"};
-    QString root = q(dir.path());
-    ScriptedPrompts prompts;
+    testsupport::TempDir dir_{"fileop"};
+    QString root_ = q(dir_.path());
+    ScriptedPrompts prompts_;
 
-    QString at(const QString& relative) const { return root + u'/' + relative; }
+    QString at(const QString& relative) const { return root_ + u'/' + relative; }
     void write(const QString& relative, const QByteArray& bytes)
     {
-        dir.write(relative.toStdString(), bytes.toStdString());
+        dir_.write(relative.toStdString(), bytes.toStdString());
     }
     // Only the move of `source` itself crosses devices; the copy's own renames stay in place.
     static rtl::SysCalls crossDeviceMoveOf(const QString& source)
@@ -86,33 +86,33 @@ protected:
 
 TEST_F(ShellFileOperation, CopiesFilesAndFoldersWithLinksAsLinks)
 {
-    EXPECT_TRUE(FileOperation(shell::FO_COPY, at("src/a.txt"), at("other/a.txt"), prompts.prompts()));
+    EXPECT_TRUE(FileOperation(shell::FO_COPY, at("src/a.txt"), at("other/a.txt"), prompts_.prompts()));
     EXPECT_EQ(bytesOf(at("other/a.txt")), "alpha");
     EXPECT_EQ(bytesOf(at("src/a.txt")), "alpha");
 
-    EXPECT_TRUE(FileOperation(shell::FO_COPY, at("src"), at("copy"), prompts.prompts()));
+    EXPECT_TRUE(FileOperation(shell::FO_COPY, at("src"), at("copy"), prompts_.prompts()));
     EXPECT_EQ(snapshot(at("copy")), snapshot(at("src")));
     EXPECT_EQ(QFileInfo(at("copy/sub/loop")).symLinkTarget(), at("copy/sub"));
-    EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join("\n").toStdString();
+    EXPECT_TRUE(prompts_.errors.isEmpty()) << prompts_.errors.join("\n").toStdString();
 }
 
 TEST_F(ShellFileOperation, AsksBeforeReplacingAndKeepsTheTargetOnNo)
 {
-    prompts.answers = {false};
-    EXPECT_FALSE(FileOperation(shell::FO_COPY, at("src/a.txt"), at("other/b.txt"), prompts.prompts()));
+    prompts_.answers = {false};
+    EXPECT_FALSE(FileOperation(shell::FO_COPY, at("src/a.txt"), at("other/b.txt"), prompts_.prompts()));
     EXPECT_EQ(bytesOf(at("other/b.txt")), "bravo");
-    ASSERT_EQ(prompts.questions.size(), 1);
-    EXPECT_TRUE(prompts.questions[0].contains("\"b.txt\" already exists"));
+    ASSERT_EQ(prompts_.questions.size(), 1);
+    EXPECT_TRUE(prompts_.questions[0].contains("\"b.txt\" already exists"));
 
-    prompts.answers = {false};
-    EXPECT_FALSE(FileOperation(shell::FO_MOVE, at("src/a.txt"), at("other/b.txt"), prompts.prompts()));
+    prompts_.answers = {false};
+    EXPECT_FALSE(FileOperation(shell::FO_MOVE, at("src/a.txt"), at("other/b.txt"), prompts_.prompts()));
     EXPECT_EQ(bytesOf(at("other/b.txt")), "bravo");
     EXPECT_EQ(bytesOf(at("src/a.txt")), "alpha");
 
-    prompts.answers = {true};
-    EXPECT_TRUE(FileOperation(shell::FO_COPY, at("src/a.txt"), at("other/b.txt"), prompts.prompts()));
+    prompts_.answers = {true};
+    EXPECT_TRUE(FileOperation(shell::FO_COPY, at("src/a.txt"), at("other/b.txt"), prompts_.prompts()));
     EXPECT_EQ(bytesOf(at("other/b.txt")), "alpha");
-    EXPECT_TRUE(prompts.errors.isEmpty());
+    EXPECT_TRUE(prompts_.errors.isEmpty());
 }
 
 TEST_F(ShellFileOperation, RefusesDangerousRequestsAndLeavesEverythingIntact)
@@ -149,25 +149,25 @@ TEST_F(ShellFileOperation, RefusesDangerousRequestsAndLeavesEverythingIntact)
         {"a relative source", shell::FO_DELETE, "src/a.txt", QString()},
         {"an unknown code", 9, at("src/a.txt"), at("other/z.txt")},
     };
-    const auto before = snapshot(root);
+    const auto before = snapshot(root_);
     for (const Case& c : cases) {
-        prompts.errors.clear();
-        EXPECT_FALSE(FileOperation(c.code, c.source, c.target, prompts.prompts())) << c.what;
-        ASSERT_EQ(prompts.errors.size(), 1) << c.what;
-        EXPECT_TRUE(prompts.errors[0].startsWith("ERROR - Can't ")) << c.what;
-        EXPECT_EQ(snapshot(root), before) << c.what;
+        prompts_.errors.clear();
+        EXPECT_FALSE(FileOperation(c.code, c.source, c.target, prompts_.prompts())) << c.what;
+        ASSERT_EQ(prompts_.errors.size(), 1) << c.what;
+        EXPECT_TRUE(prompts_.errors[0].startsWith("ERROR - Can't ")) << c.what;
+        EXPECT_EQ(snapshot(root_), before) << c.what;
     }
-    EXPECT_TRUE(prompts.questions.isEmpty()) << prompts.questions.join("\n").toStdString();
+    EXPECT_TRUE(prompts_.questions.isEmpty()) << prompts_.questions.join("\n").toStdString();
 }
 
 TEST_F(ShellFileOperation, MovesAcrossDevicesByCopyVerifyAndRemove)
 {
     const auto original = snapshot(at("src"));
     rtl::ScopedSysCalls crossDevice(crossDeviceMoveOf(at("src")));
-    EXPECT_TRUE(FileOperation(shell::FO_MOVE, at("src"), at("other/moved"), prompts.prompts()));
+    EXPECT_TRUE(FileOperation(shell::FO_MOVE, at("src"), at("other/moved"), prompts_.prompts()));
     EXPECT_FALSE(QFileInfo::exists(at("src")));
     EXPECT_EQ(snapshot(at("other/moved")), original);
-    EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join("\n").toStdString();
+    EXPECT_TRUE(prompts_.errors.isEmpty()) << prompts_.errors.join("\n").toStdString();
 }
 
 // A cross-device move whose source cannot be removed once the copy is verified (a read-only
@@ -187,7 +187,7 @@ TEST_F(ShellFileOperation, ACrossDeviceMoveThatCannotRemoveTheSourceSaysSo)
                  {"src/a.txt", "other/a2.txt", "src/a.txt", false, EPERM}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.undeletable);
-        prompts.errors.clear();
+        prompts_.errors.clear();
         QDir(at("other/moved")).removeRecursively();
         QFile::remove(at("other/a2.txt"));
         write("src/a.txt", "alpha");
@@ -215,9 +215,9 @@ TEST_F(ShellFileOperation, ACrossDeviceMoveThatCannotRemoveTheSourceSaysSo)
         calls.rmdir = [&](const char* path) { return refuse(path, true) ? -1 : real.rmdir(path); };
         {
             rtl::ScopedSysCalls crossDevice(calls);
-            EXPECT_FALSE(FileOperation(shell::FO_MOVE, at(c.source), at(c.target), prompts.prompts()));
+            EXPECT_FALSE(FileOperation(shell::FO_MOVE, at(c.source), at(c.target), prompts_.prompts()));
         }
-        EXPECT_EQ(prompts.errors.join("\n").toStdString(),
+        EXPECT_EQ(prompts_.errors.join("\n").toStdString(),
                   ("ERROR - Can't move \"" + QFileInfo(c.source).fileName() + "\": \"" + at(c.source) +
                    "\": " + QString::fromLocal8Bit(std::strerror(c.error)))
                       .toStdString());
@@ -237,7 +237,7 @@ TEST_F(ShellFileOperation, ACrossDeviceMoveWhoseSourceChangesKeepsTheOriginalAnd
     } cases[] = {{"src", "other/moved", "other/moved/a.txt"}, {"src/a.txt", "other/a2.txt", "other/a2.txt"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source);
-        prompts.errors.clear();
+        prompts_.errors.clear();
         write("src/a.txt", "alpha");
         rtl::SysCalls calls;
         calls.rename = [this, source = QFile::encodeName(at(c.source)), grown = QFile::encodeName(at(c.copyOfGrown)),
@@ -253,12 +253,12 @@ TEST_F(ShellFileOperation, ACrossDeviceMoveWhoseSourceChangesKeepsTheOriginalAnd
         const auto otherBefore = snapshot(at("other"));
         {
             rtl::ScopedSysCalls crossDevice(calls);
-            EXPECT_FALSE(FileOperation(shell::FO_MOVE, at(c.source), at(c.target), prompts.prompts()));
+            EXPECT_FALSE(FileOperation(shell::FO_MOVE, at(c.source), at(c.target), prompts_.prompts()));
         }
         EXPECT_EQ(bytesOf(at("src/a.txt")), "alpha and more, written during the move");
         EXPECT_TRUE(QFileInfo::exists(at("src/sub/deep.bin")));
         EXPECT_EQ(snapshot(at("other")), otherBefore);
-        EXPECT_EQ(prompts.errors.join("\n").toStdString(),
+        EXPECT_EQ(prompts_.errors.join("\n").toStdString(),
                   "ERROR - Can't move \"" + QFileInfo(c.source).fileName().toStdString() +
                       "\": the copy differs from the original, which was kept");
     }
@@ -277,7 +277,7 @@ TEST_F(ShellFileOperation, ReportsEachFileAndStopsCleanlyWhenCancelled)
     EXPECT_EQ(bytes, 20 * 1000 + 190);
 
     QStringList steps;
-    shell::OperationPrompts counted = prompts.prompts();
+    shell::OperationPrompts counted = prompts_.prompts();
     counted.progress = [&](const shell::OperationStep& step) {
         steps << (step.done ? "done " + QString::number(step.bytes) : "start");
         return true;
@@ -289,7 +289,7 @@ TEST_F(ShellFileOperation, ReportsEachFileAndStopsCleanlyWhenCancelled)
         SCOPED_TRACE(code);
         rtl::ScopedSysCalls crossDevice(crossDeviceMoveOf(at("many")));
         int finished = 0;
-        shell::OperationPrompts cancelling = prompts.prompts();
+        shell::OperationPrompts cancelling = prompts_.prompts();
         cancelling.progress = [&](const shell::OperationStep& step) {
             finished += step.done;
             return finished < 5;
@@ -306,7 +306,7 @@ TEST_F(ShellFileOperation, ReportsEachFileAndStopsCleanlyWhenCancelled)
         } else {
             EXPECT_FALSE(QFileInfo::exists(at("other/many")));
         }
-        EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join("\n").toStdString();
+        EXPECT_TRUE(prompts_.errors.isEmpty()) << prompts_.errors.join("\n").toStdString();
     }
 }
 
@@ -325,7 +325,7 @@ TEST_F(ShellFileOperation, AFullDiskIsReportedOnTheTarget)
     ASSERT_TRUE(QDir().mkpath(at("full")));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source);
-        prompts.errors.clear();
+        prompts_.errors.clear();
         rtl::SysCalls calls;
         calls.write = [error = c.error](int, const void*, std::size_t) -> long {
             errno = error;
@@ -333,9 +333,9 @@ TEST_F(ShellFileOperation, AFullDiskIsReportedOnTheTarget)
         };
         {
             rtl::ScopedSysCalls full(calls);
-            EXPECT_FALSE(FileOperation(shell::FO_COPY, at(c.source), at(c.target), prompts.prompts()));
+            EXPECT_FALSE(FileOperation(shell::FO_COPY, at(c.source), at(c.target), prompts_.prompts()));
         }
-        EXPECT_EQ(prompts.errors.join("\n").toStdString(),
+        EXPECT_EQ(prompts_.errors.join("\n").toStdString(),
                   ("ERROR - Can't copy \"" + QFileInfo(c.source).fileName() + "\": \"" + at(c.failing) +
                    "\": " + QString::fromLocal8Bit(std::strerror(c.error)))
                       .toStdString());
@@ -346,52 +346,52 @@ TEST_F(ShellFileOperation, AFullDiskIsReportedOnTheTarget)
 // A copy whose times cannot be set is no faithful copy: it fails and leaves the old target.
 TEST_F(ShellFileOperation, ReportsACopyWhoseTimesCannotBeKept)
 {
-    const auto before = snapshot(root);
+    const auto before = snapshot(root_);
     rtl::SysCalls calls;
     calls.futimens = [](int, const struct timespec*) {
         errno = EPERM;
         return -1;
     };
     rtl::ScopedSysCalls noTimes(calls);
-    prompts.answers = {true};
-    EXPECT_FALSE(FileOperation(shell::FO_COPY, at("src/a.txt"), at("other/b.txt"), prompts.prompts()));
-    EXPECT_EQ(prompts.errors.size(), 1);
-    EXPECT_EQ(snapshot(root), before);
+    prompts_.answers = {true};
+    EXPECT_FALSE(FileOperation(shell::FO_COPY, at("src/a.txt"), at("other/b.txt"), prompts_.prompts()));
+    EXPECT_EQ(prompts_.errors.size(), 1);
+    EXPECT_EQ(snapshot(root_), before);
 }
 
 TEST_F(ShellFileOperation, MovesAndRenamesWithoutClobbering)
 {
-    EXPECT_TRUE(FileOperation(shell::FO_MOVE, at("src/a.txt"), at("other/a.txt"), prompts.prompts()));
+    EXPECT_TRUE(FileOperation(shell::FO_MOVE, at("src/a.txt"), at("other/a.txt"), prompts_.prompts()));
     EXPECT_EQ(bytesOf(at("other/a.txt")), "alpha");
     EXPECT_FALSE(QFileInfo::exists(at("src/a.txt")));
 
-    EXPECT_FALSE(FileOperation(shell::FO_RENAME, at("other/a.txt"), at("other/b.txt"), prompts.prompts()));
+    EXPECT_FALSE(FileOperation(shell::FO_RENAME, at("other/a.txt"), at("other/b.txt"), prompts_.prompts()));
     EXPECT_EQ(bytesOf(at("other/a.txt")), "alpha");
     EXPECT_EQ(bytesOf(at("other/b.txt")), "bravo");
-    ASSERT_EQ(prompts.errors.size(), 1);
-    EXPECT_TRUE(prompts.errors[0].contains("\"b.txt\" already exists"));
+    ASSERT_EQ(prompts_.errors.size(), 1);
+    EXPECT_TRUE(prompts_.errors[0].contains("\"b.txt\" already exists"));
 
     // A case-only rename is a real rename on a case-sensitive file system.
-    EXPECT_TRUE(FileOperation(shell::FO_RENAME, at("other/a.txt"), at("other/A.TXT"), prompts.prompts()));
+    EXPECT_TRUE(FileOperation(shell::FO_RENAME, at("other/a.txt"), at("other/A.TXT"), prompts_.prompts()));
     EXPECT_EQ(QDir(at("other")).entryList(QDir::Files, QDir::Name), QStringList({"A.TXT", "b.txt"}));
     EXPECT_TRUE(FileOperation(shell::FO_RENAME, at(QString::fromUtf8("src/Grüße.txt")), at(QString::fromUtf8("src/Grüße 2.txt")),
-                              prompts.prompts()));
+                              prompts_.prompts()));
     EXPECT_EQ(bytesOf(at(QString::fromUtf8("src/Grüße 2.txt"))), "grüße");
 }
 
 TEST_F(ShellFileOperation, DeletesIntoTheHomeTrashAfterAsking)
 {
-    prompts.answers = {false, true, true};
-    EXPECT_FALSE(FileOperation(shell::FO_DELETE, at("src/a.txt"), QString(), prompts.prompts()));
+    prompts_.answers = {false, true, true};
+    EXPECT_FALSE(FileOperation(shell::FO_DELETE, at("src/a.txt"), QString(), prompts_.prompts()));
     EXPECT_EQ(bytesOf(at("src/a.txt")), "alpha");
-    EXPECT_TRUE(prompts.errors.isEmpty());
+    EXPECT_TRUE(prompts_.errors.isEmpty());
 
-    EXPECT_TRUE(FileOperation(shell::FO_DELETE, at("src/a.txt"), QString(), prompts.prompts()));
-    EXPECT_TRUE(FileOperation(shell::FO_DELETE, at("src/sub"), QString(), prompts.prompts()));
+    EXPECT_TRUE(FileOperation(shell::FO_DELETE, at("src/a.txt"), QString(), prompts_.prompts()));
+    EXPECT_TRUE(FileOperation(shell::FO_DELETE, at("src/sub"), QString(), prompts_.prompts()));
     EXPECT_FALSE(QFileInfo::exists(at("src/a.txt")));
     EXPECT_FALSE(QFileInfo::exists(at("src/sub")));
-    ASSERT_EQ(prompts.questions.size(), 3);
-    EXPECT_EQ(prompts.questions[0], "Are you sure you want to move \"a.txt\" to the Trash?");
+    ASSERT_EQ(prompts_.questions.size(), 3);
+    EXPECT_EQ(prompts_.questions[0], "Are you sure you want to move \"a.txt\" to the Trash?");
     QString trash = shell::HomeTrashDir();
     EXPECT_EQ(bytesOf(trash + "/files/a.txt"), "alpha");
     EXPECT_EQ(bytesOf(trash + "/files/sub/deep.bin"), QByteArray("\0\1\2", 3));
@@ -402,13 +402,13 @@ TEST_F(ShellFileOperation, RefusesADeleteThatCannotReachATrash)
     QByteArray saved = qgetenv("XDG_DATA_HOME");
     write("not-a-folder", "x");
     qputenv("XDG_DATA_HOME", QFile::encodeName(at("not-a-folder")));
-    bool done = FileOperation(shell::FO_DELETE, at("src/a.txt"), QString(), prompts.prompts());
+    bool done = FileOperation(shell::FO_DELETE, at("src/a.txt"), QString(), prompts_.prompts());
     qputenv("XDG_DATA_HOME", saved);
     EXPECT_FALSE(done);
     EXPECT_EQ(bytesOf(at("src/a.txt")), "alpha");
-    ASSERT_EQ(prompts.errors.size(), 1);
+    ASSERT_EQ(prompts_.errors.size(), 1);
     // The message names the folder that could not be made.
-    EXPECT_EQ(prompts.errors[0], "ERROR - Can't move \"a.txt\" to the Trash: can't use \"" + at("not-a-folder/Trash") +
+    EXPECT_EQ(prompts_.errors[0], "ERROR - Can't move \"a.txt\" to the Trash: can't use \"" + at("not-a-folder/Trash") +
                                      "\": Not a directory. Nothing was deleted.");
 }
 
@@ -418,8 +418,8 @@ TEST_F(ShellFileOperation, AFailedFolderCopyLeavesNothingAndNamesTheEntry)
     write("target/keep.txt", "kept");
     rtl::ScopedSysCalls inject(testsupport::FailingOpen(QFile::encodeName(at("src/sub")).toStdString()));
     const auto before = snapshot(at("target"));
-    EXPECT_FALSE(FileOperation(shell::FO_COPY, at("src"), at("target/src"), prompts.prompts()));
-    EXPECT_EQ(prompts.errors, QStringList({"ERROR - Can't copy \"src\": \"" + at("src/sub") + "\": Permission denied"}));
+    EXPECT_FALSE(FileOperation(shell::FO_COPY, at("src"), at("target/src"), prompts_.prompts()));
+    EXPECT_EQ(prompts_.errors, QStringList({"ERROR - Can't copy \"src\": \"" + at("src/sub") + "\": Permission denied"}));
     EXPECT_EQ(snapshot(at("target")), before);
 }
 
@@ -428,9 +428,9 @@ TEST_F(ShellFileOperation, DeletesOnAFreshHomeByMakingTheTrash)
 {
     QByteArray saved = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", QFile::encodeName(at("fresh home/.local/share")));
-    bool done = FileOperation(shell::FO_DELETE, at("src/a.txt"), QString(), prompts.prompts());
+    bool done = FileOperation(shell::FO_DELETE, at("src/a.txt"), QString(), prompts_.prompts());
     qputenv("XDG_DATA_HOME", saved);
-    EXPECT_TRUE(done) << prompts.errors.join("; ").toStdString();
+    EXPECT_TRUE(done) << prompts_.errors.join("; ").toStdString();
     EXPECT_EQ(bytesOf(at("fresh home/.local/share/Trash/files/a.txt")), "alpha");
     for (const char* folder : {"fresh home", "fresh home/.local", "fresh home/.local/share", "fresh home/.local/share/Trash"}) {
         struct stat st {};
@@ -450,7 +450,7 @@ TEST_F(ShellFileOperation, CopiesRenamesAndDeletesAnyNameByItsBytes)
         QByteArray(255, 'm'),
         QByteArray(244, 'u') + QByteArray("\xc3\xbc") + QByteArray(9, 'u'),  // a two-byte letter at the trash's cut
     };
-    QByteArray rootBytes = QFile::encodeName(root);
+    QByteArray rootBytes = QFile::encodeName(root_);
     ASSERT_EQ(::mkdir(rootBytes + "/copies", 0755), 0);
     for (const QByteArray& name : cases) {
         SCOPED_TRACE(name.left(20).toStdString());
@@ -461,15 +461,15 @@ TEST_F(ShellFileOperation, CopiesRenamesAndDeletesAnyNameByItsBytes)
         ::close(fd);
         QString path = shell::DecodeName(file);
         QString copy = shell::DecodeName(rootBytes + "/copies/" + name);
-        EXPECT_TRUE(FileOperation(shell::FO_COPY, path, copy, prompts.prompts())) << prompts.errors.join("; ").toStdString();
+        EXPECT_TRUE(FileOperation(shell::FO_COPY, path, copy, prompts_.prompts())) << prompts_.errors.join("; ").toStdString();
         struct stat st {};
         EXPECT_EQ(::stat((rootBytes + "/copies/" + name).constData(), &st), 0);
         EXPECT_EQ(st.st_size, 5);
         QString renamed = shell::DecodeName(file.left(file.size() - 1) + "Z");
-        EXPECT_TRUE(FileOperation(shell::FO_RENAME, path, renamed, prompts.prompts())) << prompts.errors.join("; ").toStdString();
-        EXPECT_TRUE(FileOperation(shell::FO_DELETE, renamed, QString(), prompts.prompts())) << prompts.errors.join("; ").toStdString();
+        EXPECT_TRUE(FileOperation(shell::FO_RENAME, path, renamed, prompts_.prompts())) << prompts_.errors.join("; ").toStdString();
+        EXPECT_TRUE(FileOperation(shell::FO_DELETE, renamed, QString(), prompts_.prompts())) << prompts_.errors.join("; ").toStdString();
         EXPECT_NE(::lstat(shell::EncodeName(renamed).constData(), &st), 0);
-        EXPECT_EQ(prompts.errors, QStringList());
+        EXPECT_EQ(prompts_.errors, QStringList());
     }
     // Every copy is whole, and no temporary file is left beside them.
     std::vector<shell::FolderEntry> entries;
@@ -489,10 +489,10 @@ TEST_F(ShellFileOperation, CopiesRenamesAndDeletesAnyNameByItsBytes)
     EXPECT_TRUE(info.contains("Path=" + rootBytes.toPercentEncoding("/") + "/src/" + longName + "\n")) << info.toStdString();
     EXPECT_TRUE(QFileInfo::exists(trash + "/files/" + QString::fromLatin1(QByteArray(244, 'u'))));
     // A failure names the entry in its readable form.
-    prompts.errors.clear();
+    prompts_.errors.clear();
     EXPECT_FALSE(FileOperation(shell::FO_RENAME, shell::DecodeName(rootBytes + "/copies/caf\xe9.txt"),
-                               shell::DecodeName(rootBytes + "/copies/two\nlines"), prompts.prompts()));
-    EXPECT_EQ(prompts.errors, QStringList({QString::fromUtf8("ERROR - Can't rename \"caf\uFFFD.txt\": \"two\u240Alines\" already exists")}));
+                               shell::DecodeName(rootBytes + "/copies/two\nlines"), prompts_.prompts()));
+    EXPECT_EQ(prompts_.errors, QStringList({QString::fromUtf8("ERROR - Can't rename \"caf\uFFFD.txt\": \"two\u240Alines\" already exists")}));
 }
 
 // Links and other spellings must never make an operation touch an entry it was not asked about.
@@ -500,7 +500,7 @@ TEST_F(ShellFileOperation, LinksAndOddNamesTouchNothingElse)
 {
     write("target/.loop.link", "a file of the user's whose name looks like a temporary one");
     write("target/.a.txt.link", "another");
-    EXPECT_TRUE(FileOperation(shell::FO_COPY, at("src/sub/loop"), at("target/loop"), prompts.prompts()));
+    EXPECT_TRUE(FileOperation(shell::FO_COPY, at("src/sub/loop"), at("target/loop"), prompts_.prompts()));
     EXPECT_EQ(QFileInfo(at("target/loop")).symLinkTarget(), at("target"));
     EXPECT_EQ(bytesOf(at("target/.loop.link")), "a file of the user's whose name looks like a temporary one");
     EXPECT_EQ(bytesOf(at("target/.a.txt.link")), "another");
@@ -508,23 +508,23 @@ TEST_F(ShellFileOperation, LinksAndOddNamesTouchNothingElse)
     // A hard link is another name of the same file, not a case-only respelling: renaming onto it
     // must fail, and both names stay.
     ASSERT_EQ(::link(QFile::encodeName(at("src/a.txt")).constData(), QFile::encodeName(at("src/hard.txt")).constData()), 0);
-    prompts.errors.clear();
-    EXPECT_FALSE(FileOperation(shell::FO_RENAME, at("src/a.txt"), at("src/hard.txt"), prompts.prompts()));
-    EXPECT_EQ(prompts.errors.size(), 1);
+    prompts_.errors.clear();
+    EXPECT_FALSE(FileOperation(shell::FO_RENAME, at("src/a.txt"), at("src/hard.txt"), prompts_.prompts()));
+    EXPECT_EQ(prompts_.errors.size(), 1);
     EXPECT_EQ(bytesOf(at("src/a.txt")), "alpha");
     EXPECT_EQ(bytesOf(at("src/hard.txt")), "alpha");
 
     // A folder copied into a link that leads back into it, and a trailing "/" on a link to a
     // folder: the link is what is meant, never the folder behind it.
     QFile::link(at("src"), at("srclink"));
-    const auto before = snapshot(root);
-    prompts.errors.clear();
-    EXPECT_FALSE(FileOperation(shell::FO_COPY, at("src"), at("srclink/sub/copy"), prompts.prompts()));
-    EXPECT_FALSE(FileOperation(shell::FO_MOVE, at("src"), at("srclink/copy"), prompts.prompts()));
-    EXPECT_FALSE(FileOperation(shell::FO_COPY, at("src"), at("srclink"), prompts.prompts()));
-    EXPECT_EQ(prompts.errors.size(), 3);
-    EXPECT_EQ(snapshot(root), before);
-    EXPECT_TRUE(FileOperation(shell::FO_DELETE, at("srclink/"), QString(), prompts.prompts()));
+    const auto before = snapshot(root_);
+    prompts_.errors.clear();
+    EXPECT_FALSE(FileOperation(shell::FO_COPY, at("src"), at("srclink/sub/copy"), prompts_.prompts()));
+    EXPECT_FALSE(FileOperation(shell::FO_MOVE, at("src"), at("srclink/copy"), prompts_.prompts()));
+    EXPECT_FALSE(FileOperation(shell::FO_COPY, at("src"), at("srclink"), prompts_.prompts()));
+    EXPECT_EQ(prompts_.errors.size(), 3);
+    EXPECT_EQ(snapshot(root_), before);
+    EXPECT_TRUE(FileOperation(shell::FO_DELETE, at("srclink/"), QString(), prompts_.prompts()));
     EXPECT_FALSE(QFileInfo(at("srclink")).isSymLink());
     EXPECT_EQ(bytesOf(at("src/a.txt")), "alpha");
     EXPECT_TRUE(QFileInfo(shell::HomeTrashDir() + "/files/srclink").isSymLink());

@@ -50,13 +50,13 @@ TEST(ShellNames, EveryByteSequenceComesBackAndReadsOnOneLine)
 
 class Folder : public ::testing::Test {
 protected:
-    testsupport::TempDir dir{"folder"};
-    QString t = q(dir.path());
+    testsupport::TempDir dir_{"folder"};
+    QString t_ = q(dir_.path());
 
     std::vector<shell::FolderEntry> read(int& error)
     {
         std::vector<shell::FolderEntry> entries;
-        shell::ReadFolder(t, entries, error);
+        shell::ReadFolder(t_, entries, error);
         std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
         return entries;
     }
@@ -64,16 +64,16 @@ protected:
 
 TEST_F(Folder, ListsEveryEntryByItsBytesWithItsStatus)
 {
-    dir.write("plain.txt", "12345");
-    dir.write("sub/.keep", "");
-    QByteArray latin = QFile::encodeName(t) + "/caf\xe9.txt";
+    dir_.write("plain.txt", "12345");
+    dir_.write("sub/.keep", "");
+    QByteArray latin = QFile::encodeName(t_) + "/caf\xe9.txt";
     int fd = ::open(latin.constData(), O_CREAT | O_WRONLY, 0644);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::write(fd, "abc", 3), 3);
     ::close(fd);
     struct timespec epoch[2] = {{0, 0}, {0, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, latin.constData(), epoch, 0), 0);
-    ASSERT_EQ(::symlink("nowhere", (QFile::encodeName(t) + "/dangling").constData()), 0);
+    ASSERT_EQ(::symlink("nowhere", (QFile::encodeName(t_) + "/dangling").constData()), 0);
 
     int error = -1;
     auto entries = read(error);
@@ -91,22 +91,22 @@ TEST_F(Folder, ListsEveryEntryByItsBytesWithItsStatus)
     EXPECT_EQ(entries[3].attributes, shell::faDirectory);
     EXPECT_EQ(entries[3].size, 0);
     // The name found opens the same file again.
-    EXPECT_EQ(shell::FileAttributes(t + "/" + entries[0].name), 0);
-    EXPECT_EQ(shell::CanonicalPath(t + "/sub/../" + entries[0].name), shell::CanonicalPath(t) + "/" + entries[0].name);
+    EXPECT_EQ(shell::FileAttributes(t_ + "/" + entries[0].name), 0);
+    EXPECT_EQ(shell::CanonicalPath(t_ + "/sub/../" + entries[0].name), shell::CanonicalPath(t_) + "/" + entries[0].name);
 }
 
 TEST_F(Folder, AFolderThatCannotBeOpenedGivesItsError)
 {
-    dir.write("locked/inner.txt", "");
-    rtl::ScopedSysCalls inject(testsupport::FailingOpen(QFile::encodeName(t + "/locked").toStdString()));
+    dir_.write("locked/inner.txt", "");
+    rtl::ScopedSysCalls inject(testsupport::FailingOpen(QFile::encodeName(t_ + "/locked").toStdString()));
     std::vector<shell::FolderEntry> entries;
     int error = 0;
-    EXPECT_FALSE(shell::ReadFolder(t + "/locked", entries, error));
+    EXPECT_FALSE(shell::ReadFolder(t_ + "/locked", entries, error));
     EXPECT_EQ(error, EACCES);
     EXPECT_TRUE(entries.empty());
-    EXPECT_FALSE(shell::ReadFolder(t + "/missing", entries, error));
+    EXPECT_FALSE(shell::ReadFolder(t_ + "/missing", entries, error));
     EXPECT_EQ(error, ENOENT);
-    EXPECT_TRUE(shell::ReadFolder(t, entries, error));
+    EXPECT_TRUE(shell::ReadFolder(t_, entries, error));
 }
 
 }  // namespace

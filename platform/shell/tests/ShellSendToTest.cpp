@@ -53,47 +53,47 @@ TEST(ShellSendTo, ExecLinesBecomeArgumentListsForOneFile)
 
 class SendToFolder : public ::testing::Test {
 protected:
-    testsupport::TempDir dir{"sendto"};
-    QString root = q(dir.path());
-    QByteArray savedData = qgetenv("XDG_DATA_HOME");
-    void SetUp() override { qputenv("XDG_DATA_HOME", QFile::encodeName(root + "/data")); }
-    void TearDown() override { qputenv("XDG_DATA_HOME", savedData); }
+    testsupport::TempDir dir_{"sendto"};
+    QString root_ = q(dir_.path());
+    QByteArray savedData_ = qgetenv("XDG_DATA_HOME");
+    void SetUp() override { qputenv("XDG_DATA_HOME", QFile::encodeName(root_ + "/data")); }
+    void TearDown() override { qputenv("XDG_DATA_HOME", savedData_); }
 };
 
 TEST_F(SendToFolder, IsMadeAndListsDesktopFilesAndLinksByName)
 {
     QString folder = shell::SendToFolder();
-    ASSERT_EQ(folder, root + "/data/vornfileexplorer/sendto");
+    ASSERT_EQ(folder, root_ + "/data/vornfileexplorer/sendto");
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 
-    dir.write("backup/.keep", "");
-    dir.write("bin/tool", "#!/bin/sh\n");
-    ::chmod(QFile::encodeName(root + "/bin/tool").constData(), 0755);
-    dir.write("data/vornfileexplorer/sendto/editor.desktop",
+    dir_.write("backup/.keep", "");
+    dir_.write("bin/tool", "#!/bin/sh\n");
+    ::chmod(QFile::encodeName(root_ + "/bin/tool").constData(), 0755);
+    dir_.write("data/vornfileexplorer/sendto/editor.desktop",
               "[Desktop Entry]\nType=Application\nName=Text Editor\nName[de]=Editor\nIcon=accessories-text-editor\n"
               "Exec=gedit --new-window %F\nPath=/tmp\n[Desktop Action new]\nName=Other\nExec=other\n");
-    dir.write("data/vornfileexplorer/sendto/usb.desktop",
-              "[Desktop Entry]\nType=Link\nName=USB stick\nURL=file://" + (root + "/backup").toStdString() + "\n");
-    dir.write("data/vornfileexplorer/sendto/web.desktop", "[Desktop Entry]\nType=Link\nName=Web\nURL=https://example.org\n");
-    dir.write("data/vornfileexplorer/sendto/gone.desktop", "[Desktop Entry]\nType=Application\nName=Gone\nHidden=true\nExec=x\n");
-    dir.write("data/vornfileexplorer/sendto/dir.desktop", "[Desktop Entry]\nType=Directory\nName=A dir\n");
-    dir.write("data/vornfileexplorer/sendto/notes.txt", "not a target");
+    dir_.write("data/vornfileexplorer/sendto/usb.desktop",
+              "[Desktop Entry]\nType=Link\nName=USB stick\nURL=file://" + (root_ + "/backup").toStdString() + "\n");
+    dir_.write("data/vornfileexplorer/sendto/web.desktop", "[Desktop Entry]\nType=Link\nName=Web\nURL=https://example.org\n");
+    dir_.write("data/vornfileexplorer/sendto/gone.desktop", "[Desktop Entry]\nType=Application\nName=Gone\nHidden=true\nExec=x\n");
+    dir_.write("data/vornfileexplorer/sendto/dir.desktop", "[Desktop Entry]\nType=Directory\nName=A dir\n");
+    dir_.write("data/vornfileexplorer/sendto/notes.txt", "not a target");
     // Not entries: one far larger than any entry is, and a FIFO, which must not stop the reader.
-    dir.write("data/vornfileexplorer/sendto/huge.desktop",
+    dir_.write("data/vornfileexplorer/sendto/huge.desktop",
               "[Desktop Entry]\nType=Application\nName=Huge\nExec=x\n#" + std::string(1 << 20, 'x') + "\n");
     ASSERT_EQ(::mkfifo(QFile::encodeName(folder + "/pipe.desktop").constData(), 0600), 0);
-    QFile::link(root + "/backup", folder + "/Backup folder");
-    QFile::link(root + "/bin/tool", folder + "/a tool");
-    QFile::link(root + "/nowhere", folder + "/Broken");
+    QFile::link(root_ + "/backup", folder + "/Backup folder");
+    QFile::link(root_ + "/bin/tool", folder + "/a tool");
+    QFile::link(root_ + "/nowhere", folder + "/Broken");
 
     QStringList captions;
     for (const shell::SendToEntry& entry : shell::SendToEntries(folder))
         captions << entry.caption;
     EXPECT_EQ(captions, QStringList({"a tool", "Backup folder", "Broken", "Text Editor", "USB stick", "Web"}));
 
-    const QString file = root + "/my file.txt";
+    const QString file = root_ + "/my file.txt";
     auto resolve = [&](const QString& name) { return shell::ResolveSendTo(folder + "/" + name, file); };
     shell::SendToTarget editor = resolve("editor.desktop");
     EXPECT_EQ(editor.kind, shell::SendToTarget::Program);
@@ -102,11 +102,11 @@ TEST_F(SendToFolder, IsMadeAndListsDesktopFilesAndLinksByName)
     EXPECT_EQ(editor.workingFolder, "/tmp");
     shell::SendToTarget usb = resolve("usb.desktop");
     EXPECT_EQ(usb.kind, shell::SendToTarget::Folder);
-    EXPECT_EQ(usb.folder, root + "/backup/");
-    EXPECT_EQ(resolve("Backup folder").folder, root + "/backup/");
+    EXPECT_EQ(usb.folder, root_ + "/backup/");
+    EXPECT_EQ(resolve("Backup folder").folder, root_ + "/backup/");
     shell::SendToTarget tool = resolve("a tool");
     EXPECT_EQ(tool.kind, shell::SendToTarget::Program);
-    EXPECT_EQ(tool.program, root + "/bin/tool");
+    EXPECT_EQ(tool.program, root_ + "/bin/tool");
     EXPECT_EQ(tool.arguments, QStringList({file}));
     EXPECT_EQ(resolve("web.desktop").kind, shell::SendToTarget::None);
     EXPECT_EQ(resolve("Broken").kind, shell::SendToTarget::None);

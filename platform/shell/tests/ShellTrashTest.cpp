@@ -25,26 +25,26 @@ namespace {
 
 class ShellTrash : public ::testing::Test {
 protected:
-    testsupport::TempDir dir{"trash"};
-    QString root = q(dir.path());
-    QString trash = shell::HomeTrashDir();
+    testsupport::TempDir dir_{"trash"};
+    QString root_ = q(dir_.path());
+    QString trash_ = shell::HomeTrashDir();
 };
 
 TEST_F(ShellTrash, HomeTrashFollowsXdgDataHome)
 {
-    EXPECT_EQ(trash, QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")) + "/Trash");
+    EXPECT_EQ(trash_, QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")) + "/Trash");
 }
 
 TEST_F(ShellTrash, WritesTheInfoFileFirstAndThenMovesTheItem)
 {
-    dir.write("Grüße & 100%.txt", "content");
-    QString path = root + QString::fromUtf8("/Grüße & 100%.txt");
+    dir_.write("Grüße & 100%.txt", "content");
+    QString path = root_ + QString::fromUtf8("/Grüße & 100%.txt");
     QString infoSeenAtRename;
     rtl::SysCalls calls;
     auto realRename = rtl::Sys().renameNoReplace;
     calls.renameNoReplace = [&](const char* from, const char* to) {
         QString name = QFileInfo(QFile::decodeName(to)).fileName();
-        infoSeenAtRename = QString::fromUtf8(bytesOf(trash + "/info/" + name + ".trashinfo"));
+        infoSeenAtRename = QString::fromUtf8(bytesOf(trash_ + "/info/" + name + ".trashinfo"));
         return realRename(from, to);
     };
     rtl::ScopedSysCalls watch(calls);
@@ -53,8 +53,8 @@ TEST_F(ShellTrash, WritesTheInfoFileFirstAndThenMovesTheItem)
     QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     ASSERT_TRUE(shell::MoveToTrash(path, &outcome)) << outcome.error;
     EXPECT_FALSE(QFileInfo::exists(path));
-    EXPECT_EQ(outcome.trashDir, trash);
-    EXPECT_EQ(outcome.trashedAs, trash + QString::fromUtf8("/files/Grüße & 100%.txt"));
+    EXPECT_EQ(outcome.trashDir, trash_);
+    EXPECT_EQ(outcome.trashedAs, trash_ + QString::fromUtf8("/files/Grüße & 100%.txt"));
     EXPECT_EQ(bytesOf(outcome.trashedAs), "content");
 
     QString info = QString::fromUtf8(bytesOf(outcome.infoFile));
@@ -62,7 +62,7 @@ TEST_F(ShellTrash, WritesTheInfoFileFirstAndThenMovesTheItem)
     QRegularExpression shape("^\\[Trash Info\\]\nPath=(.*)\nDeletionDate=(\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d)\n$");
     auto match = shape.match(info);
     ASSERT_TRUE(match.hasMatch()) << info.toStdString();
-    EXPECT_EQ(match.captured(1), QString::fromLatin1(QFile::encodeName(root).toPercentEncoding("/")) +
+    EXPECT_EQ(match.captured(1), QString::fromLatin1(QFile::encodeName(root_).toPercentEncoding("/")) +
                                      "/Gr%C3%BC%C3%9Fe%20%26%20100%25.txt");
     QDateTime deleted = QDateTime::fromString(match.captured(2), Qt::ISODate);
     EXPECT_GE(deleted, before);
@@ -71,11 +71,11 @@ TEST_F(ShellTrash, WritesTheInfoFileFirstAndThenMovesTheItem)
 
 TEST_F(ShellTrash, GivesASecondItemOfTheSameNameAFreeName)
 {
-    dir.write("one/same.txt", "first");
-    dir.write("two/same.txt", "second");
+    dir_.write("one/same.txt", "first");
+    dir_.write("two/same.txt", "second");
     shell::TrashOutcome first, second;
-    ASSERT_TRUE(shell::MoveToTrash(root + "/one/same.txt", &first));
-    ASSERT_TRUE(shell::MoveToTrash(root + "/two/same.txt", &second));
+    ASSERT_TRUE(shell::MoveToTrash(root_ + "/one/same.txt", &first));
+    ASSERT_TRUE(shell::MoveToTrash(root_ + "/two/same.txt", &second));
     EXPECT_NE(first.trashedAs, second.trashedAs);
     EXPECT_EQ(bytesOf(first.trashedAs), "first");
     EXPECT_EQ(bytesOf(second.trashedAs), "second");
@@ -93,7 +93,7 @@ TEST_F(ShellTrash, LeavesTheItemAndNoInfoFileWhenAStepFails)
         Step step;
         int error;
     } cases[] = {{CreateInfo, EACCES}, {WriteInfo, ENOSPC}, {WriteInfo, EDQUOT}, {CloseInfo, EIO}, {MoveItem, EACCES}};
-    dir.write("kept.txt", "kept");
+    dir_.write("kept.txt", "kept");
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(int(c.step)) + " " + std::strerror(c.error));
         const rtl::SysCalls real = rtl::Sys();
@@ -124,16 +124,16 @@ TEST_F(ShellTrash, LeavesTheItemAndNoInfoFileWhenAStepFails)
             return failHere(MoveItem) ? -1 : real.renameNoReplace(from, to);
         };
         auto entries = [this](const char* folder) {
-            return QDir(trash + folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            return QDir(trash_ + folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         };
         const QStringList info = entries("/info"), files = entries("/files");
         shell::TrashOutcome outcome;
         {
             rtl::ScopedSysCalls failing(calls);
-            EXPECT_FALSE(shell::MoveToTrash(root + "/kept.txt", &outcome));
+            EXPECT_FALSE(shell::MoveToTrash(root_ + "/kept.txt", &outcome));
         }
         EXPECT_EQ(outcome.error, c.error);
-        EXPECT_EQ(bytesOf(root + "/kept.txt"), "kept");
+        EXPECT_EQ(bytesOf(root_ + "/kept.txt"), "kept");
         EXPECT_EQ(entries("/info"), info);
         EXPECT_EQ(entries("/files"), files);
     }
@@ -163,40 +163,40 @@ private:
 
 TEST_F(ShellTrash, UsesTheVolumesOwnTrashForAnotherDevice)
 {
-    dir.write("vol/docs/report.txt", "on the volume");
-    OtherDevice device(root + "/vol");
+    dir_.write("vol/docs/report.txt", "on the volume");
+    OtherDevice device(root_ + "/vol");
     shell::TrashOutcome outcome;
-    ASSERT_TRUE(shell::MoveToTrash(root + "/vol/docs/report.txt", &outcome)) << outcome.error;
-    QString volumeTrash = root + "/vol/.Trash-" + QString::number(::getuid());
+    ASSERT_TRUE(shell::MoveToTrash(root_ + "/vol/docs/report.txt", &outcome)) << outcome.error;
+    QString volumeTrash = root_ + "/vol/.Trash-" + QString::number(::getuid());
     EXPECT_EQ(outcome.trashDir, volumeTrash);
     EXPECT_EQ(bytesOf(volumeTrash + "/files/report.txt"), "on the volume");
     // The path in the info is relative to the volume's root.
     EXPECT_TRUE(QString::fromUtf8(bytesOf(volumeTrash + "/info/report.txt.trashinfo")).contains("\nPath=docs/report.txt\n"));
-    EXPECT_FALSE(QFileInfo::exists(trash + "/info/report.txt.trashinfo"));
+    EXPECT_FALSE(QFileInfo::exists(trash_ + "/info/report.txt.trashinfo"));
     QFileInfo info(volumeTrash);
     EXPECT_EQ(info.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), QFile::Permissions());
 }
 
 TEST_F(ShellTrash, PrefersAnAdministratorsStickyTrashFolder)
 {
-    dir.write("vol/x.txt", "x");
-    QDir().mkdir(root + "/vol/.Trash");
-    ASSERT_EQ(::chmod(QFile::encodeName(root + "/vol/.Trash").constData(), 01777), 0);
-    OtherDevice device(root + "/vol");
+    dir_.write("vol/x.txt", "x");
+    QDir().mkdir(root_ + "/vol/.Trash");
+    ASSERT_EQ(::chmod(QFile::encodeName(root_ + "/vol/.Trash").constData(), 01777), 0);
+    OtherDevice device(root_ + "/vol");
     shell::TrashOutcome outcome;
-    ASSERT_TRUE(shell::MoveToTrash(root + "/vol/x.txt", &outcome)) << outcome.error;
-    EXPECT_EQ(outcome.trashDir, root + "/vol/.Trash/" + QString::number(::getuid()));
+    ASSERT_TRUE(shell::MoveToTrash(root_ + "/vol/x.txt", &outcome)) << outcome.error;
+    EXPECT_EQ(outcome.trashDir, root_ + "/vol/.Trash/" + QString::number(::getuid()));
 }
 
 TEST_F(ShellTrash, RefusesTheTrashItselfAndMissingItems)
 {
-    dir.write("x.txt", "x");
-    ASSERT_TRUE(shell::MoveToTrash(root + "/x.txt"));
+    dir_.write("x.txt", "x");
+    ASSERT_TRUE(shell::MoveToTrash(root_ + "/x.txt"));
     shell::TrashOutcome outcome;
-    EXPECT_FALSE(shell::MoveToTrash(trash, &outcome));
-    EXPECT_FALSE(shell::MoveToTrash(QFileInfo(trash).path(), &outcome));
-    EXPECT_TRUE(QFileInfo(trash + "/files/x.txt").isFile());
-    EXPECT_FALSE(shell::MoveToTrash(root + "/missing.txt", &outcome));
+    EXPECT_FALSE(shell::MoveToTrash(trash_, &outcome));
+    EXPECT_FALSE(shell::MoveToTrash(QFileInfo(trash_).path(), &outcome));
+    EXPECT_TRUE(QFileInfo(trash_ + "/files/x.txt").isFile());
+    EXPECT_FALSE(shell::MoveToTrash(root_ + "/missing.txt", &outcome));
     EXPECT_EQ(outcome.error, ENOENT);
 }
 
@@ -204,9 +204,9 @@ TEST_F(ShellTrash, RefusesTheTrashItselfAndMissingItems)
 // its top folder, and the info holds the path below it.
 TEST_F(ShellTrash, FindsTheVolumesTopFolderThroughALink)
 {
-    dir.write("vol/docs/report.txt", "on the volume");
-    QFile::link(root + "/vol/docs", root + "/docslink");
-    QByteArray volume = QFile::encodeName(root + "/vol");
+    dir_.write("vol/docs/report.txt", "on the volume");
+    QFile::link(root_ + "/vol/docs", root_ + "/docslink");
+    QByteArray volume = QFile::encodeName(root_ + "/vol");
     rtl::SysCalls calls;
     auto realStat = rtl::Sys().stat;
     calls.stat = [volume, realStat](const char* path, struct stat* out) {
@@ -219,12 +219,12 @@ TEST_F(ShellTrash, FindsTheVolumesTopFolderThroughALink)
     };
     rtl::ScopedSysCalls device(calls);
     shell::TrashOutcome outcome;
-    ASSERT_TRUE(shell::MoveToTrash(root + "/docslink/report.txt", &outcome)) << outcome.error;
-    QString volumeTrash = root + "/vol/.Trash-" + QString::number(::getuid());
+    ASSERT_TRUE(shell::MoveToTrash(root_ + "/docslink/report.txt", &outcome)) << outcome.error;
+    QString volumeTrash = root_ + "/vol/.Trash-" + QString::number(::getuid());
     EXPECT_EQ(outcome.trashDir, volumeTrash);
     EXPECT_EQ(bytesOf(volumeTrash + "/files/report.txt"), "on the volume");
     EXPECT_TRUE(QString::fromUtf8(bytesOf(volumeTrash + "/info/report.txt.trashinfo")).contains("\nPath=docs/report.txt\n"));
-    EXPECT_FALSE(QFileInfo::exists(root + "/vol/docs/.Trash-" + QString::number(::getuid())));
+    EXPECT_FALSE(QFileInfo::exists(root_ + "/vol/docs/.Trash-" + QString::number(::getuid())));
 }
 
 // On another device the trash must be the volume's own; when that cannot be used (a file or a
@@ -232,40 +232,40 @@ TEST_F(ShellTrash, FindsTheVolumesTopFolderThroughALink)
 TEST_F(ShellTrash, RefusesWhenTheVolumesTrashCannotBeUsed)
 {
     QString uid = QString::number(::getuid());
-    dir.write("vol/onvol.txt", "x");
-    dir.write("vol/.Trash-" + uid.toStdString(), "not a folder");
-    dir.write("vol2/onvol2.txt", "y");
-    dir.write("elsewhere/keep", "");
-    QFile::link(root + "/elsewhere", root + "/vol2/.Trash-" + uid);
+    dir_.write("vol/onvol.txt", "x");
+    dir_.write("vol/.Trash-" + uid.toStdString(), "not a folder");
+    dir_.write("vol2/onvol2.txt", "y");
+    dir_.write("elsewhere/keep", "");
+    QFile::link(root_ + "/elsewhere", root_ + "/vol2/.Trash-" + uid);
     shell::TrashOutcome outcome;
     {
-        OtherDevice device(root + "/vol");
-        EXPECT_FALSE(shell::MoveToTrash(root + "/vol/onvol.txt", &outcome));
-        EXPECT_EQ(bytesOf(root + "/vol/onvol.txt"), "x");
+        OtherDevice device(root_ + "/vol");
+        EXPECT_FALSE(shell::MoveToTrash(root_ + "/vol/onvol.txt", &outcome));
+        EXPECT_EQ(bytesOf(root_ + "/vol/onvol.txt"), "x");
     }
     {
-        OtherDevice device(root + "/vol2");
-        EXPECT_FALSE(shell::MoveToTrash(root + "/vol2/onvol2.txt", &outcome));
-        EXPECT_EQ(bytesOf(root + "/vol2/onvol2.txt"), "y");
+        OtherDevice device(root_ + "/vol2");
+        EXPECT_FALSE(shell::MoveToTrash(root_ + "/vol2/onvol2.txt", &outcome));
+        EXPECT_EQ(bytesOf(root_ + "/vol2/onvol2.txt"), "y");
     }
-    EXPECT_FALSE(QFileInfo::exists(root + "/elsewhere/files"));
-    EXPECT_FALSE(QFileInfo::exists(trash + "/files/onvol.txt"));
-    EXPECT_FALSE(QFileInfo::exists(trash + "/files/onvol2.txt"));
+    EXPECT_FALSE(QFileInfo::exists(root_ + "/elsewhere/files"));
+    EXPECT_FALSE(QFileInfo::exists(trash_ + "/files/onvol.txt"));
+    EXPECT_FALSE(QFileInfo::exists(trash_ + "/files/onvol2.txt"));
 }
 
 // The trash's own folders and entries are not trashed again (that would move info/ into files/,
 // or give one item two info files).
 TEST_F(ShellTrash, RefusesEntriesOfTheTrashItself)
 {
-    dir.write("intrash.txt", "in trash");
-    ASSERT_TRUE(shell::MoveToTrash(root + "/intrash.txt"));
+    dir_.write("intrash.txt", "in trash");
+    ASSERT_TRUE(shell::MoveToTrash(root_ + "/intrash.txt"));
     shell::TrashOutcome outcome;
-    EXPECT_FALSE(shell::MoveToTrash(trash + "/info", &outcome));
-    EXPECT_FALSE(shell::MoveToTrash(trash + "/files/intrash.txt", &outcome));
+    EXPECT_FALSE(shell::MoveToTrash(trash_ + "/info", &outcome));
+    EXPECT_FALSE(shell::MoveToTrash(trash_ + "/files/intrash.txt", &outcome));
     EXPECT_EQ(outcome.error, EINVAL);
-    EXPECT_TRUE(QFileInfo(trash + "/info/intrash.txt.trashinfo").isFile());
-    EXPECT_EQ(bytesOf(trash + "/files/intrash.txt"), "in trash");
-    EXPECT_FALSE(QFileInfo::exists(trash + "/info/intrash.txt.2.trashinfo"));
+    EXPECT_TRUE(QFileInfo(trash_ + "/info/intrash.txt.trashinfo").isFile());
+    EXPECT_EQ(bytesOf(trash_ + "/files/intrash.txt"), "in trash");
+    EXPECT_FALSE(QFileInfo::exists(trash_ + "/info/intrash.txt.2.trashinfo"));
 }
 
 }  // namespace

@@ -68,10 +68,10 @@ Plain calibrate()
 
 class Calibrate : public ::testing::Test {
 protected:
-    Host host{{}, {"1,U-A"}};
+    Host host_{{}, {"1,U-A"}};
     void SetUp() override
     {
-        host.start(false);
+        host_.start(false);
         // The clock measurement reads the runtime's own counter: a fast fake one.
         tempra::testing::setCounterSource(fakeCounter);
         tempra::testing::setTickSource(+[]() -> uint64_t { return fake::reads++; });

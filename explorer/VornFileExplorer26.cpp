@@ -78,7 +78,8 @@ int ExecuteFile(const QString& operation, const QString& fileName, const QString
 {
     int result = launch(operation, fileName, parameters, defaultDir);
     if (result <= 32)
-        vcl::MessageDlg("ERROR - Can't " + operation + " file  " + shell::DisplayName(fileName), vcl::mtError, {vcl::mbOK});
+        vcl::MessageDlg("ERROR - Can't " + operation + " file  " + shell::DisplayName(fileName), vcl::mtError,
+                        {vcl::mbOK});
     return result;
 }
 
@@ -105,7 +106,8 @@ bool IsSinglePathComponent(const QString& name)
 
 bool BrowseForFolder(QWidget* owner, QString& path)
 {
-    QString chosen = shell::folderBrowser().Browse(owner, QStringLiteral("Please specify a directory"), withoutNul(path));
+    QString chosen =
+        shell::folderBrowser().Browse(owner, QStringLiteral("Please specify a directory"), withoutNul(path));
     if (chosen.isEmpty() || !QFileInfo(chosen).isAbsolute())
         return false;
     path = AddBackslash(QDir::cleanPath(chosen).left(4096));
@@ -225,7 +227,8 @@ int GetOpenIconIndex(const QString& path)
             return shell::VolumeIconIndex(v.driveType);
     }
     int attributes = shell::FileAttributes(clean);
-    return shell::IconIndex(clean.mid(clean.lastIndexOf(u'/') + 1), attributes >= 0 && (attributes & faDirectory), true);
+    return shell::IconIndex(clean.mid(clean.lastIndexOf(u'/') + 1), attributes >= 0 && (attributes & faDirectory),
+                            true);
 }
 
 QString AttrText(int attributes)
@@ -244,7 +247,7 @@ QString AttrText(int attributes)
 
 QString DriveTypeText(int driveType)
 {
-    static const char* const texts[] = {"Unknown", "Not exist", "Removable Disk", "Fixed Disk",
+    static const char* const texts[] = {"Unknown",      "Not exist",   "Removable Disk", "Fixed Disk",
                                         "Network Disk", "CD-ROM Disk", "RAM Disk"};
     if (driveType < 0 || driveType > 6)
         return {};

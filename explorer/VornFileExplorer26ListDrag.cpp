@@ -81,8 +81,7 @@ bool TVornFileListView26::DragMouseEvent(QWidget* viewport, QMouseEvent* event)
         DragMoveTo(global);
         EndDrag(true);
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 

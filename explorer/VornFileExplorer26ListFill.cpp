@@ -50,7 +50,10 @@ int compareTimes(const QDateTime& a, const QDateTime& b)
     return sign(b.msecsTo(a));
 }
 
-QString subItem(const TVornListItem& item, int index) { return index < item.SubItems.size() ? item.SubItems[index] : QString(); }
+QString subItem(const TVornListItem& item, int index)
+{
+    return index < item.SubItems.size() ? item.SubItems[index] : QString();
+}
 
 }  // namespace
 
@@ -244,8 +247,8 @@ void TVornFileListView26::AddFiles(const QString& folder, const std::vector<shel
         item.Folder = isFolder;
         item.Size = isFolder ? 0 : entry.size;
         item.Modified = QDateTime::fromMSecsSinceEpoch(entry.modifiedMs, Qt::UTC);
-        item.SubItems = {QString::number(item.Size), QString(), QString(), AttrText(attributes), folder + entry.name,
-                         isFolder ? dirKind : fileKind};
+        item.SubItems = {QString::number(item.Size), QString(),           QString(),
+                         AttrText(attributes),       folder + entry.name, isFolder ? dirKind : fileKind};
         item.Completed = false;
         model_->rows.append(std::move(item));
     }
@@ -282,8 +285,8 @@ void TVornFileListView26::AddDrives()
                 item.Size = volume.bytesTotal;
                 item.Free = volume.bytesFree;
             }
-            item.SubItems = {DriveTypeText(volume.driveType), MbText(sizeKB), MbText(freeKB), QString(),
-                             AddBackslash(volume.root), QStringLiteral("drv")};
+            item.SubItems = {DriveTypeText(volume.driveType), MbText(sizeKB),       MbText(freeKB), QString(),
+                             AddBackslash(volume.root),       QStringLiteral("drv")};
             model_->rows.append(item);
         } catch (...) {
             // A volume whose row cannot be filled is left out.

@@ -51,8 +51,7 @@ QVariant TVornFileListView26::Model::data(const QModelIndex& index, int role) co
         if (column < alignments.size())
             return int(alignments[column] | Qt::AlignVCenter);
         return {};
-    default:
-        return {};
+    default: return {};
     }
 }
 

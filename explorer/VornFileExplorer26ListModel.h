@@ -37,7 +37,8 @@ inline QString ListFolderOf(const QString& path)
 // The list's own compare handler; a form's handler of another type may read any text, so the
 // rows are completed before a sort through it.
 struct TVornFileListView26::OwnCompare {
-    void operator()(TVornFileListView26& sender, const TVornListItem& a, const TVornListItem& b, int, int& compare) const
+    void operator()(TVornFileListView26& sender, const TVornListItem& a, const TVornListItem& b, int,
+                    int& compare) const
     {
         compare = sender.CompareItems(a, b);
     }

@@ -26,9 +26,7 @@
 
 namespace vorn {
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 void ReportError(const QString& text) { vcl::MessageDlg(text, vcl::mtError, {vcl::mbOK}); }
 
@@ -358,7 +356,10 @@ void TVornFileListView26::ShowAttributesDialog()
         const char* caption;
         int bit;
         int x, y;
-    } boxes[] = {{"ReadOnly", faReadOnly, 20, 16}, {"Archive", faArchive, 20, 44}, {"Hidden", faHidden, 120, 16}, {"System", faSystem, 120, 44}};
+    } boxes[] = {{"ReadOnly", faReadOnly, 20, 16},
+                 {"Archive", faArchive, 20, 44},
+                 {"Hidden", faHidden, 120, 16},
+                 {"System", faSystem, 120, 44}};
     QCheckBox* checks[4];
     for (int i = 0; i < 4; ++i) {
         checks[i] = new QCheckBox(QString::fromLatin1(boxes[i].caption), panel);
@@ -391,28 +392,79 @@ bool TVornFileListView26::KeyDown(int& key, Qt::KeyboardModifiers shift)
     TVornDirTreeComboLink* picker = DirTreeCombo();
     if (ctrl) {
         switch (key) {
-        case Qt::Key_C: if (selected) { CutCopy(0); handled = true; } break;
-        case Qt::Key_X: if (selected) { CutCopy(2); handled = true; } break;
-        case Qt::Key_V: if (!FPathList.isEmpty()) { PasteFiles(); handled = true; } break;
-        case Qt::Key_O: if (selected) { OpenSelected(); handled = true; } break;
-        case Qt::Key_F: if (selected) { ViewSelected(); handled = true; } break;
-        case Qt::Key_N: if (!IsDriveView()) { NewFolder(); handled = true; } break;
+        case Qt::Key_C:
+            if (selected) {
+                CutCopy(0);
+                handled = true;
+            }
+            break;
+        case Qt::Key_X:
+            if (selected) {
+                CutCopy(2);
+                handled = true;
+            }
+            break;
+        case Qt::Key_V:
+            if (!FPathList.isEmpty()) {
+                PasteFiles();
+                handled = true;
+            }
+            break;
+        case Qt::Key_O:
+            if (selected) {
+                OpenSelected();
+                handled = true;
+            }
+            break;
+        case Qt::Key_F:
+            if (selected) {
+                ViewSelected();
+                handled = true;
+            }
+            break;
+        case Qt::Key_N:
+            if (!IsDriveView()) {
+                NewFolder();
+                handled = true;
+            }
+            break;
         default: break;
         }
     } else if (plain) {
         switch (key) {
-        case Qt::Key_Backspace: OneLevelUp(); handled = true; break;
+        case Qt::Key_Backspace:
+            OneLevelUp();
+            handled = true;
+            break;
         case Qt::Key_Return:
-        case Qt::Key_Enter: if (selected) { OpenSelected(); handled = true; } break;
+        case Qt::Key_Enter:
+            if (selected) {
+                OpenSelected();
+                handled = true;
+            }
+            break;
         case Qt::Key_Escape:
             if (picker && picker->DropDownEnabled())
                 picker->CloseDropDown();
             break;
         case Qt::Key_Up:
         case Qt::Key_Down: Click(); break;
-        case Qt::Key_Delete: if (selected) { DeleteSelected(); handled = true; } break;
-        case Qt::Key_F2: if (selected) { RenameSelected(); handled = true; } break;
-        case Qt::Key_F3: FindFiles(); handled = true; break;
+        case Qt::Key_Delete:
+            if (selected) {
+                DeleteSelected();
+                handled = true;
+            }
+            break;
+        case Qt::Key_F2:
+            if (selected) {
+                RenameSelected();
+                handled = true;
+            }
+            break;
+        case Qt::Key_F3:
+            FindFiles();
+            handled = true;
+            break;
         case Qt::Key_F4:
             if (picker) {
                 picker->ToggleDropDown();
@@ -420,7 +472,10 @@ bool TVornFileListView26::KeyDown(int& key, Qt::KeyboardModifiers shift)
                     picker->FocusDropDown();
             }
             break;
-        case Qt::Key_F5: UpdateFileList(); handled = true; break;
+        case Qt::Key_F5:
+            UpdateFileList();
+            handled = true;
+            break;
         default: break;
         }
     }

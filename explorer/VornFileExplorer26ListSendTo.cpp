@@ -211,7 +211,8 @@ void TVornFileListView26::ClipboardAsContents()
         clipboard.Close();
         return;
     }
-    clipboard.SetAsText(QString::fromStdString(rtl::DecodeAnsiText(std::string_view(bytes.constData(), size_t(bytes.size())))));
+    clipboard.SetAsText(
+        QString::fromStdString(rtl::DecodeAnsiText(std::string_view(bytes.constData(), size_t(bytes.size())))));
 }
 
 // The rows' full paths: as text, one per line (CR LF between them), and as a list of file URLs.

@@ -33,7 +33,8 @@ namespace {
 // colour (whatever the style draws for hovering) and underlined; it is not selected.
 class NameSelectionDelegate : public QStyledItemDelegate {
 public:
-    NameSelectionDelegate(const TVornFileListView26& list, QObject* parent) : QStyledItemDelegate(parent), list_(list) {}
+    NameSelectionDelegate(const TVornFileListView26& list, QObject* parent) : QStyledItemDelegate(parent), list_(list)
+    {}
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QStyleOptionViewItem shown(option);
@@ -74,7 +75,9 @@ private:
 // first; a row it refuses keeps its state.
 class ChangingSelectionModel : public QItemSelectionModel {
 public:
-    ChangingSelectionModel(QAbstractItemModel* model, TVornFileListView26& list) : QItemSelectionModel(model, &list), list_(list) {}
+    ChangingSelectionModel(QAbstractItemModel* model, TVornFileListView26& list)
+        : QItemSelectionModel(model, &list), list_(list)
+    {}
     using QItemSelectionModel::select;
     void select(const QItemSelection& selection, QItemSelectionModel::SelectionFlags command) override
     {
@@ -257,7 +260,10 @@ void TVornFileListView26::SetDirectory(const QString& value)
     UpdateFileList();
 }
 
-TVornDirTreeComboLink* TVornFileListView26::DirTreeCombo() const { return dirTreeComboObject_ ? dirTreeCombo_ : nullptr; }
+TVornDirTreeComboLink* TVornFileListView26::DirTreeCombo() const
+{
+    return dirTreeComboObject_ ? dirTreeCombo_ : nullptr;
+}
 
 TVornDirTreeLink* TVornFileListView26::DirTree() const { return dirTreeObject_ ? dirTree_ : nullptr; }
 
@@ -357,10 +363,13 @@ void TVornFileListView26::SetHideSelection(bool value)
         QPalette palette = view->palette();
         QPalette standard = QApplication::palette(view);
         if (value) {
-            palette.setBrush(QPalette::Inactive, QPalette::Highlight, standard.brush(QPalette::Inactive, QPalette::Base));
-            palette.setBrush(QPalette::Inactive, QPalette::HighlightedText, standard.brush(QPalette::Inactive, QPalette::Text));
+            palette.setBrush(QPalette::Inactive, QPalette::Highlight,
+                             standard.brush(QPalette::Inactive, QPalette::Base));
+            palette.setBrush(QPalette::Inactive, QPalette::HighlightedText,
+                             standard.brush(QPalette::Inactive, QPalette::Text));
         } else {
-            palette.setBrush(QPalette::Inactive, QPalette::Highlight, standard.brush(QPalette::Active, QPalette::Highlight));
+            palette.setBrush(QPalette::Inactive, QPalette::Highlight,
+                             standard.brush(QPalette::Active, QPalette::Highlight));
             palette.setBrush(QPalette::Inactive, QPalette::HighlightedText,
                              standard.brush(QPalette::Active, QPalette::HighlightedText));
         }
@@ -545,13 +554,15 @@ bool TVornFileListView26::eventFilter(QObject* watched, QEvent* event)
         vcl::GuardEvent([&] { swallowed = KeyEvent(static_cast<QKeyEvent*>(event)); });
         return swallowed;
     }
-    if (isViewport && type == QEvent::MouseButtonDblClick && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    if (isViewport && type == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         vcl::GuardEvent([this] { DblClick(); });
         return true;
     }
     if (isViewport && type == QEvent::Leave)
         SetHotItem(-1);
-    if (isViewport && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove)) {
+    if (isViewport &&
+        (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove)) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         auto* viewport = static_cast<QWidget*>(watched);
         if (type == QEvent::MouseMove && hotTrack_ && !dragging_)
@@ -609,8 +620,7 @@ void TVornFileListView26::MouseEvent(QWidget* viewport, QMouseEvent* event)
         if (OnMouseMove)
             OnMouseMove(*this, event->modifiers(), at.x(), at.y());
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

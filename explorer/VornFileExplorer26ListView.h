@@ -151,9 +151,9 @@ public:
     bool ItemSelected(int index) const;
     void SetItemSelected(int index, bool selected);
     int SelCount() const;
-    int Selected() const;           // the first selected row, or -1
+    int Selected() const;             // the first selected row, or -1
     QList<int> SelectedRows() const;  // in row order
-    int ItemFocused() const;        // the row with the keyboard focus mark, or -1
+    int ItemFocused() const;          // the row with the keyboard focus mark, or -1
     void ClearSelection();
     void SelectAll();
     // The column headers of the current view, and their widths.
@@ -168,7 +168,7 @@ public:
 
     // Refill and sorting.
     void UpdateFileList();
-    void SortByColumn(int column);           // the list's own column-click handler
+    void SortByColumn(int column);  // the list's own column-click handler
     int CompareItems(const TVornListItem& item1, const TVornListItem& item2) const;  // its compare handler
     int SortColumn() const { return FSortColumn; }
     bool SortDescending() const { return FSortDescending; }
@@ -285,7 +285,8 @@ private:
     void CreateDriveColumns();
     void ApplyColumns();
     void ShowSortIndicator();
-    void AddFiles(const QString& folder, const std::vector<shell::FolderEntry>& entries, const QString& pattern, int mask);
+    void AddFiles(const QString& folder, const std::vector<shell::FolderEntry>& entries, const QString& pattern,
+                  int mask);
     bool ReadListedFolder(const QString& folder, std::vector<shell::FolderEntry>& entries, int& error);
     void CompleteItem(TVornListItem& item) const;
     void CompleteAllItems();

@@ -29,7 +29,8 @@ TEditButton::TEditButton(QWidget* parent) : QWidget(parent)
 
 void TEditButton::released()
 {
-    if (OnClick) OnClick(this);
+    if (OnClick)
+        OnClick(this);
     if (focusControl_ && focusControl_->focusPolicy() & Qt::TabFocus && focusControl_->isEnabled() &&
         focusControl_->isVisible() && !focusControl_->hasFocus())
         focusControl_->setFocus(Qt::MouseFocusReason);
@@ -61,7 +62,8 @@ TEditBtn::TEditBtn(QWidget* parent) : vcl::TCustomEdit(parent)
 
 void TEditBtn::ButtonClick(QObject* Sender)
 {
-    if (OnClickBtn) OnClickBtn(Sender);
+    if (OnClickBtn)
+        OnClickBtn(Sender);
 }
 
 void TEditBtn::SetRightAlign(bool value)
@@ -109,8 +111,10 @@ void TUnitEditBtn::ButtonClick(QObject*)
     // The menu pops up without a loop of its own and goes when it closes; a choice sets the unit.
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (int k = 0; k < units_.size(); ++k) menu->addAction(units_[k])->setData(k);
-    connect(menu, &QMenu::triggered, this, [this](QAction* chosen) { SetUnitID(units_.value(chosen->data().toInt())); });
+    for (int k = 0; k < units_.size(); ++k)
+        menu->addAction(units_[k])->setData(k);
+    connect(menu, &QMenu::triggered, this,
+            [this](QAction* chosen) { SetUnitID(units_.value(chosen->data().toInt())); });
     menu->popup(mapToGlobal(QPoint(width() - 15, height())));
 }
 

@@ -22,23 +22,27 @@ TZebCustomCombo::TZebCustomCombo(QWidget* parent) : QComboBox(parent)
 
 void TZebCustomCombo::SetFlat(bool value)
 {
-    if (value == flat_) return;
+    if (value == flat_)
+        return;
     flat_ = value;
     update();
 }
 
 void TZebCustomCombo::SetEtched(bool value)
 {
-    if (value == etched_) return;
+    if (value == etched_)
+        return;
     etched_ = value;
     update();
 }
 
 void TZebCustomCombo::SetButtonWidth(int value)
 {
-    if (value < 14 || value > 32) return;
+    if (value < 14 || value > 32)
+        return;
     buttonWidth_ = value;
-    if (flat_ && lineEdit()) lineEdit()->setGeometry(rect().adjusted(3, 3, -buttonWidth_ - 3, -3));
+    if (flat_ && lineEdit())
+        lineEdit()->setGeometry(rect().adjusted(3, 3, -buttonWidth_ - 3, -3));
     update();
 }
 
@@ -72,13 +76,14 @@ void TZebCustomCombo::SetParentColor(bool value)
 
 void TZebCustomCombo::applyColor()
 {
-    const QColor base = parentColor_ && parentWidget() ? parentWidget()->palette().color(QPalette::Window)
-                                                       : vcl::ColorToQColor(color_);
+    const QColor base =
+        parentColor_ && parentWidget() ? parentWidget()->palette().color(QPalette::Window) : vcl::ColorToQColor(color_);
     QPalette pal = palette();
     pal.setColor(QPalette::Base, base);
     pal.setColor(QPalette::Button, base);
     setPalette(pal);
-    if (lineEdit()) lineEdit()->setPalette(pal);
+    if (lineEdit())
+        lineEdit()->setPalette(pal);
     update();
 }
 
@@ -132,7 +137,8 @@ void TZebCustomCombo::focusOutEvent(QFocusEvent* e)
 void TZebCustomCombo::changeEvent(QEvent* e)
 {
     QComboBox::changeEvent(e);
-    if (e->type() != QEvent::EnabledChange || !flat_) return;
+    if (e->type() != QEvent::EnabledChange || !flat_)
+        return;
     // A disabled flat combo takes its parent's colour; enabled again it gets its own back.
     if (!isEnabled()) {
         savedColor_ = color_;
@@ -162,11 +168,12 @@ void TZebCustomCombo::paintEvent(QPaintEvent* e)
     initStyleOption(&option);
     option.frame = false;
     option.rect = client.adjusted(3, 3, -buttonWidth_ - 3, -3);
-    if (!isEditable()) style()->drawControl(QStyle::CE_ComboBoxLabel, &option, &painter, this);
+    if (!isEditable())
+        style()->drawControl(QStyle::CE_ComboBoxLabel, &option, &painter, this);
 
     const bool hot = Hot();
-    const QColor parentColour = parentWidget() ? parentWidget()->palette().color(QPalette::Window)
-                                               : vcl::ColorToQColor(vcl::clBtnFace);
+    const QColor parentColour =
+        parentWidget() ? parentWidget()->palette().color(QPalette::Window) : vcl::ColorToQColor(vcl::clBtnFace);
     const QColor windowColour = vcl::ColorToQColor(vcl::clWindow);
     const QColor face = vcl::ColorToQColor(vcl::clBtnFace);
     QRect ring = client.adjusted(0, 0, -1, -1);
@@ -185,11 +192,14 @@ void TZebCustomCombo::paintEvent(QPaintEvent* e)
     painter.setPen(windowColour);
     painter.drawRect(ring);
 
-    if (style_ == csSimple) return;
+    if (style_ == csSimple)
+        return;
     const QRect button(client.width() - buttonWidth_, 2, buttonWidth_ - 2, client.height() - 4);
     if (hot && !droppedDown_) {
-        if (etched_) qDrawShadeRect(&painter, button, palette(), true, 1, 0, &palette().brush(QPalette::Button));
-        else qDrawShadePanel(&painter, button, palette(), false, 1, &palette().brush(QPalette::Button));
+        if (etched_)
+            qDrawShadeRect(&painter, button, palette(), true, 1, 0, &palette().brush(QPalette::Button));
+        else
+            qDrawShadePanel(&painter, button, palette(), false, 1, &palette().brush(QPalette::Button));
     } else {
         painter.fillRect(button.adjusted(0, 1, -1, -1), face);
     }
@@ -203,7 +213,8 @@ void TZebCustomCombo::resizeEvent(QResizeEvent* e)
 {
     QComboBox::resizeEvent(e);
     // The edit ends where the flat button begins.
-    if (flat_ && lineEdit()) lineEdit()->setGeometry(rect().adjusted(3, 3, -buttonWidth_ - 3, -3));
+    if (flat_ && lineEdit())
+        lineEdit()->setGeometry(rect().adjusted(3, 3, -buttonWidth_ - 3, -3));
 }
 
 }  // namespace zebgrid

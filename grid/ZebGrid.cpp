@@ -60,7 +60,8 @@ QCursor ArrowCursor(qreal angle)
 
 void RegisterGridCursors()
 {
-    if (vcl::IsCursorRegistered(8009)) return;
+    if (vcl::IsCursorRegistered(8009))
+        return;
     vcl::RegisterCursor(8009, QCursor(Qt::PointingHandCursor));
     vcl::RegisterCursor(8010, ArrowCursor(0));   // points right, along the row
     vcl::RegisterCursor(8011, ArrowCursor(90));  // points down the column
@@ -72,14 +73,12 @@ void RegisterGridCursors()
 QStringList TGridItem::Items() const
 {
     QStringList items;
-    for (int c = 0; c < cells_.Count(); ++c) items << cells_.Text(c);
+    for (int c = 0; c < cells_.Count(); ++c)
+        items << cells_.Text(c);
     return items;
 }
 
-vcl::TObject* TGridItem::Objects(int RealCol) const
-{
-    return cells_.Object(RealCol);
-}
+vcl::TObject* TGridItem::Objects(int RealCol) const { return cells_.Object(RealCol); }
 
 TZebStringGrid::TZebStringGrid(QWidget* AOwner, bool designing)
     : vcl::TStringGrid(AOwner), print_(std::make_unique<PrintState>()), designing_(designing), printColOffsets_(256, 0),
@@ -114,7 +113,8 @@ TZebStringGrid::TZebStringGrid(QWidget* AOwner, bool designing)
     scrollWidth_ = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     installFormResize();
     SetDefaultRowHeight(21);
-    if (!designing) createEditorControls();
+    if (!designing)
+        createEditorControls();
 }
 
 TZebStringGrid::~TZebStringGrid()
@@ -122,8 +122,10 @@ TZebStringGrid::~TZebStringGrid()
     // Steps of destruction: leave the form's resize chain; stop the hover timer; save the
     // column widths; empty every cell and free its graphic; parked rows go with their items.
     removeFormResize();
-    if (!designing_ && hovering_) KillTimer(kHoverTimer);
-    if (columnSize_->Save()) SaveColumnWidths();
+    if (!designing_ && hovering_)
+        KillTimer(kHoverTimer);
+    if (columnSize_->Save())
+        SaveColumnWidths();
     ClearCells();
     hiddenRows_.clear();
     SetCursor(defaultCursor_);
@@ -143,39 +145,45 @@ void TZebStringGrid::Loaded()
 void TZebStringGrid::CreateWnd()
 {
     vcl::TStringGrid::CreateWnd();
-    if (columnSize_->Save()) LoadColumnWidths();
+    if (columnSize_->Save())
+        LoadColumnWidths();
 }
 
 vcl::TImageList* TZebStringGrid::GridImages() const { return gridImages_.data(); }
 
 void TZebStringGrid::SetGridImages(vcl::TImageList* v)
 {
-    if (gridImages_.data() != v) gridImages_ = v;
+    if (gridImages_.data() != v)
+        gridImages_ = v;
 }
 
 // ---- Column-width file
 
 void TZebStringGrid::SaveColumnWidths()
 {
-    if (designing_ || columnSize_->Key().isEmpty() || columnSize_->Section().isEmpty()) return;
+    if (designing_ || columnSize_->Key().isEmpty() || columnSize_->Section().isEmpty())
+        return;
     // Like the profile calls it stands for, a write that fails is not reported (and this also
     // runs in the destructor, which must not throw).
     try {
         rtl::TIniFile file(columnSize_->Key().toStdString());
         const std::string section = columnSize_->Section().toStdString();
-        for (int n = 0; n < ColCount(); ++n) file.WriteInteger(section, "col" + std::to_string(n), ColWidths(n));
+        for (int n = 0; n < ColCount(); ++n)
+            file.WriteInteger(section, "col" + std::to_string(n), ColWidths(n));
     } catch (const rtl::Exception&) {
     }
 }
 
 void TZebStringGrid::LoadColumnWidths()
 {
-    if (designing_ || columnSize_->Key().isEmpty() || columnSize_->Section().isEmpty()) return;
+    if (designing_ || columnSize_->Key().isEmpty() || columnSize_->Section().isEmpty())
+        return;
     const rtl::TIniFile file(columnSize_->Key().toStdString());
     const std::string section = columnSize_->Section().toStdString();
     for (int n = 0; n < ColCount(); ++n) {
         const int width = file.ReadInteger(section, "col" + std::to_string(n), -1);
-        if (width >= 0 && width <= kMaxStoredColumnWidth) SetColWidths(n, width);
+        if (width >= 0 && width <= kMaxStoredColumnWidth)
+            SetColWidths(n, width);
     }
 }
 
@@ -183,15 +191,18 @@ void TZebStringGrid::LoadColumnWidths()
 
 void TZebStringGrid::StretchColumns()
 {
-    if (ColCount() == 0 || !columnSize_->Stretch()) return;
+    if (ColCount() == 0 || !columnSize_->Stretch())
+        return;
     stretchAllowed_ = false;
     const int client = ClientWidth();
     if (ColCount() == 1) {
         SetColWidths(0, client);
     } else {
         int sum = 0;
-        for (int i = 0; i < ColCount() - 1; ++i) sum += ColWidths(i) + GridLineWidth();
-        if (sum < client) SetColWidths(ColCount() - 1, client - sum - 1);
+        for (int i = 0; i < ColCount() - 1; ++i)
+            sum += ColWidths(i) + GridLineWidth();
+        if (sum < client)
+            SetColWidths(ColCount() - 1, client - sum - 1);
     }
     stretchAllowed_ = true;
 }
@@ -199,7 +210,8 @@ void TZebStringGrid::StretchColumns()
 void TZebStringGrid::ColWidthsChanged()
 {
     vcl::TStringGrid::ColWidthsChanged();
-    if (stretchAllowed_ && columnSize_->Stretch()) StretchColumns();
+    if (stretchAllowed_ && columnSize_->Stretch())
+        StretchColumns();
     // Columns that narrowed while scrolled to the end would leave a blank beside the last one.
     SetLeftCol(LeftCol());
     columnWidthsChangedByGesture();
@@ -207,9 +219,11 @@ void TZebStringGrid::ColWidthsChanged()
 
 void TZebStringGrid::SizeChanged(int OldColCount, int OldRowCount)
 {
-    if (ownCounts_ == 0) countsSetByApplication(OldColCount, OldRowCount);
+    if (ownCounts_ == 0)
+        countsSetByApplication(OldColCount, OldRowCount);
     vcl::TStringGrid::SizeChanged(OldColCount, OldRowCount);
-    if (stretchAllowed_ && columnSize_->Stretch()) StretchColumns();
+    if (stretchAllowed_ && columnSize_->Stretch())
+        StretchColumns();
     // Lines moved under the zoom's debts: they start afresh.
     scroll_->colZoomDebts.clear();
     scroll_->rowZoomDebts.clear();
@@ -218,7 +232,8 @@ void TZebStringGrid::SizeChanged(int OldColCount, int OldRowCount)
 void TZebStringGrid::WMSize()
 {
     vcl::TStringGrid::WMSize();
-    if (stretchAllowed_) StretchColumns();
+    if (stretchAllowed_)
+        StretchColumns();
 }
 
 // ---- Form-resize chaining
@@ -235,9 +250,11 @@ void TZebStringGrid::installFormResize()
 {
     // Only a grid placed directly on a form follows it; the form keeps its listeners in
     // order, so grids leave the chain in any order without breaking it.
-    if (designing_) return;
+    if (designing_)
+        return;
     vcl::TForm* form = qobject_cast<vcl::TForm*>(parentWidget());
-    if (!form) return;
+    if (!form)
+        return;
     formLink_->form = form;
     formLink_->width = form->Width();
     formLink_->height = form->Height();
@@ -283,18 +300,22 @@ void TZebStringGrid::BeginUpdate()
 
 void TZebStringGrid::EndUpdate()
 {
-    if (updateCount_ == 0) return;
+    if (updateCount_ == 0)
+        return;
     --updateCount_;
     ReleaseInvalidation();
-    if (updateCount_ == 0) Invalidate();
+    if (updateCount_ == 0)
+        Invalidate();
 }
 
 // ---- Shared queries
 
 bool TZebStringGrid::IsFixedCell(int ACol, int ARow)
 {
-    if (ARow >= RowCount() - fixedFooters_ || ACol >= ColCount() - fixedRightCols_) return true;
-    if (!OnIsFixedCell) return false;
+    if (ARow >= RowCount() - fixedFooters_ || ACol >= ColCount() - fixedRightCols_)
+        return true;
+    if (!OnIsFixedCell)
+        return false;
     bool isfixed = false;
     OnIsFixedCell(this, ARow, ColToReal(ACol), isfixed);
     return isfixed;
@@ -302,7 +323,8 @@ bool TZebStringGrid::IsFixedCell(int ACol, int ARow)
 
 bool TZebStringGrid::IsPasswordCell(int ACol, int ARow)
 {
-    if (!OnIsPasswordCell) return false;
+    if (!OnIsPasswordCell)
+        return false;
     bool ispassword = false;
     OnIsPasswordCell(this, ARow, ColToReal(ACol), ispassword);
     return ispassword;
@@ -310,18 +332,22 @@ bool TZebStringGrid::IsPasswordCell(int ACol, int ARow)
 
 bool TZebStringGrid::CanChangeCell(int ACol, int ARow)
 {
-    if (!OnCanEditCell && !OnIsFixedCell) return true;
+    if (!OnCanEditCell && !OnIsFixedCell)
+        return true;
     bool canedit = true;
     bool isfixed = false;
     const int real = ColToReal(ACol);
-    if (OnCanEditCell) OnCanEditCell(this, ARow, real, canedit);
-    if (OnIsFixedCell) OnIsFixedCell(this, ARow, real, isfixed);
+    if (OnCanEditCell)
+        OnCanEditCell(this, ARow, real, canedit);
+    if (OnIsFixedCell)
+        OnIsFixedCell(this, ARow, real, isfixed);
     return canedit && !isfixed;
 }
 
 void TZebStringGrid::EllipsisButtonClick()
 {
-    if (!OnEllipsClick) return;
+    if (!OnEllipsClick)
+        return;
     QString text = cellText(RealCol(), Row());
     OnEllipsClick(this, Col(), Row(), text);
     setCellText(RealCol(), Row(), text);
@@ -356,11 +382,15 @@ void TZebStringGrid::SetCellRichText(int ACol, int ARow, TZebRichEdit* ARichEdit
 
 void TZebStringGrid::SetHovering(bool v)
 {
-    if (v == hovering_) return;
+    if (v == hovering_)
+        return;
     hovering_ = v;
-    if (designing_) return;
-    if (v) SetTimer(kHoverTimer, 1000);
-    else KillTimer(kHoverTimer);
+    if (designing_)
+        return;
+    if (v)
+        SetTimer(kHoverTimer, 1000);
+    else
+        KillTimer(kHoverTimer);
 }
 
 void TZebStringGrid::WMTimer(int TimerId)
@@ -378,7 +408,8 @@ void TZebStringGrid::WMTimer(int TimerId)
 void TZebStringGrid::SetOleDropTarget(bool v)
 {
     oleDropTarget_ = v;
-    if (!designing_) DropTargetChanged(v);
+    if (!designing_)
+        DropTargetChanged(v);
 }
 
 bool TZebStringGrid::SharedOleDropRTF() { return g_oleDropRTF; }
@@ -400,35 +431,48 @@ QString TZebStringGrid::CellDisplayText(int ACol, int ARow) { return cellText(AC
 void TZebStringGrid::checkConsistency() const
 {
     const auto fail = [](const std::string& what) { throw std::logic_error("TZebStringGrid: " + what); };
-    if (!CheckConsistency()) fail("the cell store");
+    if (!CheckConsistency())
+        fail("the cell store");
     hiddenCols_.checkConsistency();
     hiddenRowIndex_.checkConsistency();
-    if (ColCount() < 0 || RowCount() < 0) fail("negative counts");
+    if (ColCount() < 0 || RowCount() < 0)
+        fail("negative counts");
     for (int real : hiddenCols_.Reals())
-        if (real >= RealColCount()) fail("hidden column " + std::to_string(real) + " beyond the real columns");
-    if (int(hiddenRows_.size()) != hiddenRowIndex_.Count()) fail("parked rows and their index differ in number");
+        if (real >= RealColCount())
+            fail("hidden column " + std::to_string(real) + " beyond the real columns");
+    if (int(hiddenRows_.size()) != hiddenRowIndex_.Count())
+        fail("parked rows and their index differ in number");
     const std::vector<int> parked = hiddenRowIndex_.Reals();
     for (std::size_t i = 0; i < hiddenRows_.size(); ++i)
-        if (hiddenRows_[i]->idx_ != parked[i]) fail("parked row " + std::to_string(hiddenRows_[i]->idx_) + " not indexed");
+        if (hiddenRows_[i]->idx_ != parked[i])
+            fail("parked row " + std::to_string(hiddenRows_[i]->idx_) + " not indexed");
     for (int real : hiddenRowIndex_.Reals())
-        if (real >= RealRowCount()) fail("parked row " + std::to_string(real) + " beyond the real rows");
+        if (real >= RealRowCount())
+            fail("parked row " + std::to_string(real) + " beyond the real rows");
     // Every cell lives at a real row and column: nothing stored beyond the real columns, and
     // an image list names its own cell.
     const auto checkRow = [&](const vcl::TStringGridRow& row, int real) {
-        if (!row.Consistent()) fail("the slots of row " + std::to_string(real));
+        if (!row.Consistent())
+            fail("the slots of row " + std::to_string(real));
         for (int c = RealColCount(); c < row.Count(); ++c)
-            if (!row.TextEmpty(c)) fail("a text beyond the real columns in row " + std::to_string(real));
+            if (!row.TextEmpty(c))
+                fail("a text beyond the real columns in row " + std::to_string(real));
         row.ForEachObject([&](int col, vcl::TObject* object, bool owned) {
-            if (col >= RealColCount()) fail("an object beyond the real columns in row " + std::to_string(real));
+            if (col >= RealColCount())
+                fail("an object beyond the real columns in row " + std::to_string(real));
             const auto* graphic = owned ? dynamic_cast<const TCellGraphic*>(object) : nullptr;
-            if (!graphic || graphic->Kind != cellgraphic::ImageList) return;
-            if (!graphic->ImageList) fail("image-list cell without its list");
+            if (!graphic || graphic->Kind != cellgraphic::ImageList)
+                return;
+            if (!graphic->ImageList)
+                fail("image-list cell without its list");
             else if (graphic->ImageList->Col() != col || graphic->ImageList->Row() != real)
                 fail("image list of cell " + std::to_string(col) + "," + std::to_string(real) + " names another cell");
         });
     };
-    for (int d = 0; d < RowCount(); ++d) checkRow(StoredRow(d), RowToReal(d));
-    for (const auto& item : hiddenRows_) checkRow(item->cells_, item->idx_);
+    for (int d = 0; d < RowCount(); ++d)
+        checkRow(StoredRow(d), RowToReal(d));
+    for (const auto& item : hiddenRows_)
+        checkRow(item->cells_, item->idx_);
 }
 
 }  // namespace zebgrid

@@ -101,7 +101,6 @@ private:
 class TZebStringGrid : public vcl::TStringGrid {
     Q_OBJECT
 public:
-
     // Events (sender first, then the event's own parameters; var parameters are references).
     using TGridColorEvent = std::function<void(QObject* Sender, int ARow, int ACol, vcl::TGridDrawState AState,
                                                vcl::TBrush& ABrush, vcl::TFont& AFont)>;
@@ -117,8 +116,7 @@ public:
         std::function<void(QObject* Sender, int OldRow, int OldCol, int NewRow, int NewCol, bool& Allow)>;
     using TGridPrintPageEvent =
         std::function<void(QObject* Sender, vcl::TCanvas& Canvas, int pagenr, int pagexsize, int pageysize)>;
-    using TGridPrintStartEvent =
-        std::function<void(QObject* Sender, int NrOfPages, int& FromPage, int& ToPage)>;
+    using TGridPrintStartEvent = std::function<void(QObject* Sender, int NrOfPages, int& FromPage, int& ToPage)>;
     using TDoFitToPageEvent = std::function<void(QObject* Sender, double& scalefactor, bool& allow)>;
     using TGridPrintNewPageEvent = std::function<void(QObject* Sender, int aRow, bool& newpage)>;
     using TGridPrintColumnWidthEvent = std::function<void(QObject* Sender, int aCol, int& width)>;
@@ -155,8 +153,8 @@ public:
     ~TZebStringGrid() override;
 
     // ---- Version and life cycle
-    virtual int VersionNumber() const;  // 5636097: 1.86
-    virtual QString VersionText() const; // "1.86, Nov 22 1999"
+    virtual int VersionNumber() const;    // 5636097: 1.86
+    virtual QString VersionText() const;  // "1.86, Nov 22 1999"
 
     // ---- Column-width file, stretching, update counting
     void SaveColumnWidths();
@@ -783,7 +781,8 @@ private:
         ~StretchHold()
         {
             grid_.stretchAllowed_ = saved_;
-            if (saved_) grid_.StretchColumns();
+            if (saved_)
+                grid_.StretchColumns();
         }
         StretchHold(const StretchHold&) = delete;
         StretchHold& operator=(const StretchHold&) = delete;

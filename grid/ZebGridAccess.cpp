@@ -31,8 +31,10 @@ void TZebStringGrid::SetInts(int ACol, int ARow, int Value) { setCellText(ACol, 
 vcl::TAlignment TZebStringGrid::GetCellAlignment(int ACol, int ARow)
 {
     vcl::TAlignment alignment = vcl::taLeftJustify;
-    if (autoNumAlign_ && TextNumberKind(cellText(ACol, ARow)) < 2) alignment = vcl::taRightJustify;
-    if (OnGetAlignment) OnGetAlignment(this, ARow, ACol, alignment);
+    if (autoNumAlign_ && TextNumberKind(cellText(ACol, ARow)) < 2)
+        alignment = vcl::taRightJustify;
+    if (OnGetAlignment)
+        OnGetAlignment(this, ARow, ACol, alignment);
     return alignment;
 }
 
@@ -61,13 +63,15 @@ void TZebStringGrid::GetCellTextSize(int ACol, int ARow, int& Width, int& Height
 
 int TZebStringGrid::GetPrintColOffset(int ACol) const
 {
-    if (ACol < 0 || ACol > 255) throw EZebGridError("Columns is not in valid range");
+    if (ACol < 0 || ACol > 255)
+        throw EZebGridError("Columns is not in valid range");
     return printColOffsets_[std::size_t(ACol)];
 }
 
 void TZebStringGrid::SetPrintColOffset(int ACol, int Offset)
 {
-    if (ACol < 0 || ACol > 255) throw EZebGridError("Columns is not in valid range");
+    if (ACol < 0 || ACol > 255)
+        throw EZebGridError("Columns is not in valid range");
     printColOffsets_[std::size_t(ACol)] = Offset;
 }
 
@@ -75,9 +79,11 @@ void TZebStringGrid::SetPrintColOffset(int ACol, int Offset)
 
 void TZebStringGrid::RepaintCell(TIntList*, int ACol, int ARow)
 {
-    if (ACol < 0 || ARow < 0 || IsRowHidden(ARow)) return;
+    if (ACol < 0 || ARow < 0 || IsRowHidden(ARow))
+        return;
     const int row = RowToDisplay(ARow);
-    if (row < RowCount()) setCellText(ACol, row, cellText(ACol, row));
+    if (row < RowCount())
+        setCellText(ACol, row, cellText(ACol, row));
 }
 
 void TZebStringGrid::RepaintRow(int ARow) { InvalidateRow(ARow); }
@@ -99,12 +105,14 @@ void TZebStringGrid::RepaintCellRange(const vcl::TGridRect& Rect)
 
 void THeaderList::changed()
 {
-    if (updating_ == 0 && OnChange) OnChange();
+    if (updating_ == 0 && OnChange)
+        OnChange();
 }
 
 void THeaderList::SetStrings(int Index, const QString& S)
 {
-    if (Index < 0 || Index >= Count()) throw rtl::EListError("List index out of bounds (" + std::to_string(Index) + ")");
+    if (Index < 0 || Index >= Count())
+        throw rtl::EListError("List index out of bounds (" + std::to_string(Index) + ")");
     lines_[Index] = S;
     changed();
 }
@@ -118,21 +126,24 @@ int THeaderList::Add(const QString& S)
 
 void THeaderList::Insert(int Index, const QString& S)
 {
-    if (Index < 0 || Index > Count()) throw rtl::EListError("List index out of bounds (" + std::to_string(Index) + ")");
+    if (Index < 0 || Index > Count())
+        throw rtl::EListError("List index out of bounds (" + std::to_string(Index) + ")");
     lines_.insert(Index, S);
     changed();
 }
 
 void THeaderList::Delete(int Index)
 {
-    if (Index < 0 || Index >= Count()) throw rtl::EListError("List index out of bounds (" + std::to_string(Index) + ")");
+    if (Index < 0 || Index >= Count())
+        throw rtl::EListError("List index out of bounds (" + std::to_string(Index) + ")");
     lines_.removeAt(Index);
     changed();
 }
 
 void THeaderList::Clear()
 {
-    if (lines_.isEmpty()) return;
+    if (lines_.isEmpty())
+        return;
     lines_.clear();
     changed();
 }
@@ -145,7 +156,8 @@ void THeaderList::Assign(const QStringList& Source)
 
 void THeaderList::EndUpdate()
 {
-    if (updating_ > 0 && --updating_ == 0) changed();
+    if (updating_ > 0 && --updating_ == 0)
+        changed();
 }
 
 void TZebStringGrid::SetColumnHeaders(const QStringList& Value)
@@ -154,16 +166,19 @@ void TZebStringGrid::SetColumnHeaders(const QStringList& Value)
     columnHeaders_.BeginUpdate();
     columnHeaders_.Assign(Value);
     if (FixedRows() > 0)
-        for (int c = 0; c < RealColCount(); ++c) setCellText(c, 0, QString());
+        for (int c = 0; c < RealColCount(); ++c)
+            setCellText(c, 0, QString());
     columnHeaders_.EndUpdate();
 }
 
 void TZebStringGrid::ApplyColumnHeaders()
 {
-    if (FixedRows() <= 0) return;
+    if (FixedRows() <= 0)
+        return;
     // Line i names real column i, so a header stays with its column while columns are hidden.
     const int count = std::min(columnHeaders_.Count(), RealColCount());
-    for (int i = 0; i < count; ++i) setCellText(i, 0, DecodeBackslashN(columnHeaders_.Strings(i)));
+    for (int i = 0; i < count; ++i)
+        setCellText(i, 0, DecodeBackslashN(columnHeaders_.Strings(i)));
 }
 
 void TZebStringGrid::SetRowHeaders(const QStringList& Value)
@@ -171,36 +186,43 @@ void TZebStringGrid::SetRowHeaders(const QStringList& Value)
     rowHeaders_.BeginUpdate();
     rowHeaders_.Assign(Value);
     if (designing_ && FixedCols() > 0)
-        for (int r = 0; r < RowCount(); ++r) setCellText(0, r, QString());
+        for (int r = 0; r < RowCount(); ++r)
+            setCellText(0, r, QString());
     rowHeaders_.EndUpdate();
 }
 
 void TZebStringGrid::ApplyRowHeaders()
 {
-    if (FixedCols() <= 0) return;
+    if (FixedCols() <= 0)
+        return;
     const int count = std::min(rowHeaders_.Count(), RowCount());
-    for (int i = 0; i < count; ++i) setCellText(0, i, DecodeBackslashN(rowHeaders_.Strings(i)));
+    for (int i = 0; i < count; ++i)
+        setCellText(0, i, DecodeBackslashN(rowHeaders_.Strings(i)));
 }
 
 // ---- Disjunct row selection
 
 bool TZebStringGrid::RowSelected(int ARow)
 {
-    if (ARow < 0 || ARow >= RowCount()) throw EZebGridError("Invalid row accessed");
-    if (rowSelection_.size() <= std::size_t(ARow)) rowSelection_.resize(std::size_t(ARow) + 1, false);
+    if (ARow < 0 || ARow >= RowCount())
+        throw EZebGridError("Invalid row accessed");
+    if (rowSelection_.size() <= std::size_t(ARow))
+        rowSelection_.resize(std::size_t(ARow) + 1, false);
     return rowSelection_[std::size_t(ARow)];
 }
 
 void TZebStringGrid::SetRowSelected(int ARow, bool Value)
 {
-    if (RowSelected(ARow) != Value) RepaintRow(ARow);
+    if (RowSelected(ARow) != Value)
+        RepaintRow(ARow);
     rowSelection_[std::size_t(ARow)] = Value;
 }
 
 void TZebStringGrid::ClearRowSelection()
 {
     for (std::size_t r = 0; r < rowSelection_.size(); ++r) {
-        if (rowSelection_[r]) RepaintRow(int(r));
+        if (rowSelection_[r])
+            RepaintRow(int(r));
         rowSelection_[r] = false;
     }
 }
@@ -208,9 +230,11 @@ void TZebStringGrid::ClearRowSelection()
 void TZebStringGrid::SelectionToRowSelection()
 {
     const vcl::TGridRect selection = Selection();
-    if (selection.Top < 0 || selection.Bottom < selection.Top) return;
+    if (selection.Top < 0 || selection.Bottom < selection.Top)
+        return;
     for (int r = selection.Top; r <= selection.Bottom && r < RowCount(); ++r)
-        if (!RowSelected(r)) SetRowSelected(r, true);
+        if (!RowSelected(r))
+            SetRowSelected(r, true);
 }
 
 // ---- Filter
@@ -219,7 +243,8 @@ bool TZebStringGrid::RowMatchesFilter(int ARow) const
 {
     for (int i = 0; i < filter_->Count(); ++i) {
         const TFilterData& item = filter_->Items(i);
-        if (!MatchCondition(item.Condition(), cellText(item.Column(), ARow))) return false;
+        if (!MatchCondition(item.Condition(), cellText(item.Column(), ARow)))
+            return false;
     }
     return true;
 }
@@ -231,16 +256,20 @@ void TZebStringGrid::ApplyFilter()
     std::vector<int> reals;
     const std::vector<int> shown = hiddenRowIndex_.ToReals(0, RowCount());
     for (int r = FixedRows(); r < RowCount() - fixedFooters_; ++r)
-        if (!RowMatchesFilter(r)) reals.push_back(shown[std::size_t(r)]);
+        if (!RowMatchesFilter(r))
+            reals.push_back(shown[std::size_t(r)]);
     parkRows(std::move(reals));
 }
 
 void TZebStringGrid::SetFilterActive(bool v)
 {
-    if (v == filterActive_) return;
+    if (v == filterActive_)
+        return;
     filterActive_ = v;
-    if (v) ApplyFilter();
-    else ShowAllRows();
+    if (v)
+        ApplyFilter();
+    else
+        ShowAllRows();
 }
 
 // ---- Keys
@@ -251,7 +280,8 @@ void TZebStringGrid::KeyPress(QChar& Key)
 {
     const bool editing = Options().Contains(vcl::goEditing);
     if (Key == QChar(vcl::VK_ESCAPE)) {
-        if (editing) RestoreEditCellText();
+        if (editing)
+            RestoreEditCellText();
         return;
     }
     if (Key == QChar(vcl::VK_RETURN) && (!Focused() || IsToggleCell(RealCol(), Row())))
@@ -259,13 +289,16 @@ void TZebStringGrid::KeyPress(QChar& Key)
     if (!editing && navigation_->AutoGotoWhenSorted()) {
         const QString upper = UpCaseText(QString(Key));
         if (navigation_->AutoGotoIncremental()) {
-            if (Key == QChar(vcl::VK_BACK)) typedLookup_.chop(1);
-            else typedLookup_ += upper;
+            if (Key == QChar(vcl::VK_BACK))
+                typedLookup_.chop(1);
+            else
+                typedLookup_ += upper;
         } else {
             typedLookup_ = upper;
         }
         const int row = LookupRow(typedLookup_);
-        if (row != -1) SetRow(row);
+        if (row != -1)
+            SetRow(row);
     }
     vcl::TStringGrid::KeyPress(Key);
 }
@@ -275,7 +308,8 @@ void TZebStringGrid::KeyPress(QChar& Key)
 void TZebStringGrid::SetAutoSize(bool v)
 {
     autoSize_ = v;
-    if (v) AutoSizeColumns(false, 10);
+    if (v)
+        AutoSizeColumns(false, 10);
 }
 
 void TZebStringGrid::SetVAlignment(TVAlignment v)

@@ -7,9 +7,9 @@
 // selected cell.
 //
 // A dropped file is chosen by its extension, compared without regard to case (data.Csv loads as
-// CSV, a.csv.bak loads as nothing); .xlsx loads as a spreadsheet as .xls does. A plain cell is not offered as rich text: a receiver
-// taking it as RTF would show nothing, and a grid would put it into one cell instead of pasting
-// the block.
+// CSV, a.csv.bak loads as nothing); .xlsx loads as a spreadsheet as .xls does. A plain cell is not offered as rich
+// text: a receiver taking it as RTF would show nothing, and a grid would put it into one cell instead of pasting the
+// block.
 #include "grid/ZebGrid.h"
 
 #include "grid/ZebGridText.h"

@@ -36,7 +36,8 @@ bool TZebStringGrid::CanEditShow()
     if (edit_->editorHiding)
         return false;
     bool result = vcl::TStringGrid::CanEditShow();
-    if (designing_) return result;
+    if (designing_)
+        return result;
     // An editor control lies over the cell and has the focus: the text editor stays away
     // (a mouse release or a resize asks again while the control is open).
     if (edit_->editorShown && !IsTextKind(edit_->editorKind))
@@ -71,29 +72,38 @@ bool TZebStringGrid::SelectCell(int ACol, int ARow)
     // column and fixed cells stop the move; the target's text becomes the edit-start text;
     // OnCanEditCell switches editing on or off for the target.
     bool allow = true;
-    if (ARow != Row() && OnRowChanging) OnRowChanging(this, Row(), ARow, allow);
-    if (ACol != Col() && OnColChanging) OnColChanging(this, Col(), ACol, allow);
-    if ((ARow != Row() || ACol != Col()) && OnCellChanging) OnCellChanging(this, Row(), Col(), ARow, ACol, allow);
-    if (!allow) return false;
-    if (ACol == 0 && nodeRowCount_ > 0) return false;
+    if (ARow != Row() && OnRowChanging)
+        OnRowChanging(this, Row(), ARow, allow);
+    if (ACol != Col() && OnColChanging)
+        OnColChanging(this, Col(), ACol, allow);
+    if ((ARow != Row() || ACol != Col()) && OnCellChanging)
+        OnCellChanging(this, Row(), Col(), ARow, ACol, allow);
+    if (!allow)
+        return false;
+    if (ACol == 0 && nodeRowCount_ > 0)
+        return false;
     const int real = ColToReal(ACol);
     edit_->editStartText = cellText(real, ARow);
     if (OnCanEditCell && !IsToggleCell(real, ARow)) {
         bool canedit = true;
         OnCanEditCell(this, ARow, real, canedit);
         vcl::TGridOptions options = Options();
-        if (canedit) options.Include(vcl::goEditing);
-        else options.Exclude(vcl::goEditing);
+        if (canedit)
+            options.Include(vcl::goEditing);
+        else
+            options.Exclude(vcl::goEditing);
         SetOptions(options);
     }
-    if (IsFixedCell(ACol, ARow)) return false;
+    if (IsFixedCell(ACol, ARow))
+        return false;
     return vcl::TStringGrid::SelectCell(ACol, ARow);
 }
 
 void TZebStringGrid::RestoreEditCellText()
 {
     setCellText(RealCol(), Row(), edit_->editStartText);
-    if (EditorMode()) InvalidateEditor();
+    if (EditorMode())
+        InvalidateEditor();
 }
 
 void TZebStringGrid::RememberEditCell(int ACol, int ARow)
@@ -118,14 +128,16 @@ bool TZebStringGrid::ValidateEditedCell(const QString&)
         if (cellText(real, row) != edit_->rememberedText) {
             EditedCellChanged(real, row);
             QString value = cellText(real, row);
-            if (OnCellValidate) OnCellValidate(this, real, row, value, valid);
+            if (OnCellValidate)
+                OnCellValidate(this, real, row, value, valid);
             if (value != cellText(real, row)) {
                 setCellText(real, row, value);
             } else if (!valid) {
                 setCellText(real, row, edit_->rememberedText);
                 SetRow(row);
                 SetCol(col);
-                if (EditorMode()) InvalidateEditor();
+                if (EditorMode())
+                    InvalidateEditor();
             }
         }
     }
@@ -144,7 +156,8 @@ void TZebStringGrid::Click()
     if (edit_->entered)
         ValidateEditedCell(cellText(RealCol(), Row()));
     RememberEditCell(Col(), Row());
-    if (error) std::rethrow_exception(error);
+    if (error)
+        std::rethrow_exception(error);
 }
 
 void TZebStringGrid::DoEnter()
@@ -160,7 +173,8 @@ void TZebStringGrid::DoEnter()
         error = std::current_exception();
     }
     RememberEditCell(Col(), Row());
-    if (error) std::rethrow_exception(error);
+    if (error)
+        std::rethrow_exception(error);
 }
 
 void TZebStringGrid::DoExit()
@@ -187,7 +201,8 @@ void TZebStringGrid::AdvanceCell(int ACol, int ARow, bool Force, bool ShowEditor
     // Steps: find the next cell in the walking direction (appending at most one row or column
     // at the end with AdvanceInsert, else wrapping to the first editable cell); skip cells
     // that may not be entered, trying each cell at most once; move there; show the editor.
-    if (!navigation_->AdvanceOnEnter() && !Force) return;
+    if (!navigation_->AdvanceOnEnter() && !Force)
+        return;
     const bool leftRight = navigation_->AdvanceDirection() == adLeftRight;
     int col = ACol, row = ARow;
     // The walk runs along a line (a row for adLeftRight, a column for adTopBottom) and then
@@ -198,7 +213,8 @@ void TZebStringGrid::AdvanceCell(int ACol, int ARow, bool Force, bool ShowEditor
     bool otherColumn = false;  // a top-to-bottom walk that left its column repaints once
     const long long cells = std::max(1LL, (long long)(ColCount() - FixedCols()) * (RowCount() - FixedRows()));
     for (long long tries = 0;; ++tries) {
-        if (tries > cells) return;  // every cell refused: the cursor stays
+        if (tries > cells)
+            return;  // every cell refused: the cursor stays
         const int lastCol = ColCount() - 1 - fixedRightCols_, lastRow = RowCount() - 1 - fixedFooters_;
         const int firstAlong = leftRight ? FixedCols() : FixedRows(), lastAlong = leftRight ? lastCol : lastRow;
         const int firstAcross = leftRight ? FixedRows() : FixedCols(), lastAcross = leftRight ? lastRow : lastCol;
@@ -211,13 +227,17 @@ void TZebStringGrid::AdvanceCell(int ACol, int ARow, bool Force, bool ShowEditor
             } else if (navigation_->AdvanceInsert() && !inserted) {
                 // A new line goes in before the footers (or right fixed columns), which keep
                 // their texts.
-                if (leftRight) InsertRows(RowCount() - fixedFooters_, 1);
-                else InsertCols(ColCount() - fixedRightCols_, 1);
+                if (leftRight)
+                    InsertRows(RowCount() - fixedFooters_, 1);
+                else
+                    InsertCols(ColCount() - fixedRightCols_, 1);
                 inserted = true;
                 ++across;
                 along = firstAlong;
-                if (leftRight && OnAutoInsertRow) OnAutoInsertRow(this, RowCount() - 1 - fixedFooters_);
-                if (!leftRight && OnAutoInsertCol) OnAutoInsertCol(this, ColCount() - 1 - fixedRightCols_);
+                if (leftRight && OnAutoInsertRow)
+                    OnAutoInsertRow(this, RowCount() - 1 - fixedFooters_);
+                if (!leftRight && OnAutoInsertCol)
+                    OnAutoInsertCol(this, ColCount() - 1 - fixedRightCols_);
             } else {
                 col = FixedCols();
                 row = FixedRows();
@@ -232,7 +252,8 @@ void TZebStringGrid::AdvanceCell(int ACol, int ARow, bool Force, bool ShowEditor
         } else {
             return;  // the first editable cell: the cursor stays
         }
-        if (CanChangeCell(col, row)) break;
+        if (CanChangeCell(col, row))
+            break;
     }
     // Once for the whole walk: a refused column of many rows is crossed at once.
     if (otherColumn)
@@ -240,8 +261,10 @@ void TZebStringGrid::AdvanceCell(int ACol, int ARow, bool Force, bool ShowEditor
     SetRow(row);
     SetCol(col);
     const bool toggle = IsToggleCell(ColToReal(col), row);
-    if (ShowEditor || toggle) this->ShowEditor();
-    if (toggle) InvalidateCell(col, row);
+    if (ShowEditor || toggle)
+        this->ShowEditor();
+    if (toggle)
+        InvalidateCell(col, row);
 }
 
 }  // namespace zebgrid

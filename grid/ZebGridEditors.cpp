@@ -81,7 +81,8 @@ public:
         }
         grid->Navigation().SetAlwaysEdit(false);
         grid->setFocus(Qt::OtherFocusReason);
-        if (key == vcl::VK_RETURN) grid->AdvanceCell(grid->Col(), grid->Row(), false, true, true);
+        if (key == vcl::VK_RETURN)
+            grid->AdvanceCell(grid->Col(), grid->Row(), false, true, true);
     }
 
     // The control of the current editor kind (null for the text kinds).
@@ -114,8 +115,10 @@ public:
     static void HandKeyToGrid(TZebStringGrid* grid, vcl::Word key, vcl::TShiftState shift, bool up)
     {
         vcl::Word k = key;
-        if (up) grid->KeyUp(k, shift);
-        else grid->KeyDown(k, shift);
+        if (up)
+            grid->KeyUp(k, shift);
+        else
+            grid->KeyDown(k, shift);
     }
 
     // The button and check box leave directly: hidden, the grid focused.
@@ -149,7 +152,8 @@ public:
     static void EditKey(TZebStringGrid* grid, vcl::Word& Key, vcl::TShiftState Shift, const QString& committed,
                         const std::function<void()>& refused)
     {
-        if (!IsOneOf(Key, {vcl::VK_RETURN, vcl::VK_ESCAPE, vcl::VK_PRIOR, vcl::VK_NEXT, vcl::VK_UP, vcl::VK_DOWN})) return;
+        if (!IsOneOf(Key, {vcl::VK_RETURN, vcl::VK_ESCAPE, vcl::VK_PRIOR, vcl::VK_NEXT, vcl::VK_UP, vcl::VK_DOWN}))
+            return;
         const vcl::Word key = Key;
         Key = 0;
         if (key == vcl::VK_RETURN && !CommitAndValidate(grid, Changed(grid), committed)) {
@@ -221,8 +225,10 @@ void TGridCheckBox::keyPressEvent(QKeyEvent* e)
                           vcl::VK_LEFT, vcl::VK_UP, vcl::VK_RIGHT, vcl::VK_DOWN})) {
             GridEditorLeave::Exit(grid_, this);
             grid_->setFocus(Qt::OtherFocusReason);
-            if (key == vcl::VK_RETURN) grid_->AdvanceCell(grid_->Col(), grid_->Row(), false, true, true);
-            if (key == vcl::VK_UP || key == vcl::VK_DOWN) GridEditorLeave::HandKeyToGrid(grid_, key, shift, false);
+            if (key == vcl::VK_RETURN)
+                grid_->AdvanceCell(grid_->Col(), grid_->Row(), false, true, true);
+            if (key == vcl::VK_UP || key == vcl::VK_DOWN)
+                GridEditorLeave::HandKeyToGrid(grid_, key, shift, false);
             return;
         }
         QCheckBox::keyPressEvent(e);
@@ -238,7 +244,8 @@ void TGridCheckBox::mousePressEvent(QMouseEvent* e)
 void TGridCheckBox::focusOutEvent(QFocusEvent* e)
 {
     QCheckBox::focusOutEvent(e);
-    if (e->reason() != Qt::PopupFocusReason && !QApplication::activePopupWidget()) vcl::GuardEvent([&] { GridEditorLeave::Exit(grid_, this); });
+    if (e->reason() != Qt::PopupFocusReason && !QApplication::activePopupWidget())
+        vcl::GuardEvent([&] { GridEditorLeave::Exit(grid_, this); });
 }
 
 // ---- TGridSpin
@@ -253,13 +260,15 @@ TGridSpin::TGridSpin(TZebStringGrid* grid) : TGridEditControl(grid)
 void TGridSpin::SpinUpClick(QObject* Sender)
 {
     TZebSpinEdit::SpinUpClick(Sender);
-    if (grid_->OnSpinClick) grid_->OnSpinClick(grid_, grid_->Col(), grid_->Row(), Value(), true);
+    if (grid_->OnSpinClick)
+        grid_->OnSpinClick(grid_, grid_->Col(), grid_->Row(), Value(), true);
 }
 
 void TGridSpin::SpinDownClick(QObject* Sender)
 {
     TZebSpinEdit::SpinDownClick(Sender);
-    if (grid_->OnSpinClick) grid_->OnSpinClick(grid_, grid_->Col(), grid_->Row(), Value(), false);
+    if (grid_->OnSpinClick)
+        grid_->OnSpinClick(grid_, grid_->Col(), grid_->Row(), Value(), false);
 }
 
 void TGridSpin::KeyDown(vcl::Word& Key, vcl::TShiftState Shift)
@@ -269,10 +278,12 @@ void TGridSpin::KeyDown(vcl::Word& Key, vcl::TShiftState Shift)
     bool report = true, up = false;
     switch (Key) {
     case vcl::VK_NEXT:
-        if (value - Increment() >= MinValue()) SetValue(value - Increment());
+        if (value - Increment() >= MinValue())
+            SetValue(value - Increment());
         break;
     case vcl::VK_PRIOR:
-        if (value + Increment() <= MaxValue()) SetValue(value + Increment());
+        if (value + Increment() <= MaxValue())
+            SetValue(value + Increment());
         up = true;
         break;
     case vcl::VK_END: SetValue(MinValue()); break;
@@ -283,7 +294,8 @@ void TGridSpin::KeyDown(vcl::Word& Key, vcl::TShiftState Shift)
     default: report = false; break;
     }
     if (report) {
-        if (grid_->OnSpinClick) grid_->OnSpinClick(grid_, grid_->Col(), grid_->Row(), Value(), up);
+        if (grid_->OnSpinClick)
+            grid_->OnSpinClick(grid_, grid_->Col(), grid_->Row(), Value(), up);
         Key = 0;
         return;
     }
@@ -322,19 +334,22 @@ TGridCombo::TGridCombo(TZebStringGrid* grid) : TZebComboBox(grid->viewport()), g
 void TGridCombo::FitDropWidth()
 {
     int widest = width();
-    for (int i = 0; i < count(); ++i) widest = std::max(widest, grid_->Canvas().TextWidth(itemText(i)) + 6);
+    for (int i = 0; i < count(); ++i)
+        widest = std::max(widest, grid_->Canvas().TextWidth(itemText(i)) + 6);
     view()->setMinimumWidth(widest);
 }
 
 bool TGridCombo::leaveKey(vcl::Word key, vcl::TShiftState shift, bool listShown)
 {
     const bool listMode = listShown || Style() == csDropDownList;
-    const bool leaves = listMode ? IsOneOf(key, {vcl::VK_TAB, vcl::VK_RETURN, vcl::VK_ESCAPE, vcl::VK_PRIOR, vcl::VK_NEXT,
-                                                 vcl::VK_END, vcl::VK_HOME, vcl::VK_LEFT, vcl::VK_RIGHT})
-                                 : IsOneOf(key, {vcl::VK_TAB, vcl::VK_RETURN, vcl::VK_ESCAPE, vcl::VK_PRIOR, vcl::VK_NEXT,
-                                                 vcl::VK_END, vcl::VK_HOME, vcl::VK_UP, vcl::VK_DOWN});
-    if (!leaves) return false;
-    if (listShown) hidePopup();
+    const bool leaves = listMode ? IsOneOf(key, {vcl::VK_TAB, vcl::VK_RETURN, vcl::VK_ESCAPE, vcl::VK_PRIOR,
+                                                 vcl::VK_NEXT, vcl::VK_END, vcl::VK_HOME, vcl::VK_LEFT, vcl::VK_RIGHT})
+                                 : IsOneOf(key, {vcl::VK_TAB, vcl::VK_RETURN, vcl::VK_ESCAPE, vcl::VK_PRIOR,
+                                                 vcl::VK_NEXT, vcl::VK_END, vcl::VK_HOME, vcl::VK_UP, vcl::VK_DOWN});
+    if (!leaves)
+        return false;
+    if (listShown)
+        hidePopup();
     const bool validate = key == vcl::VK_RETURN || (!listMode && (key == vcl::VK_UP || key == vcl::VK_DOWN));
     if (validate && !GridEditorLeave::CommitAndValidate(grid_, GridEditorLeave::Changed(grid_), currentText())) {
         const QString cellText = grid_->Cells(grid_->RealCol(), grid_->Row());
@@ -347,7 +362,8 @@ bool TGridCombo::leaveKey(vcl::Word key, vcl::TShiftState shift, bool listShown)
         update();
         return true;
     }
-    const bool handOn = listMode ? key == vcl::VK_LEFT || key == vcl::VK_RIGHT : key == vcl::VK_UP || key == vcl::VK_DOWN;
+    const bool handOn =
+        listMode ? key == vcl::VK_LEFT || key == vcl::VK_RIGHT : key == vcl::VK_UP || key == vcl::VK_DOWN;
     GridEditorLeave::Leave(grid_, key, shift, true, handOn);
     return true;
 }
@@ -370,8 +386,10 @@ void TGridCombo::keyPressEvent(QKeyEvent* e)
     vcl::GuardEvent([&] {
         const vcl::Word key = vcl::KeyToVirtualKey(e->key());
         autoCompleteAllowed_ = key != vcl::VK_BACK && key != vcl::VK_DELETE;
-        if (key != 0 && leaveKey(key, vcl::ShiftStateOf(e->modifiers()), false)) return;
-        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) return;
+        if (key != 0 && leaveKey(key, vcl::ShiftStateOf(e->modifiers()), false))
+            return;
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+            return;
         TZebComboBox::keyPressEvent(e);
     });
     e->accept();  // the control's keys never reach the grid behind it
@@ -390,7 +408,8 @@ bool TGridCombo::eventFilter(QObject* watched, QEvent* e)
                 setCurrentIndex(view()->currentIndex().row());
             taken = key != 0 && leaveKey(key, vcl::ShiftStateOf(k->modifiers()), true);
         });
-        if (taken) return true;
+        if (taken)
+            return true;
     }
     return TZebComboBox::eventFilter(watched, e);
 }
@@ -405,13 +424,16 @@ void TGridCombo::keyReleaseEvent(QKeyEvent* e)
 
 void TGridCombo::autoComplete()
 {
-    if (!autoCompleteAllowed_ || !grid_->Lookup() || !lineEdit() || lineEdit()->hasSelectedText()) return;
+    if (!autoCompleteAllowed_ || !grid_->Lookup() || !lineEdit() || lineEdit()->hasSelectedText())
+        return;
     const QString typed = lineEdit()->text().left(lineEdit()->cursorPosition());
-    if (typed.isEmpty()) return;
+    if (typed.isEmpty())
+        return;
     const QString key = UpCaseText(typed);
     for (int i = 0; i < count(); ++i) {
         const QString item = itemText(i);
-        if (!UpCaseText(item).startsWith(key)) continue;
+        if (!UpCaseText(item).startsWith(key))
+            continue;
         const QString completed = typed + item.mid(typed.size(), 255);
         lineEdit()->setText(completed);
         lineEdit()->setSelection(int(typed.size()), int(completed.size() - typed.size()));
@@ -422,7 +444,8 @@ void TGridCombo::autoComplete()
 void TGridCombo::focusInEvent(QFocusEvent* e)
 {
     TZebComboBox::focusInEvent(e);
-    if (!grid_->CaretPositioningPending() || !lineEdit()) return;
+    if (!grid_->CaretPositioningPending() || !lineEdit())
+        return;
     const QPoint p = lineEdit()->mapFromGlobal(grid_->CaretPressPoint());
     if (rect().contains(mapFromGlobal(grid_->CaretPressPoint()))) {
         lineEdit()->deselect();
@@ -434,11 +457,13 @@ void TGridCombo::focusInEvent(QFocusEvent* e)
 void TGridCombo::focusOutEvent(QFocusEvent* e)
 {
     TZebComboBox::focusOutEvent(e);
-    if (e->reason() == Qt::PopupFocusReason || QApplication::activePopupWidget()) return;  // its own popup
+    if (e->reason() == Qt::PopupFocusReason || QApplication::activePopupWidget())
+        return;  // its own popup
     vcl::GuardEvent([&] {
         // A new text joins the items before the commit.
         const QString text = currentText();
-        if (grid_->LookupHistory() && !text.isEmpty() && findText(text, Qt::MatchFixedString) < 0) addItem(text);
+        if (grid_->LookupHistory() && !text.isEmpty() && findText(text, Qt::MatchFixedString) < 0)
+            addItem(text);
         GridEditorLeave::Exit(grid_, this);
     });
 }
@@ -462,7 +487,8 @@ void TGridDatePicker::ShowCellValue(const QString& text, bool time)
     time_ = time;
     rtl::TDateTime value = 0;
     const std::string s = text.toStdString();
-    if (!(time ? rtl::TryStrToTime(s, value) : rtl::TryStrToDate(s, value))) value = rtl::Now();
+    if (!(time ? rtl::TryStrToTime(s, value) : rtl::TryStrToDate(s, value)))
+        value = rtl::Now();
     const rtl::TFormatSettings& fs = rtl::FormatSettings();
     setDisplayFormat(QtFormat(time ? fs.LongTimeFormat : fs.ShortDateFormat, time));
     setDateTime(ToQDateTime(value));
@@ -481,7 +507,8 @@ void TGridDatePicker::keyPressEvent(QKeyEvent* e)
         // Left and Right go from field to field, as the date picker's do.
         if ((key == vcl::VK_LEFT || key == vcl::VK_RIGHT) && e->modifiers() == Qt::NoModifier) {
             const int next = currentSectionIndex() + (key == vcl::VK_LEFT ? -1 : 1);
-            if (next >= 0 && next < sectionCount()) setCurrentSectionIndex(next);
+            if (next >= 0 && next < sectionCount())
+                setCurrentSectionIndex(next);
             return;
         }
         if (!IsOneOf(key, {vcl::VK_RETURN, vcl::VK_ESCAPE, vcl::VK_PRIOR, vcl::VK_NEXT, vcl::VK_END, vcl::VK_HOME,
@@ -563,7 +590,8 @@ void TGridButton::keyPressEvent(QKeyEvent* e)
             return;
         }
         // Space and the arrows act when released.
-        if (IsOneOf(key, {vcl::VK_SPACE, vcl::VK_LEFT, vcl::VK_UP, vcl::VK_RIGHT, vcl::VK_DOWN})) return;
+        if (IsOneOf(key, {vcl::VK_SPACE, vcl::VK_LEFT, vcl::VK_UP, vcl::VK_RIGHT, vcl::VK_DOWN}))
+            return;
         QPushButton::keyPressEvent(e);
     });
     e->accept();
@@ -595,14 +623,16 @@ void TGridButton::mouseReleaseEvent(QMouseEvent* e)
     vcl::GuardEvent([&] {
         const bool inside = rect().contains(e->position().toPoint());
         QPushButton::mouseReleaseEvent(e);
-        if (e->button() == Qt::LeftButton && inside) ellipsisAction();
+        if (e->button() == Qt::LeftButton && inside)
+            ellipsisAction();
     });
 }
 
 void TGridButton::focusOutEvent(QFocusEvent* e)
 {
     QPushButton::focusOutEvent(e);
-    if (e->reason() != Qt::PopupFocusReason && !QApplication::activePopupWidget()) vcl::GuardEvent([&] { GridEditorLeave::Exit(grid_, this); });
+    if (e->reason() != Qt::PopupFocusReason && !QApplication::activePopupWidget())
+        vcl::GuardEvent([&] { GridEditorLeave::Exit(grid_, this); });
 }
 
 // ---- The grid's side
@@ -671,7 +701,8 @@ QString TZebStringGrid::editorControlValue() const
 
 void TZebStringGrid::ShowEditorControl(int ACol, int ARow)
 {
-    if (designing_) return;
+    if (designing_)
+        return;
     // Steps: read the cell; fill the control of the kind (the spin's read raises for a cell
     // that holds no integer, before anything is shown); remember what it shows; lay it over
     // the cell, show, enable and focus it.
@@ -763,7 +794,8 @@ void TZebStringGrid::HideEditorControl(int, int)
     QWidget* control = GridEditorLeave::ControlOf(this);
     if ((edit_->editorKind == etDropDown || edit_->editorKind == etDropDownList) && !edit_->editorShown)
         return;
-    if (!control) return;
+    if (!control)
+        return;
     if (edit_->editorShown && !edit_->editorDiscard && edit_->editorKind != etCheckBox &&
         edit_->editorKind != etButton) {
         const QString value = editorControlValue();
@@ -777,7 +809,8 @@ void TZebStringGrid::HideEditorControl(int, int)
     edit_->editorHiding = true;
     edit_->editorSwitching = true;
     QWidget* focus = QApplication::focusWidget();
-    if (focus && (focus == control || control->isAncestorOf(focus))) setFocus(Qt::OtherFocusReason);
+    if (focus && (focus == control || control->isAncestorOf(focus)))
+        setFocus(Qt::OtherFocusReason);
     control->hide();
     control->setEnabled(false);
     edit_->editorSwitching = switching;

@@ -36,8 +36,10 @@ public:
 protected:
     void KeyPress(QChar& Key) override
     {
-        if (Key == QLatin1Char('\r')) Key = QChar(0);
-        else Edit::KeyPress(Key);
+        if (Key == QLatin1Char('\r'))
+            Key = QChar(0);
+        else
+            Edit::KeyPress(Key);
     }
     void DoExit() override { ExitEditorControl(grid_, this); }
     TZebStringGrid* grid_;

@@ -16,14 +16,16 @@ TCellGraphic* TZebStringGrid::anyCellGraphic(int realCol, int row) const
 
 void TZebStringGrid::freeCellGraphic(int realCol, int row)
 {
-    if (anyCellGraphic(realCol, row)) SetObjects(realCol, row, nullptr);
+    if (anyCellGraphic(realCol, row))
+        SetObjects(realCol, row, nullptr);
 }
 
 TCellGraphic* TZebStringGrid::attachGraphic(int realCol, int row)
 {
     // The slot owns what it holds, so a previous graphic (seen or not while EnableGraphics is
     // off) or a foreign object is released when the new graphic takes its place.
-    if (cellText(realCol, row).isEmpty()) setCellText(realCol, row, QStringLiteral(" "));
+    if (cellText(realCol, row).isEmpty())
+        setCellText(realCol, row, QStringLiteral(" "));
     std::unique_ptr<TCellGraphic> graphic = NewCellGraphic();
     TCellGraphic* result = graphic.get();
     SetOwnedObject(realCol, row, std::move(graphic));
@@ -33,7 +35,8 @@ TCellGraphic* TZebStringGrid::attachGraphic(int realCol, int row)
 TCellGraphic* TZebStringGrid::replaceGraphic(int realCol, int row)
 {
     vcl::TObject* present = Objects(realCol, row);
-    if (present && !dynamic_cast<TCellGraphic*>(present)) return nullptr;
+    if (present && !dynamic_cast<TCellGraphic*>(present))
+        return nullptr;
     std::unique_ptr<TCellGraphic> graphic = NewCellGraphic();
     TCellGraphic* result = graphic.get();
     SetOwnedObject(realCol, row, std::move(graphic));
@@ -59,8 +62,8 @@ TIntList* TZebStringGrid::GetCellImageList(int ACol, int ARow) const
     return graphic && graphic->Kind == cellgraphic::ImageList ? graphic->ImageList.get() : nullptr;
 }
 
-void TZebStringGrid::AddCellBitmap(int ACol, int ARow, vcl::TBitmap* ABitmap, bool Transparent,
-                                   std::uint8_t HAlign, std::uint8_t VAlign)
+void TZebStringGrid::AddCellBitmap(int ACol, int ARow, vcl::TBitmap* ABitmap, bool Transparent, std::uint8_t HAlign,
+                                   std::uint8_t VAlign)
 {
     TCellGraphic* graphic = attachGraphic(ACol, ARow);
     graphic->Kind = cellgraphic::Bitmap;
@@ -94,9 +97,11 @@ void TZebStringGrid::AddCellCheckBox(int ACol, int ARow, bool State, bool Data)
 
 void TZebStringGrid::AddCellImageList(int ACol, int ARow, int Orientation, std::uint8_t HAlign, std::uint8_t VAlign)
 {
-    if (!gridImages_) return;
+    if (!gridImages_)
+        return;
     TCellGraphic* graphic = replaceGraphic(ACol, ARow);
-    if (!graphic) return;
+    if (!graphic)
+        return;
     graphic->Kind = cellgraphic::ImageList;
     graphic->State = Orientation == 0;
     graphic->HAlign = HAlign;
@@ -107,9 +112,11 @@ void TZebStringGrid::AddCellImageList(int ACol, int ARow, int Orientation, std::
 
 void TZebStringGrid::AddCellImageIndex(int ACol, int ARow, int AIndex, std::uint8_t HAlign, std::uint8_t VAlign)
 {
-    if (!gridImages_) return;
+    if (!gridImages_)
+        return;
     TCellGraphic* graphic = replaceGraphic(ACol, ARow);
-    if (!graphic) return;
+    if (!graphic)
+        return;
     graphic->Kind = cellgraphic::ImageIndex;
     graphic->Index = AIndex;
     graphic->HAlign = HAlign;
@@ -118,13 +125,18 @@ void TZebStringGrid::AddCellImageIndex(int ACol, int ARow, int AIndex, std::uint
 
 void TZebStringGrid::AddRotatedText(int ACol, int ARow, std::int16_t Angle, const QString& AText)
 {
-    if (!enableGraphics_) return;
-    if (cellText(ACol, ARow).isEmpty()) setCellText(ACol, ARow, QString());
+    if (!enableGraphics_)
+        return;
+    if (cellText(ACol, ARow).isEmpty())
+        setCellText(ACol, ARow, QString());
     TCellGraphic* graphic = replaceGraphic(ACol, ARow);
-    if (!graphic) return;
+    if (!graphic)
+        return;
     int angle = Angle;
-    while (angle < 0) angle += 360;
-    while (angle > 360) angle -= 360;
+    while (angle < 0)
+        angle += 360;
+    while (angle > 360)
+        angle -= 360;
     graphic->Kind = cellgraphic::RotatedText;
     graphic->Angle = std::int16_t(angle);
     setCellText(ACol, ARow, AText);
@@ -149,7 +161,8 @@ bool TZebStringGrid::IsRadioCell(int ACol, int ARow) const
 bool TZebStringGrid::GetCheckBoxState(int ACol, int ARow, bool& State) const
 {
     const TCellGraphic* graphic = GetCellGraphic(ACol, ARow);
-    if (!graphic) return false;
+    if (!graphic)
+        return false;
     if (graphic->Kind == cellgraphic::CheckBox) {
         State = graphic->State;
         return true;
@@ -169,10 +182,13 @@ bool TZebStringGrid::ToggleCheckBox(int ACol, int ARow, bool AskEvent)
     if (AskEvent && OnCanEditCell) {
         bool canedit = true;
         OnCanEditCell(this, ARow, ACol, canedit);
-        if (!canedit) return false;
+        if (!canedit)
+            return false;
     }
-    if (graphic->Kind == cellgraphic::CheckBox) graphic->State = !graphic->State;
-    else setCellText(ACol, ARow, cellText(ACol, ARow) != checkedText_ ? checkedText_ : uncheckedText_);
+    if (graphic->Kind == cellgraphic::CheckBox)
+        graphic->State = !graphic->State;
+    else
+        setCellText(ACol, ARow, cellText(ACol, ARow) != checkedText_ ? checkedText_ : uncheckedText_);
     // Drawn again at once: the cell is invalidated and painted with the focus look.
     InvalidateCell(ColToDisplay(ACol), ARow);
     return true;
@@ -181,7 +197,8 @@ bool TZebStringGrid::ToggleCheckBox(int ACol, int ARow, bool AskEvent)
 bool TZebStringGrid::GetRotatedAngle(int ACol, int ARow, int& Angle) const
 {
     const TCellGraphic* graphic = GetCellGraphic(ACol, ARow);
-    if (!graphic || graphic->Kind != cellgraphic::RotatedText) return false;
+    if (!graphic || graphic->Kind != cellgraphic::RotatedText)
+        return false;
     Angle = graphic->Angle;
     return true;
 }
@@ -191,7 +208,8 @@ void TZebStringGrid::GetCellGraphicSize(int ACol, int ARow, int& Width, int& Hei
     Width = 0;
     Height = 0;
     const TCellGraphic* graphic = GetCellGraphic(ACol, ARow);
-    if (!graphic) return;
+    if (!graphic)
+        return;
     const bool beside = graphic->HAlign == graphicalign::BeforeText || graphic->HAlign == graphicalign::AfterText ||
                         cellText(ACol, ARow).isEmpty();
     const int imageWidth = gridImages_ ? gridImages_->Width() : 0;

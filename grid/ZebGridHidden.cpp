@@ -20,17 +20,20 @@ bool TZebStringGrid::IsRowHidden(int RealRow) const { return hiddenRowIndex_.Con
 
 void TZebStringGrid::HideColumns(int FromCol, int ToCol)
 {
-    if (ToCol < FromCol) return;
+    if (ToCol < FromCol)
+        return;
     UpdateGuard update(*this);
     OwnCounts own(*this);
     StretchHold hold(*this);
     for (int c = std::max(FromCol, 0); c <= ToCol; ++c) {
         // The last shown column stays, and so does one column beside the fixed ones: hiding
         // never lowers FixedCols.
-        if (IsColumnHidden(c) || c >= RealColCount() || ColCount() <= 1 || ColCount() - 1 <= FixedCols()) continue;
+        if (IsColumnHidden(c) || c >= RealColCount() || ColCount() <= 1 || ColCount() - 1 <= FixedCols())
+            continue;
         const int d = ColToDisplay(c);
         const int width = ColWidths(d);
-        for (int i = d; i < ColCount() - 1; ++i) SetColWidths(i, ColWidths(i + 1));
+        for (int i = d; i < ColCount() - 1; ++i)
+            SetColWidths(i, ColWidths(i + 1));
         hiddenCols_.Add(c, width);
         SetColCount(ColCount() - 1);
     }
@@ -45,11 +48,13 @@ void TZebStringGrid::ShowColumns(int FromCol, int ToCol)
     OwnCounts own(*this);
     StretchHold hold(*this);
     for (int c = std::max(FromCol, 0); c <= ToCol; ++c) {
-        if (!IsColumnHidden(c)) continue;
+        if (!IsColumnHidden(c))
+            continue;
         const int width = hiddenCols_.Remove(c);
         SetColCount(ColCount() + 1);
         const int d = ColToDisplay(c);
-        for (int i = ColCount() - 1; i > d; --i) SetColWidths(i, ColWidths(i - 1));
+        for (int i = ColCount() - 1; i > d; --i)
+            SetColWidths(i, ColWidths(i - 1));
         SetColWidths(d, width);
     }
     Repaint();
@@ -69,8 +74,10 @@ vcl::TLineRuns RunsOf(const std::vector<int>& indexes)
 {
     vcl::TLineRuns runs;
     for (int i : indexes) {
-        if (!runs.empty() && runs.back().Index + runs.back().Count == i) ++runs.back().Count;
-        else runs.push_back({i, 1});
+        if (!runs.empty() && runs.back().Index + runs.back().Count == i)
+            ++runs.back().Count;
+        else
+            runs.push_back({i, 1});
     }
     return runs;
 }
@@ -79,12 +86,15 @@ vcl::TLineRuns RunsOf(const std::vector<int>& indexes)
 void TZebStringGrid::parkRows(std::vector<int> reals)
 {
     // The grid keeps one row in view.
-    if (int(reals.size()) >= RowCount()) reals.resize(std::size_t(RowCount() - 1));
-    if (reals.empty()) return;
+    if (int(reals.size()) >= RowCount())
+        reals.resize(std::size_t(RowCount() - 1));
+    if (reals.empty())
+        return;
     UpdateGuard update(*this);
     std::vector<int> displays;
     displays.reserve(reals.size());
-    for (int real : reals) displays.push_back(RowToDisplay(real));
+    for (int real : reals)
+        displays.push_back(RowToDisplay(real));
     std::vector<std::unique_ptr<TGridItem>> items;
     items.reserve(reals.size());
     for (std::size_t k = 0; k < reals.size(); ++k) {
@@ -104,8 +114,10 @@ void TZebStringGrid::parkRows(std::vector<int> reals)
         kept.reserve(rowSelection_.size());
         auto next = displays.begin();
         for (std::size_t d = 0; d < rowSelection_.size(); ++d) {
-            if (next != displays.end() && *next == int(d)) ++next;
-            else kept.push_back(rowSelection_[d]);
+            if (next != displays.end() && *next == int(d))
+                ++next;
+            else
+                kept.push_back(rowSelection_[d]);
         }
         rowSelection_ = std::move(kept);
     }
@@ -115,32 +127,39 @@ void TZebStringGrid::parkRows(std::vector<int> reals)
         DeleteRowRuns(runs);
     }
     // The store cannot keep as many fixed rows as rows; they come back with the rows.
-    if (FixedRows() < fixedRows) keptFixedRows_ = std::max(keptFixedRows_, fixedRows);
+    if (FixedRows() < fixedRows)
+        keptFixedRows_ = std::max(keptFixedRows_, fixedRows);
     // Both lists stay sorted by real row: merge.
     hiddenRowIndex_.AddAll(reals);
     std::vector<std::unique_ptr<TGridItem>> merged;
     merged.reserve(hiddenRows_.size() + items.size());
     auto a = hiddenRows_.begin();
     for (auto& item : items) {
-        while (a != hiddenRows_.end() && (*a)->idx_ < item->idx_) merged.push_back(std::move(*a++));
+        while (a != hiddenRows_.end() && (*a)->idx_ < item->idx_)
+            merged.push_back(std::move(*a++));
         merged.push_back(std::move(item));
     }
-    while (a != hiddenRows_.end()) merged.push_back(std::move(*a++));
+    while (a != hiddenRows_.end())
+        merged.push_back(std::move(*a++));
     hiddenRows_ = std::move(merged);
 }
 
 void TZebStringGrid::unparkRows(const std::vector<int>& reals)
 {
-    if (reals.empty()) return;
+    if (reals.empty())
+        return;
     UpdateGuard update(*this);
     // Each row opens before the display row that follows it now; then it takes its cells.
     std::vector<int> before;
     before.reserve(reals.size());
-    for (int real : reals) before.push_back(RowToDisplay(real));
+    for (int real : reals)
+        before.push_back(RowToDisplay(real));
     vcl::TLineRuns runs;
     for (int d : before) {
-        if (!runs.empty() && runs.back().Index == d) ++runs.back().Count;
-        else runs.push_back({d, 1});
+        if (!runs.empty() && runs.back().Index == d)
+            ++runs.back().Count;
+        else
+            runs.push_back({d, 1});
     }
     std::vector<std::unique_ptr<TGridItem>> items;
     items.reserve(reals.size());
@@ -161,22 +180,28 @@ void TZebStringGrid::unparkRows(const std::vector<int>& reals)
     hiddenRowIndex_.RemoveAll(reals);
     std::vector<int> heights;
     heights.reserve(items.size());
-    for (const auto& item : items) heights.push_back(item->height_);
+    for (const auto& item : items)
+        heights.push_back(item->height_);
     {
         OwnCounts own(*this);
         InsertRowRuns(runs, &heights);
     }
-    if (!rowSelection_.empty()) rowSelection_.resize(std::size_t(RowCount() - int(reals.size())), false);
+    if (!rowSelection_.empty())
+        rowSelection_.resize(std::size_t(RowCount() - int(reals.size())), false);
     std::vector<bool> marks;
     const bool anyMark = !rowSelection_.empty() ||
                          std::any_of(items.begin(), items.end(), [](const auto& item) { return item->selected_; });
-    if (anyMark) marks.reserve(std::size_t(RowCount()));
+    if (anyMark)
+        marks.reserve(std::size_t(RowCount()));
     std::size_t old = 0, k = 0;
     for (int d = 0; anyMark && d < RowCount(); ++d) {
-        if (k < items.size() && RowToDisplay(items[k]->idx_) == d) marks.push_back(items[k++]->selected_);
-        else marks.push_back(old < rowSelection_.size() && rowSelection_[old++]);
+        if (k < items.size() && RowToDisplay(items[k]->idx_) == d)
+            marks.push_back(items[k++]->selected_);
+        else
+            marks.push_back(old < rowSelection_.size() && rowSelection_[old++]);
     }
-    if (anyMark) rowSelection_ = std::move(marks);
+    if (anyMark)
+        rowSelection_ = std::move(marks);
     for (auto& item : items) {
         const int d = RowToDisplay(item->idx_);
         PutRow(d, std::move(item->cells_));
@@ -189,7 +214,8 @@ void TZebStringGrid::parkRange(int FromRow, int ToRow)
     ToRow = std::min(ToRow, RealRowCount() - 1);
     std::vector<int> reals;
     for (int r = std::max(FromRow, 0); r <= ToRow; ++r)
-        if (!IsRowHidden(r)) reals.push_back(r);
+        if (!IsRowHidden(r))
+            reals.push_back(r);
     parkRows(std::move(reals));
 }
 
@@ -198,7 +224,8 @@ void TZebStringGrid::HideRow(int RealRow) { HideRowRange(RealRow, RealRow); }
 void TZebStringGrid::HideRowRange(int FromRow, int ToRow)
 {
     // Rows of the range that are parked already (a folded node inside) stay where they are.
-    if (FromRow < 0 || FromRow >= RealRowCount() || IsRowHidden(FromRow)) return;
+    if (FromRow < 0 || FromRow >= RealRowCount() || IsRowHidden(FromRow))
+        return;
     parkRange(FromRow, ToRow);
 }
 
@@ -206,10 +233,12 @@ void TZebStringGrid::ShowRow(int RealRow) { ShowRowRange(RealRow, RealRow); }
 
 void TZebStringGrid::ShowRowRange(int FromRow, int ToRow)
 {
-    if (!IsRowHidden(FromRow)) return;
+    if (!IsRowHidden(FromRow))
+        return;
     std::vector<int> reals;
     for (int real : hiddenRowIndex_.Reals())
-        if (real >= FromRow && real <= ToRow) reals.push_back(real);
+        if (real >= FromRow && real <= ToRow)
+            reals.push_back(real);
     unparkRows(reals);
 }
 
@@ -231,7 +260,8 @@ const TGridItem& TZebStringGrid::HiddenRowItem(int Index) const
 {
     std::vector<const TGridItem*> order;
     order.reserve(hiddenRows_.size());
-    for (const auto& item : hiddenRows_) order.push_back(item.get());
+    for (const auto& item : hiddenRows_)
+        order.push_back(item.get());
     std::sort(order.begin(), order.end(), [](const TGridItem* a, const TGridItem* b) { return a->seq_ < b->seq_; });
     return *order.at(std::size_t(Index));
 }
@@ -239,32 +269,34 @@ const TGridItem& TZebStringGrid::HiddenRowItem(int Index) const
 void TZebStringGrid::syncParkedIdx()
 {
     const std::vector<int> reals = hiddenRowIndex_.Reals();
-    for (std::size_t i = 0; i < hiddenRows_.size(); ++i) hiddenRows_[i]->idx_ = reals[i];
+    for (std::size_t i = 0; i < hiddenRows_.size(); ++i)
+        hiddenRows_[i]->idx_ = reals[i];
 }
 
 // ---- Node rows
 
 void TZebStringGrid::AddNodeRow(int RealRow, int Span)
 {
-    if (RealRow < 0 || IsRowHidden(RealRow)) return;
+    if (RealRow < 0 || IsRowHidden(RealRow))
+        return;
     const int b = RowToDisplay(RealRow);
-    if (b >= RowCount()) return;
+    if (b >= RowCount())
+        return;
     TCellGraphic* graphic = attachGraphic(0, b);
     graphic->Kind = cellgraphic::Node;
     graphic->State = false;
     graphic->Index = Span;
     ++nodeRowCount_;
-    if (Col() == 0 && ColCount() > 1) SetCol(1);
+    if (Col() == 0 && ColCount() > 1)
+        SetCol(1);
 }
 
-bool TZebStringGrid::IsNodeRow(int DisplayRow) const
-{
-    return GetCellGraphicKind(0, DisplayRow) == cellgraphic::Node;
-}
+bool TZebStringGrid::IsNodeRow(int DisplayRow) const { return GetCellGraphicKind(0, DisplayRow) == cellgraphic::Node; }
 
 TCellGraphic* TZebStringGrid::nodeGraphic(int realRow) const
 {
-    if (!enableGraphics_) return nullptr;
+    if (!enableGraphics_)
+        return nullptr;
     vcl::TObject* object = nullptr;
     if (IsRowHidden(realRow)) {
         const auto it = std::lower_bound(hiddenRows_.begin(), hiddenRows_.end(), realRow,
@@ -280,38 +312,47 @@ TCellGraphic* TZebStringGrid::nodeGraphic(int realRow) const
 int TZebStringGrid::nodeLastRow(int realRow, int span) const
 {
     // Spans count real rows, so a node folded inside another does not stretch the outer one.
-    if (span > 0) return int(std::min<long long>(static_cast<long long>(realRow) + span - 1, RealRowCount() - 1));
-    const int e = zebgrid::NodeGroupEnd(RowToDisplay(realRow), 0, RowCount(), [this](int row) { return IsNodeRow(row); });
+    if (span > 0)
+        return int(std::min<long long>(static_cast<long long>(realRow) + span - 1, RealRowCount() - 1));
+    const int e =
+        zebgrid::NodeGroupEnd(RowToDisplay(realRow), 0, RowCount(), [this](int row) { return IsNodeRow(row); });
     return RowToReal(e) - 1;
 }
 
 void TZebStringGrid::ContractNodeRow(int RealRow)
 {
-    if (RealRow < 0 || IsRowHidden(RealRow) || RealRow >= RealRowCount()) return;
+    if (RealRow < 0 || IsRowHidden(RealRow) || RealRow >= RealRowCount())
+        return;
     TCellGraphic* node = nodeGraphic(RealRow);
-    if (!node) return;
+    if (!node)
+        return;
     node->State = true;
     parkRange(RealRow + 1, nodeLastRow(RealRow, node->Index));
 }
 
 void TZebStringGrid::ExpandNodeRow(int RealRow)
 {
-    if (RealRow < 0 || IsRowHidden(RealRow) || RealRow >= RealRowCount()) return;
+    if (RealRow < 0 || IsRowHidden(RealRow) || RealRow >= RealRowCount())
+        return;
     TCellGraphic* node = nodeGraphic(RealRow);
-    if (!node) return;
+    if (!node)
+        return;
     node->State = false;
     const int last = nodeLastRow(RealRow, node->Index);
     // The parked rows of the group come back; a folded node inside keeps its own rows folded.
     std::vector<int> reals;
     int k = RealRow + 1;
     while (k <= last) {
-        if (IsRowHidden(k)) reals.push_back(k);
+        if (IsRowHidden(k))
+            reals.push_back(k);
         const TCellGraphic* inner = nodeGraphic(k);
         if (inner && inner->State) {
             int end = k + 1;
-            if (inner->Index > 0) end = k + inner->Index;
+            if (inner->Index > 0)
+                end = k + inner->Index;
             else
-                while (end < RealRowCount() && !nodeGraphic(end)) ++end;
+                while (end < RealRowCount() && !nodeGraphic(end))
+                    ++end;
             k = std::max(end, k + 1);
         } else {
             ++k;
@@ -324,14 +365,16 @@ void TZebStringGrid::ExpandAll()
 {
     UpdateGuard update(*this);
     const int last = HiddenRowCount() + RowCount() - 1;
-    for (int r = 1; r <= last; ++r) ExpandNodeRow(r);
+    for (int r = 1; r <= last; ++r)
+        ExpandNodeRow(r);
 }
 
 void TZebStringGrid::ContractAll()
 {
     UpdateGuard update(*this);
     const int last = HiddenRowCount() + RowCount() - 1;
-    for (int r = last; r >= 1; --r) ContractNodeRow(r);
+    for (int r = last; r >= 1; --r)
+        ContractNodeRow(r);
 }
 
 // ---- Moves and count changes keep real cells, hidden columns and parked rows together
@@ -343,7 +386,8 @@ void TZebStringGrid::ColumnMoved(int FromIndex, int ToIndex)
         // with the columns around them.
         const int from = ColToReal(FromIndex), to = ColToReal(ToIndex);
         MoveStoreColumn(from, to);
-        for (auto& item : hiddenRows_) item->cells_.MoveColumn(from, to);
+        for (auto& item : hiddenRows_)
+            item->cells_.MoveColumn(from, to);
         hiddenCols_.MoveShown(from, to);
         relinkImageLists();
         followSortColumn(from, to);
@@ -389,7 +433,8 @@ void TZebStringGrid::StoreLinesDeleted(bool columns, const vcl::TLineRuns& runs)
     }
     const vcl::TLineRuns realRuns = RealRuns(reals);
     DeleteStoreColumns(realRuns);
-    for (auto& item : hiddenRows_) item->cells_.DeleteColumns(realRuns);
+    for (auto& item : hiddenRows_)
+        item->cells_.DeleteColumns(realRuns);
     hiddenCols_.RemoveShownLines(reals);
 }
 
@@ -402,10 +447,13 @@ void TZebStringGrid::StoreLinesInserted(bool columns, const vcl::TLineRuns& runs
     // New columns open before the real column of each display index (past the end: after
     // every real column).
     vcl::TLineRuns realRuns;
-    for (const vcl::TLineRun& run : runs) realRuns.push_back({ColToReal(run.Index), run.Count});
+    for (const vcl::TLineRun& run : runs)
+        realRuns.push_back({ColToReal(run.Index), run.Count});
     InsertStoreColumns(realRuns);
-    for (auto& item : hiddenRows_) item->cells_.InsertColumns(realRuns);
-    for (auto run = realRuns.rbegin(); run != realRuns.rend(); ++run) hiddenCols_.InsertShown(run->Index, run->Count);
+    for (auto& item : hiddenRows_)
+        item->cells_.InsertColumns(realRuns);
+    for (auto run = realRuns.rbegin(); run != realRuns.rend(); ++run)
+        hiddenCols_.InsertShown(run->Index, run->Count);
 }
 
 void TZebStringGrid::countsSetByApplication(int oldColCount, int oldRowCount)
@@ -416,13 +464,15 @@ void TZebStringGrid::countsSetByApplication(int oldColCount, int oldRowCount)
         const std::vector<int> reals = hiddenCols_.ToReals(ColCount(), oldColCount - ColCount());
         const vcl::TLineRuns realRuns = RealRuns(reals);
         DeleteStoreColumns(realRuns);
-        for (auto& item : hiddenRows_) item->cells_.DeleteColumns(realRuns);
+        for (auto& item : hiddenRows_)
+            item->cells_.DeleteColumns(realRuns);
         hiddenCols_.RemoveShownLines(reals);
     }
     if (RowCount() < oldRowCount) {
         hiddenRowIndex_.RemoveShownLines(hiddenRowIndex_.ToReals(RowCount(), oldRowCount - RowCount()));
         syncParkedIdx();
-        if (rowSelection_.size() > std::size_t(RowCount())) rowSelection_.resize(std::size_t(RowCount()));
+        if (rowSelection_.size() > std::size_t(RowCount()))
+            rowSelection_.resize(std::size_t(RowCount()));
     }
     relinkImageLists();
 }
@@ -430,10 +480,12 @@ void TZebStringGrid::countsSetByApplication(int oldColCount, int oldRowCount)
 void TZebStringGrid::relinkImageLists()
 {
     const auto relink = [](const vcl::TStringGridRow& row, int real) {
-        if (!row.HasObjects()) return;
+        if (!row.HasObjects())
+            return;
         row.ForEachObject([real](int col, vcl::TObject* object, bool owned) {
             auto* graphic = owned ? dynamic_cast<TCellGraphic*>(object) : nullptr;
-            if (graphic && graphic->ImageList) graphic->ImageList->SetCell(col, real);
+            if (graphic && graphic->ImageList)
+                graphic->ImageList->SetCell(col, real);
         });
     };
     const std::vector<int> parked = hiddenRowIndex_.Reals();
@@ -446,7 +498,8 @@ void TZebStringGrid::relinkImageLists()
         }
         relink(StoredRow(d), real);
     }
-    for (const auto& item : hiddenRows_) relink(item->cells_, item->idx_);
+    for (const auto& item : hiddenRows_)
+        relink(item->cells_, item->idx_);
 }
 
 // ---- The in-place editor reads and writes the real cell

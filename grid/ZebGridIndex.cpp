@@ -9,8 +9,7 @@ namespace zebgrid {
 
 std::vector<HiddenLines::Line>::const_iterator HiddenLines::Find(int real) const
 {
-    return std::lower_bound(lines_.begin(), lines_.end(), real,
-                            [](const Line& line, int r) { return line.real < r; });
+    return std::lower_bound(lines_.begin(), lines_.end(), real, [](const Line& line, int r) { return line.real < r; });
 }
 
 int HiddenLines::ToReal(int display) const
@@ -34,14 +33,16 @@ bool HiddenLines::Contains(int real) const
 void HiddenLines::Add(int real, int value)
 {
     const auto it = Find(real);
-    if (it != lines_.end() && it->real == real) throw std::logic_error("line already hidden");
+    if (it != lines_.end() && it->real == real)
+        throw std::logic_error("line already hidden");
     lines_.insert(it, Line{real, value});
 }
 
 int HiddenLines::Remove(int real)
 {
     const auto it = Find(real);
-    if (it == lines_.end() || it->real != real) throw std::logic_error("line not hidden");
+    if (it == lines_.end() || it->real != real)
+        throw std::logic_error("line not hidden");
     const int value = it->value;
     lines_.erase(it);
     return value;
@@ -56,14 +57,17 @@ int HiddenLines::Value(int real) const
 void HiddenLines::InsertShown(int real, int count)
 {
     for (Line& line : lines_)
-        if (line.real >= real) line.real += count;
+        if (line.real >= real)
+            line.real += count;
 }
 
 void HiddenLines::RemoveShown(int real)
 {
-    if (Contains(real)) throw std::logic_error("removing a hidden line as shown");
+    if (Contains(real))
+        throw std::logic_error("removing a hidden line as shown");
     for (Line& line : lines_)
-        if (line.real > real) --line.real;
+        if (line.real > real)
+            --line.real;
 }
 
 void HiddenLines::AddAll(const std::vector<int>& reals)
@@ -72,9 +76,12 @@ void HiddenLines::AddAll(const std::vector<int>& reals)
     merged.reserve(lines_.size() + reals.size());
     auto it = lines_.begin();
     for (int real : reals) {
-        while (it != lines_.end() && it->real < real) merged.push_back(*it++);
-        if (it != lines_.end() && it->real == real) throw std::logic_error("line already hidden");
-        if (!merged.empty() && merged.back().real >= real) throw std::logic_error("lines out of order");
+        while (it != lines_.end() && it->real < real)
+            merged.push_back(*it++);
+        if (it != lines_.end() && it->real == real)
+            throw std::logic_error("line already hidden");
+        if (!merged.empty() && merged.back().real >= real)
+            throw std::logic_error("lines out of order");
         merged.push_back(Line{real, 0});
     }
     merged.insert(merged.end(), it, lines_.end());
@@ -86,14 +93,16 @@ void HiddenLines::RemoveAll(const std::vector<int>& reals)
     std::size_t out = 0;
     auto next = reals.begin();
     for (std::size_t in = 0; in < lines_.size(); ++in) {
-        while (next != reals.end() && *next < lines_[in].real) throw std::logic_error("line not hidden");
+        while (next != reals.end() && *next < lines_[in].real)
+            throw std::logic_error("line not hidden");
         if (next != reals.end() && *next == lines_[in].real) {
             ++next;
             continue;
         }
         lines_[out++] = lines_[in];
     }
-    if (next != reals.end()) throw std::logic_error("line not hidden");
+    if (next != reals.end())
+        throw std::logic_error("line not hidden");
     lines_.resize(out);
 }
 
@@ -106,17 +115,21 @@ void HiddenLines::RemoveShownLines(const std::vector<int>& reals)
             ++removed;
             ++next;
         }
-        if (next != reals.end() && *next == line.real) throw std::logic_error("removing a hidden line as shown");
+        if (next != reals.end() && *next == line.real)
+            throw std::logic_error("removing a hidden line as shown");
         line.real -= removed;
     }
 }
 
 void HiddenLines::MoveShown(int from, int to)
 {
-    if (Contains(from)) throw std::logic_error("moving a hidden line as shown");
+    if (Contains(from))
+        throw std::logic_error("moving a hidden line as shown");
     for (Line& line : lines_) {
-        if (from < to && line.real > from && line.real <= to) --line.real;
-        else if (from > to && line.real >= to && line.real < from) ++line.real;
+        if (from < to && line.real > from && line.real <= to)
+            --line.real;
+        else if (from > to && line.real >= to && line.real < from)
+            ++line.real;
     }
 }
 
@@ -124,13 +137,15 @@ std::vector<int> HiddenLines::ToReals(int display, int count) const
 {
     std::vector<int> reals;
     reals.reserve(std::size_t(std::max(count, 0)));
-    if (count <= 0) return reals;
+    if (count <= 0)
+        return reals;
     int real = ToReal(display);
     auto it = Find(real);
     for (int k = 0; k < count; ++k) {
         reals.push_back(real);
         ++real;
-        while (it != lines_.end() && it->real < real) ++it;
+        while (it != lines_.end() && it->real < real)
+            ++it;
         while (it != lines_.end() && it->real == real) {
             ++real;
             ++it;
@@ -143,14 +158,16 @@ std::vector<int> HiddenLines::Reals() const
 {
     std::vector<int> reals;
     reals.reserve(lines_.size());
-    for (const Line& line : lines_) reals.push_back(line.real);
+    for (const Line& line : lines_)
+        reals.push_back(line.real);
     return reals;
 }
 
 void HiddenLines::checkConsistency() const
 {
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (lines_[i].real < 0) throw std::logic_error("negative hidden index " + std::to_string(lines_[i].real));
+        if (lines_[i].real < 0)
+            throw std::logic_error("negative hidden index " + std::to_string(lines_[i].real));
         if (i > 0 && lines_[i - 1].real >= lines_[i].real)
             throw std::logic_error("hidden indexes out of order at " + std::to_string(lines_[i].real));
     }

@@ -70,7 +70,8 @@ int NodeGroupEnd(int nodeRow, int span, int rowCount, IsNodeRow isNodeRow)
         return end < rowCount ? int(end) : rowCount;
     }
     int end = nodeRow + 1;
-    while (end < rowCount && !isNodeRow(end)) ++end;
+    while (end < rowCount && !isNodeRow(end))
+        ++end;
     return end;
 }
 

@@ -48,15 +48,15 @@ QString TitleCaseText(const QString& text)
         if (IsTitleSeparator(c)) {
             capitalise = true;
         } else if (capitalise) {
-            if (IsAsciiLower(c)) t[i] = c.toUpper();
+            if (IsAsciiLower(c))
+                t[i] = c.toUpper();
             capitalise = false;
         } else if (IsAsciiUpper(c)) {
             t[i] = c.toLower();
         }
         // "Mc" at the start or after the first " Mc" starts a new capital.
         const int pos = i + 1;  // the text up to here, 1-based
-        if ((pos == 2 && t.left(2) == QLatin1String("Mc")) ||
-            (pos > 2 && t.indexOf(QLatin1String(" Mc")) == pos - 3))
+        if ((pos == 2 && t.left(2) == QLatin1String("Mc")) || (pos > 2 && t.indexOf(QLatin1String(" Mc")) == pos - 3))
             capitalise = true;
     }
     // Whole words "ii" and "iii" are numerals.
@@ -64,7 +64,8 @@ QString TitleCaseText(const QString& text)
     for (int i = 0; i <= t.size(); ++i) {
         if (i == t.size() || IsTitleSeparator(t[i])) {
             if (IsRomanSuffix(t.mid(start, i - start)))
-                for (int k = start; k < i; ++k) t[k] = t[k].toUpper();
+                for (int k = start; k < i; ++k)
+                    t[k] = t[k].toUpper();
             start = i + 1;
         }
     }
@@ -79,14 +80,16 @@ bool TZebInplaceEdit::passwordKind() const { return zebGrid()->EditorKind() == e
 
 void TZebInplaceEdit::Setvalign(bool value)
 {
-    if (value == valign_) return;
+    if (value == valign_)
+        return;
     valign_ = value;
     applyMode();
 }
 
 void TZebInplaceEdit::Setwordwrap(bool value)
 {
-    if (value == wordwrap_) return;
+    if (value == wordwrap_)
+        return;
     wordwrap_ = value;
     applyMode();
 }
@@ -139,8 +142,10 @@ void TZebInplaceEdit::ProcessChar(QChar ch)
     const bool control = code < 32;
     const QString text = toPlainText();
     // The limit holds for the text the key would leave; control keys always pass.
-    if (lengthLimit_ > 0 && !control && text.size() - SelLength() + 1 > lengthLimit_) return;
-    if (passwordKind() && code == '\n') return;  // a password has one line
+    if (lengthLimit_ > 0 && !control && text.size() - SelLength() + 1 > lengthLimit_)
+        return;
+    if (passwordKind() && code == '\n')
+        return;  // a password has one line
     const bool passesDigits = code == 8 || code == 9 || code == 13 || code == 27 || ch.isDigit();
     switch (grid->EditorKind()) {
     case etText:
@@ -154,8 +159,10 @@ void TZebInplaceEdit::ProcessChar(QChar ch)
     case etDecimal: {
         const bool separator = ch == QLatin1Char('.') || ch == QLatin1Char(',');
         const bool minus = ch == QLatin1Char('-');
-        if (!passesDigits && !separator && !minus) return;
-        if (separator && (text.contains(QLatin1Char('.')) || text.contains(QLatin1Char(',')))) return;
+        if (!passesDigits && !separator && !minus)
+            return;
+        if (separator && (text.contains(QLatin1Char('.')) || text.contains(QLatin1Char(','))))
+            return;
         if (minus && (SelStart() != 0 || text.contains(QLatin1Char('-')))) {
             vcl::MessageBeep(vcl::MB_OK);
             return;
@@ -166,7 +173,8 @@ void TZebInplaceEdit::ProcessChar(QChar ch)
     case etUpperCase: ch = ch.toUpper(); break;
     case etLowerCase: ch = ch.toLower(); break;
     case etTitleCase: {
-        if (control) break;
+        if (control)
+            break;
         const int pos = SelStart();
         vcl::TInplaceEdit::ProcessChar(ch);
         const QString typed = toPlainText();
@@ -189,7 +197,8 @@ void TZebInplaceEdit::ProcessChar(QChar ch)
 QString TZebInplaceEdit::filterPaste(const QString& text) const
 {
     QString t = text;
-    if (passwordKind()) t.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    if (passwordKind())
+        t.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
     switch (zebGrid()->EditorKind()) {
     case etDigits: return TextNumberKind(t) == 0 ? t : QString();
     case etDecimal: return TextNumberKind(t) <= 1 ? t : QString();
@@ -203,9 +212,11 @@ QString TZebInplaceEdit::filterPaste(const QString& text) const
 void TZebInplaceEdit::insertFiltered(const QString& pasted)
 {
     const QString converted = filterPaste(pasted);
-    if (converted.isEmpty()) return;
+    if (converted.isEmpty())
+        return;
     const int resulting = int(toPlainText().size()) - SelLength() + int(converted.size());
-    if (lengthLimit_ > 0 && resulting > lengthLimit_) return;
+    if (lengthLimit_ > 0 && resulting > lengthLimit_)
+        return;
     QString lines = converted;
     lines.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QTextCursor c = textCursor();
@@ -215,14 +226,16 @@ void TZebInplaceEdit::insertFiltered(const QString& pasted)
 
 void TZebInplaceEdit::WMPaste()
 {
-    if (!zebGrid()->CanEditModify()) return;
+    if (!zebGrid()->CanEditModify())
+        return;
     insertFiltered(QApplication::clipboard()->text());
 }
 
 void TZebInplaceEdit::insertFromMimeData(const QMimeData* source)
 {
     vcl::GuardEvent([&] {
-        if (source && source->hasText() && zebGrid()->CanEditModify()) insertFiltered(source->text());
+        if (source && source->hasText() && zebGrid()->CanEditModify())
+            insertFiltered(source->text());
     });
 }
 
@@ -238,7 +251,8 @@ void TZebInplaceEdit::KeyDown(vcl::Word& Key, vcl::TShiftState Shift)
     case vcl::VK_BACK:
     case vcl::VK_DELETE: autoCompleteAllowed_ = false; break;
     case vcl::VK_RETURN:
-        if (Shift.Contains(vcl::ssCtrl)) growRowForLineBreak();
+        if (Shift.Contains(vcl::ssCtrl))
+            growRowForLineBreak();
         autoCompleteAllowed_ = true;
         break;
     case vcl::VK_LEFT:
@@ -289,7 +303,8 @@ void TZebInplaceEdit::KeyDown(vcl::Word& Key, vcl::TShiftState Shift)
 void TZebInplaceEdit::growRowForLineBreak()
 {
     TZebStringGrid* grid = zebGrid();
-    if (!grid->SizeWhileTyping().Height() || !grid->Multilinecells()) return;
+    if (!grid->SizeWhileTyping().Height() || !grid->Multilinecells())
+        return;
     const int lines = LineCount(Text() + QStringLiteral("\r\n "), true);
     int most = 1;
     for (int c = 0; c < grid->RealColCount(); ++c)
@@ -304,7 +319,8 @@ void TZebInplaceEdit::growRowForLineBreak()
 void TZebInplaceEdit::KeyUp(vcl::Word& Key, vcl::TShiftState Shift)
 {
     vcl::TInplaceEdit::KeyUp(Key, Shift);
-    if (Key != vcl::VK_LEFT && Key != vcl::VK_RIGHT) autoComplete();
+    if (Key != vcl::VK_LEFT && Key != vcl::VK_RIGHT)
+        autoComplete();
     // The cell holds the typed text already: its column grows to it (never shrinks under
     // the user's hands), a wrapping row takes the height its texts need.
     TZebStringGrid* grid = zebGrid();
@@ -317,13 +333,16 @@ void TZebInplaceEdit::KeyUp(vcl::Word& Key, vcl::TShiftState Shift)
 void TZebInplaceEdit::autoComplete()
 {
     TZebStringGrid* grid = zebGrid();
-    if (!autoCompleteAllowed_ || SelLength() != 0 || !grid->Lookup()) return;
+    if (!autoCompleteAllowed_ || SelLength() != 0 || !grid->Lookup())
+        return;
     const QString typed = toPlainText().left(SelStart());
-    if (typed.isEmpty()) return;
+    if (typed.isEmpty())
+        return;
     const bool caseSensitive = grid->LookupCaseSensitive();
     const QString key = caseSensitive ? typed : UpCaseText(typed);
     for (const QString& item : grid->LookupItems()) {
-        if (!(caseSensitive ? item : UpCaseText(item)).startsWith(key)) continue;
+        if (!(caseSensitive ? item : UpCaseText(item)).startsWith(key))
+            continue;
         const QString completed = typed + item.mid(typed.size(), 255);
         SetText(completed);
         QTextCursor c = textCursor();
@@ -374,14 +393,16 @@ void TZebInplaceEdit::WMSetFocus()
 void TZebInplaceEdit::WMKillFocus()
 {
     TZebStringGrid* grid = zebGrid();
-    if (!grid->LookupHistory()) return;
+    if (!grid->LookupHistory())
+        return;
     const QString text = Text();
-    if (text.isEmpty()) return;
+    if (text.isEmpty())
+        return;
     const QStringList& items = grid->LookupItems();
-    const bool known = std::any_of(items.begin(), items.end(), [&](const QString& item) {
-        return item.compare(text, Qt::CaseInsensitive) == 0;
-    });
-    if (!known) grid->LookupItems().append(text);
+    const bool known = std::any_of(items.begin(), items.end(),
+                                   [&](const QString& item) { return item.compare(text, Qt::CaseInsensitive) == 0; });
+    if (!known)
+        grid->LookupItems().append(text);
 }
 
 // ---- Password painting: one mask character per character, on one line

@@ -49,10 +49,7 @@ public:
     TServerCleanUp& operator=(const TServerCleanUp&) = delete;
     void Opened(office::TWorkbook& book) { book_ = &book; }
     // The operation's own Close and Quit.
-    void Close()
-    {
-        std::exchange(book_, nullptr)->Close(false);
-    }
+    void Close() { std::exchange(book_, nullptr)->Close(false); }
     void Quit()
     {
         if (auto* excel = std::exchange(excel_, nullptr))
@@ -157,7 +154,8 @@ void TZebStringGrid::SaveAsXLS(const QString& FileName)
     office::TWorksheet& sheet = book.WorkSheetsAdd();
     const int cols = ColCount() - c0, rows = RowCount() - r0;
     if (cols > 0 && rows > 0) {
-        office::TValueArray values(static_cast<std::size_t>(rows), std::vector<office::TCellValue>(static_cast<std::size_t>(cols)));
+        office::TValueArray values(static_cast<std::size_t>(rows),
+                                   std::vector<office::TCellValue>(static_cast<std::size_t>(cols)));
         for (int r = r0; r < RowCount(); ++r)
             for (int c = c0; c < ColCount(); ++c)
                 values[std::size_t(r - r0)][std::size_t(c - c0)] =

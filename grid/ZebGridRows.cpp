@@ -12,18 +12,22 @@ namespace zebgrid {
 
 void TZebStringGrid::ClearCellRange(int Col1, int Row1, int Col2, int Row2)
 {
-    if (Row2 < Row1 || Col2 < Col1) return;
+    if (Row2 < Row1 || Col2 < Col1)
+        return;
     for (int r = std::max(Row1, 0); r <= Row2 && r < RowCount(); ++r) {
         for (int c = std::max(Col1, 0); c <= Col2; ++c) {
-            if (!cellText(c, r).isEmpty()) setCellText(c, r, QString());
-            if (enableGraphics_) freeCellGraphic(c, r);
+            if (!cellText(c, r).isEmpty())
+                setCellText(c, r, QString());
+            if (enableGraphics_)
+                freeCellGraphic(c, r);
         }
     }
 }
 
 void TZebStringGrid::ClearCells()
 {
-    if (RowCount() > 0 && ColCount() > 0) ClearCellRange(0, 0, RealColCount() - 1, RowCount() - 1);
+    if (RowCount() > 0 && ColCount() > 0)
+        ClearCellRange(0, 0, RealColCount() - 1, RowCount() - 1);
 }
 
 void TZebStringGrid::ClearRows(int Index, int Count)
@@ -34,7 +38,8 @@ void TZebStringGrid::ClearRows(int Index, int Count)
 
 void TZebStringGrid::ClearCols(int Index, int Count)
 {
-    if (RowCount() > 0 && ColCount() > 0 && Count > 0) ClearCellRange(Index, 0, Index + Count - 1, RowCount() - 1);
+    if (RowCount() > 0 && ColCount() > 0 && Count > 0)
+        ClearCellRange(Index, 0, Index + Count - 1, RowCount() - 1);
 }
 
 // ---- Rows
@@ -44,11 +49,13 @@ void TZebStringGrid::DeleteRows(int Index, int Count)
     // Steps: remember the cursor and the top row; the rows go in one block (the rows below
     // move up with every real column, their objects, heights and marks; the deleted rows'
     // graphics go with them); parked rows behind them close up; put the cursor back.
-    if (Index < 0 || Index >= RowCount() || Count <= 0) return;
+    if (Index < 0 || Index >= RowCount() || Count <= 0)
+        return;
     Count = std::min(Count, RowCount() - Index);
     // A grid keeps one row: asked to delete them all, the last one is emptied instead.
     const bool emptyLast = Count == RowCount();
-    if (emptyLast) --Count;
+    if (emptyLast)
+        --Count;
     UpdateGuard update(*this);
     const int topRow = TopRow();
     const int cursorRow = Row();
@@ -56,7 +63,8 @@ void TZebStringGrid::DeleteRows(int Index, int Count)
         const std::vector<int> reals = hiddenRowIndex_.ToReals(Index, Count);
         if (std::size_t(Index) < rowSelection_.size())
             rowSelection_.erase(rowSelection_.begin() + Index,
-                                rowSelection_.begin() + std::min<std::size_t>(rowSelection_.size(), std::size_t(Index + Count)));
+                                rowSelection_.begin() +
+                                    std::min<std::size_t>(rowSelection_.size(), std::size_t(Index + Count)));
         {
             OwnCounts own(*this);
             DeleteRowRuns({{Index, Count}});
@@ -65,7 +73,8 @@ void TZebStringGrid::DeleteRows(int Index, int Count)
         syncParkedIdx();
         relinkImageLists();
     }
-    if (emptyLast) ClearRows(Index, 1);
+    if (emptyLast)
+        ClearRows(Index, 1);
     if (cursorRow < RowCount() && cursorRow >= FixedRows()) {
         SetRow(cursorRow);
         SetTopRow(std::min(topRow, RowCount() - 1));
@@ -74,7 +83,8 @@ void TZebStringGrid::DeleteRows(int Index, int Count)
 
 void TZebStringGrid::InsertRows(int Index, int Count)
 {
-    if (Index < 0 || Index > RowCount() || Count <= 0) return;
+    if (Index < 0 || Index > RowCount() || Count <= 0)
+        return;
     UpdateGuard update(*this);
     const int real = RowToReal(Index);
     {
@@ -93,17 +103,20 @@ void TZebStringGrid::InsertRows(int Index, int Count)
 
 void TZebStringGrid::DeleteCols(int Index, int Count)
 {
-    if (Index < 0 || Index >= ColCount() || Count <= 0) return;
+    if (Index < 0 || Index >= ColCount() || Count <= 0)
+        return;
     Count = std::min(Count, ColCount() - Index);
     UpdateGuard update(*this);
     StretchHold hold(*this);
-    for (int d = Index; d < Index + Count; ++d) ClearCols(ColToReal(d), 1);
+    for (int d = Index; d < Index + Count; ++d)
+        ClearCols(ColToReal(d), 1);
     // A grid keeps one column: asked to delete them all, the last one stays, emptied (parked
     // rows' cells too).
     if (Count == ColCount()) {
         --Count;
         const int kept = ColToReal(Index + Count);
-        for (int r = 0; r < RowCount(); ++r) SetObjects(kept, r, nullptr);
+        for (int r = 0; r < RowCount(); ++r)
+            SetObjects(kept, r, nullptr);
         for (auto& item : hiddenRows_) {
             item->cells_.SetText(kept, QString());
             item->cells_.SetForeign(kept, nullptr);
@@ -118,7 +131,8 @@ void TZebStringGrid::DeleteCols(int Index, int Count)
 
 void TZebStringGrid::InsertCols(int Index, int Count)
 {
-    if (Index < 0 || Index > ColCount() || Count <= 0) return;
+    if (Index < 0 || Index > ColCount() || Count <= 0)
+        return;
     UpdateGuard update(*this);
     StretchHold hold(*this);
     {

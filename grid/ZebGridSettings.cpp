@@ -11,7 +11,8 @@ namespace zebgrid {
 
 void TCellNode::SetNodeType(TNodeType value)
 {
-    if (value == nodeType_) return;
+    if (value == nodeType_)
+        return;
     nodeType_ = value;
     grid_->Repaint();
 }
@@ -60,13 +61,15 @@ namespace {
 
 TFilterData& TFilter::Items(int Index)
 {
-    if (Index < 0 || Index >= Count()) BadFilterIndex(Index);
+    if (Index < 0 || Index >= Count())
+        BadFilterIndex(Index);
     return *items_[std::size_t(Index)];
 }
 
 const TFilterData& TFilter::Items(int Index) const
 {
-    if (Index < 0 || Index >= Count()) BadFilterIndex(Index);
+    if (Index < 0 || Index >= Count())
+        BadFilterIndex(Index);
     return *items_[std::size_t(Index)];
 }
 
@@ -78,7 +81,8 @@ TFilterData& TFilter::Add()
 
 void TFilter::Delete(int Index)
 {
-    if (Index < 0 || Index >= Count()) BadFilterIndex(Index);
+    if (Index < 0 || Index >= Count())
+        BadFilterIndex(Index);
     items_.erase(items_.begin() + Index);
 }
 

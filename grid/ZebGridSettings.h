@@ -19,20 +19,20 @@ namespace zebgrid {
 class TZebStringGrid;
 
 // A plain stored property: Name() and SetName(v).
-#define ZEB_PROPERTY(Type, Name, Default)              \
-public:                                                \
-    Type Name() const { return Name##_; }              \
-    void Set##Name(Type value) { Name##_ = value; }    \
-                                                       \
-private:                                               \
+#define ZEB_PROPERTY(Type, Name, Default)                                                                              \
+public:                                                                                                                \
+    Type Name() const { return Name##_; }                                                                              \
+    void Set##Name(Type value) { Name##_ = value; }                                                                    \
+                                                                                                                       \
+private:                                                                                                               \
     Type Name##_ = Default;
 
-#define ZEB_STRING_PROPERTY(Name, Default)                          \
-public:                                                             \
-    const QString& Name() const { return Name##_; }                 \
-    void Set##Name(const QString& value) { Name##_ = value; }       \
-                                                                    \
-private:                                                            \
+#define ZEB_STRING_PROPERTY(Name, Default)                                                                             \
+public:                                                                                                                \
+    const QString& Name() const { return Name##_; }                                                                    \
+    void Set##Name(const QString& value) { Name##_ = value; }                                                          \
+                                                                                                                       \
+private:                                                                                                               \
     QString Name##_ = QStringLiteral(Default);
 
 // Node rows: the look of the node box.

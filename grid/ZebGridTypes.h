@@ -33,10 +33,23 @@ enum TScrollHintType : std::uint8_t { shNone, shVertical, shHorizontal, shBoth }
 enum TAdvanceDirection : std::uint8_t { adLeftRight, adTopBottom };
 enum TInsertPosition : std::uint8_t { pInsertBefore, pInsertAfter };
 enum TPrintPosition : std::uint8_t {
-    ppNone, ppTopLeft, ppTopRight, ppTopCenter, ppBottomLeft, ppBottomRight, ppBottomCenter
+    ppNone,
+    ppTopLeft,
+    ppTopRight,
+    ppTopCenter,
+    ppBottomLeft,
+    ppBottomRight,
+    ppBottomCenter
 };
 enum TPrintBorders : std::uint8_t {
-    pbNoborder, pbSingle, pbDouble, pbVertical, pbHorizontal, pbAround, pbAroundVertical, pbAroundHorizontal,
+    pbNoborder,
+    pbSingle,
+    pbDouble,
+    pbVertical,
+    pbHorizontal,
+    pbAround,
+    pbAroundVertical,
+    pbAroundHorizontal,
     pbCustom
 };
 enum TFitToPage : std::uint8_t { fpNever, fpGrow, fpShrink, fpAlways, fpCustom };
@@ -45,15 +58,43 @@ enum TPrinterOrientation : std::uint8_t { poPortrait, poLandscape };
 
 // The editor a cell is edited with (chosen by OnGetEditorType).
 enum TEditorType : std::uint8_t {
-    etText, etSpin, etDropDown, etDropDownList, etEllipsis, etCheckBox, etDate, etDateUpDown, etTime, etButton,
-    etNone, etDigits, etDecimal, etCapitals, etTitleCase, etPassword, etUnitEdit, etLowerCase,
+    etText,
+    etSpin,
+    etDropDown,
+    etDropDownList,
+    etEllipsis,
+    etCheckBox,
+    etDate,
+    etDateUpDown,
+    etTime,
+    etButton,
+    etNone,
+    etDigits,
+    etDecimal,
+    etCapitals,
+    etTitleCase,
+    etPassword,
+    etUnitEdit,
+    etLowerCase,
     etUpperCase
 };
 
 // How two cell texts are compared when sorting (answered by OnGetFormat).
 enum TSortStyle : std::uint8_t {
-    sfAuto, sfText, sfNumber, sfDate, sfTextNoCase, sfTextCase, sfDateDMY, sfDateMDY, sfCompareEvent,
-    sfNumberGrouped, sfLocaleText, sfLocaleTextNoCase, sfRowCompareEvent, sfHTMLText
+    sfAuto,
+    sfText,
+    sfNumber,
+    sfDate,
+    sfTextNoCase,
+    sfTextCase,
+    sfDateDMY,
+    sfDateMDY,
+    sfCompareEvent,
+    sfNumberGrouped,
+    sfLocaleText,
+    sfLocaleTextNoCase,
+    sfRowCompareEvent,
+    sfHTMLText
 };
 
 // How a search compares and walks (one byte: bit n is member n).
@@ -76,8 +117,18 @@ using TCellBorders = vcl::TSet<TCellBorder>;
 // The graphic kinds a cell can carry; 10 is the answer for "none".
 namespace cellgraphic {
 enum Kind : std::uint8_t {
-    Bitmap = 0, Icon = 1, ImageIndex = 3, CheckBox = 4, DataCheckBox = 5, RotatedText = 6, DataImage = 7,
-    Node = 8, RadioGroup = 9, None = 10, ImageList = 11, Picture = 12
+    Bitmap = 0,
+    Icon = 1,
+    ImageIndex = 3,
+    CheckBox = 4,
+    DataCheckBox = 5,
+    RotatedText = 6,
+    DataImage = 7,
+    Node = 8,
+    RadioGroup = 9,
+    None = 10,
+    ImageList = 11,
+    Picture = 12
 };
 }
 
@@ -97,11 +148,11 @@ public:
     ~TCellGraphic() override;
 
     std::uint8_t Kind = cellgraphic::Bitmap;
-    vcl::TBitmap* Bitmap = nullptr;        // kind 0
-    std::unique_ptr<TIntList> ImageList;   // kind 11
-    const QStringList* Captions = nullptr; // kind 9: one radio button each
-    vcl::TPicture* Picture = nullptr;      // kind 12
-    vcl::TIcon* Icon = nullptr;            // kind 1
+    vcl::TBitmap* Bitmap = nullptr;            // kind 0
+    std::unique_ptr<TIntList> ImageList;       // kind 11
+    const QStringList* Captions = nullptr;     // kind 9: one radio button each
+    vcl::TPicture* Picture = nullptr;          // kind 12
+    vcl::TIcon* Icon = nullptr;                // kind 1
     std::uint8_t VAlign = graphicalign::Top;   // a graphicalign::Vertical
     std::uint8_t HAlign = graphicalign::Left;  // a graphicalign::Horizontal
     // Image index (kind 3), index offset (kind 7), span (kind 8), selected button or -1 (kind 9).

@@ -10,13 +10,15 @@ namespace zebgrid {
 int TIntList::Add(std::int32_t Value)
 {
     items_.push_back(Value);
-    if (OnChange) OnChange(this, col_, row_);
+    if (OnChange)
+        OnChange(this, col_, row_);
     return int(items_.size()) - 1;
 }
 
 void TIntList::Delete(int Index)
 {
-    if (Index < 0 || Index >= Count()) throw rtl::EListError("List index out of bounds (" + std::to_string(Index) + ")");
+    if (Index < 0 || Index >= Count())
+        throw rtl::EListError("List index out of bounds (" + std::to_string(Index) + ")");
     items_.erase(items_.begin() + Index);
 }
 

@@ -61,19 +61,22 @@ void TZebTimerSpeedButton::SetGlyph(const QPixmap& glyph)
 
 void TZebTimerSpeedButton::click()
 {
-    if (OnClick) OnClick();
+    if (OnClick)
+        OnClick();
 }
 
 void TZebTimerSpeedButton::mousePressEvent(QMouseEvent* e)
 {
     vcl::GuardEvent([&] {
         QAbstractButton::mousePressEvent(e);
-        if (e->button() == Qt::LeftButton && OnMouseDown) OnMouseDown();
+        if (e->button() == Qt::LeftButton && OnMouseDown)
+            OnMouseDown();
         if (timerAllowed_ && e->button() == Qt::LeftButton) {
             interval_ = kFirstRepeat;
             repeat_.start(interval_, this);
         }
-        if (parentWidget()) parentWidget()->update();
+        if (parentWidget())
+            parentWidget()->update();
     });
 }
 
@@ -82,7 +85,8 @@ void TZebTimerSpeedButton::mouseReleaseEvent(QMouseEvent* e)
     repeat_.stop();
     vcl::GuardEvent([&] {
         QAbstractButton::mouseReleaseEvent(e);
-        if (parentWidget()) parentWidget()->update();
+        if (parentWidget())
+            parentWidget()->update();
     });
 }
 
@@ -98,8 +102,10 @@ void TZebTimerSpeedButton::timerEvent(QTimerEvent* e)
     }
     // Only while the button is held down over it; a failing click stops the repeat and is
     // reported once.
-    if (!isDown()) return;
-    if (!vcl::GuardEvent([&] { click(); })) repeat_.stop();
+    if (!isDown())
+        return;
+    if (!vcl::GuardEvent([&] { click(); }))
+        repeat_.stop();
 }
 
 void TZebTimerSpeedButton::paintEvent(QPaintEvent*)
@@ -134,10 +140,12 @@ TZebSpinButton::TZebSpinButton(QWidget* parent) : QWidget(parent)
     focused_ = up_;
     setFocusPolicy(Qt::NoFocus);
     up_->OnClick = [this] {
-        if (OnUpClick) OnUpClick(this);
+        if (OnUpClick)
+            OnUpClick(this);
     };
     down_->OnClick = [this] {
-        if (OnDownClick) OnDownClick(this);
+        if (OnDownClick)
+            OnDownClick(this);
     };
     up_->OnMouseDown = [this] { buttonPressed(up_); };
     down_->OnMouseDown = [this] { buttonPressed(down_); };
@@ -146,7 +154,8 @@ TZebSpinButton::TZebSpinButton(QWidget* parent) : QWidget(parent)
 
 void TZebSpinButton::SetDirection(TSpinDirection value)
 {
-    if (value == direction_) return;
+    if (value == direction_)
+        return;
     direction_ = value;
     const bool horizontal = value == spHorizontal;
     up_->SetDrawKind(horizontal ? 1 : 2);    // the up button is the right arrow
@@ -194,9 +203,11 @@ void TZebSpinButton::buttonPressed(TZebTimerSpeedButton* button)
 
 void TZebSpinButton::setFocusedButton(TZebTimerSpeedButton* button)
 {
-    if (!(focusPolicy() & Qt::TabFocus) || button == focused_) return;
+    if (!(focusPolicy() & Qt::TabFocus) || button == focused_)
+        return;
     focused_ = button;
-    if (hasFocus()) focused_->update();
+    if (hasFocus())
+        focused_->update();
 }
 
 void TZebSpinButton::keyPressEvent(QKeyEvent* e)
@@ -247,20 +258,23 @@ TZebSpinEdit::TZebSpinEdit(QWidget* parent) : vcl::TCustomEdit(parent)
 int TZebSpinEdit::Value() const
 {
     std::int32_t value = 0;
-    if (rtl::Val(text().toStdString(), value) == 0) return value;
+    if (rtl::Val(text().toStdString(), value) == 0)
+        return value;
     return minValue_;
 }
 
 int TZebSpinEdit::CheckValue(int value) const
 {
-    if (minValue_ == maxValue_) return value;
+    if (minValue_ == maxValue_)
+        return value;
     return std::clamp(value, std::min(minValue_, maxValue_), std::max(minValue_, maxValue_));
 }
 
 void TZebSpinEdit::SetValue(int value)
 {
     setText(QString::number(CheckValue(value)));
-    if (!editorEnabled_) selectAll();
+    if (!editorEnabled_)
+        selectAll();
 }
 
 void TZebSpinEdit::SetDirection(TSpinDirection value)
@@ -272,30 +286,39 @@ void TZebSpinEdit::SetDirection(TSpinDirection value)
 bool TZebSpinEdit::IsValidChar(QChar Key)
 {
     const QString decimal = QString::fromStdString(rtl::FormatSettings().DecimalSeparator);
-    bool valid = Key == QLatin1Char('+') || Key == QLatin1Char('-') || (Key >= QLatin1Char('0') && Key <= QLatin1Char('9')) ||
-                 QString(Key) == decimal || (Key.unicode() < 32 && Key != QLatin1Char('\r'));
-    if (!editorEnabled_ && (Key.unicode() == 8 || Key.unicode() >= 32)) valid = false;
+    bool valid = Key == QLatin1Char('+') || Key == QLatin1Char('-') ||
+                 (Key >= QLatin1Char('0') && Key <= QLatin1Char('9')) || QString(Key) == decimal ||
+                 (Key.unicode() < 32 && Key != QLatin1Char('\r'));
+    if (!editorEnabled_ && (Key.unicode() == 8 || Key.unicode() >= 32))
+        valid = false;
     return valid;
 }
 
 // Overflow wraps as the class library's integer arithmetic does.
 void TZebSpinEdit::SpinUpClick(QObject*)
 {
-    if (isReadOnly()) vcl::MessageBeep(vcl::MB_OK);
-    else SetValue(int(unsigned(Value()) + unsigned(increment_)));
+    if (isReadOnly())
+        vcl::MessageBeep(vcl::MB_OK);
+    else
+        SetValue(int(unsigned(Value()) + unsigned(increment_)));
 }
 
 void TZebSpinEdit::SpinDownClick(QObject*)
 {
-    if (isReadOnly()) vcl::MessageBeep(vcl::MB_OK);
-    else SetValue(int(unsigned(Value()) - unsigned(increment_)));
+    if (isReadOnly())
+        vcl::MessageBeep(vcl::MB_OK);
+    else
+        SetValue(int(unsigned(Value()) - unsigned(increment_)));
 }
 
 void TZebSpinEdit::KeyDown(vcl::Word& Key, vcl::TShiftState)
 {
-    if (Key != vcl::VK_UP && Key != vcl::VK_DOWN) return;
-    if (Key == vcl::VK_UP) SpinUpClick(this);
-    else SpinDownClick(this);
+    if (Key != vcl::VK_UP && Key != vcl::VK_DOWN)
+        return;
+    if (Key == vcl::VK_UP)
+        SpinUpClick(this);
+    else
+        SpinDownClick(this);
     Key = 0;
 }
 
@@ -311,7 +334,8 @@ void TZebSpinEdit::focusOutEvent(QFocusEvent* e)
 {
     vcl::TCustomEdit::focusOutEvent(e);
     vcl::GuardEvent([&] {
-        if (CheckValue(Value()) != Value()) SetValue(Value());
+        if (CheckValue(Value()) != Value())
+            SetValue(Value());
     });
 }
 

@@ -25,8 +25,10 @@ NumberSeparators CurrentNumberSeparators()
     NumberSeparators separators;
     const QString thousands = QString::fromStdString(settings.ThousandSeparator);
     const QString decimal = QString::fromStdString(settings.DecimalSeparator);
-    if (!thousands.isEmpty()) separators.thousands = thousands[0];
-    if (!decimal.isEmpty()) separators.decimal = decimal[0];
+    if (!thousands.isEmpty())
+        separators.thousands = thousands[0];
+    if (!decimal.isEmpty())
+        separators.decimal = decimal[0];
     return separators;
 }
 
@@ -115,7 +117,8 @@ Side CompareSide(const QString& pattern, const QString& text, QChar op, bool gre
 {
     Side side;
     qsizetype p = pattern.indexOf(op);
-    if (p < 0) return side;
+    if (p < 0)
+        return side;
     side.present = true;
     ++p;
     bool inclusive = false;
@@ -123,7 +126,8 @@ Side CompareSide(const QString& pattern, const QString& text, QChar op, bool gre
         inclusive = true;
         ++p;
     }
-    while (p < pattern.size() && pattern[p] == QLatin1Char(' ')) ++p;
+    while (p < pattern.size() && pattern[p] == QLatin1Char(' '))
+        ++p;
     QString operand;
     while (p < pattern.size() && pattern[p] != QLatin1Char(' ') && pattern[p] != QLatin1Char('&') &&
            pattern[p] != QLatin1Char('|')) {
@@ -140,8 +144,10 @@ Side CompareSide(const QString& pattern, const QString& text, QChar op, bool gre
     } else {
         order = QStringView(text).left(255).compare(QStringView(operand).left(255), Qt::CaseSensitive);
     }
-    if (greater) side.result = inclusive ? order >= 0 : order > 0;
-    else side.result = inclusive ? order <= 0 : order < 0;
+    if (greater)
+        side.result = inclusive ? order >= 0 : order > 0;
+    else
+        side.result = inclusive ? order <= 0 : order < 0;
     return side;
 }
 
@@ -162,7 +168,8 @@ bool MatchLiteral(const QString& pattern, const QString& text)
             negated = true;
             ++p;
         } else if (pc == QLatin1Char('*')) {
-            while (p < pn && pattern[p] == QLatin1Char('*')) ++p;
+            while (p < pn && pattern[p] == QLatin1Char('*'))
+                ++p;
             const QString rest = pattern.mid(p);
             matched = false;
             for (qsizetype tail = tn; tail >= t; --tail) {
@@ -200,19 +207,26 @@ int TextNumberKind(const QString& text, zebutil::NumberSeparators separators)
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         const qsizetype pos = i + 1;
-        if (c == QLatin1Char('-')) ++minus;
-        if (c == separators.decimal) ++decimals;
-        if (!(c == QLatin1Char('-') || IsDigit(c))) wholeChars = false;
+        if (c == QLatin1Char('-'))
+            ++minus;
+        if (c == separators.decimal)
+            ++decimals;
+        if (!(c == QLatin1Char('-') || IsDigit(c)))
+            wholeChars = false;
         if (!(c == QLatin1Char(',') || c == QLatin1Char('-') || c == QLatin1Char('.') || IsDigit(c)))
             decimalChars = false;
         if (c == separators.thousands) {
-            if (pos == 1 || pos - previousThousands < 3) decimalChars = false;
+            if (pos == 1 || pos - previousThousands < 3)
+                decimalChars = false;
             previousThousands = pos;
         }
     }
-    if (minus > 1 || decimals > 1) return 2;
-    if (wholeChars) return 0;
-    if (decimalChars) return 1;
+    if (minus > 1 || decimals > 1)
+        return 2;
+    if (wholeChars)
+        return 0;
+    if (decimalChars)
+        return 1;
     return 2;
 }
 
@@ -242,7 +256,8 @@ void OemToAnsiText(QString& text)
 {
     const std::string utf8 = text.toStdString();
     // Text that did not come from OEM bytes (a character no byte stands for) stays as it is.
-    if (!rtl::FitsWindows1252(utf8)) return;
+    if (!rtl::FitsWindows1252(utf8))
+        return;
     text = QString::fromStdString(rtl::OemToChar(rtl::Utf8ToWindows1252(utf8)));
 }
 
@@ -251,7 +266,8 @@ QString CollapseDoubled(QChar ch, const QString& text)
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (i > 0 && text[i] == ch && text[i - 1] == ch) continue;
+        if (i > 0 && text[i] == ch && text[i - 1] == ch)
+            continue;
         out += text[i];
     }
     return out;
@@ -280,7 +296,8 @@ QString UpCaseText(const QString& text)
 {
     QString out = text;
     for (QChar& c : out)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 32);
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 32);
     return out;
 }
 
@@ -291,12 +308,17 @@ bool MatchCondition(const QString& pattern, const QString& text)
     bool greaterDone = greater.present;
     bool lessDone = less.present;
     if (pattern.contains(QLatin1Char('!'))) {
-        if (!greater.present) greaterDone = true;
-        if (!less.present) lessDone = true;
+        if (!greater.present)
+            greaterDone = true;
+        if (!less.present)
+            lessDone = true;
     }
-    if (pattern.contains(QLatin1Char('^')) && (greaterDone || lessDone)) return greater.result || less.result;
-    if (pattern.contains(QLatin1Char('&')) && greaterDone && lessDone) return greater.result && less.result;
-    if ((greater.present && greater.result) || (less.present && less.result)) return true;
+    if (pattern.contains(QLatin1Char('^')) && (greaterDone || lessDone))
+        return greater.result || less.result;
+    if (pattern.contains(QLatin1Char('&')) && greaterDone && lessDone)
+        return greater.result && less.result;
+    if ((greater.present && greater.result) || (less.present && less.result))
+        return true;
     return MatchLiteral(pattern, text);
 }
 
@@ -304,8 +326,10 @@ QString EncodeLineBreaks(const QString& text)
 {
     QString out = text;
     for (QChar& c : out) {
-        if (c == CR) c = TAB;
-        else if (c == LF) c = BS;
+        if (c == CR)
+            c = TAB;
+        else if (c == LF)
+            c = BS;
     }
     return out;
 }
@@ -314,10 +338,13 @@ QString DecodeLineBreaks(const QString& text, bool multiLine)
 {
     QString out = text;
     for (QChar& c : out) {
-        if (c == TAB) c = CR;
-        else if (c == BS) c = LF;
+        if (c == TAB)
+            c = CR;
+        else if (c == BS)
+            c = LF;
     }
-    if (!multiLine) return NextLine(out, false);
+    if (!multiLine)
+        return NextLine(out, false);
     return out;
 }
 
@@ -331,15 +358,19 @@ QString NextLine(QString& text, bool keepRest)
     }
     QString line = text.left(cr);
     qsizetype cut = cr + 1;
-    if (cut < text.size() && text[cut] == LF) ++cut;
-    if (keepRest) text.remove(0, cut);
-    else text.clear();
+    if (cut < text.size() && text[cut] == LF)
+        ++cut;
+    if (keepRest)
+        text.remove(0, cut);
+    else
+        text.clear();
     return line;
 }
 
 int LineCount(const QString& text, bool multiLine)
 {
-    if (!multiLine) return 1;
+    if (!multiLine)
+        return 1;
     return 1 + int(text.count(CR));
 }
 
@@ -366,7 +397,8 @@ double IncDate(double date, double step, int years, int months, int days)
 void DrawTransparentBitmap(vcl::TCanvas& canvas, const vcl::TBitmap& bitmap, vcl::TColor background,
                            const vcl::TRect& rect)
 {
-    if (bitmap.Empty()) return;
+    if (bitmap.Empty())
+        return;
     const vcl::TRect whole = vcl::Rect(0, 0, bitmap.Width(), bitmap.Height());
     QImage scratch(bitmap.Width(), bitmap.Height(), QImage::Format_ARGB32);
     {
@@ -381,9 +413,12 @@ int SinglePos(QChar ch, const QString& text)
 {
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
-        if (text[i] != ch) continue;
-        if (i == n - 1) return int(i + 1);
-        if (i > 0 && text[i - 1] != ch && text[i + 1] != ch) return int(i + 1);
+        if (text[i] != ch)
+            continue;
+        if (i == n - 1)
+            return int(i + 1);
+        if (i > 0 && text[i - 1] != ch && text[i + 1] != ch)
+            return int(i + 1);
     }
     return 0;
 }

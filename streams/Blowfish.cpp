@@ -79,8 +79,8 @@ inline void storeLE(std::uint8_t* p, std::uint32_t v)
 // Two independent blocks in lockstep: each round waits on its S-box lookups, so a second
 // chain fills the gaps.
 template <bool Encrypt>
-inline void twoBlocks(const TBlowfishTables& t, int rounds, std::uint32_t& l0, std::uint32_t& r0,
-                      std::uint32_t& l1, std::uint32_t& r1)
+inline void twoBlocks(const TBlowfishTables& t, int rounds, std::uint32_t& l0, std::uint32_t& r0, std::uint32_t& l1,
+                      std::uint32_t& r1)
 {
     std::uint32_t L0 = l0, R0 = r0, L1 = l1, R1 = r1;
     if constexpr (Encrypt) {
@@ -169,15 +169,9 @@ const TBlowfishTables& BuiltInTables()
     return tables;
 }
 
-void EncryptBlock(std::uint32_t& L, std::uint32_t& R)
-{
-    encrypt(context().t, context().rounds, L, R);
-}
+void EncryptBlock(std::uint32_t& L, std::uint32_t& R) { encrypt(context().t, context().rounds, L, R); }
 
-void DecryptBlock(std::uint32_t& L, std::uint32_t& R)
-{
-    decrypt(context().t, context().rounds, L, R);
-}
+void DecryptBlock(std::uint32_t& L, std::uint32_t& R) { decrypt(context().t, context().rounds, L, R); }
 
 bool InitCipher(const std::uint8_t* key, std::uint8_t keyLength, const TBlowfishTables* tables, int rounds)
 {
@@ -218,20 +212,11 @@ void ResetCipher()
     context().rounds = 16;
 }
 
-int CipherRounds()
-{
-    return context().rounds;
-}
+int CipherRounds() { return context().rounds; }
 
-void EncryptBuffer(void* buffer, std::size_t size)
-{
-    cipherBuffer<true>(buffer, size);
-}
+void EncryptBuffer(void* buffer, std::size_t size) { cipherBuffer<true>(buffer, size); }
 
-void DecryptBuffer(void* buffer, std::size_t size)
-{
-    cipherBuffer<false>(buffer, size);
-}
+void DecryptBuffer(void* buffer, std::size_t size) { cipherBuffer<false>(buffer, size); }
 
 bool SetCipherKey(const std::string& key)
 {
@@ -239,8 +224,8 @@ bool SetCipherKey(const std::string& key)
     // bytes, and one of 256, 512, ... bytes has none to give.
     if (key.size() % 256 == 0)
         return false;
-    return InitCipher(reinterpret_cast<const std::uint8_t*>(key.data()), static_cast<std::uint8_t>(key.size()),
-                      nullptr, 16);
+    return InitCipher(reinterpret_cast<const std::uint8_t*>(key.data()), static_cast<std::uint8_t>(key.size()), nullptr,
+                      16);
 }
 
 void AddPadding(TMemoryStream& stream)

@@ -28,7 +28,8 @@ void Decode(const std::uint8_t* in, std::size_t inSize, std::uint64_t outSize, c
 // The same, appending to out.
 inline void Decode(const std::uint8_t* in, std::size_t inSize, std::uint64_t outSize, std::vector<std::uint8_t>& out)
 {
-    Decode(in, inSize, outSize, [&out](const std::uint8_t* bytes, std::size_t count) { out.insert(out.end(), bytes, bytes + count); });
+    Decode(in, inSize, outSize,
+           [&out](const std::uint8_t* bytes, std::size_t count) { out.insert(out.end(), bytes, bytes + count); });
 }
 
 }  // namespace quab::lh5

@@ -21,10 +21,7 @@ constexpr std::size_t kHistory = 8192;  // the farthest a match reaches back
 constexpr std::size_t kChunk = 1 << 16;
 constexpr std::size_t kSlack = 264;  // a match may run past the chunk, copied 8 bytes at a time
 
-[[noreturn]] void fail(const char* what)
-{
-    throw ELh5Error(what);
-}
+[[noreturn]] void fail(const char* what) { throw ELh5Error(what); }
 
 class BitReader {
 public:
@@ -300,7 +297,9 @@ private:
             bits_.Refill();
             const int c = tTable_.Decode(bits_);
             if (c <= 2) {
-                int run = c == 0 ? 1 : c == 1 ? static_cast<int>(bits_.Get(4)) + 3 : static_cast<int>(bits_.Get(9)) + 20;
+                int run = c == 0   ? 1
+                          : c == 1 ? static_cast<int>(bits_.Get(4)) + 3
+                                   : static_cast<int>(bits_.Get(9)) + 20;
                 // A run may pass the count (the lengths there are zero anyway), never the alphabet.
                 if (i + run > NC)
                     fail("Code length run too long");

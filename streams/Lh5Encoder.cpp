@@ -247,10 +247,7 @@ private:
         }
     }
 
-    static int bitLength(unsigned v)
-    {
-        return v == 0 ? 0 : 32 - __builtin_clz(v);
-    }
+    static int bitLength(unsigned v) { return v == 0 ? 0 : 32 - __builtin_clz(v); }
 
     void FlushBlock()
     {

@@ -195,10 +195,7 @@ int CompareStreamNames(const std::string& a, const std::string& b)
 
 TQuabStreams::TQuabStreams() = default;
 
-TQuabStreams::~TQuabStreams()
-{
-    ClearStreams();
-}
+TQuabStreams::~TQuabStreams() { ClearStreams(); }
 
 void TQuabStreams::AddStream(const std::string& name, TMemoryStream* stream)
 {
@@ -224,10 +221,7 @@ void TQuabStreams::GetStream(const std::string& name, TMemoryStream& stream) con
     stream.SetPosition(0);
 }
 
-void TQuabStreams::ClearStreams()
-{
-    FStreams.clear();
-}
+void TQuabStreams::ClearStreams() { FStreams.clear(); }
 
 void TQuabStreams::DoCorrupt()
 {

@@ -46,8 +46,7 @@ void DecryptBlock(std::uint32_t& L, std::uint32_t& R);
 // Loads the context from tables (the built-in ones when null) and runs the key schedule.
 // Rounds outside 2..32 run 16; an odd count is made even upwards. False when the key is
 // refused: empty, or its schedule leaves two equal words in one S-box.
-bool InitCipher(const std::uint8_t* key, std::uint8_t keyLength, const TBlowfishTables* tables,
-                int rounds);
+bool InitCipher(const std::uint8_t* key, std::uint8_t keyLength, const TBlowfishTables* tables, int rounds);
 // Context := built-in tables, 16 rounds.
 void ResetCipher();
 // Rounds of the current context.

@@ -90,7 +90,8 @@ int main(int argc, char** argv)
     QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : made.path() + "/big";
     int entries = 0;
     if (argc > 1) {
-        entries = int(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size());
+        entries =
+            int(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size());
     } else {
         entries = 100000;
         QDir().mkpath(folder);

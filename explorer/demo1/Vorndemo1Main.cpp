@@ -127,9 +127,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     MaskCombo1->setFocusPolicy(Qt::ClickFocus);
     // What is typed is the mask: no entry completes it behind the user's back.
     MaskCombo1->setCompleter(nullptr);
-    MaskCombo1->addItems({"*.*", "*.pas;*.dfm;*.dcu", "*.cfg;*.dcr;*.dof;*.dpr;*.dsm;*.dsk;*.res", "*.dpk;*.dcp;*.dpl;*.bpg",
-                          "*.c;*.cpp;*.obj;*.lib;*.bpi;*.bkp ", "*.db;*.dbf;*.dbt;*.mdx;*.mb;*.px", "*.mdb;*.mde;*.sql;",
-                          "*.txt;*.doc;*.rtf;*.htm", "*.exe;*.dll;*.inf;*.bat", "", ""});
+    MaskCombo1->addItems({"*.*", "*.pas;*.dfm;*.dcu", "*.cfg;*.dcr;*.dof;*.dpr;*.dsm;*.dsk;*.res",
+                          "*.dpk;*.dcp;*.dpl;*.bpg", "*.c;*.cpp;*.obj;*.lib;*.bpi;*.bkp ",
+                          "*.db;*.dbf;*.dbt;*.mdx;*.mb;*.px", "*.mdb;*.mde;*.sql;", "*.txt;*.doc;*.rtf;*.htm",
+                          "*.exe;*.dll;*.inf;*.bat", "", ""});
     MaskCombo1->setCurrentText("*.*");
     vorndemo::FitDropDownToEntries(*MaskCombo1);
     for (QWidget* w : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(EditPath), static_cast<QWidget*>(Label2),
@@ -186,9 +187,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     FindFolderorFiles1 = item(tools, "&Find Folder or Files", "FindFolderorFiles1", &TForm1::BtnSearchClick);
     GoTo1 = item(tools, "&Go To", "GoTo1", &TForm1::BtnGoToClick);
     QMenu* help = menuBar()->addMenu("&Help");
-    VornDirTree10ShortCuts1 = item(help, "VornDirTree10 ShortCuts", "VornDirTree10ShortCuts1", &TForm1::VornDirTree10ShortCuts1Click);
-    VornFileListView26ShortCuts1 =
-        item(help, "VornFileListView26 ShortCuts", "VornFileListView26ShortCuts1", &TForm1::VornFileListView26ShortCuts1Click);
+    VornDirTree10ShortCuts1 =
+        item(help, "VornDirTree10 ShortCuts", "VornDirTree10ShortCuts1", &TForm1::VornDirTree10ShortCuts1Click);
+    VornFileListView26ShortCuts1 = item(help, "VornFileListView26 ShortCuts", "VornFileListView26ShortCuts1",
+                                        &TForm1::VornFileListView26ShortCuts1Click);
     help->addSeparator();
     AboutVornFileExplorer261 =
         item(help, "About VornFileExplorer26", "AboutVornFileExplorer261", &TForm1::AboutVornFileExplorer261Click);
@@ -220,9 +222,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     // tree, Go To, Up, a paste by key, a folder made or renamed in the tree).
     connect(VornFileListView261, &TVornFileListView26::Refilled, this, vcl::Guarded([this] { GetStatistics(); }));
     // The tree's choice changes the enabled folder buttons too.
-    connect(VornDirTree101, &QTreeWidget::currentItemChanged, this, vcl::Guarded([this](QTreeWidgetItem*, QTreeWidgetItem*) {
-                SetBtnMenuState();
-            }));
+    connect(VornDirTree101, &QTreeWidget::currentItemChanged, this,
+            vcl::Guarded([this](QTreeWidgetItem*, QTreeWidgetItem*) { SetBtnMenuState(); }));
     FormCreate();
 }
 

@@ -134,7 +134,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     // What is typed is the mask: no entry completes it behind the user's back.
     MaskCombo1->setCompleter(nullptr);
     MaskCombo1->addItems({"*.*", "*.pas;*.dfm;*.dcu", "*.dpr;*.dsk;*.dsm;*.res;*.exe", "*.dpk;*.dpl;*dcp;*.dem;*.bpl",
-                          "*.c;*.cpp;*.prg;*.bas", "*.dll;*.ocx;*.vbx;*.vxd", "*.bat;*.cfg;*.ini;*.inf", "*.txt;*.doc;*.wri", ""});
+                          "*.c;*.cpp;*.prg;*.bas", "*.dll;*.ocx;*.vbx;*.vxd", "*.bat;*.cfg;*.ini;*.inf",
+                          "*.txt;*.doc;*.wri", ""});
     MaskCombo1->setCurrentText("*.*");
     vorndemo::FitDropDownToEntries(*MaskCombo1);
 
@@ -211,7 +212,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 
     connect(Btn1LevelUp, &QToolButton::clicked, this, vcl::Guarded([this](bool) { Btn1LevelUpClick(); }));
     connect(ChBxShowFolders, &QCheckBox::clicked, this, vcl::Guarded([this](bool) { ChBxShowFoldersClick(); }));
-    connect(MaskCombo1, &QComboBox::currentTextChanged, this, vcl::Guarded([this](const QString&) { MaskCombo1Change(); }));
+    connect(MaskCombo1, &QComboBox::currentTextChanged, this,
+            vcl::Guarded([this](const QString&) { MaskCombo1Change(); }));
     VornFileListView261->OnChange = [this](TVornFileListView26&) { VornFileListView261Change(); };
     vorndemo::BindStatistics(*VornFileListView261, [this] { GetStatistics(); });
     // The path line and the status bar follow every refill, whatever changed the folder.

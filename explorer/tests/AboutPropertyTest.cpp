@@ -37,7 +37,8 @@ TEST(AboutProperty, EachControlShowsTheAboutRowAndItsMessage)
     TVornFileListView26 list;
     TVornDirTree10 tree;
     TVornDirTreeCombo26 picker;
-    for (QObject* control : {static_cast<QObject*>(&list), static_cast<QObject*>(&tree), static_cast<QObject*>(&picker)}) {
+    for (QObject* control :
+         {static_cast<QObject*>(&list), static_cast<QObject*>(&tree), static_cast<QObject*>(&picker)}) {
         SCOPED_TRACE(control->metaObject()->className());
         const QMetaObject* meta = control->metaObject();
         int index = meta->indexOfProperty("About");

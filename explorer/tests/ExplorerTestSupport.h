@@ -91,7 +91,8 @@ struct FakeVolumes : shell::VolumeSource {
     QList<shell::Volume> volumes() const override { return list; }
 };
 
-inline shell::Volume volume(const QString& root, const QString& label, int type, qint64 total, qint64 free, bool ready = true)
+inline shell::Volume volume(const QString& root, const QString& label, int type, qint64 total, qint64 free,
+                            bool ready = true)
 {
     shell::Volume v;
     v.root = root;

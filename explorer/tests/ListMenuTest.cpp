@@ -37,7 +37,8 @@ namespace {
 QMap<QString, QByteArray> snapshot(const QString& root)
 {
     QMap<QString, QByteArray> entries;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QString path = it.next();
         entries[path.mid(root.size())] = QFileInfo(path).isDir() ? QByteArray("<dir>") : bytesOf(path);
@@ -105,13 +106,15 @@ TEST_F(ListMenu, ItemsAndNamesAsTheOriginalBuiltThem)
     QStringList shown;
     for (QAction* item : menu().actions())
         shown << (item->isSeparator() ? "-" : item->text() + "=" + item->objectName());
-    EXPECT_EQ(shown, QStringList({"&Open=ItemOpen", "&View=ItemView", "-", "Se&nd To=SubMenuSend", "-", "Cu&t=ItemOpCut",
-                                  "&Copy=ItemOpCopy", "&Paste=ItemOpPaste", "-", "&Rename=ItemRename", "&Delete=ItemDelete",
-                                  "-", "&Attributes ...=ItemFileAttr", "-", "&New Folder ...=ItemFolder"}));
+    EXPECT_EQ(shown,
+              QStringList({"&Open=ItemOpen", "&View=ItemView", "-", "Se&nd To=SubMenuSend", "-", "Cu&t=ItemOpCut",
+                           "&Copy=ItemOpCopy", "&Paste=ItemOpPaste", "-", "&Rename=ItemRename", "&Delete=ItemDelete",
+                           "-", "&Attributes ...=ItemFileAttr", "-", "&New Folder ...=ItemFolder"}));
     shown.clear();
     for (QAction* item : menu().SubMenuSend()->actions())
         shown << (item->isSeparator() ? "-" : item->text() + "=" + item->objectName());
-    EXPECT_EQ(shown, QStringList({"Any Folder ...=Send_To0", "Clipboard as Contents=Send_To1", "Clipboard as FileName=Send_To2", "-"}));
+    EXPECT_EQ(shown, QStringList({"Any Folder ...=Send_To0", "Clipboard as Contents=Send_To1",
+                                  "Clipboard as FileName=Send_To2", "-"}));
     EXPECT_EQ(list.PopupMenu(), &menu());
     list.SetPopUpMenuEnabled(false);
     EXPECT_EQ(list.PopupMenu(), nullptr);
@@ -122,10 +125,11 @@ TEST_F(ListMenu, ItemsAndNamesAsTheOriginalBuiltThem)
 // The enabling table: which items each kind of selection leaves usable.
 TEST_F(ListMenu, EnablingFollowsTheSelection)
 {
-    const QStringList all = {"ItemOpen", "ItemView", "SubMenuSend", "ItemOpCut", "ItemOpCopy", "ItemOpPaste", "ItemRename",
-                             "ItemDelete", "ItemFileAttr", "ItemFolder", "Send_To0", "Send_To1", "Send_To2"};
-    const QStringList rowCommands = {"ItemOpen", "SubMenuSend", "ItemOpCut", "ItemOpCopy", "ItemDelete", "ItemFileAttr",
-                                     "ItemFolder", "Send_To0", "Send_To2"};
+    const QStringList all = {"ItemOpen",    "ItemView",   "SubMenuSend", "ItemOpCut",    "ItemOpCopy",
+                             "ItemOpPaste", "ItemRename", "ItemDelete",  "ItemFileAttr", "ItemFolder",
+                             "Send_To0",    "Send_To1",   "Send_To2"};
+    const QStringList rowCommands = {"ItemOpen",     "SubMenuSend", "ItemOpCut", "ItemOpCopy", "ItemDelete",
+                                     "ItemFileAttr", "ItemFolder",  "Send_To0",  "Send_To2"};
     struct Case {
         const char* what;
         QStringList rows;
@@ -291,8 +295,8 @@ TEST_F(ListMenu, RefusedSendsLeaveEveryByteInPlace)
         QString folder;
         const char* message;
     } cases[] = {
-        {{"sub"}, t + "sub", "ERROR - Can't copy \"sub\""},          // a folder into itself
-        {{"a.txt"}, t, "ERROR - Can't copy \"a.txt\""},              // a file onto itself
+        {{"sub"}, t + "sub", "ERROR - Can't copy \"sub\""},         // a folder into itself
+        {{"a.txt"}, t, "ERROR - Can't copy \"a.txt\""},             // a file onto itself
         {{"a.txt"}, t + "nothere", "ERROR - Can't find folder  "},  // no such folder
     };
     for (const Case& c : cases) {
@@ -315,7 +319,8 @@ TEST_F(ListMenu, ClipboardAsContentsAndAsFileNames)
     EXPECT_EQ(clipboard->text(), "alpha");
     select({"pic.WMF"});
     click("Send_To1");
-    EXPECT_EQ(vcl::Clipboard().GetAsBytes(vcl::RegisterClipboardFormat("image/x-wmf")), QByteArray("\xd7\xcd\xc6\x9a\0\0", 6));
+    EXPECT_EQ(vcl::Clipboard().GetAsBytes(vcl::RegisterClipboardFormat("image/x-wmf")),
+              QByteArray("\xd7\xcd\xc6\x9a\0\0", 6));
     select({"doc.rtf"});
     click("Send_To1");
     EXPECT_EQ(clipboard->mimeData()->data("text/rtf"), "{\\rtf1\\ansi {\\b bold} plain\\par}");
@@ -361,7 +366,8 @@ TEST_F(ListMenu, SendToTargetsOfTheSendToFolder)
         f.write(text);
     };
     writeEntry("editor.desktop", "[Desktop Entry]\nType=Application\nName=Editor\nExec=myeditor --title %c %f\n");
-    writeEntry("stick.desktop", "[Desktop Entry]\nType=Link\nName=Stick\nURL=" + QUrl::fromLocalFile(t + "stick").toEncoded() + "\n");
+    writeEntry("stick.desktop",
+               "[Desktop Entry]\nType=Link\nName=Stick\nURL=" + QUrl::fromLocalFile(t + "stick").toEncoded() + "\n");
     env.volumes->list << volume(t + "stick", "STICK", shell::dtRemovable, 1 << 20, 1 << 19, false);
 
     TVornFileListView26 sender;  // reads the Send To folder as it is now
@@ -370,8 +376,9 @@ TEST_F(ListMenu, SendToTargetsOfTheSendToFolder)
     QStringList captions;
     for (QAction* item : popup.SubMenuSend()->actions())
         captions << item->text() + "=" + item->objectName();
-    EXPECT_EQ(captions, QStringList({"Any Folder ...=Send_To0", "Clipboard as Contents=Send_To1", "Clipboard as FileName=Send_To2",
-                                     "=", "Backup=Send_To4", "Editor=Send_To5", "Stick=Send_To6"}));
+    EXPECT_EQ(captions, QStringList({"Any Folder ...=Send_To0", "Clipboard as Contents=Send_To1",
+                                     "Clipboard as FileName=Send_To2", "=", "Backup=Send_To4", "Editor=Send_To5",
+                                     "Stick=Send_To6"}));
     auto send = [&](const QStringList& names, const char* item) {
         sender.ClearSelection();
         for (const QString& name : names)
@@ -391,7 +398,8 @@ TEST_F(ListMenu, SendToTargetsOfTheSendToFolder)
     send({"b.txt"}, "Send_To6");
     EXPECT_FALSE(QFileInfo::exists(t + "stick/b.txt"));
     ASSERT_EQ(env.messages().size(), 1);
-    EXPECT_TRUE(env.messages().first().startsWith("ERROR - There is no disk in Drive")) << env.messages().first().toStdString();
+    EXPECT_TRUE(env.messages().first().startsWith("ERROR - There is no disk in Drive"))
+        << env.messages().first().toStdString();
     env.volumes->list.last().ready = true;
     send({"b.txt"}, "Send_To6");
     EXPECT_EQ(bytesOf(t + "stick/b.txt"), "bravo");

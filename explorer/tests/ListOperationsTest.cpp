@@ -263,7 +263,8 @@ TEST_F(ListOperations, CutCopyAndPasteFilesOnly)
 {
     select({"a.txt", "sub", "b.txt"});
     list.CutCopy(2);
-    EXPECT_EQ(env.messages(), QStringList({"ERROR - Folders can't be cut or copied \n                in this component"}));
+    EXPECT_EQ(env.messages(),
+              QStringList({"ERROR - Folders can't be cut or copied \n                in this component"}));
     EXPECT_EQ(list.PathList(), QStringList({t + "a.txt", t + "b.txt"}));
     EXPECT_EQ(list.PasteKind(), 2);
     list.SetDirectory(t + "target");
@@ -297,7 +298,8 @@ TEST_F(ListOperations, CutCopyAndPasteFilesOnly)
 TEST_F(ListOperations, VolumeRowsAreOpenedButNeverDeletedCutOrRenamed)
 {
     dir.write("vol/file.txt", "on the volume");
-    env.volumes->list = {volume("/", "", shell::dtFixed, 1 << 30, 1 << 29), volume(t + "vol", "Vol", shell::dtFixed, 1 << 20, 1 << 19),
+    env.volumes->list = {volume("/", "", shell::dtFixed, 1 << 30, 1 << 29),
+                         volume(t + "vol", "Vol", shell::dtFixed, 1 << 20, 1 << 19),
                          volume(t + "stick", "Stick", shell::dtRemovable, 0, 0, false)};
     list.SetDirectory("Drives");
     list.SelectAll();
@@ -408,8 +410,12 @@ TEST_F(ListOperations, KeysRunTheirOperations)
 {
     showList();
     QStringList events;
-    list.OnKeyDown = [&](TVornFileListView26&, int& key, Qt::KeyboardModifiers) { events << QString("key %1").arg(key); };
-    list.OnClick = [&](TVornFileListView26& l) { events << "click on " + (l.Selected() < 0 ? QString("-") : l.Item(l.Selected()).Caption); };
+    list.OnKeyDown = [&](TVornFileListView26&, int& key, Qt::KeyboardModifiers) {
+        events << QString("key %1").arg(key);
+    };
+    list.OnClick = [&](TVornFileListView26& l) {
+        events << "click on " + (l.Selected() < 0 ? QString("-") : l.Item(l.Selected()).Caption);
+    };
     QWidget* view = list.View();
 
     select({"c.txt"});
@@ -569,12 +575,14 @@ TEST_F(ListOperations, PublishedEventsAndProperties)
     QTest::mouseMove(viewport, at);
     QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
     QString where = QString("%1,%2").arg(inList.x()).arg(inList.y());
-    EXPECT_EQ(events, QStringList({"move", "down 1 " + where, "click", "mouse up 1 " + where})) << events.join(", ").toStdString();
+    EXPECT_EQ(events, QStringList({"move", "down 1 " + where, "click", "mouse up 1 " + where}))
+        << events.join(", ").toStdString();
 
     events.clear();
     QTest::keyClick(list.View(), Qt::Key_X);
     QTest::keyClick(list.View(), Qt::Key_F5);
-    EXPECT_EQ(events, QStringList({"press x", QString("up %1").arg(int(Qt::Key_X)), QString("up %1").arg(int(Qt::Key_F5))}));
+    EXPECT_EQ(events,
+              QStringList({"press x", QString("up %1").arg(int(Qt::Key_X)), QString("up %1").arg(int(Qt::Key_F5))}));
 
     // OnEditing can refuse an edit; OnInsert and OnDeletion see every row of a refill.
     list.OnEditing = [&](TVornFileListView26&, int, bool& allowEdit) { allowEdit = false; };
@@ -616,7 +624,9 @@ TEST_F(ListOperations, HotTrackHighlightsTheRowUnderTheMouseWithoutSelecting)
         QRect rect = list.View()->visualRect(list.View()->model()->index(row, 0));
         return viewport->grab().toImage().pixel(rect.right() - 4, rect.center().y());
     };
-    auto hover = [&](int row) { QTest::mouseMove(viewport, list.View()->visualRect(list.View()->model()->index(row, 0)).center()); };
+    auto hover = [&](int row) {
+        QTest::mouseMove(viewport, list.View()->visualRect(list.View()->model()->index(row, 0)).center());
+    };
     EXPECT_FALSE(list.HotTrack());
     hover(1);
     EXPECT_EQ(list.HotItem(), -1);
@@ -706,7 +716,9 @@ TEST_F(ListOperations, DragsBetweenListsAndCancels)
         events << QString("drop %1,%2").arg(x).arg(y);
         EXPECT_EQ(source, &list);
     };
-    list.OnEndDrag = [&](TVornFileListView26&, QObject* to, int, int) { events << (to == &target ? "end on target" : "end nowhere"); };
+    list.OnEndDrag = [&](TVornFileListView26&, QObject* to, int, int) {
+        events << (to == &target ? "end on target" : "end nowhere");
+    };
 
     QWidget* from = list.View()->viewport();
     QPoint rowAt = list.View()->visualRect(list.View()->model()->index(rowOf(list, "a.txt"), 0)).center();

@@ -23,7 +23,6 @@ namespace {
 
 class Refill : public ListFixture {
 public:
-
     void SetUp() override
     {
         build();

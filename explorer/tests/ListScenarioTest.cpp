@@ -88,7 +88,9 @@ TEST_F(Scenario, ASessionOverAwkwardEntries)
     make(newline);
     rtl::ScopedSysCalls unreadable(testsupport::FailingOpen((root_ + "locked/").toStdString()));
     list.OnKeyUp = [this](TVornFileListView26&, int& k, Qt::KeyboardModifiers) { seen_ << QString("up %1").arg(k); };
-    list.OnMouseUp = [this](TVornFileListView26&, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { seen_ << "mouse up"; };
+    list.OnMouseUp = [this](TVornFileListView26&, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+        seen_ << "mouse up";
+    };
     showList();
     list.SetDirectory(t);
     ASSERT_EQ(list.ItemCount(), 7);
@@ -135,7 +137,8 @@ TEST_F(Scenario, ASessionOverAwkwardEntries)
 
     // Delete the name with a newline: it shows on one line and goes to the trash.
     click(newline);
-    EXPECT_EQ(list.View()->model()->index(rowOfBytes(newline), 0).data().toString(), QString::fromUtf8("two\u240Alines.txt"));
+    EXPECT_EQ(list.View()->model()->index(rowOfBytes(newline), 0).data().toString(),
+              QString::fromUtf8("two\u240Alines.txt"));
     env.boxes.dialogAnswers = {vcl::mrYes};
     key(Qt::Key_Delete);
     EXPECT_FALSE(exists(newline));

@@ -50,7 +50,6 @@ void expectFitting(const TVornFileListView26& list, const QList<int>& defaults)
 
 class ListView : public ListFixture {
 protected:
-
     void SetUp() override
     {
         dir.write("a.txt", "12345");
@@ -98,9 +97,14 @@ TEST_F(ListView, ListsByMaskAttributeFilterAndShowFolders)
         bool showFolders;
         QStringList expected;
     } cases[] = {
-        {"*.*", {ftReadOnly, ftHidden, ftSystem, ftArchive}, true,
+        {"*.*",
+         {ftReadOnly, ftHidden, ftSystem, ftArchive},
+         true,
          {".hdir", "sub", ".hidden", "a.txt", "b.doc", "C.TXT", "pipe", "README", "ro.txt", "Ünï.txt"}},
-        {"*.txt;*.doc", {ftReadOnly, ftHidden, ftSystem, ftArchive}, true, {".hdir", "sub", "a.txt", "b.doc", "C.TXT", "ro.txt", "Ünï.txt"}},
+        {"*.txt;*.doc",
+         {ftReadOnly, ftHidden, ftSystem, ftArchive},
+         true,
+         {".hdir", "sub", "a.txt", "b.doc", "C.TXT", "ro.txt", "Ünï.txt"}},
         {"*.*;*.txt", {}, false, {"a.txt", "a.txt", "b.doc", "C.TXT", "C.TXT", "README", "Ünï.txt", "Ünï.txt"}},
         {"*.txt;", {}, true, {"sub", "a.txt", "C.TXT", "Ünï.txt"}},
         {"", {}, true, {"sub"}},
@@ -154,7 +158,6 @@ TEST_F(ListView, RowsCarryTheirTextsFullPathAndKind)
 
 class Sorting : public ListFixture {
 protected:
-
     void SetUp() override
     {
         // Sizes 9 and 10 sort differently as text; times 70 years apart overflow a scaled 32-bit difference.
@@ -290,7 +293,7 @@ TEST_F(ListView, DrivesViewListsTheVolumeSource)
 
     for (int column = 0; column < 5; ++column)
         list.OnColumnClick(list, column);  // every column sorts without a conversion failure
-    list.OnColumnClick(list, 2);            // "Disk Size": descending by the byte counts
+    list.OnColumnClick(list, 2);           // "Disk Size": descending by the byte counts
     EXPECT_EQ(captions(list), QStringList({" (/)  File System", " (" + t + "tiny)  tiny", " (" + t + "usb)  STICK "}));
     list.OnColumnClick(list, 2);
     EXPECT_EQ(captions(list), QStringList({" (" + t + "usb)  STICK ", " (" + t + "tiny)  tiny", " (/)  File System"}));

@@ -18,8 +18,11 @@ TEST(Routines, PathHelpers)
 {
     struct Case {
         const char *folder, *name, *joined;
-    } joins[] = {{"/", "a.txt", "/a.txt"}, {"/dir", "a.txt", "/dir/a.txt"}, {"/dir/", "a.txt", "/dir/a.txt"},
-                 {"", "a.txt", ""},        {"/dir", "", ""}};
+    } joins[] = {{"/", "a.txt", "/a.txt"},
+                 {"/dir", "a.txt", "/dir/a.txt"},
+                 {"/dir/", "a.txt", "/dir/a.txt"},
+                 {"", "a.txt", ""},
+                 {"/dir", "", ""}};
     for (const Case& c : joins)
         EXPECT_EQ(JoinPath(c.folder, c.name), c.joined) << c.folder << " + " << c.name;
     struct Pair {
@@ -42,7 +45,8 @@ TEST(Routines, NamesAndCharacterSets)
     struct Case {
         QString name;
         bool single;
-    } cases[] = {{"a.txt", true}, {"Grüße", true}, {"..a", true}, {"", false}, {".", false}, {"..", false},
+    } cases[] = {{"a.txt", true}, {"Grüße", true}, {"..a", true},
+                 {"", false},     {".", false},    {"..", false},
                  {"a/b", false},  {"../x", false}, {QString("a") + QChar(0), false}};
     for (const Case& c : cases)
         EXPECT_EQ(IsSinglePathComponent(c.name), c.single) << c.name.toStdString();
@@ -54,7 +58,8 @@ TEST(Routines, TextsOfAttributesDriveTypesAndSizes)
     EXPECT_EQ(AttrText(0x27), "ARHS");
     EXPECT_EQ(AttrText(0x10), "");
     EXPECT_EQ(AttrText(0x06), "HS");
-    const char* types[] = {"Unknown", "Not exist", "Removable Disk", "Fixed Disk", "Network Disk", "CD-ROM Disk", "RAM Disk"};
+    const char* types[] = {"Unknown",      "Not exist",   "Removable Disk", "Fixed Disk",
+                           "Network Disk", "CD-ROM Disk", "RAM Disk"};
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(DriveTypeText(i), types[i]);
     EXPECT_EQ(DriveTypeText(7), "");
@@ -62,8 +67,12 @@ TEST(Routines, TextsOfAttributesDriveTypesAndSizes)
     struct Case {
         qint64 kb;
         const char* text;
-    } sizes[] = {{0, "0 Mb"}, {999, " Mb"}, {1000, "1 Mb"}, {1234567, "1,234 Mb"},
-                 {qint64(3) << 30, "3,221,225 Mb"}, {qint64(5) << 40, "5,497,558,138 Mb"}};
+    } sizes[] = {{0, "0 Mb"},
+                 {999, " Mb"},
+                 {1000, "1 Mb"},
+                 {1234567, "1,234 Mb"},
+                 {qint64(3) << 30, "3,221,225 Mb"},
+                 {qint64(5) << 40, "5,497,558,138 Mb"}};
     for (const Case& c : sizes)
         EXPECT_EQ(MbText(c.kb), c.text) << c.kb;
 }
@@ -124,8 +133,8 @@ TEST(Routines, VolumeSizesAndReadiness)
     ASSERT_EQ(env.boxes.events.size(), 2u);
     EXPECT_EQ(env.boxes.events[0].kind, Event::Beep);
     EXPECT_EQ(env.boxes.events[0].beep, vcl::MB_ICONERROR);
-    EXPECT_EQ(env.boxes.events[1].text, "ERROR - There is no disk in Drive " + t + "/gone\n                or Drive " + t +
-                                            "/gone is not ready");
+    EXPECT_EQ(env.boxes.events[1].text,
+              "ERROR - There is no disk in Drive " + t + "/gone\n                or Drive " + t + "/gone is not ready");
     env.boxes.events.clear();
     EXPECT_FALSE(DiskInDrive("C", true));
     EXPECT_FALSE(DiskInDrive("", false));
@@ -140,8 +149,9 @@ TEST(Routines, ExecuteFileStartsWithArgumentListsAndReportsFailures)
     EXPECT_GT(ExecuteFile("Open", "/data/a b;$(x).txt", {}, "/data/", SW_SHOW), 32);
     EXPECT_GT(ExecuteFile("Open", "/usr/bin/viewer", {"/data/a b;$(x).txt"}, "/data/", SW_SHOW), 32);
     EXPECT_GT(ExecuteFile("Find", "/data/", {}, "", SW_SHOWNORMAL), 32);
-    EXPECT_EQ(env.launcher->calls, QStringList({"open /data/a b;$(x).txt", "start /usr/bin/viewer [/data/a b;$(x).txt] in /data/",
-                                                "find /data/"}));
+    EXPECT_EQ(env.launcher->calls,
+              QStringList(
+                  {"open /data/a b;$(x).txt", "start /usr/bin/viewer [/data/a b;$(x).txt] in /data/", "find /data/"}));
     EXPECT_TRUE(env.boxes.events.empty());
     env.launcher->result = false;
     EXPECT_LE(ExecuteFile("Open", "/data/x.unknown", {}, "/data/", SW_SHOW), 32);
@@ -173,7 +183,8 @@ TEST(Routines, DoFileOperationAsksAndReportsThroughTheBoxes)
     auto errors = env.boxes.Of(Event::MessageDlg);
     EXPECT_EQ(errors.back().type, vcl::mtError);
     EXPECT_TRUE(errors.back().text.startsWith("ERROR - Can't copy \"b.txt\""));
-    EXPECT_EQ((std::vector<int>(FileOpCodes, FileOpCodes + 4)), (std::vector<int>{FO_COPY, FO_DELETE, FO_MOVE, FO_RENAME}));
+    EXPECT_EQ((std::vector<int>(FileOpCodes, FileOpCodes + 4)),
+              (std::vector<int>{FO_COPY, FO_DELETE, FO_MOVE, FO_RENAME}));
 }
 
 struct ScriptedBrowser : shell::FolderBrowser {

@@ -49,7 +49,8 @@ QString ObjectsText(const TVornFileListView26& list)
 {
     if (list.Selected() < 0)
         return QString::number(list.ItemCount()) + " object(s)";
-    return QString::number(list.ItemCount()) + " object(s)  --  " + QString::number(list.SelectedNumber()) + "  selected ";
+    return QString::number(list.ItemCount()) + " object(s)  --  " + QString::number(list.SelectedNumber()) +
+           "  selected ";
 }
 
 QString SizeText(const TVornFileListView26& list)
@@ -57,7 +58,8 @@ QString SizeText(const TVornFileListView26& list)
     QString free = format("###,### MB", double(freeKB(list) / 1024));
     if (list.Selected() < 0)
         return " Selected Size = 0 KB  ( Disk free space: " + free + " )";
-    return " Selected Size = " + format("###,##0.00 KB", double(list.SelectedSize()) / 1024.0) + "( Disk free space: " + free + " )";
+    return " Selected Size = " + format("###,##0.00 KB", double(list.SelectedSize()) / 1024.0) +
+           "( Disk free space: " + free + " )";
 }
 
 void GoToFolder(TVornFileListView26& list, const std::function<void(const QString&)>& openInTree)
@@ -145,7 +147,9 @@ void BindStatistics(TVornFileListView26& list, const std::function<void()>& stat
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space || key == Qt::Key_Backspace)
             statistics();
     };
-    list.OnMouseUp = [statistics](TVornFileListView26&, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { statistics(); };
+    list.OnMouseUp = [statistics](TVornFileListView26&, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+        statistics();
+    };
 }
 
 QStringList TreeShortCutLines()

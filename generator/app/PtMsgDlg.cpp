@@ -90,8 +90,8 @@ QFont boxFont(bool bold)
 QString LoadStr(int id)
 {
     static const char* const table[] = {
-        "&Sim", "&Não", "&Ok", "&Cancelar", "A&bortar", "&Repetir", "&Ignorar", "&Todos", "&Ajuda",
-        "Cuidado", "Erro", "Informação", "Confirmação",
+        "&Sim",   "&Não",   "&Ok",     "&Cancelar", "A&bortar",   "&Repetir",    "&Ignorar",
+        "&Todos", "&Ajuda", "Cuidado", "Erro",      "Informação", "Confirmação",
     };
     if (id < 1 || id > 13)
         return QString();
@@ -109,11 +109,26 @@ TPtMessageLayout PtMessageLayout(const TPtTextMetrics& text, TMsgDlgType DlgType
 {
     TPtMessageLayout l;
     switch (DlgType) {
-    case TMsgDlgType::mtWarning: l.Caption = LoadStr(10); l.IconId = 500; break;
-    case TMsgDlgType::mtError: l.Caption = LoadStr(11); l.IconId = 501; break;
-    case TMsgDlgType::mtInformation: l.Caption = LoadStr(12); l.IconId = 502; break;
-    case TMsgDlgType::mtConfirmation: l.Caption = LoadStr(13); l.IconId = 503; break;
-    case TMsgDlgType::mtCustom: l.Caption = applicationTitle; l.IconId = 0; break;
+    case TMsgDlgType::mtWarning:
+        l.Caption = LoadStr(10);
+        l.IconId = 500;
+        break;
+    case TMsgDlgType::mtError:
+        l.Caption = LoadStr(11);
+        l.IconId = 501;
+        break;
+    case TMsgDlgType::mtInformation:
+        l.Caption = LoadStr(12);
+        l.IconId = 502;
+        break;
+    case TMsgDlgType::mtConfirmation:
+        l.Caption = LoadStr(13);
+        l.IconId = 503;
+        break;
+    case TMsgDlgType::mtCustom:
+        l.Caption = applicationTitle;
+        l.IconId = 0;
+        break;
     }
     if (l.IconId != 0) {
         l.IconBounds = QRect(10, 8, 32, 32);
@@ -156,18 +171,19 @@ TPtMessageLayout PtMessageLayout(const TPtTextMetrics& text, TMsgDlgType DlgType
         const TMsgDlgBtn b = kButtonOrder[i];
         if (!(Buttons.Contains(b)))
             continue;
-        l.Buttons.push_back({b, LoadStr(static_cast<int>(i) + 1),
-                             QRect(left, l.FormHeight - 60, kPtButtonWidth, kPtButtonHeight)});
+        l.Buttons.push_back(
+            {b, LoadStr(static_cast<int>(i) + 1), QRect(left, l.FormHeight - 60, kPtButtonWidth, kPtButtonHeight)});
         left += kPtButtonWidth + kPtButtonGap;
     }
     return l;
 }
 
-QDialog* CreatePtMessageDialog(const QString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx,
-                               int X, int Y)
+QDialog* CreatePtMessageDialog(const QString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx, int X,
+                               int Y)
 {
-    auto* box = new TPtMessageForm(QApplication::activeWindow(), Qt::Dialog | Qt::WindowTitleHint |
-                                                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    auto* box =
+        new TPtMessageForm(QApplication::activeWindow(),
+                           Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     box->setProperty("HelpContext", HelpCtx);
 
     const QFont labelFont = boxFont(true);
@@ -241,9 +257,6 @@ ScopedPtMessageDlgHook::ScopedPtMessageDlgHook(TPtMessageDlgHook h) : previous_(
     hook() = std::move(h);
 }
 
-ScopedPtMessageDlgHook::~ScopedPtMessageDlgHook()
-{
-    hook() = std::move(previous_);
-}
+ScopedPtMessageDlgHook::~ScopedPtMessageDlgHook() { hook() = std::move(previous_); }
 
 }  // namespace tavirexo

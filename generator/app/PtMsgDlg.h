@@ -34,11 +34,11 @@ struct TPtButtonPlace {
 };
 
 struct TPtMessageLayout {
-    int FormWidth = 230;   // outer size, as the class library counts it
+    int FormWidth = 230;  // outer size, as the class library counts it
     int FormHeight = 125;
     QString Caption;
-    int IconId = 0;        // bitmap 500-503, 0: none
-    QRect IconBounds;      // empty without an icon
+    int IconId = 0;    // bitmap 500-503, 0: none
+    QRect IconBounds;  // empty without an icon
     int TextLeft = 10;
     bool WordWrap = false;
     QRect LabelBounds;
@@ -57,8 +57,8 @@ TPtMessageLayout PtMessageLayout(const TPtTextMetrics& text, TMsgDlgType DlgType
                                  const QString& applicationTitle);
 
 // Builds the box (not shown). X or Y negative: centred on the screen.
-QDialog* CreatePtMessageDialog(const QString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx,
-                               int X, int Y);
+QDialog* CreatePtMessageDialog(const QString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx, int X,
+                               int Y);
 
 // Shows the box modally and returns the modal result of the button pressed (mrNone for Help).
 int PtMessageDlg(const QString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx);

@@ -81,10 +81,7 @@ QString ProgramFile()
     return programFileOverride().isEmpty() ? QCoreApplication::applicationFilePath() : programFileOverride();
 }
 
-void SetProgramFile(const QString& file)
-{
-    programFileOverride() = file;
-}
+void SetProgramFile(const QString& file) { programFileOverride() = file; }
 
 TFrm_Indexar::TFrm_Indexar(QWidget* parent) : QMainWindow(parent)
 {
@@ -196,8 +193,13 @@ void TFrm_Indexar::buildControls()
 
     // The Tab order of the designed form: the notebook and its lists, the drive, the tables,
     // then the buttons.
-    QWidget* order[] = {TabbedNotebook1->tabBar(), DirectoryListBox1, ListBox1, DriveComboBox1,
-                        FileListBox1, BitBtn_Gerar, BitBtn_Cancelar};
+    QWidget* order[] = {TabbedNotebook1->tabBar(),
+                        DirectoryListBox1,
+                        ListBox1,
+                        DriveComboBox1,
+                        FileListBox1,
+                        BitBtn_Gerar,
+                        BitBtn_Cancelar};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -244,10 +246,15 @@ void TFrm_Indexar::buildMenus()
     Portugues1 = Language1->addAction(QString::fromUtf8("&Português"));
     Inglish1->setCheckable(true);
     Portugues1->setCheckable(true);
-    const std::pair<QAction*, const char*> names[] = {
-        {Directorios1, "Directorios1"}, {Aliases1, "Aliases1"}, {Sair1, "Sair1"}, {Conteudo1, "Conteudo1"},
-        {Sobre1, "Sobre1"}, {Recursos, "Recursos"}, {BdeInformation1, "BdeInformation1"},
-        {Inglish1, "Inglish1"}, {Portugues1, "Portugues1"}};
+    const std::pair<QAction*, const char*> names[] = {{Directorios1, "Directorios1"},
+                                                      {Aliases1, "Aliases1"},
+                                                      {Sair1, "Sair1"},
+                                                      {Conteudo1, "Conteudo1"},
+                                                      {Sobre1, "Sobre1"},
+                                                      {Recursos, "Recursos"},
+                                                      {BdeInformation1, "BdeInformation1"},
+                                                      {Inglish1, "Inglish1"},
+                                                      {Portugues1, "Portugues1"}};
     for (auto [action, name] : names)
         action->setObjectName(name);
 
@@ -260,13 +267,13 @@ void TFrm_Indexar::buildMenus()
     connect(BdeInformation1, &QAction::triggered, this, slot([this] { BdeInformation1Click(); }));
     // Menu items are checked by their handlers only: undo Qt's own toggle first.
     connect(Inglish1, &QAction::triggered, this, slot([this] {
-        Inglish1->setChecked(!Inglish1->isChecked());
-        Inglish1Click();
-    }));
+                Inglish1->setChecked(!Inglish1->isChecked());
+                Inglish1Click();
+            }));
     connect(Portugues1, &QAction::triggered, this, slot([this] {
-        Portugues1->setChecked(!Portugues1->isChecked());
-        Portugues1Click();
-    }));
+                Portugues1->setChecked(!Portugues1->isChecked());
+                Portugues1Click();
+            }));
 }
 
 bool TFrm_Indexar::eventFilter(QObject* watched, QEvent* event)
@@ -341,10 +348,7 @@ void TFrm_Indexar::reloadAliases()
     ListBox1->setCurrentRow(-1, QItemSelectionModel::NoUpdate);
 }
 
-void TFrm_Indexar::enableGerar()
-{
-    BitBtn_Gerar->setEnabled(FileListBox1->count() > 0);
-}
+void TFrm_Indexar::enableGerar() { BitBtn_Gerar->setEnabled(FileListBox1->count() > 0); }
 
 void TFrm_Indexar::terminate()
 {
@@ -442,10 +446,7 @@ void TFrm_Indexar::TabbedNotebook1Change(QObject*, int NewTab, bool&)
         TabbedNotebook1Enter();
 }
 
-void TFrm_Indexar::TabbedNotebook1Enter()
-{
-    reloadAliases();
-}
+void TFrm_Indexar::TabbedNotebook1Enter() { reloadAliases(); }
 
 void TFrm_Indexar::ListBox1Click()
 {
@@ -454,10 +455,7 @@ void TFrm_Indexar::ListBox1Click()
     FileListBox1Change();
 }
 
-void TFrm_Indexar::ListBox1KeyUp()
-{
-    ListBox1Click();
-}
+void TFrm_Indexar::ListBox1KeyUp() { ListBox1Click(); }
 
 void TFrm_Indexar::FileListBox1Change() { enableGerar(); }
 void TFrm_Indexar::FileListBox1Click() { enableGerar(); }
@@ -518,7 +516,7 @@ void TFrm_Indexar::showHelpWindow(const QString& htmlFile)
     }
     helpWindow_->setSource(QUrl::fromLocalFile(htmlFile));
     helpWindow_->setWindowTitle(helpWindow_->documentTitle().isEmpty() ? QFileInfo(htmlFile).fileName()
-                                                                      : helpWindow_->documentTitle());
+                                                                       : helpWindow_->documentTitle());
     helpWindow_->show();
     helpWindow_->raise();
     helpWindow_->activateWindow();
@@ -548,10 +546,7 @@ bool TFrm_Indexar::LaunchHelp(const QString& htmlFile)
     return true;
 }
 
-QTextBrowser* TFrm_Indexar::HelpWindow() const
-{
-    return helpWindow_.data();
-}
+QTextBrowser* TFrm_Indexar::HelpWindow() const { return helpWindow_.data(); }
 
 QDialog* TFrm_Indexar::CreateAboutBox()
 {
@@ -567,10 +562,7 @@ void TFrm_Indexar::Sobre1Click()
     about->exec();
 }
 
-void TFrm_Indexar::RecursosClick()
-{
-    SysInfo1->Execute(this);
-}
+void TFrm_Indexar::RecursosClick() { SysInfo1->Execute(this); }
 
 void TFrm_Indexar::BdeInformation1Click()
 {

@@ -131,8 +131,8 @@ void TFrm_Indexar::Inglish1Click()
 void TFrm_Indexar::Portugues1Click()
 {
     if (IsPortuguese == 1) {
-        PtMessageDlg(QString::fromUtf8("Seu idioma já é o português !!!"), TMsgDlgType::mtInformation,
-                     Buttons({mbOK}), 0);
+        PtMessageDlg(QString::fromUtf8("Seu idioma já é o português !!!"), TMsgDlgType::mtInformation, Buttons({mbOK}),
+                     0);
     } else {
         SaveLanguage(1);  // on failure nothing below happens: the program stays in English
         PtMessageDlg(QString::fromUtf8("Reinicie o tavirexo para mensagens em português!!!"),

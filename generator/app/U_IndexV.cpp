@@ -36,8 +36,7 @@ void TViewerListBox::keyPressEvent(QKeyEvent* event)
         case Qt::Key_PageUp:
             selectionModel()->setCurrentIndex(model()->index(0, 0), QItemSelectionModel::NoUpdate);
             break;
-        default:
-            break;
+        default: break;
         }
     }
     TTextListBox::keyPressEvent(event);
@@ -79,10 +78,7 @@ TFrm_Visualizar::TFrm_Visualizar(QWidget* parent) : QWidget(parent, Qt::Window)
     resize(800, 600);
 }
 
-QString TFrm_Visualizar::DesignedCaption()
-{
-    return QStringLiteral("Visualizando o código gerado");
-}
+QString TFrm_Visualizar::DesignedCaption() { return QStringLiteral("Visualizando o código gerado"); }
 
 int WidestLine(const QFont& font, const std::vector<std::string>& lines)
 {

@@ -13,10 +13,7 @@
 #include <QStyle>
 
 // The pictures live in the library's resources; a static library must register them itself.
-static void initResources()
-{
-    Q_INIT_RESOURCE(tavirexo);
-}
+static void initResources() { Q_INIT_RESOURCE(tavirexo); }
 
 namespace tavirexo {
 
@@ -27,8 +24,8 @@ QLabel* picture(QWidget* parent, const QRect& bounds)
     initResources();
     auto* image = new QLabel(parent);
     image->setObjectName("Image1");
-    image->setPixmap(QPixmap(":/tavirexo/tavirexo.png").scaled(bounds.size(), Qt::KeepAspectRatio,
-                                                              Qt::SmoothTransformation));
+    image->setPixmap(
+        QPixmap(":/tavirexo/tavirexo.png").scaled(bounds.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     image->setGeometry(bounds);
     return image;
 }

@@ -148,30 +148,21 @@ public:
     TPropertyValue Value()
     {
         switch (Byte()) {
-        case vaInt8:
-            return static_cast<std::int32_t>(static_cast<std::int8_t>(Byte()));
-        case vaInt16:
-            return static_cast<std::int32_t>(static_cast<std::int16_t>(Word()));
-        case vaInt32:
-            return static_cast<std::int32_t>(DWord());
-        case vaString:
-            return Chars(Byte());
-        case vaLString:
-            return Chars(DWord());
-        case vaIdent:
-            return TIdent{Str()};
-        case vaFalse:
-            return false;
-        case vaTrue:
-            return true;
+        case vaInt8: return static_cast<std::int32_t>(static_cast<std::int8_t>(Byte()));
+        case vaInt16: return static_cast<std::int32_t>(static_cast<std::int16_t>(Word()));
+        case vaInt32: return static_cast<std::int32_t>(DWord());
+        case vaString: return Chars(Byte());
+        case vaLString: return Chars(DWord());
+        case vaIdent: return TIdent{Str()};
+        case vaFalse: return false;
+        case vaTrue: return true;
         case vaSet: {
             TPropertySet set;
             for (std::string element = Str(); !element.empty(); element = Str())
                 set.push_back(element);
             return set;
         }
-        default:
-            Fail("unknown value type");
+        default: Fail("unknown value type");
         }
     }
     TFormObject Object(int depth)
@@ -205,15 +196,18 @@ private:
 
 TFormObject Control(std::string className, std::string name, int left, int top, int width, int height)
 {
-    return {std::move(className), std::move(name),
-            {{"Left", left}, {"Top", top}, {"Width", width}, {"Height", height}}, {}};
+    return {std::move(className),
+            std::move(name),
+            {{"Left", left}, {"Top", top}, {"Width", width}, {"Height", height}},
+            {}};
 }
 
 }  // namespace
 
 TFormObject TemplateForm1()
 {
-    TFormObject form{"TForm1", "Form1",
+    TFormObject form{"TForm1",
+                     "Form1",
                      {
                          {"BorderStyle", TIdent{"bsDialog"}},
                          {"Caption", std::string("Ferramenta de Manutenção - Maintence Tools")},

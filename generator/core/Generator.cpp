@@ -22,10 +22,7 @@ std::filesystem::path TIndexarGenerator::ProjectDir() const
     return input_.OutputDirectory.empty() ? std::filesystem::path(input_.Directory) : input_.OutputDirectory;
 }
 
-std::filesystem::path TIndexarGenerator::IndexarFile() const
-{
-    return ProjectDir() / "Indexar.Pas";
-}
+std::filesystem::path TIndexarGenerator::IndexarFile() const { return ProjectDir() / "Indexar.Pas"; }
 
 std::string TIndexarGenerator::DateText() const
 {

@@ -109,8 +109,8 @@ private:
     void WriteIndexLines(const TTableDefinitions& table);
     // Shows the tables left out through ShowError; true when there were none.
     bool ReportLeftOut();
-    void WriteCreateHeading(const std::string& procedure, const std::string& comment,
-                            const std::string& pointerLine, const std::string& table);
+    void WriteCreateHeading(const std::string& procedure, const std::string& comment, const std::string& pointerLine,
+                            const std::string& table);
 
     TGenerationInput input_;
     TGeneratorServices services_;

@@ -21,10 +21,7 @@ std::string FileNamePart(const std::string& name)
     return cut == std::string::npos ? name : name.substr(cut + 1);
 }
 
-std::string Bool(std::uint16_t flag)
-{
-    return flag != 0 ? "true;" : "false;";
-}
+std::string Bool(std::uint16_t flag) { return flag != 0 ? "true;" : "false;"; }
 
 std::string CheckValue(const dbengine::DBIVCHK& value)
 {
@@ -84,9 +81,10 @@ void TIndexarGenerator::WriteCreateRI()
                 continue;
             tableBlock = true;
             if (firstProcedure) {
-                WriteCreateHeading("procedure CreateRI;",
-                                   "{ Rotina para Criar Integridade Referencial / Routine to create Referential Integrety }",
-                                   "  SingleRi : ^TRIDesc;", table);
+                WriteCreateHeading(
+                    "procedure CreateRI;",
+                    "{ Rotina para Criar Integridade Referencial / Routine to create Referential Integrety }",
+                    "  SingleRi : ^TRIDesc;", table);
                 firstProcedure = false;
             }
             if (newTable) {
@@ -150,8 +148,8 @@ void TIndexarGenerator::WriteRIntEntry(const dbengine::RINTDesc& desc)
     else
         t.Line("        StrPCopy(szTblName, '" + PascalStringBody(other) + "');");
     t.Line("        eType := rintDEPENDENT;");
-    t.Line(std::string("        eModOp := ") + ((desc.eModOp & 0xFF) == dbengine::rintCASCADE ? "rintCASCADE" : "rintRESTRICT") +
-           ";");
+    t.Line(std::string("        eModOp := ") +
+           ((desc.eModOp & 0xFF) == dbengine::rintCASCADE ? "rintCASCADE" : "rintRESTRICT") + ";");
     t.Line("        eDelOp := rintRESTRICT;");
     t.Line("        iFldCount := " + std::to_string(desc.iFldCount) + ";");
     for (int j = 0; j < desc.iFldCount; ++j)

@@ -7,10 +7,7 @@ namespace tavirexo {
 
 namespace {
 
-bool IsControl(unsigned char c)
-{
-    return c < 0x20 || c == 0x7F;
-}
+bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
 }  // namespace
 
@@ -73,11 +70,8 @@ std::string IndexOptionsText(unsigned options)
         unsigned bit;
         const char* name;
     } kOptions[] = {
-        {1, "ixPrimary, "},
-        {2, "ixUnique, "},
-        {4, "ixDescending, "},
-        {8, "ixCaseInsensitive, "},
-        {16, "ixExpression, "},
+        {1, "ixPrimary, "},         {2, "ixUnique, "},      {4, "ixDescending, "},
+        {8, "ixCaseInsensitive, "}, {16, "ixExpression, "},
     };
     std::string text;
     for (const auto& option : kOptions)

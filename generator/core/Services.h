@@ -28,8 +28,7 @@ struct TGeneratorServices {
     std::function<void()> HideProgress;
     std::function<void(int Cursor)> SetScreenCursor;
     // The program's Portuguese message box; returns the modal result.
-    std::function<int(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx)>
-        PtMessageDlg;
+    std::function<int(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx)> PtMessageDlg;
     // The application's error box for a failure that ends the generation.
     std::function<void(const std::string& Message)> ShowError;
     // The file list re-reads its directory (a new Indexar.Pas may have appeared).

@@ -101,8 +101,7 @@ void TIndexarGenerator::WriteDelIdxRi()
     t.Line("  Extensao : array[1..4] of String =  ('.px' , '.x?\?' , '.y?\?', '.val' ); ");
     t.Line("  Tabelas : array[1.." + count + "] of String = (");
     for (std::size_t i = 0; i < Tables().size(); ++i)
-        t.Line("    '" + PascalStringBody(TableBaseName(Tables()[i])) + "'" +
-               (i + 1 < Tables().size() ? "," : ");"));
+        t.Line("    '" + PascalStringBody(TableBaseName(Tables()[i])) + "'" + (i + 1 < Tables().size() ? "," : ");"));
     t.Empty();
     t.Line("  function Companheiro(const sNome, sTabela : String) : Boolean;");
     t.Line("  var");
@@ -149,9 +148,11 @@ void TIndexarGenerator::WritePackPassWord()
     t.Line("  TableDesc: CRTblDesc;");
     t.Line("begin");
     t.Line("  if Table.Active = False then");
-    t.Line("    raise EDatabaseError.Create('Tabela é obrigada estar aberta / It is obligatory that the table is open');");
+    t.Line(
+        "    raise EDatabaseError.Create('Tabela é obrigada estar aberta / It is obligatory that the table is open');");
     t.Line("  if Table.Exclusive = False then");
-    t.Line("    raise EDatabaseError.Create('Tabela é obrigada estar em modo exclusivo / Table is forced to be in exclusive way');");
+    t.Line("    raise EDatabaseError.Create('Tabela é obrigada estar em modo exclusivo / Table is forced to be in "
+           "exclusive way');");
     t.Empty();
     t.Line("  Check(DbiGetCursorProps(Table.Handle, Props));");
     t.Empty();

@@ -50,15 +50,18 @@ Figures Measure(int rows, Write write, Read read)
         view->setColumnCount(kFillCols);
         view->setRowCount(rows);
         for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < kFillCols; ++c) write(*view, r, c, ShortText(r, c));
+            for (int c = 0; c < kFillCols; ++c)
+                write(*view, r, c, ShortText(r, c));
     });
     f.bytes = HeapInUse() - before;
     qsizetype sum = 0;
     f.read = Seconds([&] {
         for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < kFillCols; ++c) sum += read(*view, r, c).size();
+            for (int c = 0; c < kFillCols; ++c)
+                sum += read(*view, r, c).size();
     });
-    if (sum == 0) std::printf("(nothing read)\n");
+    if (sum == 0)
+        std::printf("(nothing read)\n");
     return f;
 }
 
@@ -200,10 +203,14 @@ int main(int argc, char** argv)
     std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure as soon as it is measured
     const int fillRows = argc > 1 ? std::atoi(argv[1]) : 1000000;
     std::vector<int> sizes;
-    for (int i = 2; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
-    if (sizes.empty()) sizes = {10000, 100000, 1000000};
-    if (fillRows > 0) Fill(fillRows);
+    for (int i = 2; i < argc; ++i)
+        sizes.push_back(std::atoi(argv[i]));
+    if (sizes.empty())
+        sizes = {10000, 100000, 1000000};
+    if (fillRows > 0)
+        Fill(fillRows);
     std::printf("block operations\n");
-    for (int rows : sizes) Blocks(rows);
+    for (int rows : sizes)
+        Blocks(rows);
     return 0;
 }

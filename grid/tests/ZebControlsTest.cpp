@@ -21,8 +21,8 @@ namespace {
 struct SpinCase {
     int min, max;
     const char* text;
-    int value;     // Value read from the text
-    int written;   // what writing 150 shows
+    int value;    // Value read from the text
+    int written;  // what writing 150 shows
 };
 
 TEST(ZebSpinEdit, LimitsAndUnreadableTexts)

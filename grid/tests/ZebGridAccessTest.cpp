@@ -52,7 +52,8 @@ TEST_F(GridTest, AlignmentFollowsNumbersAndTheEvent)
     EXPECT_EQ(grid.GetCellAlignment(1, 2), vcl::taRightJustify);
     EXPECT_EQ(grid.GetCellAlignment(1, 3), vcl::taLeftJustify);
     grid.OnGetAlignment = [](QObject*, int row, int, vcl::TAlignment& a) {
-        if (row == 2) a = vcl::taCenter;
+        if (row == 2)
+            a = vcl::taCenter;
     };
     EXPECT_EQ(grid.GetCellAlignment(1, 2), vcl::taCenter);
     EXPECT_EQ(grid.GetCellAlignment(1, 1), vcl::taRightJustify);
@@ -63,8 +64,8 @@ TEST_F(GridTest, HeaderLists)
     TestGrid grid;
     grid.SetColCount(3);
     grid.SetCells(2, 0, QStringLiteral("old"));
-    grid.SetColumnHeaders({QStringLiteral("Name"), QStringLiteral("First\\nSecond"), QString(),
-                           QStringLiteral("beyond")});
+    grid.SetColumnHeaders(
+        {QStringLiteral("Name"), QStringLiteral("First\\nSecond"), QString(), QStringLiteral("beyond")});
     EXPECT_EQ(grid.Cells(0, 0), QStringLiteral("Name"));
     EXPECT_EQ(grid.Cells(1, 0), QStringLiteral("First\rSecond"));
     EXPECT_EQ(grid.Cells(2, 0), QString());  // emptied first
@@ -133,7 +134,8 @@ TEST_F(GridTest, DisjunctRowSelection)
     grid.SetSelection({1, 2, 2, 4});
     grid.SelectionToRowSelection();
     std::vector<bool> marks;
-    for (int r = 0; r < 6; ++r) marks.push_back(grid.RowSelected(r));
+    for (int r = 0; r < 6; ++r)
+        marks.push_back(grid.RowSelected(r));
     EXPECT_EQ(marks, (std::vector<bool>{false, false, true, true, true, false}));
 
     // Marks stay on their rows when rows come and go.
@@ -141,7 +143,8 @@ TEST_F(GridTest, DisjunctRowSelection)
     grid.DeleteRows(1, 1);
     grid.InsertRows(0, 1);
     marks.clear();
-    for (int r = 0; r < 6; ++r) marks.push_back(grid.RowSelected(r));
+    for (int r = 0; r < 6; ++r)
+        marks.push_back(grid.RowSelected(r));
     EXPECT_EQ(marks, (std::vector<bool>{false, false, true, true, true, false}));
 }
 
@@ -189,7 +192,8 @@ TEST_F(GridTest, TypeAheadBuildsAnUpperCasePrefix)
     grid.Navigation().SetAutoGotoWhenSorted(true);
     grid.Navigation().SetAutoGotoIncremental(true);
     grid.lookupAnswer = 4;
-    for (QChar key : {QChar('b'), QChar('e'), QChar(vcl::VK_BACK), QChar(0x00E9)}) grid.KeyPress(key);
+    for (QChar key : {QChar('b'), QChar('e'), QChar(vcl::VK_BACK), QChar(0x00E9)})
+        grid.KeyPress(key);
     EXPECT_EQ(grid.lookups, (std::vector<QString>{"B", "BE", "B", QString::fromUtf8("Bé")}));
     EXPECT_EQ(grid.Row(), 4);
 
@@ -197,7 +201,8 @@ TEST_F(GridTest, TypeAheadBuildsAnUpperCasePrefix)
     grid.Navigation().SetAutoGotoIncremental(false);
     grid.lookups.clear();
     grid.lookupAnswer = -1;
-    for (QChar key : {QChar('x'), QChar('y')}) grid.KeyPress(key);
+    for (QChar key : {QChar('x'), QChar('y')})
+        grid.KeyPress(key);
     EXPECT_EQ(grid.lookups, (std::vector<QString>{"X", "Y"}));
     EXPECT_EQ(grid.Row(), 4);
 

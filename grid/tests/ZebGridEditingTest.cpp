@@ -36,7 +36,8 @@ TEST_F(EditGrid, TheChangingEventsShareOneAnswerAndAllRun)
     bool refuse = false;
     grid->OnRowChanging = [&](QObject*, int from, int to, bool& allow) {
         calls << QStringLiteral("row %1>%2").arg(from).arg(to);
-        if (refuse) allow = false;
+        if (refuse)
+            allow = false;
     };
     grid->OnColChanging = [&](QObject*, int from, int to, bool& allow) {
         calls << QStringLiteral("col %1>%2 %3").arg(from).arg(to).arg(allow);
@@ -106,7 +107,8 @@ TEST_F(EditGrid, LeavingAChangedCellValidatesIt)
             EXPECT_EQ(row, 1);
             EXPECT_EQ(value, "typed");
             valid = c.valid;
-            if (c.replacement) value = c.replacement;
+            if (c.replacement)
+                value = c.replacement;
         };
         grid->SetCol(1);
         grid->SetRow(1);

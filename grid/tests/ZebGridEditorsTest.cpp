@@ -34,9 +34,10 @@ struct EditorControls : EditGrid {
     int exceptions() const { return int(services.Of(vcl::RecordingAppServices::Event::Exception).size()); }
 };
 
-const char* const kKindNames[] = {"text", "spin", "drop-down", "drop-down list", "ellipsis", "check box", "date",
-                                  "date up-down", "time", "button", "none", "digits", "decimal", "capitals",
-                                  "title case", "password", "unit", "lower case", "upper case"};
+const char* const kKindNames[] = {"text",      "spin",   "drop-down",    "drop-down list", "ellipsis",
+                                  "check box", "date",   "date up-down", "time",           "button",
+                                  "none",      "digits", "decimal",      "capitals",       "title case",
+                                  "password",  "unit",   "lower case",   "upper case"};
 
 // Every kind, every awkward cell text, every way of leaving without changing anything: the
 // cell's text stays byte for byte.
@@ -44,15 +45,31 @@ TEST_F(EditorControls, OpeningAndLeavingAnyEditorLeavesTheCellAsItWas)
 {
     grid->AddEditorListItem("Apple");
     grid->AddEditorListItem("Apricot");
-    const QString texts[] = {"", " 12", "150", "-7", "abc", "12 kg", "3.5 m2", "apple", "not an item",
-                             "17/12/2026", "1/2/26", "31/02/2026", "09:05:00", "25:99", QString::fromUtf8("é ü"),
-                             "two\r\nlines", "Mc ii"};
+    const QString texts[] = {"",
+                             " 12",
+                             "150",
+                             "-7",
+                             "abc",
+                             "12 kg",
+                             "3.5 m2",
+                             "apple",
+                             "not an item",
+                             "17/12/2026",
+                             "1/2/26",
+                             "31/02/2026",
+                             "09:05:00",
+                             "25:99",
+                             QString::fromUtf8("é ü"),
+                             "two\r\nlines",
+                             "Mc ii"};
     const Qt::Key leaves[] = {Qt::Key_Return, Qt::Key_Escape, Qt::Key_unknown /* focus loss */};
     for (int k = etText; k <= etUpperCase; ++k) {
         for (const QString& text : texts) {
             for (Qt::Key leave : leaves) {
                 SCOPED_TRACE(std::string(kKindNames[k]) + " | " + text.toStdString() + " | " +
-                             (leave == Qt::Key_Return ? "Enter" : leave == Qt::Key_Escape ? "Esc" : "focus"));
+                             (leave == Qt::Key_Return   ? "Enter"
+                              : leave == Qt::Key_Escape ? "Esc"
+                                                        : "focus"));
                 openAs(TEditorType(k), 2, 2, text);
                 if (leave == Qt::Key_unknown) {
                     other->setFocus();
@@ -72,7 +89,8 @@ TEST_F(EditorControls, OpeningAndLeavingAnyEditorLeavesTheCellAsItWas)
     }
     // Only the spin editor refuses texts that hold no integer: reported, nothing shown.
     EXPECT_GT(exceptions(), 0);
-    for (const QString& m : services.Messages()) EXPECT_TRUE(m.startsWith("Cell does not contain integer value")) << m.toStdString();
+    for (const QString& m : services.Messages())
+        EXPECT_TRUE(m.startsWith("Cell does not contain integer value")) << m.toStdString();
 }
 
 TEST_F(EditorControls, SpinStepsWithinItsBoundsAndReportsEveryStep)
@@ -91,11 +109,9 @@ TEST_F(EditorControls, SpinStepsWithinItsBoundsAndReportsEveryStep)
     };
     openAs(etSpin, 1, 1, "99");
     const Step steps[] = {
-        {Qt::Key_PageUp, 99, true},     // 101 would pass the maximum: refused, still reported
-        {Qt::Key_Home, 100, true},
-        {Qt::Key_PageDown, 98, false},
-        {Qt::Key_End, 0, false},
-        {Qt::Key_PageDown, 0, false},
+        {Qt::Key_PageUp, 99, true},  // 101 would pass the maximum: refused, still reported
+        {Qt::Key_Home, 100, true},  {Qt::Key_PageDown, 98, false},
+        {Qt::Key_End, 0, false},    {Qt::Key_PageDown, 0, false},
     };
     for (const Step& s : steps) {
         key(s.key);
@@ -138,28 +154,44 @@ TEST_F(EditorControls, EachControlsLeaveKeysTable)
     };
     // The cursor starts on (2, 3); AdvanceOnEnter is on.
     const Case cases[] = {
-        {etSpin, Qt::Key_Return, {3, 3}, true},     {etSpin, Qt::Key_Escape, {2, 3}, false},
-        {etSpin, Qt::Key_Up, {2, 2}, false},         {etSpin, Qt::Key_Down, {2, 4}, false},
+        {etSpin, Qt::Key_Return, {3, 3}, true},
+        {etSpin, Qt::Key_Escape, {2, 3}, false},
+        {etSpin, Qt::Key_Up, {2, 2}, false},
+        {etSpin, Qt::Key_Down, {2, 4}, false},
         {etSpin, Qt::Key_Left, {2, 3}, true},
-        {etDropDown, Qt::Key_Up, {2, 2}, false},     {etDropDown, Qt::Key_Down, {2, 4}, false},
-        {etDropDown, Qt::Key_Left, {2, 3}, true},    {etDropDown, Qt::Key_Tab, {2, 3}, false},
-        {etDropDown, Qt::Key_Return, {3, 3}, true}, {etDropDown, Qt::Key_PageUp, {2, 3}, false},
-        {etDropDownList, Qt::Key_Left, {1, 3}, false}, {etDropDownList, Qt::Key_Right, {3, 3}, false},
+        {etDropDown, Qt::Key_Up, {2, 2}, false},
+        {etDropDown, Qt::Key_Down, {2, 4}, false},
+        {etDropDown, Qt::Key_Left, {2, 3}, true},
+        {etDropDown, Qt::Key_Tab, {2, 3}, false},
+        {etDropDown, Qt::Key_Return, {3, 3}, true},
+        {etDropDown, Qt::Key_PageUp, {2, 3}, false},
+        {etDropDownList, Qt::Key_Left, {1, 3}, false},
+        {etDropDownList, Qt::Key_Right, {3, 3}, false},
         {etDropDownList, Qt::Key_Home, {2, 3}, false},
-        {etEllipsis, Qt::Key_Down, {2, 4}, false},   {etEllipsis, Qt::Key_PageDown, {2, 3}, false},
-        {etEllipsis, Qt::Key_Left, {2, 3}, true},    {etEllipsis, Qt::Key_Return, {3, 3}, true},
-        {etUnitEdit, Qt::Key_Up, {2, 2}, false},     {etUnitEdit, Qt::Key_Home, {2, 3}, true},
-        {etCheckBox, Qt::Key_Down, {2, 4}, false},   {etCheckBox, Qt::Key_Left, {2, 3}, false},
-        {etCheckBox, Qt::Key_Return, {3, 3}, true}, {etCheckBox, Qt::Key_Space, {2, 3}, true},
-        {etDate, Qt::Key_Up, {2, 2}, false},         {etDate, Qt::Key_PageUp, {2, 3}, false},
-        {etDate, Qt::Key_Return, {3, 3}, true},     {etDate, Qt::Key_Left, {2, 3}, true},
+        {etEllipsis, Qt::Key_Down, {2, 4}, false},
+        {etEllipsis, Qt::Key_PageDown, {2, 3}, false},
+        {etEllipsis, Qt::Key_Left, {2, 3}, true},
+        {etEllipsis, Qt::Key_Return, {3, 3}, true},
+        {etUnitEdit, Qt::Key_Up, {2, 2}, false},
+        {etUnitEdit, Qt::Key_Home, {2, 3}, true},
+        {etCheckBox, Qt::Key_Down, {2, 4}, false},
+        {etCheckBox, Qt::Key_Left, {2, 3}, false},
+        {etCheckBox, Qt::Key_Return, {3, 3}, true},
+        {etCheckBox, Qt::Key_Space, {2, 3}, true},
+        {etDate, Qt::Key_Up, {2, 2}, false},
+        {etDate, Qt::Key_PageUp, {2, 3}, false},
+        {etDate, Qt::Key_Return, {3, 3}, true},
+        {etDate, Qt::Key_Left, {2, 3}, true},
         {etTime, Qt::Key_Down, {2, 4}, false},
     };
     grid->Navigation().SetAdvanceOnEnter(true);
     grid->AddEditorListItem("2,3");
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(kKindNames[c.kind]) + " " + QKeySequence(c.key).toString().toStdString());
-        const QString value = c.kind == etSpin ? "7" : c.kind == etDate ? "17/12/2026" : c.kind == etTime ? "10:00:00" : "2,3";
+        const QString value = c.kind == etSpin   ? "7"
+                              : c.kind == etDate ? "17/12/2026"
+                              : c.kind == etTime ? "10:00:00"
+                                                 : "2,3";
         grid->SetCells(3, 3, value);
         openAs(c.kind, 2, 3, value);
         ASSERT_TRUE(grid->EditorControlShown());
@@ -179,7 +211,9 @@ TEST_F(EditorControls, EachControlsLeaveKeysTable)
 
 TEST_F(EditorControls, RefusedControlValuesKeepTheEditorOpenOnTheOldText)
 {
-    grid->OnCellValidate = [](QObject*, int, int, QString& value, bool& valid) { valid = value == "ok" || value == "9"; };
+    grid->OnCellValidate = [](QObject*, int, int, QString& value, bool& valid) {
+        valid = value == "ok" || value == "9";
+    };
     struct Case {
         TEditorType kind;
         const char* typed;
@@ -190,15 +224,17 @@ TEST_F(EditorControls, RefusedControlValuesKeepTheEditorOpenOnTheOldText)
         SCOPED_TRACE(kKindNames[c.kind]);
         openAs(c.kind, 1, 2, "3");
         QWidget* control = focus();
-        if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->selectAll();
-        if (auto* combo = qobject_cast<QComboBox*>(control)) combo->lineEdit()->selectAll();
+        if (auto* edit = qobject_cast<QLineEdit*>(control))
+            edit->selectAll();
+        if (auto* combo = qobject_cast<QComboBox*>(control))
+            combo->lineEdit()->selectAll();
         type(c.typed);
         key(Qt::Key_Return);
         EXPECT_EQ(cell(1, 2), "3");
         EXPECT_TRUE(grid->EditorControlShown());
         EXPECT_EQ(cursor(), (TGridCoord{1, 2}));
-        const QString shown = c.kind == etDropDown ? grid->ComboEditor()->currentText()
-                              : c.kind == etSpin   ? grid->SpinEditor()->text()
+        const QString shown = c.kind == etDropDown   ? grid->ComboEditor()->currentText()
+                              : c.kind == etSpin     ? grid->SpinEditor()->text()
                               : c.kind == etUnitEdit ? grid->UnitEditor()->text()
                                                      : grid->EllipsisEditor()->text();
         EXPECT_EQ(shown, c.shownAfter);
@@ -210,7 +246,8 @@ TEST_F(EditorControls, RefusedControlValuesKeepTheEditorOpenOnTheOldText)
 TEST_F(EditorControls, ASpinHandlerThatThrowsIsReportedOnceAndTheEditorGoesOn)
 {
     grid->OnSpinClick = [](QObject*, int, int, int value, bool) {
-        if (value == 4) throw std::runtime_error("no four");
+        if (value == 4)
+            throw std::runtime_error("no four");
     };
     openAs(etSpin, 1, 1, "3");
     QTest::mouseClick(grid->SpinEditor()->Button()->UpButton(), Qt::LeftButton);

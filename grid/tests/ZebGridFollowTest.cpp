@@ -14,14 +14,16 @@ using namespace zebtest;
 std::vector<QString> DisplayRow(const TZebStringGrid& grid, int row)
 {
     std::vector<QString> texts;
-    for (int d = 0; d < grid.ColCount(); ++d) texts.push_back(grid.Cells(grid.ColToReal(d), row));
+    for (int d = 0; d < grid.ColCount(); ++d)
+        texts.push_back(grid.Cells(grid.ColToReal(d), row));
     return texts;
 }
 
 std::vector<QString> Texts(std::initializer_list<const char*> texts)
 {
     std::vector<QString> out;
-    for (const char* t : texts) out.push_back(QString::fromUtf8(t));
+    for (const char* t : texts)
+        out.push_back(QString::fromUtf8(t));
     return out;
 }
 
@@ -168,7 +170,8 @@ TEST_F(GridTest, BlockOperationsChangeTheGridOnce)
     grid.SetEnableGraphics(true);
     grid.SetColCount(3);
     grid.SetRowCount(kRows);
-    for (int r = 0; r < kRows; ++r) grid.SetCells(1, r, r % 2 ? QStringLiteral("odd") : QStringLiteral("even"));
+    for (int r = 0; r < kRows; ++r)
+        grid.SetCells(1, r, r % 2 ? QStringLiteral("odd") : QStringLiteral("even"));
     TFilterData& condition = grid.Filter().Add();
     condition.SetColumn(1);
     condition.SetCondition(QStringLiteral("even"));

@@ -48,7 +48,7 @@ TEST_F(GridTest, ReplaceStopsAtForeignObjectsAndNeedsItsPrecondition)
     ForeignObject foreign;
     grid.SetObjects(1, 1, &foreign);
 
-    grid.AddCellImageIndex(2, 2, 5, 0, 0);  // no image list: nothing
+    grid.AddCellImageIndex(2, 2, 5, 0, 0);               // no image list: nothing
     grid.AddRotatedText(2, 3, 90, QStringLiteral("x"));  // graphics off: nothing
     EXPECT_EQ(GraphicCounter::made, 0);
 
@@ -76,7 +76,8 @@ TEST_F(GridTest, ImageListCellsRepaintOnAdd)
     grid.SetCells(2, 2, QStringLiteral("ab"));
     grid.AddCellImageList(2, 2, 0, 3, 0);
     TIntList* list = grid.GetCellImageList(2, 2);
-    for (int i : {0, 1, 2}) list->Add(i);
+    for (int i : {0, 1, 2})
+        list->Add(i);
     EXPECT_EQ(grid.Cells(2, 2), QStringLiteral("ab"));
     int w = 0, h = 0;
     grid.GetCellGraphicSize(2, 2, w, h);
@@ -193,7 +194,8 @@ TEST_F(GridTest, GraphicSizeByKindAndPlacement)
     for (const Case& c : cases) {
         grid.SetCells(1, 1, c.text ? QStringLiteral("x") : QString());
         grid.AddCellBitmap(1, 1, &bitmap, false, std::uint8_t(c.placement), 0);
-        if (!c.text) grid.SetCells(1, 1, QString());
+        if (!c.text)
+            grid.SetCells(1, 1, QString());
         int w = -1, h = -1;
         grid.GetCellGraphicSize(1, 1, w, h);
         EXPECT_EQ(w, c.width) << c.placement << c.text;

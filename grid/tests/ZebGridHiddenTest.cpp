@@ -12,7 +12,8 @@ void SetUpColumns(TestGrid& grid)
 {
     grid.SetColCount(5);
     grid.SetRowCount(6);
-    for (int c = 0; c < 5; ++c) grid.SetColWidths(c, 10 * (c + 1));
+    for (int c = 0; c < 5; ++c)
+        grid.SetColWidths(c, 10 * (c + 1));
     FillNamed(grid);
 }
 
@@ -124,7 +125,8 @@ void SetUpNodes(TestGrid& grid, std::vector<std::pair<int, int>> nodes, int rows
     grid.SetColCount(3);
     grid.SetRowCount(rows);
     FillNamed(grid);
-    for (auto [row, span] : nodes) grid.AddNodeRow(row, span);
+    for (auto [row, span] : nodes)
+        grid.AddNodeRow(row, span);
 }
 
 std::vector<QString> Shown(const TestGrid& grid) { return ColumnTexts(grid, 1); }
@@ -132,7 +134,8 @@ std::vector<QString> Shown(const TestGrid& grid) { return ColumnTexts(grid, 1); 
 std::vector<QString> Names(std::initializer_list<int> rows)
 {
     std::vector<QString> names;
-    for (int r : rows) names.push_back(QStringLiteral("1,%1").arg(r));
+    for (int r : rows)
+        names.push_back(QStringLiteral("1,%1").arg(r));
     return names;
 }
 
@@ -143,11 +146,11 @@ TEST_F(GridTest, NodeSpansFoldTheirRows)
         int contract;
         std::vector<QString> shown;
     } cases[] = {
-        {{{2, 4}}, 2, Names({0, 1, 2, 6, 7, 8, 9, 10, 11})},          // span 4: rows 3, 4, 5
-        {{{2, 0}, {7, 0}}, 2, Names({0, 1, 2, 7, 8, 9, 10, 11})},     // up to the next node
-        {{{2, 0}, {7, 0}}, 7, Names({0, 1, 2, 3, 4, 5, 6, 7})},       // to the last row
-        {{{9, 40}}, 9, Names({0, 1, 2, 3, 4, 5, 6, 7, 8, 9})},        // past the end: cut
-        {{{2, 1}}, 2, Names({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11})}, // the node alone
+        {{{2, 4}}, 2, Names({0, 1, 2, 6, 7, 8, 9, 10, 11})},           // span 4: rows 3, 4, 5
+        {{{2, 0}, {7, 0}}, 2, Names({0, 1, 2, 7, 8, 9, 10, 11})},      // up to the next node
+        {{{2, 0}, {7, 0}}, 7, Names({0, 1, 2, 3, 4, 5, 6, 7})},        // to the last row
+        {{{9, 40}}, 9, Names({0, 1, 2, 3, 4, 5, 6, 7, 8, 9})},         // past the end: cut
+        {{{2, 1}}, 2, Names({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11})},  // the node alone
     };
     for (const Case& c : cases) {
         TestGrid grid;
@@ -215,8 +218,8 @@ TEST_F(GridTest, ParkedRowsFollowRowsInsertedAndDeletedAboveThem)
     grid.InsertRows(0, 1);
     grid.checkConsistency();
     grid.ExpandNodeRow(grid.RowToReal(4));  // the node now stands at display 4
-    EXPECT_EQ(Shown(grid), (std::vector<QString>{"", "1,0", "1,3", "1,4", "1,5", "1,6", "1,7", "1,8", "1,9",
-                                                 "1,10", "1,11"}));
+    EXPECT_EQ(Shown(grid),
+              (std::vector<QString>{"", "1,0", "1,3", "1,4", "1,5", "1,6", "1,7", "1,8", "1,9", "1,10", "1,11"}));
     grid.checkConsistency();
 
     // A parked row at the end comes back at the end when rows above it went.
@@ -262,7 +265,8 @@ TEST_F(GridTest, StretchedGridsKeepTheOtherWidthsWhileColumnsMove)
     const int client = grid.ClientWidth();
     const auto last = [&] {
         int sum = 0;
-        for (int i = 0; i < grid.ColCount() - 1; ++i) sum += grid.ColWidths(i) + grid.GridLineWidth();
+        for (int i = 0; i < grid.ColCount() - 1; ++i)
+            sum += grid.ColWidths(i) + grid.GridLineWidth();
         return client - sum - 1;
     };
     EXPECT_EQ(grid.ColWidths(4), last());

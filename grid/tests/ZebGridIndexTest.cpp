@@ -21,8 +21,10 @@ int WalkToReal(const std::set<int>& hidden, int display)
 {
     int shown = 0;
     for (int real = 0;; ++real) {
-        if (hidden.count(real)) continue;
-        if (shown == display) return real;
+        if (hidden.count(real))
+            continue;
+        if (shown == display)
+            return real;
         ++shown;
     }
 }
@@ -32,7 +34,8 @@ TEST(HiddenLines, MapsLikeTheWalkOverEveryLine)
     const std::vector<std::set<int>> layouts = {{}, {2}, {0}, {3, 5}, {0, 1, 2}, {1, 3, 4, 9}, {255, 256, 300}};
     for (const auto& hidden : layouts) {
         HiddenLines lines;
-        for (int real : hidden) lines.Add(real);
+        for (int real : hidden)
+            lines.Add(real);
         lines.checkConsistency();
         for (int display = 0; display < 310; ++display) {
             const int real = lines.ToReal(display);
@@ -81,13 +84,12 @@ TEST(NodeGroupEnd, SpansAreCutAtTheLastRow)
     struct Case {
         int node, span, rowCount, end;
     } cases[] = {
-        {2, 4, 12, 6},   // hides 3, 4, 5
-        {2, 1, 12, 3},   // only the node itself
-        {2, 0, 12, 7},   // up to the next node
-        {7, 0, 12, 12},  // to the end
-        {7, 40, 12, 12}, // past the end: cut
-        {2, -3, 12, 7},
-        {7, 0x7fffffff, 12, 12},
+        {2, 4, 12, 6},    // hides 3, 4, 5
+        {2, 1, 12, 3},    // only the node itself
+        {2, 0, 12, 7},    // up to the next node
+        {7, 0, 12, 12},   // to the end
+        {7, 40, 12, 12},  // past the end: cut
+        {2, -3, 12, 7},  {7, 0x7fffffff, 12, 12},
     };
     for (const Case& c : cases)
         EXPECT_EQ(zebgrid::NodeGroupEnd(c.node, c.span, c.rowCount, isNode), c.end) << c.node << " " << c.span;

@@ -53,13 +53,13 @@ TEST_P(Typing, FiltersTheKeysOfItsKind)
     EXPECT_EQ(beeps(), c.beeps);
 }
 
-INSTANTIATE_TEST_SUITE_P(EditorKinds, Typing, ::testing::ValuesIn(kTypingCases),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n)
-                                 if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(EditorKinds, Typing, ::testing::ValuesIn(kTypingCases), [](const auto& info) {
+    std::string n = info.param.name;
+    for (char& ch : n)
+        if (!isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return n;
+});
 
 TEST_F(EditGrid, PastingConvertsOrRefusesByKind)
 {
@@ -102,23 +102,27 @@ TEST_F(EditGrid, LengthLimitCountsTheResultingTextAndLetsControlKeysThrough)
         const char* clipboard;
         const char* expected;
     };
-    const Case cases[] = {
-        {"abc", false, "d", nullptr, "abc"},
-        {"abc", true, "x", nullptr, "x"},  // typing over the selection leaves one character
-        {"ab", false, "cd", nullptr, "abc"},
-        {"", false, nullptr, "abcd", ""},
-        {"", false, nullptr, "abc", "abc"},
-        {"a", false, nullptr, "bc", "abc"},
-        {"ab", false, nullptr, "cd", "ab"},  // the pasted text alone fits, the result does not
-    };
+    const Case
+        cases[] =
+            {
+                {"abc", false, "d", nullptr, "abc"},
+                {"abc", true, "x", nullptr, "x"},  // typing over the selection leaves one character
+                {"ab", false, "cd", nullptr, "abc"},
+                {"", false, nullptr, "abcd", ""},
+                {"", false, nullptr, "abc", "abc"},
+                {"a", false, nullptr, "bc", "abc"},
+                {"ab", false, nullptr, "cd", "ab"},  // the pasted text alone fits, the result does not
+            };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.start) + "|" + (c.typed ? c.typed : c.clipboard));
         grid->SetCells(1, 1, QString::fromLatin1(c.start));
         open(1, 1);
         ASSERT_TRUE(editorOpen());
         editor()->SetLengthLimit(3);
-        if (c.selectAll) editor()->SelectAll();
-        if (c.typed) type(QString::fromLatin1(c.typed));
+        if (c.selectAll)
+            editor()->SelectAll();
+        if (c.typed)
+            type(QString::fromLatin1(c.typed));
         if (c.clipboard) {
             QApplication::clipboard()->setText(QString::fromLatin1(c.clipboard));
             key(Qt::Key_V, Qt::ControlModifier);
@@ -152,9 +156,8 @@ TEST_F(EditGrid, LookupCompletesFromTheItemsAndBackspaceStopsIt)
     const Step steps[] = {
         {Qt::Key_B, "berlin", "erlin"},  // the typed part keeps its case
         {Qt::Key_Backspace, "b", ""},    // removes the completion without completing again
-        {Qt::Key_E, "berlin", "rlin"},
-        {Qt::Key_R, "berlin", "lin"},
-        {Qt::Key_N, "bern", ""},         // overwrote "lin"; "bern" matches Bern exactly
+        {Qt::Key_E, "berlin", "rlin"},  {Qt::Key_R, "berlin", "lin"},
+        {Qt::Key_N, "bern", ""},  // overwrote "lin"; "bern" matches Bern exactly
     };
     for (const Step& s : steps) {
         key(s.key);

@@ -53,7 +53,8 @@ public:
     {
         cols.resize(std::size_t(colCount));
         rows.resize(std::size_t(rowCount));
-        for (MRow& row : rows) row.cells.resize(cols.size());
+        for (MRow& row : rows)
+            row.cells.resize(cols.size());
     }
 
     int realRows() const { return int(rows.size()); }
@@ -70,20 +71,23 @@ public:
     int rowReal(int display) const
     {
         for (int r = 0; r < realRows(); ++r)
-            if (!rows[std::size_t(r)].parked && display-- == 0) return r;
+            if (!rows[std::size_t(r)].parked && display-- == 0)
+                return r;
         return realRows();
     }
     int colReal(int display) const
     {
         for (int c = 0; c < realCols(); ++c)
-            if (!cols[std::size_t(c)].hidden && display-- == 0) return c;
+            if (!cols[std::size_t(c)].hidden && display-- == 0)
+                return c;
         return realCols();
     }
     MCell& cell(int realCol, int realRow) { return rows[std::size_t(realRow)].cells[std::size_t(realCol)]; }
 
     void freeGraphic(MCell& c)
     {
-        if (c.graphic) graphics.erase(c.graphic);
+        if (c.graphic)
+            graphics.erase(c.graphic);
         c.graphic = 0;
     }
     void clearCell(MCell& c)
@@ -95,7 +99,8 @@ public:
     {
         MCell& c = cell(realCol, realRow);
         freeGraphic(c);
-        if (c.text.isEmpty()) c.text = QStringLiteral(" ");
+        if (c.text.isEmpty())
+            c.text = QStringLiteral(" ");
         c.graphic = nextGraphic++;
         graphics[c.graphic] = g;
         return c.graphic;
@@ -118,24 +123,29 @@ public:
     {
         value = std::max(1, value);
         std::vector<int> cut;
-        for (int d = value; d < shown; ++d) cut.push_back((this->*real)(d));
+        for (int d = value; d < shown; ++d)
+            cut.push_back((this->*real)(d));
         return {cut, std::max(0, value - shown)};
     }
     void fixCols()
     {
-        if (shownCols() <= fixedCols) fixedCols = shownCols() - 1;
+        if (shownCols() <= fixedCols)
+            fixedCols = shownCols() - 1;
     }
 
     // ---- columns
     void hideColumn(int c)
     {
-        if (c < 0 || c >= realCols() || cols[std::size_t(c)].hidden) return;
-        if (shownCols() <= 1 || shownCols() - 1 <= fixedCols) return;
+        if (c < 0 || c >= realCols() || cols[std::size_t(c)].hidden)
+            return;
+        if (shownCols() <= 1 || shownCols() - 1 <= fixedCols)
+            return;
         cols[std::size_t(c)].hidden = true;
     }
     void showColumn(int c)
     {
-        if (c >= 0 && c < realCols()) cols[std::size_t(c)].hidden = false;
+        if (c >= 0 && c < realCols())
+            cols[std::size_t(c)].hidden = false;
     }
     void eraseCols(std::vector<int> reals)  // sorted
     {
@@ -149,45 +159,53 @@ public:
     }
     void insertCols(int at, int count)
     {
-        for (MRow& row : rows) row.cells.insert(row.cells.begin() + at, std::size_t(count), MCell{});
+        for (MRow& row : rows)
+            row.cells.insert(row.cells.begin() + at, std::size_t(count), MCell{});
         cols.insert(cols.begin() + at, std::size_t(count), MCol{});
     }
     void insertColsAt(int index, int count)
     {
-        if (index >= 0 && index <= shownCols() && count > 0) insertCols(colReal(index), count);
+        if (index >= 0 && index <= shownCols() && count > 0)
+            insertCols(colReal(index), count);
     }
     // A deletion of display lines cut to the lines there are; false when there is none.
     static bool clip(int index, int& count, int shown)
     {
-        if (index < 0 || index >= shown || count <= 0) return false;
+        if (index < 0 || index >= shown || count <= 0)
+            return false;
         count = std::min(count, shown - index);
         return true;
     }
     void deleteCols(int index, int count)
     {
         const int shown = shownCols();
-        if (!clip(index, count, shown)) return;
+        if (!clip(index, count, shown))
+            return;
         const bool keepLast = count == shown;
         if (keepLast) {
             --count;
-            for (MRow& row : rows) clearCell(row.cells[std::size_t(colReal(index + count))]);
+            for (MRow& row : rows)
+                clearCell(row.cells[std::size_t(colReal(index + count))]);
         }
         std::vector<int> reals;
-        for (int d = index; d < index + count; ++d) reals.push_back(colReal(d));
+        for (int d = index; d < index + count; ++d)
+            reals.push_back(colReal(d));
         eraseCols(reals);
         fixCols();
     }
     void moveColumn(int from, int to)
     {
         const int rf = colReal(from), rt = colReal(to);
-        for (MRow& row : rows) moveTo(row.cells, rf, rt);
+        for (MRow& row : rows)
+            moveTo(row.cells, rf, rt);
         moveTo(cols, rf, rt);
     }
     void setColCount(int value)
     {
         const auto [cut, added] = countChange(value, shownCols(), &Model::colReal);
         eraseCols(cut);
-        if (added > 0) insertCols(realCols(), added);
+        if (added > 0)
+            insertCols(realCols(), added);
         fixCols();
     }
 
@@ -195,7 +213,8 @@ public:
     void eraseRows(std::vector<int> reals)  // sorted
     {
         for (auto it = reals.rbegin(); it != reals.rend(); ++it) {
-            for (MCell& c : rows[std::size_t(*it)].cells) freeGraphic(c);
+            for (MCell& c : rows[std::size_t(*it)].cells)
+                freeGraphic(c);
             rows.erase(rows.begin() + *it);
         }
     }
@@ -207,75 +226,93 @@ public:
     }
     void insertRowsAt(int index, int count)
     {
-        if (index >= 0 && index <= shownRows() && count > 0) insertRows(rowReal(index), count);
+        if (index >= 0 && index <= shownRows() && count > 0)
+            insertRows(rowReal(index), count);
     }
     void deleteRows(int index, int count)
     {
         const int shown = shownRows();
-        if (!clip(index, count, shown)) return;
+        if (!clip(index, count, shown))
+            return;
         const bool emptyLast = count == shown;
-        if (emptyLast) --count;
+        if (emptyLast)
+            --count;
         std::vector<int> reals;
-        for (int d = index; d < index + count; ++d) reals.push_back(rowReal(d));
+        for (int d = index; d < index + count; ++d)
+            reals.push_back(rowReal(d));
         eraseRows(reals);
         if (emptyLast)
-            for (MCell& c : rows[std::size_t(rowReal(index))].cells) clearCell(c);
+            for (MCell& c : rows[std::size_t(rowReal(index))].cells)
+                clearCell(c);
     }
     void moveRow(int from, int to) { moveTo(rows, rowReal(from), rowReal(to)); }
     void setRowCount(int value)
     {
         const auto [cut, added] = countChange(value, shownRows(), &Model::rowReal);
         eraseRows(cut);
-        if (added > 0) insertRows(realRows(), added);
+        if (added > 0)
+            insertRows(realRows(), added);
     }
     // Parks the shown rows of from..to; the grid keeps one row.
     void park(int from, int to)
     {
         std::vector<int> reals;
         for (int r = from; r <= std::min(to, realRows() - 1); ++r)
-            if (!rows[std::size_t(r)].parked) reals.push_back(r);
-        if (int(reals.size()) >= shownRows()) reals.resize(std::size_t(shownRows() - 1));
-        for (int r : reals) rows[std::size_t(r)].parked = true;
+            if (!rows[std::size_t(r)].parked)
+                reals.push_back(r);
+        if (int(reals.size()) >= shownRows())
+            reals.resize(std::size_t(shownRows() - 1));
+        for (int r : reals)
+            rows[std::size_t(r)].parked = true;
     }
     void hideRowRange(int from, int to)
     {
-        if (from < 0 || from >= realRows() || rows[std::size_t(from)].parked) return;
+        if (from < 0 || from >= realRows() || rows[std::size_t(from)].parked)
+            return;
         park(from, to);
     }
     void showRowRange(int from, int to)
     {
-        if (from < 0 || from >= realRows() || !rows[std::size_t(from)].parked) return;
-        for (int r = from; r <= std::min(to, realRows() - 1); ++r) rows[std::size_t(r)].parked = false;
+        if (from < 0 || from >= realRows() || !rows[std::size_t(from)].parked)
+            return;
+        for (int r = from; r <= std::min(to, realRows() - 1); ++r)
+            rows[std::size_t(r)].parked = false;
     }
     void showAllRows()
     {
-        for (MRow& row : rows) row.parked = false;
+        for (MRow& row : rows)
+            row.parked = false;
     }
 
     // ---- nodes
     void addNodeRow(int real, int span)
     {
-        if (real < 0 || real >= realRows() || rows[std::size_t(real)].parked) return;
+        if (real < 0 || real >= realRows() || rows[std::size_t(real)].parked)
+            return;
         attach(0, real, MGraphic{true, span, false});
     }
     // The last real row a node covers: its span, or up to the next shown node row.
     int nodeEnd(int real) const
     {
         const int span = graphics.at(rows[std::size_t(real)].cells[0].graphic).span;
-        if (span > 0) return std::min(real + span - 1, realRows() - 1);
+        if (span > 0)
+            return std::min(real + span - 1, realRows() - 1);
         int k = real + 1;
-        while (k < realRows() && !(!rows[std::size_t(k)].parked && isNode(k))) ++k;
+        while (k < realRows() && !(!rows[std::size_t(k)].parked && isNode(k)))
+            ++k;
         return k - 1;
     }
     void contractNodeRow(int real)
     {
-        if (real < 0 || real >= realRows() || rows[std::size_t(real)].parked || !isNode(real)) return;
+        if (real < 0 || real >= realRows() || rows[std::size_t(real)].parked || !isNode(real))
+            return;
         graphics[rows[std::size_t(real)].cells[0].graphic].contracted = true;
         park(real + 1, nodeEnd(real));
     }
     void expandNodeRow(int real)
     {
-        if (real < 0 || real >= realRows() || rows[std::size_t(real)].parked || !isNode(real)) return;
+        if (real < 0 || real >= realRows() || rows[std::size_t(real)].parked || !isNode(real))
+            return;
         graphics[rows[std::size_t(real)].cells[0].graphic].contracted = false;
         const int last = nodeEnd(real);
         int k = real + 1;
@@ -285,9 +322,11 @@ public:
                 // A folded node inside keeps its rows folded.
                 const int span = graphics.at(rows[std::size_t(k)].cells[0].graphic).span;
                 int end = k + 1;
-                if (span > 0) end = k + span;
+                if (span > 0)
+                    end = k + span;
                 else
-                    while (end < realRows() && !isNode(end)) ++end;
+                    while (end < realRows() && !isNode(end))
+                        ++end;
                 k = std::max(end, k + 1);
             } else {
                 ++k;
@@ -297,12 +336,14 @@ public:
     void expandAll()
     {
         const int last = realRows() - 1;
-        for (int r = 1; r <= last; ++r) expandNodeRow(r);
+        for (int r = 1; r <= last; ++r)
+            expandNodeRow(r);
     }
     void contractAll()
     {
         const int last = realRows() - 1;
-        for (int r = last; r >= 1; --r) contractNodeRow(r);
+        for (int r = last; r >= 1; --r)
+            contractNodeRow(r);
     }
 };
 
@@ -316,7 +357,8 @@ public:
         grid_.SetColCount(6);
         grid_.SetRowCount(9);
         for (int r = 0; r < 9; ++r)
-            for (int c = 0; c < 6; ++c) write(c, r, QStringLiteral("r%1c%2").arg(r).arg(c));
+            for (int c = 0; c < 6; ++c)
+                write(c, r, QStringLiteral("r%1c%2").arg(r).arg(c));
     }
 
     TestGrid& grid() { return grid_; }
@@ -328,10 +370,7 @@ public:
         grid_.SetCells(realCol, displayRow, text);
         model_.cell(realCol, model_.rowReal(displayRow)).text = text;
     }
-    void noteGraphic(int realCol, int displayRow, int id)
-    {
-        ids_[grid_.GetCellGraphic(realCol, displayRow)] = id;
-    }
+    void noteGraphic(int realCol, int displayRow, int id) { ids_[grid_.GetCellGraphic(realCol, displayRow)] = id; }
 
     // The same operation on both, named with its arguments for the failure message.
     template <class GridOp, class ModelOp, class... Args>
@@ -360,19 +399,23 @@ public:
         case 3: return both("ShowRowRange", &G::ShowRowRange, &M::showRowRange, r, r + pick(0, 4));
         case 4: {
             const std::string did = both("AddNodeRow", &G::AddNodeRow, &M::addNodeRow, r, pick(0, 5));
-            if (!model_.rows[std::size_t(r)].parked) noteGraphic(0, grid_.RowToDisplay(r), model_.nextGraphic - 1);
+            if (!model_.rows[std::size_t(r)].parked)
+                noteGraphic(0, grid_.RowToDisplay(r), model_.nextGraphic - 1);
             return did;
         }
         case 5: return both("ContractNodeRow", &G::ContractNodeRow, &M::contractNodeRow, r);
         case 6: return both("ExpandNodeRow", &G::ExpandNodeRow, &M::expandNodeRow, r);
-        case 7: return pick(0, 1) ? both("ContractAll", &G::ContractAll, &M::contractAll)
-                                  : both("ExpandAll", &G::ExpandAll, &M::expandAll);
+        case 7:
+            return pick(0, 1) ? both("ContractAll", &G::ContractAll, &M::contractAll)
+                              : both("ExpandAll", &G::ExpandAll, &M::expandAll);
         case 8:
-            if (realRows > 16) return step();
+            if (realRows > 16)
+                return step();
             return both("InsertRows", &G::InsertRows, &M::insertRowsAt, pick(0, rows), pick(1, 3));
         case 9: return both("DeleteRows", &G::DeleteRows, &M::deleteRows, pick(0, rows), pick(1, 3));
         case 10:
-            if (realCols > 10) return step();
+            if (realCols > 10)
+                return step();
             return both("InsertCols", &G::InsertCols, &M::insertColsAt, pick(0, cols), pick(1, 2));
         case 11: return both("DeleteCols", &G::DeleteCols, &M::deleteCols, pick(0, cols), pick(1, 2));
         case 12: return both("MoveColumn", &TestGrid::MoveColumn, &M::moveColumn, pick(0, cols - 1), pick(0, cols - 1));
@@ -403,7 +446,8 @@ public:
             const int r1 = pick(0, rows - 1), r2 = pick(r1, rows - 1);
             grid_.ClearCellRange(c1, r1, c2, r2);
             for (int d = r1; d <= r2; ++d)
-                for (int c = c1; c <= c2; ++c) model_.clearCell(model_.cell(c, model_.rowReal(d)));
+                for (int c = c1; c <= c2; ++c)
+                    model_.clearCell(model_.cell(c, model_.rowReal(d)));
             return "ClearCellRange " + std::to_string(c1) + ' ' + std::to_string(r1);
         }
         case 20: {
@@ -436,18 +480,20 @@ public:
         }
         if (grid_.RealRowCount() != model_.realRows() || grid_.RealColCount() != model_.realCols() ||
             grid_.RowCount() != model_.shownRows() || grid_.ColCount() != model_.shownCols()) {
-            out << "counts: grid " << grid_.ColCount() << '+' << grid_.HiddenColumnCount() << " x "
-                << grid_.RowCount() << '+' << grid_.HiddenRowCount() << ", model " << model_.shownCols() << '/'
-                << model_.realCols() << " x " << model_.shownRows() << '/' << model_.realRows();
+            out << "counts: grid " << grid_.ColCount() << '+' << grid_.HiddenColumnCount() << " x " << grid_.RowCount()
+                << '+' << grid_.HiddenRowCount() << ", model " << model_.shownCols() << '/' << model_.realCols()
+                << " x " << model_.shownRows() << '/' << model_.realRows();
             return out.str();
         }
         for (int c = 0; c < model_.realCols(); ++c)
-            if (grid_.IsColumnHidden(c) != model_.cols[std::size_t(c)].hidden) out << "column " << c << " hidden; ";
+            if (grid_.IsColumnHidden(c) != model_.cols[std::size_t(c)].hidden)
+                out << "column " << c << " hidden; ";
         for (int d = 0; d < grid_.ColCount(); ++d)
             if (grid_.ColWidths(d) != model_.cols[std::size_t(model_.colReal(d))].width)
                 out << "width of display column " << d << "; ";
         std::map<int, const TGridItem*> parked;
-        for (int i = 0; i < grid_.HiddenRowCount(); ++i) parked[grid_.HiddenRowItem(i).Idx()] = &grid_.HiddenRowItem(i);
+        for (int i = 0; i < grid_.HiddenRowCount(); ++i)
+            parked[grid_.HiddenRowItem(i).Idx()] = &grid_.HiddenRowItem(i);
         for (int r = 0; r < model_.realRows(); ++r) {
             const MRow& row = model_.rows[std::size_t(r)];
             if (grid_.IsRowHidden(r) != row.parked) {
@@ -460,11 +506,14 @@ public:
                 continue;
             }
             const int d = grid_.RowToDisplay(r);
-            if (!row.parked && grid_.RowToReal(d) != r) out << "row " << r << " maps to itself badly; ";
+            if (!row.parked && grid_.RowToReal(d) != r)
+                out << "row " << r << " maps to itself badly; ";
             const int height = item ? item->Height() : grid_.RowHeights(d);
             const bool mark = item ? item->Selected() : grid_.RowSelected(d);
-            if (height != row.height) out << "height of row " << r << ' ' << height << " not " << row.height << "; ";
-            if (mark != row.mark) out << "mark of row " << r << "; ";
+            if (height != row.height)
+                out << "height of row " << r << ' ' << height << " not " << row.height << "; ";
+            if (mark != row.mark)
+                out << "mark of row " << r << "; ";
             const QStringList texts = item ? item->Items() : QStringList();
             for (int c = 0; c < model_.realCols(); ++c) {
                 const MCell& want = row.cells[std::size_t(c)];
@@ -475,7 +524,8 @@ public:
                 vcl::TObject* object = item ? item->Objects(c) : grid_.Objects(c, d);
                 auto* graphic = dynamic_cast<TCellGraphic*>(object);
                 const int id = graphic && ids_.count(graphic) ? ids_[graphic] : (graphic ? -1 : 0);
-                if (id != want.graphic) out << "graphic of cell " << c << ',' << r << ' ' << id << " not " << want.graphic << "; ";
+                if (id != want.graphic)
+                    out << "graphic of cell " << c << ',' << r << ' ' << id << " not " << want.graphic << "; ";
                 if (graphic && want.graphic && model_.graphics[want.graphic].node) {
                     const MGraphic& g = model_.graphics[want.graphic];
                     if (graphic->State != g.contracted || graphic->Index != g.span)

@@ -28,7 +28,8 @@ QString cellsOf(const TZebStringGrid& grid)
     QStringList rows;
     for (int r = 0; r < grid.RowCount(); ++r) {
         QStringList cells;
-        for (int c = 0; c < grid.RealColCount(); ++c) cells << grid.Cells(c, r);
+        for (int c = 0; c < grid.RealColCount(); ++c)
+            cells << grid.Cells(c, r);
         rows << cells.join('|');
     }
     return rows.join(';');
@@ -37,7 +38,8 @@ QString cellsOf(const TZebStringGrid& grid)
 office::TValueArray sheet(std::initializer_list<std::initializer_list<TCellValue>> rows)
 {
     office::TValueArray values;
-    for (const auto& row : rows) values.emplace_back(row);
+    for (const auto& row : rows)
+        values.emplace_back(row);
     return values;
 }
 
@@ -98,14 +100,18 @@ TEST_F(GridOffice, LoadCallsTheServerInTheOrderTheOriginalDid)
 {
     servers_.UsedRange = "$A$1:$C$4";
     servers_.Sheet = sheet({{t("a"), TCellValue::FromNumber(1.5), t("c")},
-                           {t("São"), {}, TCellValue::FromBoolean(true)},
-                           {t("x"), t("y"), t("z")},
-                           {{}, {}, TCellValue::FromDate(46373)}});
+                            {t("São"), {}, TCellValue::FromBoolean(true)},
+                            {t("x"), t("y"), t("z")},
+                            {{}, {}, TCellValue::FromDate(46373)}});
     grid_.SetIncludeFixedCells(true);
     grid_.LoadFromXLS("/data/notas.xlsx");
-    const QStringList calls = {"CreateOleObject(excel.application)", "WorkBooks.Open(/data/notas.xlsx)",
-                               "Workbook.ActiveSheet", "Sheet.UsedRange.Address", "Sheet.Range(A1:C4).Value",
-                               "Workbook.Close(SaveChanges=False)", "Excel.Quit"};
+    const QStringList calls = {"CreateOleObject(excel.application)",
+                               "WorkBooks.Open(/data/notas.xlsx)",
+                               "Workbook.ActiveSheet",
+                               "Sheet.UsedRange.Address",
+                               "Sheet.Range(A1:C4).Value",
+                               "Workbook.Close(SaveChanges=False)",
+                               "Excel.Quit"};
     EXPECT_EQ(servers_.Log, calls);
     EXPECT_EQ(grid_.ColCount(), 3);
     EXPECT_EQ(grid_.RowCount(), 4);
@@ -119,8 +125,10 @@ TEST_F(GridOffice, LoadCallsTheServerInTheOrderTheOriginalDid)
         servers_, grid_, calls, [&] { grid_.LoadFromXLS("/data/notas.xlsx"); },
         [&](int failing) {
             QStringList tail;
-            if (failing > 2 && failing < 6) tail << "Workbook.Close(SaveChanges=False)";
-            if (failing > 1 && failing < 7) tail << "Excel.Quit";
+            if (failing > 2 && failing < 6)
+                tail << "Workbook.Close(SaveChanges=False)";
+            if (failing > 1 && failing < 7)
+                tail << "Excel.Quit";
             return tail;
         },
         "Excel OLE server not found");
@@ -146,7 +154,8 @@ TEST_F(GridOffice, LoadSizesTheGridFromTheUsedRangeAndReadsFromWhereItStarts)
     office::TValueArray named;
     for (int r = 1; r <= 5; ++r) {
         named.emplace_back();
-        for (int c = 1; c <= 4; ++c) named.back().push_back(t((office::ColumnLetters(c) + QString::number(r)).toUtf8()));
+        for (int c = 1; c <= 4; ++c)
+            named.back().push_back(t((office::ColumnLetters(c) + QString::number(r)).toUtf8()));
     }
     servers_.Sheet = named;
     for (const auto& c : cases) {
@@ -182,8 +191,11 @@ TEST_F(GridOffice, SaveAsXlsWritesTheShownCellsWithoutTheirCRs)
     grid_.HideColumn(3);
     grid_.SetIncludeFixedCells(false);
     grid_.SaveAsXLS("/out/a.xlsx");
-    const QStringList calls = {"CreateOleObject(excel.application)", "WorkBooks.Add", "Workbook.WorkSheets.Add",
-                               "Sheet.Range(A1:B2).Value := 1,1|2,1;1,2|two\nlines", "Workbook.SaveAs(/out/a.xlsx)",
+    const QStringList calls = {"CreateOleObject(excel.application)",
+                               "WorkBooks.Add",
+                               "Workbook.WorkSheets.Add",
+                               "Sheet.Range(A1:B2).Value := 1,1|2,1;1,2|two\nlines",
+                               "Workbook.SaveAs(/out/a.xlsx)",
                                "Excel.Quit"};
     EXPECT_EQ(servers_.Log, calls);
     expectCursorRestored(app_);
@@ -198,8 +210,10 @@ TEST_F(GridOffice, SaveAsXlsWritesTheShownCellsWithoutTheirCRs)
         servers_, grid_, calls, [&] { grid_.SaveAsXLS("/out/a.xlsx"); },
         [&](int failing) {
             QStringList tail;
-            if (failing > 2) tail << "Workbook.Close(SaveChanges=False)";
-            if (failing > 1 && failing < 6) tail << "Excel.Quit";
+            if (failing > 2)
+                tail << "Workbook.Close(SaveChanges=False)";
+            if (failing > 1 && failing < 6)
+                tail << "Excel.Quit";
             return tail;
         },
         "Excel OLE server not found");
@@ -214,9 +228,11 @@ TEST_F(GridOffice, SaveToDocWritesEveryShownCellWithItsAlignment)
     grid_.SetAutoNumAlign(true);
     const char* texts[2][3] = {{"Nome", "Valor", "x"}, {"Ana", "12,5", "mid"}};
     for (int r = 0; r < 2; ++r)
-        for (int c = 0; c < 3; ++c) grid_.SetCells(c, r, texts[r][c]);
+        for (int c = 0; c < 3; ++c)
+            grid_.SetCells(c, r, texts[r][c]);
     grid_.OnGetAlignment = [](QObject*, int ARow, int ACol, vcl::TAlignment& a) {
-        if (ARow == 1 && ACol == 2) a = vcl::taCenter;
+        if (ARow == 1 && ACol == 2)
+            a = vcl::taCenter;
     };
     grid_.HideColumn(0);
     grid_.SaveToDOC("/out/t.docx");
@@ -236,7 +252,9 @@ TEST_F(GridOffice, SaveToDocWritesEveryShownCellWithItsAlignment)
 
     eachCallFails(
         servers_, grid_, calls, [&] { grid_.SaveToDOC("/out/t.docx"); },
-        [&](int failing) { return failing > 1 && failing < int(calls.size()) ? QStringList{"Word.Quit"} : QStringList{}; },
+        [&](int failing) {
+            return failing > 1 && failing < int(calls.size()) ? QStringList{"Word.Quit"} : QStringList{};
+        },
         "Word OLE server not found");
 }
 

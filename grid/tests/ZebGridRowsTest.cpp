@@ -14,7 +14,8 @@ void SetUpStore(TestGrid& grid)
     grid.SetEnableGraphics(true);
     grid.SetColCount(5);
     grid.SetRowCount(5);
-    for (int c = 0; c < 5; ++c) grid.SetColWidths(c, 10 * (c + 1));
+    for (int c = 0; c < 5; ++c)
+        grid.SetColWidths(c, 10 * (c + 1));
     FillNamed(grid);
     grid.HideColumn(3);
 }
@@ -96,7 +97,8 @@ TEST_F(GridTest, DeleteColsWithoutHiddenColumns)
 {
     TestGrid grid;
     grid.SetColCount(4);
-    for (int c = 0; c < 4; ++c) grid.SetColWidths(c, 10 * (c + 1));
+    for (int c = 0; c < 4; ++c)
+        grid.SetColWidths(c, 10 * (c + 1));
     FillNamed(grid);
     grid.DeleteCols(1, 1);
     EXPECT_EQ(ColWidthList(grid), (std::vector<int>{10, 30, 40}));
@@ -142,7 +144,8 @@ TEST_F(GridTest, ClearingFreesGraphicsOnlyWithGraphicsOn)
     EXPECT_EQ(grid.Objects(1, 1), nullptr);
     EXPECT_EQ(ColumnTexts(grid, 1), (std::vector<QString>{"", "", "", "", ""}));
     grid.ClearCells();
-    for (int c = 0; c < grid.RealColCount(); ++c) EXPECT_EQ(ColumnTexts(grid, c)[4], QString());
+    for (int c = 0; c < grid.RealColCount(); ++c)
+        EXPECT_EQ(ColumnTexts(grid, c)[4], QString());
 
     TestGrid small;
     small.SetColCount(1);
@@ -175,7 +178,8 @@ TEST_F(GridTest, EveryGraphicIsFreedOnceAcrossOperationsAndDestruction)
         grid.SetRowCount(10);
         FillNamed(grid);
         for (int r = 1; r < 10; ++r)
-            for (int c = 1; c < 6; ++c) grid.AddCellCheckBox(c, r, r % 2 == 0, false);
+            for (int c = 1; c < 6; ++c)
+                grid.AddCellCheckBox(c, r, r % 2 == 0, false);
         grid.HideColumn(2);
         grid.AddNodeRow(3, 3);
         grid.ContractNodeRow(3);

@@ -34,7 +34,8 @@ TEST_F(GridTest, FooterRowsAndRightFixedColumnsAreFixedWithoutAsking)
         ++asked;
         askedCol = col;
         EXPECT_FALSE(isfixed);
-        if (answer) isfixed = *answer;
+        if (answer)
+            isfixed = *answer;
     };
     // Five columns and six rows remain: the footer is row 5, the right fixed column display 4.
     EXPECT_TRUE(grid.IsFixedCell(1, 5));
@@ -58,11 +59,9 @@ TEST_F(GridTest, CanChangeCellCombinesBothAnswers)
         bool isFixed;
         bool result;
     } cases[] = {
-        {false, false, false, false, true},
-        {true, true, false, false, true},   {true, false, false, false, false},
-        {false, false, true, false, true},  {false, false, true, true, false},
-        {true, true, true, false, true},    {true, true, true, true, false},
-        {true, false, true, false, false},  {true, false, true, true, false},
+        {false, false, false, false, true}, {true, true, false, false, true},  {true, false, false, false, false},
+        {false, false, true, false, true},  {false, false, true, true, false}, {true, true, true, false, true},
+        {true, true, true, true, false},    {true, false, true, false, false}, {true, false, true, true, false},
     };
     for (const Case& c : cases) {
         TestGrid grid;
@@ -98,7 +97,8 @@ TEST_F(GridTest, ColumnWidthFileAcrossColumnCounts)
     {
         TestGrid grid;
         grid.SetColCount(4);
-        for (int c = 0; c < 4; ++c) grid.SetColWidths(c, 10 * (c + 1));
+        for (int c = 0; c < 4; ++c)
+            grid.SetColWidths(c, 10 * (c + 1));
         grid.ColumnSize().SetSave(true);
         grid.ColumnSize().SetKey(file);
         grid.ColumnSize().SetSection(QStringLiteral("Größen"));
@@ -336,7 +336,8 @@ TEST_F(GridTest, PaintingShowsTheModel)
     grid.PaintTo(canvas);
     const auto texts = canvas.Texts();
     QStringList drawn;
-    for (const auto& op : texts) drawn << op.text;
+    for (const auto& op : texts)
+        drawn << op.text;
     EXPECT_TRUE(drawn.contains(QStringLiteral("Stadt")));
     EXPECT_TRUE(drawn.contains(QStringLiteral("Summe")));
     EXPECT_TRUE(drawn.contains(QStringLiteral("Cäcilie")));
@@ -345,8 +346,8 @@ TEST_F(GridTest, PaintingShowsTheModel)
     EXPECT_FALSE(drawn.contains(QStringLiteral("Dörte")));
     EXPECT_FALSE(drawn.contains(QStringLiteral("Emil")));
     // The header of real column 3 is drawn where display column 2 stands.
-    const auto stadt = std::find_if(texts.begin(), texts.end(),
-                                    [](const auto& op) { return op.text == QStringLiteral("Stadt"); });
+    const auto stadt =
+        std::find_if(texts.begin(), texts.end(), [](const auto& op) { return op.text == QStringLiteral("Stadt"); });
     ASSERT_NE(stadt, texts.end());
     EXPECT_EQ(stadt->rect.Left, grid.CellRect(2, 0).Left + 2);
 

@@ -24,11 +24,12 @@ TEST(ZebUtil, TextNumberKind)
         const char* text;
         int kind;
     } cases[] = {
-        {"", 0},        {"123", 0},     {"-", 0},      {"12-5", 0},      {"-12", 0},   {"1-2-3", 2},
-        {"1,234.5", 1}, {"1.5", 1},     {"1,23,4", 1}, {"12,345,678", 1}, {",123", 2},  {"1,,2", 2},
-        {"1,2,3", 2},   {"1.2.3", 2},   {"12a", 2},    {"1 2", 2},        {"½", 2},     {"١٢", 2},
+        {"", 0},        {"123", 0},   {"-", 0},      {"12-5", 0},       {"-12", 0},  {"1-2-3", 2},
+        {"1,234.5", 1}, {"1.5", 1},   {"1,23,4", 1}, {"12,345,678", 1}, {",123", 2}, {"1,,2", 2},
+        {"1,2,3", 2},   {"1.2.3", 2}, {"12a", 2},    {"1 2", 2},        {"½", 2},    {"١٢", 2},
     };
-    for (const Case& c : cases) EXPECT_EQ(TextNumberKind(Q(c.text)), c.kind) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(TextNumberKind(Q(c.text)), c.kind) << c.text;
 }
 
 TEST(ZebUtil, TextNumberKindFollowsTheLocaleSeparators)
@@ -121,15 +122,9 @@ TEST(ZebUtil, SinglePosAndCount)
         int count;
     } cases[] = {
         {'"', "ab\"\"", 4, 1},  // a doubled quote at the end: the last one counts
-        {'"', "\"\"a", 0, 0},
-        {'"', "\"", 1, 1},
-        {'"', "\"a", 0, 0},     // position 1 never counts in a longer text
-        {'"', "a\"b", 2, 1},
-        {',', "a,b,c", 2, 2},
-        {',', "a,,b", 0, 0},
-        {',', "a,b,", 2, 2},
-        {',', "ä,ö,ü,", 2, 3},
-        {',', "", 0, 0},
+        {'"', "\"\"a", 0, 0},  {'"', "\"", 1, 1},     {'"', "\"a", 0, 0},  // position 1 never counts in a longer text
+        {'"', "a\"b", 2, 1},   {',', "a,b,c", 2, 2},  {',', "a,,b", 0, 0},
+        {',', "a,b,", 2, 2},   {',', "ä,ö,ü,", 2, 3}, {',', "", 0, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SinglePos(QLatin1Char(c.ch), Q(c.text)), c.pos) << c.text;
@@ -249,10 +244,8 @@ TEST(ZebUtil, IncDate)
         int years, months, days;
         double result;
     } cases[] = {
-        {k15Jan2000, -31, 0, -1, 0, k15Dec1999},
-        {k15Dec1999, 31, 0, 1, 0, k15Jan2000},
-        {k15Jan2000, -1, 0, 0, -1, k14Jan2000},
-        {k15Jan2000, 366, 1, 0, 0, k15Jan2001},
+        {k15Jan2000, -31, 0, -1, 0, k15Dec1999},        {k15Dec1999, 31, 0, 1, 0, k15Jan2000},
+        {k15Jan2000, -1, 0, 0, -1, k14Jan2000},         {k15Jan2000, 366, 1, 0, 0, k15Jan2001},
         {k15Jan2000, 7.5, 0, 1, 1, k15Jan2000 + 7.5},  // several fields differ: the raw step
         {k15Jan2000, 0.25, 0, 0, 0, k15Jan2000 + 0.25},
     };
@@ -275,7 +268,8 @@ TEST(ZebUtil, DrawTransparentBitmapReplacesTheFirstPixelsColour)
 {
     vcl::TBitmap bitmap(4, 4);
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) bitmap.SetPixel(x, y, x == y ? vcl::clRed : vcl::clLime);
+        for (int x = 0; x < 4; ++x)
+            bitmap.SetPixel(x, y, x == y ? vcl::clRed : vcl::clLime);
 
     QImage target(20, 20, QImage::Format_ARGB32);
     target.fill(Qt::white);

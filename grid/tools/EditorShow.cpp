@@ -30,11 +30,20 @@ int main(int argc, char** argv)
         const char* text;
     };
     const Column columns[] = {
-        {"Text", etText, "Lisboa"},        {"Digits", etDigits, "1024"},    {"Spin", etSpin, "42"},
-        {"Drop-down", etDropDown, "Pear"}, {"List", etDropDownList, "Apple"}, {"Ellipsis", etEllipsis, "notes.txt"},
-        {"Unit", etUnitEdit, "12.5 kg"},  {"Check", etCheckBox, "Paid"},    {"Date", etDate, "17/12/2026"},
-        {"Up-down", etDateUpDown, "01/02/2027"}, {"Time", etTime, "09:30:00"}, {"Button", etButton, "Run"},
-        {"Password", etPassword, "secret"}, {"Title", etTitleCase, "Henry III"},
+        {"Text", etText, "Lisboa"},
+        {"Digits", etDigits, "1024"},
+        {"Spin", etSpin, "42"},
+        {"Drop-down", etDropDown, "Pear"},
+        {"List", etDropDownList, "Apple"},
+        {"Ellipsis", etEllipsis, "notes.txt"},
+        {"Unit", etUnitEdit, "12.5 kg"},
+        {"Check", etCheckBox, "Paid"},
+        {"Date", etDate, "17/12/2026"},
+        {"Up-down", etDateUpDown, "01/02/2027"},
+        {"Time", etTime, "09:30:00"},
+        {"Button", etButton, "Run"},
+        {"Password", etPassword, "secret"},
+        {"Title", etTitleCase, "Henry III"},
     };
     const int count = int(std::size(columns));
     QWidget form;
@@ -48,14 +57,18 @@ int main(int argc, char** argv)
     grid->SetOptions(grid->Options() + vcl::goEditing);
     for (int c = 0; c < count; ++c) {
         grid->SetCells(c + 1, 0, QString::fromUtf8(columns[c].title));
-        for (int r = 1; r < grid->RowCount(); ++r) grid->SetCells(c + 1, r, QString::fromUtf8(columns[c].text));
+        for (int r = 1; r < grid->RowCount(); ++r)
+            grid->SetCells(c + 1, r, QString::fromUtf8(columns[c].text));
     }
-    for (int r = 1; r < grid->RowCount(); ++r) grid->SetCells(0, r, QString::number(r));
-    for (const char* item : {"Apple", "Apricot", "Pear", "A longer item than the column"}) grid->AddEditorListItem(item);
+    for (int r = 1; r < grid->RowCount(); ++r)
+        grid->SetCells(0, r, QString::number(r));
+    for (const char* item : {"Apple", "Apricot", "Pear", "A longer item than the column"})
+        grid->AddEditorListItem(item);
     grid->Navigation().SetAutoComboDropSize(true);
     grid->UnitEditor()->SetUnits({" kg", " g", " mg"});
     grid->OnGetEditorType = [&](QObject*, int col, int, TEditorType& kind) {
-        if (col >= 1 && col <= count) kind = columns[col - 1].kind;
+        if (col >= 1 && col <= count)
+            kind = columns[col - 1].kind;
     };
     grid->OnEllipsClick = [](QObject*, int, int, QString& s) { s += QStringLiteral(" (chosen)"); };
     form.resize(84 * (count + 1) + 40, 190);

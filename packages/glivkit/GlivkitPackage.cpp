@@ -16,7 +16,4 @@ void Glivkit::RegisterUnits()
     LumoMemo::Register();
 }
 
-IDE_PACKAGE_ENTRY
-{
-    Glivkit::RegisterUnits();
-}
+IDE_PACKAGE_ENTRY { Glivkit::RegisterUnits(); }

@@ -5,7 +5,4 @@ TLumoButton::TLumoButton(QWidget* parent) : TLumoHover(parent) {}
 
 TLumoButton::~TLumoButton() = default;
 
-void LumoButton::Register()
-{
-    LumoHover::RegisterControl<TLumoButton>("TLumoButton");
-}
+void LumoButton::Register() { LumoHover::RegisterControl<TLumoButton>("TLumoButton"); }

@@ -5,7 +5,4 @@ TLumoEdit::TLumoEdit(QWidget* parent) : TLumoHover(parent) {}
 
 TLumoEdit::~TLumoEdit() = default;
 
-void LumoEdit::Register()
-{
-    LumoHover::RegisterControl<TLumoEdit>("TLumoEdit");
-}
+void LumoEdit::Register() { LumoHover::RegisterControl<TLumoEdit>("TLumoEdit"); }

@@ -59,8 +59,8 @@ namespace LumoHover {
 template <class Control>
 void RegisterControl(const QString& className)
 {
-    ide::RegisterComponents(QStringLiteral("Lumo"), {ide::ComponentClass<Control>(
-                                                        className, ":/glivkit/" + className.toUpper() + ".xpm")});
+    ide::RegisterComponents(QStringLiteral("Lumo"),
+                            {ide::ComponentClass<Control>(className, ":/glivkit/" + className.toUpper() + ".xpm")});
 }
 
 }  // namespace LumoHover

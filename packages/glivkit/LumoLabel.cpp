@@ -5,7 +5,4 @@ TLumoLabel::TLumoLabel(QWidget* parent) : TLumoHover(parent) {}
 
 TLumoLabel::~TLumoLabel() = default;
 
-void LumoLabel::Register()
-{
-    LumoHover::RegisterControl<TLumoLabel>("TLumoLabel");
-}
+void LumoLabel::Register() { LumoHover::RegisterControl<TLumoLabel>("TLumoLabel"); }

@@ -5,7 +5,4 @@ TLumoMemo::TLumoMemo(QWidget* parent) : TLumoHover(parent) {}
 
 TLumoMemo::~TLumoMemo() = default;
 
-void LumoMemo::Register()
-{
-    LumoHover::RegisterControl<TLumoMemo>("TLumoMemo");
-}
+void LumoMemo::Register() { LumoHover::RegisterControl<TLumoMemo>("TLumoMemo"); }

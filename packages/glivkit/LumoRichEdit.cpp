@@ -5,7 +5,4 @@ TLumoRichEdit::TLumoRichEdit(QWidget* parent) : TLumoHover(parent) {}
 
 TLumoRichEdit::~TLumoRichEdit() = default;
 
-void LumoRichEdit::Register()
-{
-    LumoHover::RegisterControl<TLumoRichEdit>("TLumoRichEdit");
-}
+void LumoRichEdit::Register() { LumoHover::RegisterControl<TLumoRichEdit>("TLumoRichEdit"); }

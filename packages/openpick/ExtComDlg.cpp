@@ -37,15 +37,9 @@ void TEOpenDialog::SetFileName(const QString& value)
     SetNameBoxText(value);
 }
 
-QString TEOpenDialog::GetFName() const
-{
-    return vcl::TOpenDialog::FileName();
-}
+QString TEOpenDialog::GetFName() const { return vcl::TOpenDialog::FileName(); }
 
-QString TEOpenDialog::GetCurPath() const
-{
-    return ShownFolder();
-}
+QString TEOpenDialog::GetCurPath() const { return ShownFolder(); }
 
 QString TEOpenDialog::CurSelectedExt() const
 {
@@ -95,17 +89,11 @@ bool TEOpenDialog::Execute()
     return vcl::TOpenDialog::Execute();
 }
 
-TESaveDialog::TESaveDialog(QObject* owner) : TEOpenDialog(owner)
-{
-    SetAutoExtention(true);
-}
+TESaveDialog::TESaveDialog(QObject* owner) : TEOpenDialog(owner) { SetAutoExtention(true); }
 
 TESaveDialog::~TESaveDialog() = default;
 
-bool TESaveDialog::Execute()
-{
-    return RunDialog(true);
-}
+bool TESaveDialog::Execute() { return RunDialog(true); }
 
 namespace ExtComDlg {
 

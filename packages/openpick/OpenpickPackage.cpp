@@ -2,7 +2,4 @@
 #include "packages/openpick/ExtComDlg.h"
 #include "platform/ide/Package.h"
 
-IDE_PACKAGE_ENTRY
-{
-    ExtComDlg::Register();
-}
+IDE_PACKAGE_ENTRY { ExtComDlg::Register(); }

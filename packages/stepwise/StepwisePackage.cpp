@@ -3,12 +3,6 @@
 #include "packages/stepwise/Stepwisebook.h"
 #include "platform/ide/Package.h"
 
-void Stepwise::RegisterUnits()
-{
-    Stepwisebook::Register();
-}
+void Stepwise::RegisterUnits() { Stepwisebook::Register(); }
 
-IDE_PACKAGE_ENTRY
-{
-    Stepwise::RegisterUnits();
-}
+IDE_PACKAGE_ENTRY { Stepwise::RegisterUnits(); }

@@ -26,9 +26,8 @@ void link(QMetaObject::Connection& connection, QPushButton* button, TStepwiseboo
     QObject::disconnect(connection);
     connection = {};
     if (button)
-        connection = QObject::connect(button, &QAbstractButton::clicked, book, [book, button, handler] {
-            vcl::GuardEvent([&] { (book->*handler)(button); });
-        });
+        connection = QObject::connect(button, &QAbstractButton::clicked, book,
+                                      [book, button, handler] { vcl::GuardEvent([&] { (book->*handler)(button); }); });
 }
 
 // The widget of class T named name on the form; null for an empty name or none.

@@ -67,9 +67,9 @@ public:
     const std::string& DatabaseName() const { return databaseName_; }
     void SetDatabaseName(const std::string& name);  // a directory; raises while open
     const std::string& TableName() const { return tableName_; }
-    void SetTableName(const std::string& name);     // e.g. ORDERS.DB; raises while open
+    void SetTableName(const std::string& name);  // e.g. ORDERS.DB; raises while open
     bool Exclusive() const { return exclusive_; }
-    void SetExclusive(bool exclusive);              // raises while open
+    void SetExclusive(bool exclusive);  // raises while open
 
     void Open();   // raises EDatabaseError: missing, encrypted, damaged or busy table
     void Close();  // no-op when closed

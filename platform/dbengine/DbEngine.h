@@ -56,10 +56,10 @@
 // Records (DbiTypes.h) are packed to the engine's sizes: CURProps 427, RINTDesc 373,
 // VCHKDesc 1219 bytes. Their 16- and 32-bit fields are unaligned: read them by value (copy to
 // a local, or write +rule.iFldCount) rather than binding a reference, as test macros do.
-// Names in the records (szRintName, szTblName, szPict...) are UTF-8. Check values in VCHKDesc are logical values: little-endian native
-// numbers (Short int16, Long/AutoInc int32, Number/Money float64, Logical int16 0/1,
-// Date int32 day number from 0001-01-01 = 1, Time int32 milliseconds, Timestamp float64
-// milliseconds), text zero-terminated in the table's code page.
+// Names in the records (szRintName, szTblName, szPict...) are UTF-8. Check values in VCHKDesc are logical values:
+// little-endian native numbers (Short int16, Long/AutoInc int32, Number/Money float64, Logical int16 0/1, Date int32
+// day number from 0001-01-01 = 1, Time int32 milliseconds, Timestamp float64 milliseconds), text zero-terminated in the
+// table's code page.
 #pragma once
 
 #include "platform/dbengine/DBTables.h"

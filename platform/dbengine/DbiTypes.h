@@ -16,22 +16,22 @@ using DBIResult = std::uint16_t;
 
 // Result codes, grouped by kind like the engine's (high byte = kind).
 inline constexpr DBIResult DBIERR_NONE = 0;
-inline constexpr DBIResult DBIERR_NOTINITIALIZED = 0x2101;   // "Engine not initialized."
-inline constexpr DBIResult DBIERR_INVALIDHNDL = 0x2102;      // "Invalid handle to the function."
-inline constexpr DBIResult DBIERR_INVALIDPARAM = 0x2103;     // "Invalid parameter."
-inline constexpr DBIResult DBIERR_INVALIDCONFIG = 0x2104;    // "Invalid configuration file."
-inline constexpr DBIResult DBIERR_NOSUCHTABLE = 0x2201;      // "Table does not exist."
-inline constexpr DBIResult DBIERR_UNKNOWNDB = 0x2202;        // "Unknown database."
-inline constexpr DBIResult DBIERR_OUTOFRANGE = 0x2203;       // "Number is out of range."
-inline constexpr DBIResult DBIERR_HEADERCORRUPT = 0x2301;    // "Corrupt table/index header."
-inline constexpr DBIResult DBIERR_FILECORRUPT = 0x2302;      // "Corrupt file - other than header."
-inline constexpr DBIResult DBIERR_OLDVERSION = 0x2303;       // "Validity check file is out of date."
-inline constexpr DBIResult DBIERR_NOTSUPPORTED = 0x2304;     // "File version not supported."
-inline constexpr DBIResult DBIERR_INDEXOUTOFDATE = 0x2305;   // "Index is out of date."
-inline constexpr DBIResult DBIERR_INVALIDFIELDNAME = 0x2306; // "Invalid field name."
-inline constexpr DBIResult DBIERR_OSACCESS = 0x2401;         // "Operating system access denied."
-inline constexpr DBIResult DBIERR_READERR = 0x2402;          // "Read failure."
-inline constexpr DBIResult DBIERR_FILEBUSY = 0x2801;         // "Table is busy."
+inline constexpr DBIResult DBIERR_NOTINITIALIZED = 0x2101;      // "Engine not initialized."
+inline constexpr DBIResult DBIERR_INVALIDHNDL = 0x2102;         // "Invalid handle to the function."
+inline constexpr DBIResult DBIERR_INVALIDPARAM = 0x2103;        // "Invalid parameter."
+inline constexpr DBIResult DBIERR_INVALIDCONFIG = 0x2104;       // "Invalid configuration file."
+inline constexpr DBIResult DBIERR_NOSUCHTABLE = 0x2201;         // "Table does not exist."
+inline constexpr DBIResult DBIERR_UNKNOWNDB = 0x2202;           // "Unknown database."
+inline constexpr DBIResult DBIERR_OUTOFRANGE = 0x2203;          // "Number is out of range."
+inline constexpr DBIResult DBIERR_HEADERCORRUPT = 0x2301;       // "Corrupt table/index header."
+inline constexpr DBIResult DBIERR_FILECORRUPT = 0x2302;         // "Corrupt file - other than header."
+inline constexpr DBIResult DBIERR_OLDVERSION = 0x2303;          // "Validity check file is out of date."
+inline constexpr DBIResult DBIERR_NOTSUPPORTED = 0x2304;        // "File version not supported."
+inline constexpr DBIResult DBIERR_INDEXOUTOFDATE = 0x2305;      // "Index is out of date."
+inline constexpr DBIResult DBIERR_INVALIDFIELDNAME = 0x2306;    // "Invalid field name."
+inline constexpr DBIResult DBIERR_OSACCESS = 0x2401;            // "Operating system access denied."
+inline constexpr DBIResult DBIERR_READERR = 0x2402;             // "Read failure."
+inline constexpr DBIResult DBIERR_FILEBUSY = 0x2801;            // "Table is busy."
 inline constexpr DBIResult DBIERR_NOTSUFFTABLERIGHTS = 0x2901;  // "Insufficient table rights ... Password is required."
 
 // The engine's generic text for a result code (the first line of an error message).
@@ -96,17 +96,17 @@ using DBIVCHK = std::uint8_t[256];
 
 // One validity check (1219 bytes).
 struct VCHKDesc {
-    std::uint16_t iFldNum;     // 1-based field number
-    std::uint16_t bRequired;   // each flag: true when not 0
+    std::uint16_t iFldNum;    // 1-based field number
+    std::uint16_t bRequired;  // each flag: true when not 0
     std::uint16_t bHasMinVal;
     std::uint16_t bHasMaxVal;
     std::uint16_t bHasDefVal;
     DBIVCHK aMinVal;
     DBIVCHK aMaxVal;
     DBIVCHK aDefVal;
-    char szPict[176];          // picture, zero-terminated
-    std::uint32_t eLookupType;     // table lookup kind as the .VAL stores it; 0: no lookup
-    char szLookupTblName[261];     // lookup table's file name, zero-terminated
+    char szPict[176];           // picture, zero-terminated
+    std::uint32_t eLookupType;  // table lookup kind as the .VAL stores it; 0: no lookup
+    char szLookupTblName[261];  // lookup table's file name, zero-terminated
 };
 
 // The engine's version (8 bytes).
@@ -132,8 +132,8 @@ static_assert(offsetof(EngineVersionInfo, BuildDate) == 4);
 
 // One index definition as the engine describes it to the database layer.
 struct IndexDesc {
-    std::string Name;        // "" for the primary index
-    std::string Fields;      // field names joined by ';' (empty for an expression index)
+    std::string Name;    // "" for the primary index
+    std::string Fields;  // field names joined by ';' (empty for an expression index)
     TIndexOptions Options = 0;
     friend bool operator==(const IndexDesc&, const IndexDesc&) = default;
 };

@@ -22,8 +22,7 @@ public:
     virtual DBIResult Init() = 0;
     virtual DBIResult Exit() = 0;
     virtual DBIResult ReadSysVersion(EngineVersionInfo& info) = 0;
-    virtual DBIResult DecodeEngineDate(DBIDATE date, std::uint16_t& month, std::uint16_t& day,
-                                       std::int16_t& year) = 0;
+    virtual DBIResult DecodeEngineDate(DBIDATE date, std::uint16_t& month, std::uint16_t& day, std::int16_t& year) = 0;
 
     // Aliases: names in the configuration's order; parameters as "NAME=value" lines, the PATH first.
     virtual DBIResult GetAliasNames(std::vector<std::string>& names) = 0;
@@ -33,8 +32,8 @@ public:
     virtual std::uint64_t AliasesVersion() { return 0; }
 
     // Tables. databaseName is a directory; tableName a file name such as ORDERS.DB.
-    virtual DBIResult OpenTable(const std::string& databaseName, const std::string& tableName,
-                                bool exclusive, hDBICur& cursor) = 0;
+    virtual DBIResult OpenTable(const std::string& databaseName, const std::string& tableName, bool exclusive,
+                                hDBICur& cursor) = 0;
     virtual DBIResult CloseCursor(hDBICur cursor) = 0;
     virtual DBIResult GetIndexDescs(hDBICur cursor, std::vector<IndexDesc>& indexes) = 0;
     virtual DBIResult GetCursorProps(hDBICur cursor, CURProps& props) = 0;

@@ -68,8 +68,8 @@ struct FakeEngine::State {
             std::string message = it->Message;
             if (!it->Always)
                 failures.erase(it);
-            return fail(code, message.empty() ? DbiErrorText(code) + (table.empty() ? "" : "\nTable: " + table)
-                                              : message);
+            return fail(code,
+                        message.empty() ? DbiErrorText(code) + (table.empty() ? "" : "\nTable: " + table) : message);
         }
         return DBIERR_NONE;
     }
@@ -88,10 +88,7 @@ struct FakeEngine::State {
     }
 };
 
-FakeEngine::FakeEngine() : state_(std::make_unique<State>())
-{
-    SetSysVersion(500, 1998, 6, 9);
-}
+FakeEngine::FakeEngine() : state_(std::make_unique<State>()) { SetSysVersion(500, 1998, 6, 9); }
 
 FakeEngine::~FakeEngine() = default;
 

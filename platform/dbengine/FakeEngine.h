@@ -25,23 +25,34 @@ namespace dbengine {
 
 struct FakeTable {
     std::vector<IndexDesc> Indexes;
-    std::vector<RINTDesc> RefInts;   // returned in order for sequence numbers 1..n
+    std::vector<RINTDesc> RefInts;  // returned in order for sequence numbers 1..n
     std::vector<VCHKDesc> ValChecks;
 };
 
 // The calls a failure can be injected into.
 enum class FakeCall {
-    Init, Exit, ReadSysVersion, DecodeEngineDate, GetAliasNames, GetAliasParams,
-    OpenTable, CloseCursor, GetIndexDescs, GetCursorProps, ReadRIntDesc, ReadVChkDesc, GetObjFromObj,
+    Init,
+    Exit,
+    ReadSysVersion,
+    DecodeEngineDate,
+    GetAliasNames,
+    GetAliasParams,
+    OpenTable,
+    CloseCursor,
+    GetIndexDescs,
+    GetCursorProps,
+    ReadRIntDesc,
+    ReadVChkDesc,
+    GetObjFromObj,
 };
 
 struct FakeFailure {
     FakeCall Call;
     DBIResult Code;
-    std::string Table{};     // only calls about this table (file name, any case); empty: any
-    int Occurrence = 1;      // fail the n-th matching call (1 = the next one) ...
-    bool Always = false;     // ... or every matching call from then on
-    std::string Message{};   // message for Check; empty: "<generic text>\nTable: <table>"
+    std::string Table{};    // only calls about this table (file name, any case); empty: any
+    int Occurrence = 1;     // fail the n-th matching call (1 = the next one) ...
+    bool Always = false;    // ... or every matching call from then on
+    std::string Message{};  // message for Check; empty: "<generic text>\nTable: <table>"
 };
 
 class FakeEngine : public Engine {
@@ -62,8 +73,7 @@ public:
     DBIResult Init() override;
     DBIResult Exit() override;
     DBIResult ReadSysVersion(EngineVersionInfo& info) override;
-    DBIResult DecodeEngineDate(DBIDATE date, std::uint16_t& month, std::uint16_t& day,
-                               std::int16_t& year) override;
+    DBIResult DecodeEngineDate(DBIDATE date, std::uint16_t& month, std::uint16_t& day, std::int16_t& year) override;
     DBIResult GetAliasNames(std::vector<std::string>& names) override;
     DBIResult GetAliasParams(const std::string& alias, std::vector<std::string>& params) override;
     DBIResult OpenTable(const std::string& databaseName, const std::string& tableName, bool exclusive,

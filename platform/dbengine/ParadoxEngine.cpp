@@ -73,10 +73,7 @@ struct Stamp {
     }
 };
 
-Stamp stampOf(const struct stat& st)
-{
-    return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
-}
+Stamp stampOf(const struct stat& st) { return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim}; }
 
 // Each reading of an alias file, by any engine, gets a number of its own.
 std::uint64_t nextAliasesVersion()
@@ -225,8 +222,8 @@ DBIResult ParadoxEngine::LoadAliases(std::shared_ptr<const AliasFile>& aliases)
     } catch (const rtl::EInOutError& e) {
         switch (e.ErrorCode()) {
         case EFBIG:
-            return state_->fail(DBIERR_INVALIDCONFIG, shown + "\nthe file has more than " +
-                                                          std::to_string(AliasFile::kMaxBytes) + " bytes");
+            return state_->fail(DBIERR_INVALIDCONFIG,
+                                shown + "\nthe file has more than " + std::to_string(AliasFile::kMaxBytes) + " bytes");
         case EISDIR:
         case EINVAL: return state_->fail(DBIERR_INVALIDCONFIG, shown + "\nnot a regular file");
         case EIO: return state_->fail(DBIERR_READERR, shown + "\n" + std::strerror(EIO));

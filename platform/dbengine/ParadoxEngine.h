@@ -22,7 +22,7 @@ class Folder;
 
 class ParadoxEngine : public Engine {
 public:
-    ParadoxEngine();                                        // aliases from DefaultAliasFile()
+    ParadoxEngine();  // aliases from DefaultAliasFile()
     explicit ParadoxEngine(std::filesystem::path aliasFile);
     ~ParadoxEngine() override;
 
@@ -35,8 +35,7 @@ public:
     DBIResult Init() override;
     DBIResult Exit() override;
     DBIResult ReadSysVersion(EngineVersionInfo& info) override;
-    DBIResult DecodeEngineDate(DBIDATE date, std::uint16_t& month, std::uint16_t& day,
-                               std::int16_t& year) override;
+    DBIResult DecodeEngineDate(DBIDATE date, std::uint16_t& month, std::uint16_t& day, std::int16_t& year) override;
     DBIResult GetAliasNames(std::vector<std::string>& names) override;
     DBIResult GetAliasParams(const std::string& alias, std::vector<std::string>& params) override;
     std::uint64_t AliasesVersion() override;

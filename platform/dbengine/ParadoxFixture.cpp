@@ -11,9 +11,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::uint8_t kVersion = 4;         // Paradox 3.5: no code page, no field ids
-constexpr std::uint16_t kHeaderSize = 0x800; // one 2 KiB header block
-constexpr std::uint8_t kChangeCount = 1;     // the .VAL carries the same count
+constexpr std::uint8_t kVersion = 4;          // Paradox 3.5: no code page, no field ids
+constexpr std::uint16_t kHeaderSize = 0x800;  // one 2 KiB header block
+constexpr std::uint8_t kChangeCount = 1;      // the .VAL carries the same count
 constexpr std::size_t kFieldInfo = 0x58;
 constexpr std::size_t kTableNameWidth = 79;
 
@@ -53,10 +53,7 @@ std::uint16_t recordSize(const std::vector<FieldDef>& fields)
     return size;
 }
 
-std::string stem(const std::string& fileName)
-{
-    return fs::path(fileName).stem().string();
-}
+std::string stem(const std::string& fileName) { return fs::path(fileName).stem().string(); }
 
 // The common header: sizes, type, counts, version; then field types and, with names, the names.
 std::string header(std::uint8_t fileType, const std::vector<FieldDef>& fields, std::uint16_t keyCount,
@@ -69,7 +66,7 @@ std::string header(std::uint8_t fileType, const std::vector<FieldDef>& fields, s
     b.u16(0x00, recordBytes);
     b.u16(0x02, kHeaderSize);
     b.u8(0x04, fileType);
-    b.u8(0x05, 2);  // block size in KiB
+    b.u8(0x05, 2);   // block size in KiB
     b.u32(0x06, 0);  // no records
     b.u8(0x15, firstIndexField);
     b.u16(0x21, static_cast<std::uint16_t>(fields.size()));
@@ -182,7 +179,8 @@ std::string CompositeIndexBytes(const TableDef& table, const CompositeIndexDef& 
 {
     if (index.fields.empty())
         throw std::runtime_error(table.fileName + ": a composite index without fields");
-    const std::uint8_t flags = static_cast<std::uint8_t>((index.caseInsensitive ? 0x01 : 0) | (index.unique ? 0x20 : 0));
+    const std::uint8_t flags =
+        static_cast<std::uint8_t>((index.caseInsensitive ? 0x01 : 0) | (index.unique ? 0x20 : 0));
     return indexBytes(table, 8, index.fields, flags);
 }
 
@@ -203,7 +201,8 @@ std::size_t writeDependents(Bytes& b, std::size_t at, const TableDef& table)
     at += 0xBA;
     for (const auto& dependent : table.dependents) {
         if (dependent.childFields.size() != table.keyCount)
-            throw std::runtime_error(table.fileName + ": dependent " + dependent.name + " needs one field per key field");
+            throw std::runtime_error(table.fileName + ": dependent " + dependent.name +
+                                     " needs one field per key field");
         b.grow(at + 0x12A);
         b.text(at, dependent.name, 64);
         b.text(at + 0x40, dependent.childTable, 82);
@@ -326,7 +325,8 @@ void WriteTable(const fs::path& folder, const TableDef& table)
     for (const auto& index : table.secondaryIndexes)
         writeFile(folder / (base + ".X" + hex2(index.field)), SecondaryIndexBytes(table, index));
     for (std::size_t slot = 0; slot < table.compositeIndexes.size(); ++slot)
-        writeFile(folder / (base + ".XG" + std::to_string(slot)), CompositeIndexBytes(table, table.compositeIndexes[slot]));
+        writeFile(folder / (base + ".XG" + std::to_string(slot)),
+                  CompositeIndexBytes(table, table.compositeIndexes[slot]));
     if (!table.checks.empty() || !table.rules.empty() || !table.dependents.empty())
         writeFile(folder / (base + ".VAL"), ValBytes(table));
 }
@@ -334,26 +334,26 @@ void WriteTable(const fs::path& folder, const TableDef& table)
 std::vector<TableDef> SampleTables()
 {
     TableDef clientes{"CLIENTES.DB",
-                       {{"CODIGO", fldLong, 4}, {"NOME", fldAlpha, 40}, {"CIDADE", fldAlpha, 30}, {"UF", fldAlpha, 2}},
-                       1};
+                      {{"CODIGO", fldLong, 4}, {"NOME", fldAlpha, 40}, {"CIDADE", fldAlpha, 30}, {"UF", fldAlpha, 2}},
+                      1};
     clientes.secondaryIndexes = {{2, true, false, false}, {3}};
     clientes.checks = {{2, true, false, 0, "", ""}, {4, false, false, 0, "SP", "&&"}};
 
-    TableDef produtos{"PRODUTOS.DB",
-                       {{"CODIGO", fldAlpha, 10}, {"DESCRICAO", fldAlpha, 40}, {"PRECO", fldMoney, 8}},
-                       1};
+    TableDef produtos{
+        "PRODUTOS.DB", {{"CODIGO", fldAlpha, 10}, {"DESCRICAO", fldAlpha, 40}, {"PRECO", fldMoney, 8}}, 1};
     produtos.secondaryIndexes = {{2, true}};
 
     TableDef pedidos{"PEDIDOS.DB",
-                      {{"NUMERO", fldLong, 4}, {"CLIENTE", fldLong, 4}, {"DATA", fldDate, 4}, {"TOTAL", fldMoney, 8}},
-                      1};
+                     {{"NUMERO", fldLong, 4}, {"CLIENTE", fldLong, 4}, {"DATA", fldDate, 4}, {"TOTAL", fldMoney, 8}},
+                     1};
     pedidos.secondaryIndexes = {{2}, {3, false, true, false}};
     pedidos.checks = {{2, true, true, 1, "", ""}};
     pedidos.rules = {{"PedidoCliente", "CLIENTES.DB", true, {2}, {1}}};
 
-    TableDef itens{"ITENS.DB",
-                    {{"PEDIDO", fldLong, 4}, {"ITEM", fldShort, 2}, {"PRODUTO", fldAlpha, 10}, {"QUANTIDADE", fldShort, 2}},
-                    2};
+    TableDef itens{
+        "ITENS.DB",
+        {{"PEDIDO", fldLong, 4}, {"ITEM", fldShort, 2}, {"PRODUTO", fldAlpha, 10}, {"QUANTIDADE", fldShort, 2}},
+        2};
     itens.secondaryIndexes = {{3}};
     itens.checks = {{4, true, true, 1, "", ""}};
     itens.rules = {{"ItemPedido", "PEDIDOS.DB", true, {1}, {1}}, {"ItemProduto", "PRODUTOS.DB", false, {3}, {1}}};

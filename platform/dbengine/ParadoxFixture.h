@@ -17,8 +17,14 @@ namespace paradoxfixture {
 
 // Field type codes of the table header.
 enum FieldType : std::uint8_t {
-    fldAlpha = 0x01, fldDate = 0x02, fldShort = 0x03, fldLong = 0x04, fldMoney = 0x05, fldNumber = 0x06,
-    fldLogical = 0x09, fldAutoInc = 0x16,
+    fldAlpha = 0x01,
+    fldDate = 0x02,
+    fldShort = 0x03,
+    fldLong = 0x04,
+    fldMoney = 0x05,
+    fldNumber = 0x06,
+    fldLogical = 0x09,
+    fldAutoInc = 0x16,
 };
 
 struct FieldDef {
@@ -40,16 +46,16 @@ struct CheckDef {
     std::uint16_t field = 0;  // 1-based position
     bool required = false;
     bool hasMin = false;
-    std::int32_t minValue = 0;       // long, short and autoinc fields only
-    std::string defaultText;         // alpha fields only; empty: no default
-    std::string picture;             // empty: no picture
+    std::int32_t minValue = 0;  // long, short and autoinc fields only
+    std::string defaultText;    // alpha fields only; empty: no default
+    std::string picture;        // empty: no picture
 };
 
 // A referential-integrity rule of which this table is the child (dependent) side.
 struct RuleDef {
     std::string name;
-    std::string parentTable;  // file name, e.g. "CLIENTES.DB"
-    bool cascade = false;     // update rule: cascade, else restrict
+    std::string parentTable;                 // file name, e.g. "CLIENTES.DB"
+    bool cascade = false;                    // update rule: cascade, else restrict
     std::vector<std::uint16_t> thisFields;   // 1-based positions in this table
     std::vector<std::uint16_t> otherFields;  // 1-based positions in the parent
 };

@@ -18,8 +18,8 @@ public:
     void need(std::size_t offset, std::size_t count) const
     {
         if (offset > bytes_.size() || count > bytes_.size() - offset)
-            fail("file ends at " + std::to_string(bytes_.size()) + ", needed " + std::to_string(count) +
-                 " bytes at " + std::to_string(offset));
+            fail("file ends at " + std::to_string(bytes_.size()) + ", needed " + std::to_string(count) + " bytes at " +
+                 std::to_string(offset));
     }
     std::uint8_t u8(std::size_t at) const
     {
@@ -73,10 +73,7 @@ bool isIndexFile(std::uint8_t type)
 }
 
 // Bytes a value of a field takes in record format (BCD fields take 17 whatever their size byte).
-std::size_t recordWidth(const Field& field)
-{
-    return field.type == fldBcd ? 17 : field.size;
-}
+std::size_t recordWidth(const Field& field) { return field.type == fldBcd ? 17 : field.size; }
 
 // The sizes each field type can have; any other type or size is no Paradox field.
 bool validField(const Field& field)
@@ -105,10 +102,7 @@ bool validField(const Field& field)
 
 }  // namespace
 
-bool IsBlobField(std::uint8_t type)
-{
-    return type >= fldMemo && type <= fldGraphic;
-}
+bool IsBlobField(std::uint8_t type) { return type >= fldMemo && type <= fldGraphic; }
 
 Header ParseHeader(std::string_view bytes, FileKind kind)
 {
@@ -217,8 +211,8 @@ Header ParseHeader(std::string_view bytes, FileKind kind)
     if (kind == FileKind::PrimaryIndex)
         record += 6;
     if (record != h.recordSize)
-        r.fail("record size " + std::to_string(h.recordSize) + " does not match the fields (" +
-               std::to_string(record) + ")");
+        r.fail("record size " + std::to_string(h.recordSize) + " does not match the fields (" + std::to_string(record) +
+               ")");
     return h;
 }
 
@@ -239,10 +233,7 @@ std::uint16_t ruleKeyCount(const Reader& r, std::uint16_t count)
     return count;
 }
 
-bool blank(const std::string& name)
-{
-    return name.find_first_not_of(' ') == std::string::npos;
-}
+bool blank(const std::string& name) { return name.find_first_not_of(' ') == std::string::npos; }
 
 // Names and pictures hold characters: a control byte means the bytes are something else.
 void checkPrintable(const Reader& r, const std::string& text, const std::string& what)
@@ -339,9 +330,9 @@ std::size_t parseChecks(const Reader& r, std::uint8_t checkCount, ValFile& val)
             at += 26 + 54;
         }
         const std::size_t width = recordWidth(val.fields[check.fieldIndex]);
-        for (auto [present, value] : {std::pair{check.hasMin, &check.minValue},
-                                      std::pair{check.hasMax, &check.maxValue},
-                                      std::pair{check.hasDefault, &check.defaultValue}}) {
+        for (auto [present, value] :
+             {std::pair{check.hasMin, &check.minValue}, std::pair{check.hasMax, &check.maxValue},
+              std::pair{check.hasDefault, &check.defaultValue}}) {
             if (present) {
                 *value = std::string(r.bytes(at, width));
                 at += width;
@@ -431,8 +422,8 @@ ValFile ParseVal(std::string_view bytes)
     val.changeCount = r.u8(0);
     val.version = r.u8(1);
     if (val.version < 0x09 || val.version > 0x0B)
-        throw FormatError(DBIERR_NOTSUPPORTED, "validity checks of file version " + std::to_string(val.version) +
-                                                   " cannot be read");
+        throw FormatError(DBIERR_NOTSUPPORTED,
+                          "validity checks of file version " + std::to_string(val.version) + " cannot be read");
     const std::uint8_t checkCount = r.u8(2);
     const std::uint32_t footer = r.u32(0x09);
     const std::uint32_t rules = r.u32(0x0D);

@@ -30,19 +30,33 @@ enum FileType : std::uint8_t {
     ftKeyedTable = 0,
     ftPrimaryIndex = 1,
     ftUnkeyedTable = 2,
-    ftSecondaryStale = 3,   // .Xnn, not maintained
-    ftSecondaryLevel = 4,   // .Ynn
-    ftSecondary = 5,        // .Xnn, maintained
-    ftCompositeStale = 6,   // .XGn, not maintained
-    ftCompositeLevel = 7,   // .YGn
-    ftComposite = 8,        // .XGn, maintained
+    ftSecondaryStale = 3,  // .Xnn, not maintained
+    ftSecondaryLevel = 4,  // .Ynn
+    ftSecondary = 5,       // .Xnn, maintained
+    ftCompositeStale = 6,  // .XGn, not maintained
+    ftCompositeLevel = 7,  // .YGn
+    ftComposite = 8,       // .XGn, maintained
 };
 
 // Field type codes.
 enum FieldType : std::uint8_t {
-    fldAlpha = 0x01, fldDate = 0x02, fldShort = 0x03, fldLong = 0x04, fldMoney = 0x05, fldNumber = 0x06,
-    fldLogical = 0x09, fldMemo = 0x0C, fldBlob = 0x0D, fldFmtMemo = 0x0E, fldOle = 0x0F, fldGraphic = 0x10,
-    fldTime = 0x14, fldTimestamp = 0x15, fldAutoInc = 0x16, fldBcd = 0x17, fldBytes = 0x18,
+    fldAlpha = 0x01,
+    fldDate = 0x02,
+    fldShort = 0x03,
+    fldLong = 0x04,
+    fldMoney = 0x05,
+    fldNumber = 0x06,
+    fldLogical = 0x09,
+    fldMemo = 0x0C,
+    fldBlob = 0x0D,
+    fldFmtMemo = 0x0E,
+    fldOle = 0x0F,
+    fldGraphic = 0x10,
+    fldTime = 0x14,
+    fldTimestamp = 0x15,
+    fldAutoInc = 0x16,
+    fldBcd = 0x17,
+    fldBytes = 0x18,
 };
 
 struct Field {
@@ -56,20 +70,20 @@ struct Header {
     std::uint16_t recordSize = 0;
     std::uint16_t headerSize = 0;
     std::uint8_t fileType = 0;
-    std::uint32_t blockSize = 0;      // bytes
+    std::uint32_t blockSize = 0;  // bytes
     std::uint32_t recordCount = 0;
-    std::uint16_t fileBlocks = 0;     // data blocks the file holds
-    std::uint16_t keyCount = 0;       // .DB: the first keyCount fields form the primary key
-    std::uint8_t version = 0;         // 3 = 3.0, 4 = 3.5, 5..9 = 4.x, 10/11 = 5.x, 12 = 7
-    std::uint8_t changeCount = 0;     // must equal byte 0 of the table's .VAL
+    std::uint16_t fileBlocks = 0;  // data blocks the file holds
+    std::uint16_t keyCount = 0;    // .DB: the first keyCount fields form the primary key
+    std::uint8_t version = 0;      // 3 = 3.0, 4 = 3.5, 5..9 = 4.x, 10/11 = 5.x, 12 = 7
+    std::uint8_t changeCount = 0;  // must equal byte 0 of the table's .VAL
     bool encrypted = false;
-    std::uint16_t codePage = 0;       // version >= 5 only; 0 when unknown
-    std::uint8_t firstIndexField = 0; // .Xnn/.XGn: 1-based table position of the first index field
-    std::uint8_t indexFlags = 0;      // .Xnn/.XGn: 0x01 case-insensitive, 0x10 descending, 0x20 unique
+    std::uint16_t codePage = 0;        // version >= 5 only; 0 when unknown
+    std::uint8_t firstIndexField = 0;  // .Xnn/.XGn: 1-based table position of the first index field
+    std::uint8_t indexFlags = 0;       // .Xnn/.XGn: 0x01 case-insensitive, 0x10 descending, 0x20 unique
     std::vector<Field> fields;
     std::vector<std::uint16_t> fieldIds;  // version >= 5: .DB persistent ids; .X positions (+0x8000 descending)
     std::string sortOrder;
-    std::string indexName;            // .XGn only (bytes)
+    std::string indexName;  // .XGn only (bytes)
 };
 
 enum class FileKind { Table, PrimaryIndex, SecondaryIndex };
@@ -91,18 +105,18 @@ struct ValCheck {
     bool required = false;
     bool hasMin = false, hasMax = false, hasDefault = false;
     std::string minValue, maxValue, defaultValue;  // record-format bytes of the field's width
-    std::string picture;           // bytes, without the zero
+    std::string picture;                           // bytes, without the zero
     std::uint8_t lookupFlags = 0;
-    std::string lookupTable;       // bytes; empty: no table lookup
+    std::string lookupTable;  // bytes; empty: no table lookup
 };
 
 // One referential-integrity rule of a .VAL file.
 struct ValRule {
-    bool dependent = true;          // true: this table holds the foreign key (child side)
-    std::string name;               // bytes
-    std::string otherTable;         // file name of the other table (bytes)
-    std::string index;              // child side: this table's supporting index; parent side: the child's
-    bool cascade = false;           // update rule
+    bool dependent = true;                   // true: this table holds the foreign key (child side)
+    std::string name;                        // bytes
+    std::string otherTable;                  // file name of the other table (bytes)
+    std::string index;                       // child side: this table's supporting index; parent side: the child's
+    bool cascade = false;                    // update rule
     std::vector<std::uint16_t> thisFields;   // 1-based positions in this table
     std::vector<std::uint16_t> otherFields;  // 1-based positions in the other table
 };
@@ -110,11 +124,11 @@ struct ValRule {
 struct ValFile {
     std::uint8_t changeCount = 0;
     std::uint8_t version = 0;
-    std::vector<Field> fields;               // the table's fields when the file was written
-    std::vector<std::uint16_t> fieldIds;     // their persistent ids
-    std::uint16_t keyCount = 0;              // the table's key fields then
+    std::vector<Field> fields;            // the table's fields when the file was written
+    std::vector<std::uint16_t> fieldIds;  // their persistent ids
+    std::uint16_t keyCount = 0;           // the table's key fields then
     std::vector<ValCheck> checks;
-    std::vector<ValRule> rules;              // child side first, then parent side
+    std::vector<ValRule> rules;  // child side first, then parent side
 };
 
 // Parses a .VAL of versions 0x09..0x0B (field types and sizes come from its own footer).

@@ -139,8 +139,8 @@ std::vector<IndexFile> secondaryIndexFiles(const Folder& folder, const fs::path&
         const std::string ext = UpperAscii(fs::path(name).extension().string());
         const bool numbered = ext.size() == 4 && ext[1] == 'X' && std::isxdigit(static_cast<unsigned char>(ext[2])) &&
                               std::isxdigit(static_cast<unsigned char>(ext[3]));
-        const bool grouped = ext.size() == 4 && ext[1] == 'X' && ext[2] == 'G' &&
-                             std::isalnum(static_cast<unsigned char>(ext[3]));
+        const bool grouped =
+            ext.size() == 4 && ext[1] == 'X' && ext[2] == 'G' && std::isalnum(static_cast<unsigned char>(ext[3]));
         if (numbered || grouped)
             found.emplace(ext.substr(1), folder.Path() / name);  // names come sorted: the first spelling wins
     }
@@ -216,8 +216,9 @@ void checkCopiedFields(const Header& x, const Header& table, const std::vector<s
                       ", the table's is " + describe(table.fields[k]));
     }
     // Keyed: a block number (short); unkeyed: record number (long), block number, offset (shorts).
-    const std::vector<std::uint8_t> locators = table.keyCount > 0 ? std::vector<std::uint8_t>{fldShort}
-                                                                  : std::vector<std::uint8_t>{fldLong, fldShort, fldShort};
+    const std::vector<std::uint8_t> locators = table.keyCount > 0
+                                                   ? std::vector<std::uint8_t>{fldShort}
+                                                   : std::vector<std::uint8_t>{fldLong, fldShort, fldShort};
     for (std::uint8_t type : locators) {
         if (x.fields[at].type != type)
             outOfDate("the index's record locator " + describe(x.fields[at]) + " does not fit a " +

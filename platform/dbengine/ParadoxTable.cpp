@@ -35,7 +35,6 @@ namespace {
 // .VAL files are small; anything huge is not one.
 constexpr std::size_t kValLimit = 1 << 20;
 
-
 // Copies UTF-8 text into a zero-terminated engine field; text that does not fit is refused, since
 // a name or picture cut short would be re-created wrong.
 template <std::size_t N>
@@ -256,12 +255,12 @@ TableMeta LoadTableMeta(const Folder& folder, const fs::path& dbFile, std::strin
         throw FormatError(DBIERR_HEADERCORRUPT, "key field count does not fit the table type");
     // Every block the header counts but the last must be there, and one when there are records:
     // real tables are found with their last block not yet written.
-    const std::uint64_t blocks = std::max<std::uint64_t>(table.fileBlocks > 0 ? table.fileBlocks - 1u : 0u,
-                                                         table.recordCount > 0 ? 1u : 0u);
+    const std::uint64_t blocks =
+        std::max<std::uint64_t>(table.fileBlocks > 0 ? table.fileBlocks - 1u : 0u, table.recordCount > 0 ? 1u : 0u);
     if (fileSize < table.headerSize + blocks * table.blockSize)
-        throw FormatError(DBIERR_FILECORRUPT, "the file ends at " + std::to_string(fileSize) + " bytes, its header counts " +
-                                                  std::to_string(table.fileBlocks) + " blocks of " +
-                                                  std::to_string(table.blockSize) + " bytes and " +
+        throw FormatError(DBIERR_FILECORRUPT, "the file ends at " + std::to_string(fileSize) +
+                                                  " bytes, its header counts " + std::to_string(table.fileBlocks) +
+                                                  " blocks of " + std::to_string(table.blockSize) + " bytes and " +
                                                   std::to_string(table.recordCount) + " records");
 
     TableMeta meta;

@@ -45,8 +45,8 @@ public:
 
 private:
     std::filesystem::path path_;
-    std::vector<std::string> names_;  // sorted
-    std::unordered_map<std::string, std::size_t> byUpperName_;           // first in byte order
+    std::vector<std::string> names_;                            // sorted
+    std::unordered_map<std::string, std::size_t> byUpperName_;  // first in byte order
     std::unordered_map<std::string, std::vector<std::size_t>> byUpperStem_;
 };
 

@@ -57,20 +57,14 @@ std::vector<std::uint8_t> LogicalValue(const Field& field, std::string_view reco
         bytes.push_back(0);
         return bytes;
     }
-    case fldShort:
-        width(2);
-        return littleEndian(static_cast<std::int16_t>(storedInteger(record)));
+    case fldShort: width(2); return littleEndian(static_cast<std::int16_t>(storedInteger(record)));
     case fldLong:
     case fldAutoInc:
     case fldDate:
-    case fldTime:
-        width(4);
-        return littleEndian(static_cast<std::int32_t>(storedInteger(record)));
+    case fldTime: width(4); return littleEndian(static_cast<std::int32_t>(storedInteger(record)));
     case fldNumber:
     case fldMoney:
-    case fldTimestamp:
-        width(8);
-        return littleEndian(storedDouble(record));
+    case fldTimestamp: width(8); return littleEndian(storedDouble(record));
     case fldLogical: {
         width(1);
         const auto stored = static_cast<unsigned char>(record[0]);

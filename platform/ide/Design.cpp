@@ -10,10 +10,7 @@ namespace {
 constexpr char kDesigningProperty[] = "_ide_designing";
 }
 
-bool IsDesigning(const QObject* component)
-{
-    return component && component->property(kDesigningProperty).toBool();
-}
+bool IsDesigning(const QObject* component) { return component && component->property(kDesigningProperty).toBool(); }
 
 void SetDesigning(QObject* component, bool designing)
 {

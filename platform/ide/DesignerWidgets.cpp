@@ -33,8 +33,7 @@ QString DesignerPages(const QStringList& names)
 
 TDesignerWidget::TDesignerWidget(TPaletteEntry entry, QString includeFolder, TDesignerDefaults defaults)
     : entry_(std::move(entry)), includeFolder_(std::move(includeFolder)), defaults_(std::move(defaults))
-{
-}
+{}
 
 QString TDesignerWidget::includeFile() const
 {

@@ -69,8 +69,7 @@ public:
     TDesignerCollection(const std::function<void()>& registerUnits, const QString& includeFolder,
                         const QList<TDesignerDefaults>& defaults = {})
         : widgets_(DesignerWidgets(registerUnits, includeFolder, defaults))
-    {
-    }
+    {}
     ~TDesignerCollection() override { qDeleteAll(widgets_); }
     QList<QDesignerCustomWidgetInterface*> customWidgets() const override { return widgets_; }
 

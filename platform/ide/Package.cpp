@@ -63,8 +63,7 @@ TPackage TPackage::Load(const QString& path)
 
 TPackage::TPackage(TPackage&& other) noexcept
     : handle_(std::exchange(other.handle_, nullptr)), name_(std::move(other.name_))
-{
-}
+{}
 
 TPackage& TPackage::operator=(TPackage&& other) noexcept
 {
@@ -76,10 +75,7 @@ TPackage& TPackage::operator=(TPackage&& other) noexcept
     return *this;
 }
 
-TPackage::~TPackage()
-{
-    Unload();
-}
+TPackage::~TPackage() { Unload(); }
 
 std::vector<TPaletteEntry> TPackage::Entries() const
 {

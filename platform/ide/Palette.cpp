@@ -11,10 +11,7 @@
 
 namespace ide {
 
-QImage TPaletteEntry::Bitmap() const
-{
-    return Class.Bitmap.isEmpty() ? QImage() : QImage(Class.Bitmap);
-}
+QImage TPaletteEntry::Bitmap() const { return Class.Bitmap.isEmpty() ? QImage() : QImage(Class.Bitmap); }
 
 TPalette& TPalette::Instance()
 {

@@ -29,15 +29,9 @@ TPropertyEditor::~TPropertyEditor() = default;
 
 void TPropertyEditor::Edit() {}
 
-TPropertyAttributes TPropertyEditor::GetAttributes() const
-{
-    return paMultiSelect | paRevertable;
-}
+TPropertyAttributes TPropertyEditor::GetAttributes() const { return paMultiSelect | paRevertable; }
 
-QString TPropertyEditor::GetValue() const
-{
-    return QStringLiteral("(unknown)");
-}
+QString TPropertyEditor::GetValue() const { return QStringLiteral("(unknown)"); }
 
 void TPropertyEditor::SetTarget(QObject* component, const QString& propertyName)
 {
@@ -45,8 +39,8 @@ void TPropertyEditor::SetTarget(QObject* component, const QString& propertyName)
     propertyName_ = propertyName;
 }
 
-void RegisterPropertyEditor(const QString& propertyType, const QString& componentClass,
-                            const QString& propertyName, TPropertyEditorFactory factory)
+void RegisterPropertyEditor(const QString& propertyType, const QString& componentClass, const QString& propertyName,
+                            TPropertyEditorFactory factory)
 {
     registrations().push_back(
         {TPalette::Instance().LoadingPackage(), propertyType, componentClass, propertyName, std::move(factory)});

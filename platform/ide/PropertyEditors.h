@@ -60,8 +60,8 @@ private:
 using TPropertyEditorFactory = std::function<std::unique_ptr<TPropertyEditor>()>;
 
 // componentClass or propertyName empty: any.
-void RegisterPropertyEditor(const QString& propertyType, const QString& componentClass,
-                            const QString& propertyName, TPropertyEditorFactory factory);
+void RegisterPropertyEditor(const QString& propertyType, const QString& componentClass, const QString& propertyName,
+                            TPropertyEditorFactory factory);
 
 template <class Editor>
 void RegisterPropertyEditor(const QString& propertyType, const QString& componentClass, const QString& propertyName)

@@ -32,14 +32,13 @@ namespace office {
 class EOleException : public rtl::Exception {
 public:
     enum class TReason {
-        Failed,          // the call failed (a file that cannot be written, a value too long, ...)
-        FileNotFound,    // the file to open is not there or cannot be read
-        NotADocument,    // the file is no document this server can open at all
+        Failed,        // the call failed (a file that cannot be written, a value too long, ...)
+        FileNotFound,  // the file to open is not there or cannot be read
+        NotADocument,  // the file is no document this server can open at all
     };
     explicit EOleException(std::string message, TReason reason = TReason::Failed)
         : Exception(std::move(message)), reason_(reason)
-    {
-    }
+    {}
     TReason Reason() const noexcept { return reason_; }
 
 private:

@@ -75,7 +75,10 @@ struct TDocxTable {
         TParagraphAlignment Alignment = wdAlignParagraphLeft;
     };
     std::vector<TCell> Cells;  // Rows x Columns, by row
-    TCell& At(int row, int column) { return Cells[std::size_t(row - 1) * std::size_t(Columns) + std::size_t(column - 1)]; }
+    TCell& At(int row, int column)
+    {
+        return Cells[std::size_t(row - 1) * std::size_t(Columns) + std::size_t(column - 1)];
+    }
 };
 void WriteDocx(const QString& fileName, const TDocxTable& table);
 

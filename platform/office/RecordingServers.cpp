@@ -22,7 +22,8 @@ public:
         TValueArray values(std::size_t(range.Rows()), std::vector<TCellValue>(std::size_t(range.Columns())));
         for (int r = 0; r < range.Rows(); ++r)
             for (int c = 0; c < range.Columns(); ++c) {
-                const std::size_t row = std::size_t(range.FirstRow - 1 + r), column = std::size_t(range.FirstColumn - 1 + c);
+                const std::size_t row = std::size_t(range.FirstRow - 1 + r),
+                                  column = std::size_t(range.FirstColumn - 1 + c);
                 if (row < log_.Sheet.size() && column < log_.Sheet[row].size())
                     values[std::size_t(r)][std::size_t(c)] = log_.Sheet[row][column];
             }
@@ -90,8 +91,10 @@ public:
     }
     void CellSetAlignment(int row, int column, TParagraphAlignment alignment) override
     {
-        log_.Call(
-            QStringLiteral("Cell(%1,%2).Range.ParagraphFormat.Alignment := %3").arg(row).arg(column).arg(int(alignment)));
+        log_.Call(QStringLiteral("Cell(%1,%2).Range.ParagraphFormat.Alignment := %3")
+                      .arg(row)
+                      .arg(column)
+                      .arg(int(alignment)));
     }
 
 private:

@@ -213,7 +213,8 @@ TSheet ReadXlsx(const QString& fileName)
             if (token == QXmlStreamReader::StartElement) {
                 const auto a = xml.attributes();
                 if (xml.name() == u"numFmt")
-                    codes[a.value(QStringLiteral("numFmtId")).toInt()] = a.value(QStringLiteral("formatCode")).toString();
+                    codes[a.value(QStringLiteral("numFmtId")).toInt()] =
+                        a.value(QStringLiteral("formatCode")).toString();
                 else if (xml.name() == u"cellXfs")
                     inCellXfs = true;
                 else if (xml.name() == u"xf" && inCellXfs)

@@ -82,9 +82,15 @@ void WriteXlsx(const QString& fileName, const std::vector<const TSheet*>& sheets
             const TCellValue& v = cell.Value;
             switch (v.Kind) {
             case TCellValue::TKind::Empty: break;
-            case TCellValue::TKind::Number: check(worksheet_write_number(ws, row, column, v.Number, nullptr), &cell); break;
-            case TCellValue::TKind::Date: check(worksheet_write_number(ws, row, column, v.Number, dateFormat), &cell); break;
-            case TCellValue::TKind::Boolean: check(worksheet_write_boolean(ws, row, column, v.Boolean, nullptr), &cell); break;
+            case TCellValue::TKind::Number:
+                check(worksheet_write_number(ws, row, column, v.Number, nullptr), &cell);
+                break;
+            case TCellValue::TKind::Date:
+                check(worksheet_write_number(ws, row, column, v.Number, dateFormat), &cell);
+                break;
+            case TCellValue::TKind::Boolean:
+                check(worksheet_write_boolean(ws, row, column, v.Boolean, nullptr), &cell);
+                break;
             case TCellValue::TKind::Text: {
                 double number = 0;
                 if (asNumber(v.Text, number))

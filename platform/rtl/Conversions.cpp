@@ -168,15 +168,9 @@ int valInteger(std::string_view s, T& out)
 
 }  // namespace
 
-int Val(std::string_view s, std::int32_t& value)
-{
-    return valInteger(s, value);
-}
+int Val(std::string_view s, std::int32_t& value) { return valInteger(s, value); }
 
-int Val(std::string_view s, std::int64_t& value)
-{
-    return valInteger(s, value);
-}
+int Val(std::string_view s, std::int64_t& value) { return valInteger(s, value); }
 
 int Val(std::string_view s, double& value)
 {
@@ -252,10 +246,7 @@ std::int64_t StrToInt64(std::string_view s)
     return v;
 }
 
-std::string IntToStr(std::int64_t value)
-{
-    return std::to_string(value);
-}
+std::string IntToStr(std::int64_t value) { return std::to_string(value); }
 
 static std::string hexText(std::uint64_t bits, int digits)
 {
@@ -270,15 +261,9 @@ static std::string hexText(std::uint64_t bits, int digits)
     return out;
 }
 
-std::string IntToHex(std::int32_t value, int digits)
-{
-    return hexText(std::uint32_t(value), digits);
-}
+std::string IntToHex(std::int32_t value, int digits) { return hexText(std::uint32_t(value), digits); }
 
-std::string IntToHex(std::int64_t value, int digits)
-{
-    return hexText(std::uint64_t(value), digits);
-}
+std::string IntToHex(std::int64_t value, int digits) { return hexText(std::uint64_t(value), digits); }
 
 bool TryStrToFloat(std::string_view s, double& value, const TFormatSettings& fs)
 {
@@ -356,10 +341,7 @@ std::string FloatToStrF(double value, TFloatFormat format, int precision, int di
     return sign + integer + (fraction.empty() ? "" : fs.DecimalSeparator + fraction);
 }
 
-std::string FloatToStr(double value, const TFormatSettings& fs)
-{
-    return FloatToStrF(value, ffGeneral, 15, 0, fs);
-}
+std::string FloatToStr(double value, const TFormatSettings& fs) { return FloatToStrF(value, ffGeneral, 15, 0, fs); }
 
 namespace {
 

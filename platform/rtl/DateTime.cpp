@@ -61,10 +61,7 @@ std::function<TDateTime()>& clock()
     return now;
 }
 
-char upper(char c)
-{
-    return c >= 'a' && c <= 'z' ? char(c - 32) : c;
-}
+char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
 
 bool startsWithNoCase(std::string_view s, std::string_view prefix)
 {
@@ -139,12 +136,8 @@ public:
                 }
                 break;
             case 'A': i += appendMarker(format.substr(i - 1)); break;
-            case '/':
-                out_ += fs_.DateSeparator;
-                break;
-            case ':':
-                out_ += fs_.TimeSeparator;
-                break;
+            case '/': out_ += fs_.DateSeparator; break;
+            case ':': out_ += fs_.TimeSeparator; break;
             case '"':
             case '\'': {
                 const auto close = format.find(raw, i);
@@ -153,9 +146,7 @@ public:
                 i = end < format.size() ? end + 1 : end;
                 break;
             }
-            default:
-                out_ += raw;
-                break;
+            default: out_ += raw; break;
             }
         }
     }
@@ -361,8 +352,8 @@ private:
     {
         blanks();
         const std::string_view rest = s_.substr(pos_);
-        for (const auto& [word, base] : {std::pair<std::string_view, int>{fs_.TimeAMString, 0}, {"AM", 0},
-                                         {fs_.TimePMString, 12}, {"PM", 12}}) {
+        for (const auto& [word, base] :
+             {std::pair<std::string_view, int>{fs_.TimeAMString, 0}, {"AM", 0}, {fs_.TimePMString, 12}, {"PM", 12}}) {
             if (startsWithNoCase(rest, word)) {
                 pos_ += word.size();
                 return base;
@@ -396,10 +387,7 @@ private:
 
 }  // namespace
 
-bool IsLeapYear(int year)
-{
-    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-}
+bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
 
 int DaysInMonth(int year, int month)
 {
@@ -464,15 +452,9 @@ int DayOfWeek(TDateTime value)
     return int(((days % 7) + 7 + 6) % 7) + 1;
 }
 
-TDateTime Now()
-{
-    return clock()();
-}
+TDateTime Now() { return clock()(); }
 
-TDateTime Date()
-{
-    return std::floor(Now());
-}
+TDateTime Date() { return std::floor(Now()); }
 
 TDateTime Time()
 {
@@ -480,15 +462,9 @@ TDateTime Time()
     return now - std::floor(now);
 }
 
-ScopedClock::ScopedClock(std::function<TDateTime()> now) : previous_(std::move(clock()))
-{
-    clock() = std::move(now);
-}
+ScopedClock::ScopedClock(std::function<TDateTime()> now) : previous_(std::move(clock())) { clock() = std::move(now); }
 
-ScopedClock::~ScopedClock()
-{
-    clock() = std::move(previous_);
-}
+ScopedClock::~ScopedClock() { clock() = std::move(previous_); }
 
 std::string FormatDateTime(std::string_view format, TDateTime value, const TFormatSettings& fs)
 {
@@ -497,20 +473,11 @@ std::string FormatDateTime(std::string_view format, TDateTime value, const TForm
     return f.result();
 }
 
-std::string DateToStr(TDateTime value, const TFormatSettings& fs)
-{
-    return FormatDateTime("ddddd", value, fs);
-}
+std::string DateToStr(TDateTime value, const TFormatSettings& fs) { return FormatDateTime("ddddd", value, fs); }
 
-std::string TimeToStr(TDateTime value, const TFormatSettings& fs)
-{
-    return FormatDateTime("tt", value, fs);
-}
+std::string TimeToStr(TDateTime value, const TFormatSettings& fs) { return FormatDateTime("tt", value, fs); }
 
-std::string DateTimeToStr(TDateTime value, const TFormatSettings& fs)
-{
-    return FormatDateTime("c", value, fs);
-}
+std::string DateTimeToStr(TDateTime value, const TFormatSettings& fs) { return FormatDateTime("c", value, fs); }
 
 bool TryStrToDate(std::string_view s, TDateTime& value, const TFormatSettings& fs)
 {

@@ -15,9 +15,6 @@ std::string IoErrorText(const std::string& what, const std::string& file, int er
     return text;
 }
 
-void Abort()
-{
-    throw EAbort("Operation aborted");
-}
+void Abort() { throw EAbort("Operation aborted"); }
 
 }  // namespace rtl

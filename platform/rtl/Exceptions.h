@@ -21,17 +21,17 @@ private:
 };
 
 // Declares `class Name : public Base` with the base's constructors.
-#define RTL_DECLARE_EXCEPTION(Name, Base)  \
-    class Name : public Base {             \
-    public:                                \
-        using Base::Base;                  \
+#define RTL_DECLARE_EXCEPTION(Name, Base)                                                                              \
+    class Name : public Base {                                                                                         \
+    public:                                                                                                            \
+        using Base::Base;                                                                                              \
     }
 
 // Input/output failure; ErrorCode is the errno-style code (0 when unknown).
 class EInOutError : public Exception {
 public:
-    explicit EInOutError(std::string message, int errorCode = 0)
-        : Exception(std::move(message)), errorCode_(errorCode) {}
+    explicit EInOutError(std::string message, int errorCode = 0) : Exception(std::move(message)), errorCode_(errorCode)
+    {}
     int ErrorCode() const noexcept { return errorCode_; }
 
 private:
@@ -58,7 +58,8 @@ RTL_DECLARE_EXCEPTION(EPrinter, Exception);
 class EDatabaseError : public Exception {
 public:
     explicit EDatabaseError(std::string message, int errorCode = 0)
-        : Exception(std::move(message)), errorCode_(errorCode) {}
+        : Exception(std::move(message)), errorCode_(errorCode)
+    {}
     int ErrorCode() const noexcept { return errorCode_; }
 
 private:

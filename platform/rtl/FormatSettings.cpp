@@ -30,21 +30,26 @@ std::string FormatFromStrftime(const std::string& f)
         case 'm': out += "mm"; break;
         case 'y': out += "yy"; break;
         case 'Y': out += "yyyy"; break;
-        case 'b': case 'h': out += "mmm"; break;
+        case 'b':
+        case 'h': out += "mmm"; break;
         case 'B': out += "mmmm"; break;
         case 'a': out += "ddd"; break;
         case 'A': out += "dddd"; break;
-        case 'H': case 'I': out += "hh"; break;
-        case 'k': case 'l': out += "h"; break;
+        case 'H':
+        case 'I': out += "hh"; break;
+        case 'k':
+        case 'l': out += "h"; break;
         case 'M': out += "nn"; break;
         case 'S': out += "ss"; break;
-        case 'p': case 'P': out += "AMPM"; break;
+        case 'p':
+        case 'P': out += "AMPM"; break;
         case 'T': out += "hh:nn:ss"; break;
         case 'R': out += "hh:nn"; break;
         case 'r': out += "hh:nn:ss AMPM"; break;
         case 'D': out += "mm/dd/yy"; break;
         case 'F': out += "yyyy-mm-dd"; break;
-        case 'n': case 't': out += ' '; break;
+        case 'n':
+        case 't': out += ' '; break;
         case '%': out += '%'; break;
         default: break;  // time zone, week numbers: nothing the class library shows
         }
@@ -130,9 +135,9 @@ TFormatSettings TFormatSettings::FromLocale(const std::string& localeName)
         s.TimeAMString = am;
     if (const char* pm = nl_langinfo_l(PM_STR, raw); pm && *pm)
         s.TimePMString = pm;
-    static const nl_item abmon[] = {ABMON_1, ABMON_2, ABMON_3, ABMON_4, ABMON_5, ABMON_6,
+    static const nl_item abmon[] = {ABMON_1, ABMON_2, ABMON_3, ABMON_4,  ABMON_5,  ABMON_6,
                                     ABMON_7, ABMON_8, ABMON_9, ABMON_10, ABMON_11, ABMON_12};
-    static const nl_item mon[] = {MON_1, MON_2, MON_3, MON_4, MON_5, MON_6,
+    static const nl_item mon[] = {MON_1, MON_2, MON_3, MON_4,  MON_5,  MON_6,
                                   MON_7, MON_8, MON_9, MON_10, MON_11, MON_12};
     static const nl_item abday[] = {ABDAY_1, ABDAY_2, ABDAY_3, ABDAY_4, ABDAY_5, ABDAY_6, ABDAY_7};
     static const nl_item day[] = {DAY_1, DAY_2, DAY_3, DAY_4, DAY_5, DAY_6, DAY_7};
@@ -152,14 +157,8 @@ TFormatSettings TFormatSettings::FromLocale(const std::string& localeName)
     return s;
 }
 
-const TFormatSettings& FormatSettings()
-{
-    return programSettings();
-}
+const TFormatSettings& FormatSettings() { return programSettings(); }
 
-void SetFormatSettings(const TFormatSettings& settings)
-{
-    programSettings() = settings;
-}
+void SetFormatSettings(const TFormatSettings& settings) { programSettings() = settings; }
 
 }  // namespace rtl

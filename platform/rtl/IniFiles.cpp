@@ -39,10 +39,7 @@ std::u32string fold(std::string_view name)
     return text;
 }
 
-bool sameName(std::string_view a, std::string_view b)
-{
-    return fold(a) == fold(b);
-}
+bool sameName(std::string_view a, std::string_view b) { return fold(a) == fold(b); }
 
 // ReadInteger's reading: "0x" hex is taken as "$" hex, then StrToIntDef.
 std::optional<int> parseInteger(const std::string& text)
@@ -167,10 +164,7 @@ bool IniDocument::EraseSection(std::string_view section)
     return true;
 }
 
-bool IniDocument::HasSection(std::string_view section) const
-{
-    return findSection(section) != lines_.size();
-}
+bool IniDocument::HasSection(std::string_view section) const { return findSection(section) != lines_.size(); }
 
 std::vector<std::string> IniDocument::Sections() const
 {
@@ -289,25 +283,16 @@ void TIniFile::WriteBool(const std::string& section, const std::string& ident, b
     WriteString(section, ident, value ? "1" : "0");
 }
 
-bool TIniFile::SectionExists(const std::string& section) const
-{
-    return load().HasSection(section);
-}
+bool TIniFile::SectionExists(const std::string& section) const { return load().HasSection(section); }
 
 bool TIniFile::ValueExists(const std::string& section, const std::string& ident) const
 {
     return load().Value(section, ident).has_value();
 }
 
-std::vector<std::string> TIniFile::ReadSection(const std::string& section) const
-{
-    return load().Keys(section);
-}
+std::vector<std::string> TIniFile::ReadSection(const std::string& section) const { return load().Keys(section); }
 
-std::vector<std::string> TIniFile::ReadSections() const
-{
-    return load().Sections();
-}
+std::vector<std::string> TIniFile::ReadSections() const { return load().Sections(); }
 
 void TIniFile::EraseSection(const std::string& section)
 {

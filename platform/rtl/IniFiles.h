@@ -53,8 +53,8 @@ private:
     struct Line {
         std::string text;
         enum Kind { Other, Section, Entry } kind = Other;
-        std::string name;  // section name or key, as written (trimmed)
-        std::string value; // entries only, trimmed
+        std::string name;   // section name or key, as written (trimmed)
+        std::string value;  // entries only, trimmed
     };
     static Line parse(std::string text);
     // Index of the section's header line, or lines_.size().
@@ -91,8 +91,8 @@ public:
     void UpdateFile() {}
 
 private:
-    IniDocument load() const;           // empty when the file is missing or unreadable
-    IniDocument loadForWrite() const;   // raises when an existing file cannot be read
+    IniDocument load() const;          // empty when the file is missing or unreadable
+    IniDocument loadForWrite() const;  // raises when an existing file cannot be read
     void save(const IniDocument& document);
 
     std::string fileName_;

@@ -29,23 +29,20 @@ void TStream::CopyFrom(TStream& source, std::int64_t count)
     }
     std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::clamp<std::int64_t>(count, 1, 1 << 16)));
     while (count > 0) {
-        const auto n = static_cast<std::size_t>(std::min<std::int64_t>(count, static_cast<std::int64_t>(buffer.size())));
+        const auto n =
+            static_cast<std::size_t>(std::min<std::int64_t>(count, static_cast<std::int64_t>(buffer.size())));
         source.ReadBuffer(buffer.data(), n);
         WriteBuffer(buffer.data(), n);
         count -= static_cast<std::int64_t>(n);
     }
 }
 
-TMemoryStream::~TMemoryStream()
-{
-    std::free(data_);
-}
+TMemoryStream::~TMemoryStream() { std::free(data_); }
 
 TMemoryStream::TMemoryStream(TMemoryStream&& other) noexcept
     : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)),
       capacity_(std::exchange(other.capacity_, 0)), position_(std::exchange(other.position_, 0))
-{
-}
+{}
 
 TMemoryStream& TMemoryStream::operator=(TMemoryStream&& other) noexcept
 {
@@ -98,10 +95,7 @@ void TMemoryStream::Write(const void* buffer, std::size_t count)
     position_ = static_cast<std::int64_t>(end);
 }
 
-void TMemoryStream::SetPosition(std::int64_t position)
-{
-    position_ = std::max<std::int64_t>(position, 0);
-}
+void TMemoryStream::SetPosition(std::int64_t position) { position_ = std::max<std::int64_t>(position, 0); }
 
 void TMemoryStream::SetSize(std::int64_t size)
 {

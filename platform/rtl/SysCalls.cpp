@@ -175,10 +175,7 @@ bool ReadLink(const char* path, std::string& target)
     }
 }
 
-const SysCalls& Sys()
-{
-    return current ? *current : realCalls();
-}
+const SysCalls& Sys() { return current ? *current : realCalls(); }
 
 ScopedSysCalls::ScopedSysCalls(SysCalls calls) : previous_(current), calls_(std::move(calls))
 {
@@ -221,9 +218,6 @@ ScopedSysCalls::ScopedSysCalls(SysCalls calls) : previous_(current), calls_(std:
     current = &calls_;
 }
 
-ScopedSysCalls::~ScopedSysCalls()
-{
-    current = previous_;
-}
+ScopedSysCalls::~ScopedSysCalls() { current = previous_; }
 
 }  // namespace rtl

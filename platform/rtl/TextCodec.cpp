@@ -13,10 +13,10 @@ namespace {
 
 // Windows-1252 bytes 0x80..0x9F; the five bytes the page leaves undefined map to the C1
 // controls of the same value, as Windows does, so every byte survives a round trip.
-constexpr std::array<char16_t, 32> kCp1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr std::array<char16_t, 32> kCp1252High = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                                  0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 constexpr std::array<char16_t, 128> kCp437 = {
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE,
@@ -53,10 +53,9 @@ const CodePageTable* generatedTable(int page)
 }
 
 // Base letter of the accented Latin letters U+00C0..U+017F ('.' where there is none).
-constexpr std::string_view kLatinBase =
-    "AAAAAA.CEEEEIIII.NOOOOO..UUUUY..aaaaaa.ceeeeiiii.nooooo..uuuuy.y"
-    "AaAaAaCcCcCcCcDd..EeEeEeEeEeGgGgGgGgHh..IiIiIiIiI...JjKk.LlLlLl."
-    "...NnNnNn...OoOoOo..RrRrRrSsSsSsSsTtTt..UuUuUuUuUuUuWwYyYZzZzZz.";
+constexpr std::string_view kLatinBase = "AAAAAA.CEEEEIIII.NOOOOO..UUUUY..aaaaaa.ceeeeiiii.nooooo..uuuuy.y"
+                                        "AaAaAaCcCcCcCcDd..EeEeEeEeEeGgGgGgGgHh..IiIiIiIiI...JjKk.LlLlLl."
+                                        "...NnNnNn...OoOoOo..RrRrRrSsSsSsSsTtTt..UuUuUuUuUuUuWwYyYZzZzZz.";
 
 // Decodes one UTF-8 sequence at text[i]; advances i. Returns -1 for an invalid sequence
 // (i then moves past its first byte).
@@ -110,10 +109,7 @@ int toWindows1252(char32_t cp)
     return -1;
 }
 
-const std::array<char16_t, 128>& oemTable(OemCodePage page)
-{
-    return page == OemCodePage::CP850 ? kCp850 : kCp437;
-}
+const std::array<char16_t, 128>& oemTable(OemCodePage page) { return page == OemCodePage::CP850 ? kCp850 : kCp437; }
 
 std::string codePointName(char32_t cp)
 {
@@ -342,10 +338,7 @@ std::string OemToChar(std::string_view bytes, OemCodePage page)
     return out;
 }
 
-bool KnowsCodePage(int page)
-{
-    return page == 437 || page == 850 || page == 1252 || generatedTable(page) != nullptr;
-}
+bool KnowsCodePage(int page) { return page == 437 || page == 850 || page == 1252 || generatedTable(page) != nullptr; }
 
 std::string CodePageToUtf8(std::string_view bytes, int page)
 {

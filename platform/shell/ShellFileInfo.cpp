@@ -125,9 +125,13 @@ int IconIndex(const QString& fileName, bool folder, bool open)
 int VolumeIconIndex(int driveType)
 {
     switch (driveType) {
-    case dtRemovable: return indexFor(QStringLiteral("drive-removable-media"), QStringLiteral("drive-harddisk"), QStyle::SP_DriveFDIcon);
-    case dtCDRom: return indexFor(QStringLiteral("drive-optical"), QStringLiteral("media-optical"), QStyle::SP_DriveCDIcon);
-    case dtRemote: return indexFor(QStringLiteral("folder-remote"), QStringLiteral("network-server"), QStyle::SP_DriveNetIcon);
+    case dtRemovable:
+        return indexFor(QStringLiteral("drive-removable-media"), QStringLiteral("drive-harddisk"),
+                        QStyle::SP_DriveFDIcon);
+    case dtCDRom:
+        return indexFor(QStringLiteral("drive-optical"), QStringLiteral("media-optical"), QStyle::SP_DriveCDIcon);
+    case dtRemote:
+        return indexFor(QStringLiteral("folder-remote"), QStringLiteral("network-server"), QStyle::SP_DriveNetIcon);
     default: return indexFor(QStringLiteral("drive-harddisk"), QString(), QStyle::SP_DriveHDIcon);
     }
 }

@@ -24,7 +24,19 @@ namespace shell {
 
 namespace {
 
-enum class Failure { Missing, SameFile, IntoItself, VolumeRoot, TargetExists, TypeClash, SpecialFile, System, NoTrash, Verify, BadRequest };
+enum class Failure {
+    Missing,
+    SameFile,
+    IntoItself,
+    VolumeRoot,
+    TargetExists,
+    TypeClash,
+    SpecialFile,
+    System,
+    NoTrash,
+    Verify,
+    BadRequest
+};
 
 QString nameOf(const QString& path) { return path.mid(path.lastIndexOf(u'/') + 1); }
 
@@ -56,8 +68,9 @@ QString failureText(int code, Failure failure, const QString& givenPath, const Q
     case Failure::SpecialFile: return head + ": \"" + other + "\" is not a file, a folder or a link";
     case Failure::System: return head + (other.isEmpty() ? QString() : ": \"" + other + "\"") + ": " + reason;
     case Failure::NoTrash:
-        return "ERROR - Can't move \"" + nameOf(path) + "\" to the Trash: " +
-               (other.isEmpty() ? reason : "can't use \"" + other + "\": " + reason) + ". Nothing was deleted.";
+        return "ERROR - Can't move \"" + nameOf(path) +
+               "\" to the Trash: " + (other.isEmpty() ? reason : "can't use \"" + other + "\": " + reason) +
+               ". Nothing was deleted.";
     case Failure::Verify: return head + ": the copy differs from the original, which was kept";
     case Failure::BadRequest: return head + ": no valid target";
     }
@@ -168,7 +181,8 @@ bool copyLink(const QString& source, const QString& target, int& error)
 }
 
 // Copies one entry; folders with everything in them, links as links, never following a link.
-bool copyTree(const Context& c, const QString& source, const QString& target, int& error, QString& failedEntry, bool& special)
+bool copyTree(const Context& c, const QString& source, const QString& target, int& error, QString& failedEntry,
+              bool& special)
 {
     struct stat st {};
     if (!lstatOf(source, st)) {
@@ -267,7 +281,8 @@ bool sameBytes(const QString& a, const QString& b)
 // True when `copy` holds the same entries, links and bytes as `original`.
 bool sameTree(const QString& original, const QString& copy)
 {
-    struct stat a {}, b {};
+    struct stat a {
+    }, b{};
     if (!lstatOf(original, a) || !lstatOf(copy, b) || (a.st_mode & S_IFMT) != (b.st_mode & S_IFMT))
         return false;
     if (S_ISREG(a.st_mode))
@@ -342,8 +357,8 @@ bool checkTarget(const Context& c, const struct stat& src, bool& merge)
         if (c.code == FO_MOVE)
             return c.fail(Failure::TargetExists, nameOf(c.target));
         merge = true;
-        return c.ask("The folder \"" + DisplayName(nameOf(c.target)) + "\" already exists in \"" + DisplayName(targetFolder) +
-                     "\".\n\nCopy into it, replacing files of the same name?");
+        return c.ask("The folder \"" + DisplayName(nameOf(c.target)) + "\" already exists in \"" +
+                     DisplayName(targetFolder) + "\".\n\nCopy into it, replacing files of the same name?");
     }
     return c.ask("The file \"" + DisplayName(nameOf(c.target)) + "\" already exists in \"" + DisplayName(targetFolder) +
                  "\".\n\nReplace it?");
@@ -494,14 +509,10 @@ bool FileOperation(int code, const QString& source, const QString& target, const
     if (c.source.isEmpty())
         return c.fail(Failure::BadRequest);
     switch (code) {
-    case FO_COPY:
-        return c.target.isEmpty() ? c.fail(Failure::BadRequest) : doCopy(c);
-    case FO_MOVE:
-        return c.target.isEmpty() ? c.fail(Failure::BadRequest) : doMove(c);
-    case FO_RENAME:
-        return c.target.isEmpty() ? c.fail(Failure::BadRequest) : doRename(c);
-    case FO_DELETE:
-        return doDelete(c);
+    case FO_COPY: return c.target.isEmpty() ? c.fail(Failure::BadRequest) : doCopy(c);
+    case FO_MOVE: return c.target.isEmpty() ? c.fail(Failure::BadRequest) : doMove(c);
+    case FO_RENAME: return c.target.isEmpty() ? c.fail(Failure::BadRequest) : doRename(c);
+    case FO_DELETE: return doDelete(c);
     }
     return c.fail(Failure::BadRequest);
 }

@@ -38,7 +38,10 @@ QString unescapeValue(const QString& value)
         case 't': out += u'\t'; break;
         case 'r': out += u'\r'; break;
         case '\\': out += u'\\'; break;
-        default: out += c; out += next; break;
+        default:
+            out += c;
+            out += next;
+            break;
         }
     }
     return out;
@@ -186,12 +189,28 @@ bool ExpandExec(const QString& exec, const QString& file, const QString& name, c
     bool quoted = false;
     auto expand = [&](QChar code, QStringList& into) -> bool {
         switch (code.unicode()) {
-        case 'f': case 'F': into << file; fileUsed = true; return true;
-        case 'u': case 'U': into << fileUrl(file); fileUsed = true; return true;
-        case 'i': if (!icon.isEmpty()) into << "--icon" << icon; return true;
+        case 'f':
+        case 'F':
+            into << file;
+            fileUsed = true;
+            return true;
+        case 'u':
+        case 'U':
+            into << fileUrl(file);
+            fileUsed = true;
+            return true;
+        case 'i':
+            if (!icon.isEmpty())
+                into << "--icon" << icon;
+            return true;
         case 'c': into << name; return true;
         case 'k': into << desktopFile; return true;
-        case 'd': case 'D': case 'n': case 'N': case 'v': case 'm': return true;
+        case 'd':
+        case 'D':
+        case 'n':
+        case 'N':
+        case 'v':
+        case 'm': return true;
         default: return false;
         }
     };

@@ -25,10 +25,10 @@ struct SendToEntry {
 
 struct SendToTarget {
     enum Kind { None, Folder, Program } kind = None;
-    QString folder;           // Folder: the folder, with a trailing "/"
-    QString program;          // Program: what to start ...
-    QStringList arguments;    // ... with these arguments
-    QString workingFolder;    // a .desktop file's Path, else empty
+    QString folder;         // Folder: the folder, with a trailing "/"
+    QString program;        // Program: what to start ...
+    QStringList arguments;  // ... with these arguments
+    QString workingFolder;  // a .desktop file's Path, else empty
 };
 
 // The Send To folder (made when missing, 0700 like the folders above it); empty when it cannot be made.

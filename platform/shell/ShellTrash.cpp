@@ -167,8 +167,8 @@ QString HomeTrashDir()
 
 // Steps: 1. the item must exist; 2. pick the trash of its device (home trash when the home trash
 // lives there, else the volume's), creating it and what a fresh home lacks above it; 3. create
-// info/<name>.trashinfo exclusively, choosing the first free name that fits; 4. rename the item to files/<name> without replacing anything; 5. on failure remove
-// the .trashinfo again, so the trash holds no orphan entry.
+// info/<name>.trashinfo exclusively, choosing the first free name that fits; 4. rename the item to files/<name> without
+// replacing anything; 5. on failure remove the .trashinfo again, so the trash holds no orphan entry.
 bool MoveToTrash(const QString& givenPath, TrashOutcome* outcome)
 {
     TrashOutcome local;
@@ -215,7 +215,8 @@ bool MoveToTrash(const QString& givenPath, TrashOutcome* outcome)
             return fail(error);
     }
     // Never trash the trash, a folder that holds it, or anything in it.
-    if (trash == path || trash.startsWith(path + u'/') || realPath.startsWith(trash + u'/') || path.startsWith(trash + u'/'))
+    if (trash == path || trash.startsWith(path + u'/') || realPath.startsWith(trash + u'/') ||
+        path.startsWith(trash + u'/'))
         return fail(EINVAL);
     out.trashDir = trash;
 

@@ -12,11 +12,11 @@
 namespace shell {
 
 struct TrashOutcome {
-    QString trashDir;   // the trash used (holding files/ and info/)
-    QString trashedAs;  // the entry under files/
-    QString infoFile;   // the .trashinfo written
-    int error = 0;      // errno-style code when the call failed
-    QString failedPath; // the trash folder that could not be made or used, when that failed
+    QString trashDir;    // the trash used (holding files/ and info/)
+    QString trashedAs;   // the entry under files/
+    QString infoFile;    // the .trashinfo written
+    int error = 0;       // errno-style code when the call failed
+    QString failedPath;  // the trash folder that could not be made or used, when that failed
 };
 
 // Moves a file, link or folder (with its contents) into the trash. False, with the code in

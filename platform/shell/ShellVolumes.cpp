@@ -57,7 +57,8 @@ int ClassifyVolume(const QString& fileSystem, const QString& device, const QStri
 {
     static const QStringList ram = {"tmpfs", "ramfs"};
     static const QStringList optical = {"iso9660", "udf"};
-    static const QStringList remote = {"nfs", "nfs4", "cifs", "smb3", "smbfs", "fuse.sshfs", "9p", "davfs", "fuse.davfs", "afs", "ncpfs"};
+    static const QStringList remote = {"nfs", "nfs4",  "cifs",       "smb3", "smbfs", "fuse.sshfs",
+                                       "9p",  "davfs", "fuse.davfs", "afs",  "ncpfs"};
     if (ram.contains(fileSystem))
         return dtRamDisk;
     if (optical.contains(fileSystem) || device.startsWith("/dev/sr"))
@@ -74,9 +75,9 @@ int ClassifyVolume(const QString& fileSystem, const QString& device, const QStri
 QList<Volume> FilterVolumes(const QList<Volume>& mounts)
 {
     static const QStringList pseudo = {
-        "proc", "sysfs", "devtmpfs", "devpts", "cgroup", "cgroup2", "securityfs", "pstore", "bpf",
-        "debugfs", "tracefs", "configfs", "fusectl", "mqueue", "hugetlbfs", "autofs", "binfmt_misc",
-        "efivarfs", "nsfs", "rpc_pipefs", "selinuxfs", "squashfs", "fuse.portal", "fuse.gvfsd-fuse"};
+        "proc",        "sysfs",    "devtmpfs", "devpts",     "cgroup",    "cgroup2",  "securityfs",  "pstore",
+        "bpf",         "debugfs",  "tracefs",  "configfs",   "fusectl",   "mqueue",   "hugetlbfs",   "autofs",
+        "binfmt_misc", "efivarfs", "nsfs",     "rpc_pipefs", "selinuxfs", "squashfs", "fuse.portal", "fuse.gvfsd-fuse"};
     static const QStringList systemFolders = {"/proc", "/sys", "/dev", "/run", "/snap", "/boot/efi"};
     // A tmpfs mounted under a device name of its own is a private mount of a container runtime or
     // sandbox, not a RAM disk the user made.
@@ -154,7 +155,8 @@ bool IsVolumeRoot(const QString& path)
             return true;
     }
     // Also mounts the source leaves out: a folder on another device than its parent.
-    struct stat self {}, parent {};
+    struct stat self {
+    }, parent{};
     QByteArray native = EncodeName(clean);
     QByteArray parentNative = EncodeName(ParentFolder(clean));
     if (rtl::Sys().lstat(native.constData(), &self) != 0 || !S_ISDIR(self.st_mode))

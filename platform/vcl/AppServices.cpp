@@ -19,10 +19,7 @@ namespace {
 
 AppServices* installed = nullptr;
 
-QString applicationTitle()
-{
-    return QGuiApplication::applicationDisplayName();
-}
+QString applicationTitle() { return QGuiApplication::applicationDisplayName(); }
 
 Qt::CursorShape cursorShape(TCursor cursor)
 {
@@ -34,9 +31,12 @@ Qt::CursorShape cursorShape(TCursor cursor)
     case crSizeNWSE: return Qt::SizeFDiagCursor;
     case crSizeWE: return Qt::SizeHorCursor;
     case crUpArrow: return Qt::UpArrowCursor;
-    case crHourGlass: case crSQLWait: return Qt::WaitCursor;
-    case crDrag: case crMultiDrag: return Qt::DragCopyCursor;
-    case crNoDrop: case crNo: return Qt::ForbiddenCursor;
+    case crHourGlass:
+    case crSQLWait: return Qt::WaitCursor;
+    case crDrag:
+    case crMultiDrag: return Qt::DragCopyCursor;
+    case crNoDrop:
+    case crNo: return Qt::ForbiddenCursor;
     case crHSplit: return Qt::SplitHCursor;
     case crVSplit: return Qt::SplitVCursor;
     case crAppStart: return Qt::BusyCursor;
@@ -79,7 +79,8 @@ QString MsgDlgCaption(TMsgDlgType type)
 
 QString MsgDlgButtonCaption(TMsgDlgBtn button)
 {
-    static const char* const captions[] = {"&Yes", "&No", "OK", "Cancel", "&Abort", "&Retry", "&Ignore", "&All", "&Help"};
+    static const char* const captions[] = {"&Yes",   "&No",     "OK",   "Cancel", "&Abort",
+                                           "&Retry", "&Ignore", "&All", "&Help"};
     return QString::fromLatin1(captions[button]);
 }
 
@@ -111,15 +112,9 @@ AppServices& Services()
     return qt;
 }
 
-ScopedAppServices::ScopedAppServices(AppServices& services) : previous_(installed)
-{
-    installed = &services;
-}
+ScopedAppServices::ScopedAppServices(AppServices& services) : previous_(installed) { installed = &services; }
 
-ScopedAppServices::~ScopedAppServices()
-{
-    installed = previous_;
-}
+ScopedAppServices::~ScopedAppServices() { installed = previous_; }
 
 // ---- Qt
 
@@ -141,9 +136,9 @@ int QtAppServices::MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButt
     static const QMessageBox::Icon icons[] = {QMessageBox::Warning, QMessageBox::Critical, QMessageBox::Information,
                                               QMessageBox::Question, QMessageBox::NoIcon};
     static const QMessageBox::ButtonRole roles[] = {
-        QMessageBox::YesRole, QMessageBox::NoRole, QMessageBox::AcceptRole, QMessageBox::RejectRole,
-        QMessageBox::RejectRole, QMessageBox::AcceptRole, QMessageBox::AcceptRole, QMessageBox::YesRole,
-        QMessageBox::HelpRole};
+        QMessageBox::YesRole,    QMessageBox::NoRole,     QMessageBox::AcceptRole,
+        QMessageBox::RejectRole, QMessageBox::RejectRole, QMessageBox::AcceptRole,
+        QMessageBox::AcceptRole, QMessageBox::YesRole,    QMessageBox::HelpRole};
     QMessageBox box(QApplication::activeWindow());
     box.setIcon(icons[type]);
     box.setWindowTitle(type == mtCustom ? applicationTitle() : MsgDlgCaption(type));
@@ -175,10 +170,7 @@ int QtAppServices::MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButt
     return found == kinds.end() ? mrCancel : ModalResultOf(found->second);
 }
 
-void QtAppServices::ShowMessage(const QString& text)
-{
-    MessageDlg(text, mtCustom, {mbOK}, 0);
-}
+void QtAppServices::ShowMessage(const QString& text) { MessageDlg(text, mtCustom, {mbOK}, 0); }
 
 bool QtAppServices::InputQuery(const QString& caption, const QString& prompt, QString& value)
 {
@@ -195,10 +187,7 @@ bool QtAppServices::InputQuery(const QString& caption, const QString& prompt, QS
     return true;
 }
 
-void QtAppServices::MessageBeep(unsigned)
-{
-    QApplication::beep();
-}
+void QtAppServices::MessageBeep(unsigned) { QApplication::beep(); }
 
 void QtAppServices::SetScreenCursor(TCursor cursor)
 {
@@ -211,10 +200,7 @@ void QtAppServices::SetScreenCursor(TCursor cursor)
     cursor_ = cursor;
 }
 
-bool QtAppServices::OpenURL(const QString& url)
-{
-    return QDesktopServices::openUrl(QUrl(url));
-}
+bool QtAppServices::OpenURL(const QString& url) { return QDesktopServices::openUrl(QUrl(url)); }
 
 void QtAppServices::ShowException(const QString& text)
 {
@@ -300,15 +286,9 @@ int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, in
     return Services().MessageDlg(text, type, buttons, helpContext);
 }
 
-bool Confirm(const QString& text)
-{
-    return MessageDlg(text, mtConfirmation, {mbYes, mbNo}) == mrYes;
-}
+bool Confirm(const QString& text) { return MessageDlg(text, mtConfirmation, {mbYes, mbNo}) == mrYes; }
 
-void ShowMessage(const QString& text)
-{
-    Services().ShowMessage(text);
-}
+void ShowMessage(const QString& text) { Services().ShowMessage(text); }
 
 bool InputQuery(const QString& caption, const QString& prompt, QString& value)
 {
@@ -321,20 +301,11 @@ QString InputBox(const QString& caption, const QString& prompt, const QString& d
     return InputQuery(caption, prompt, value) ? value : defaultText;
 }
 
-void MessageBeep(unsigned type)
-{
-    Services().MessageBeep(type);
-}
+void MessageBeep(unsigned type) { Services().MessageBeep(type); }
 
-TCursor ScreenCursor()
-{
-    return Services().ScreenCursor();
-}
+TCursor ScreenCursor() { return Services().ScreenCursor(); }
 
-void SetScreenCursor(TCursor cursor)
-{
-    Services().SetScreenCursor(cursor);
-}
+void SetScreenCursor(TCursor cursor) { Services().SetScreenCursor(cursor); }
 
 bool IsOpenableURL(const QString& url)
 {
@@ -353,10 +324,7 @@ bool OpenURL(const QString& url)
     return Services().OpenURL(url.trimmed());
 }
 
-void HandleException()
-{
-    HandleException(std::current_exception());
-}
+void HandleException() { HandleException(std::current_exception()); }
 
 void HandleException(std::exception_ptr error)
 {

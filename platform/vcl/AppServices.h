@@ -62,9 +62,16 @@ QString MsgDlgButtonCaption(TMsgDlgBtn button);
 QString ExceptionText(const QString& message);
 
 // MessageBeep sound types.
-enum : unsigned { MB_OK = 0x00, MB_ICONHAND = 0x10, MB_ICONERROR = 0x10, MB_ICONQUESTION = 0x20,
-                  MB_ICONEXCLAMATION = 0x30, MB_ICONWARNING = 0x30, MB_ICONASTERISK = 0x40,
-                  MB_ICONINFORMATION = 0x40 };
+enum : unsigned {
+    MB_OK = 0x00,
+    MB_ICONHAND = 0x10,
+    MB_ICONERROR = 0x10,
+    MB_ICONQUESTION = 0x20,
+    MB_ICONEXCLAMATION = 0x30,
+    MB_ICONWARNING = 0x30,
+    MB_ICONASTERISK = 0x40,
+    MB_ICONINFORMATION = 0x40
+};
 
 // The services. Every call comes from the GUI thread.
 class AppServices {
@@ -122,8 +129,8 @@ class RecordingAppServices : public AppServices {
 public:
     struct Event {
         enum Kind { MessageDlg, ShowMessage, InputQuery, Beep, Cursor, OpenURL, Exception } kind;
-        QString text;            // message, prompt, URL or exception text
-        QString caption;         // InputQuery's caption
+        QString text;     // message, prompt, URL or exception text
+        QString caption;  // InputQuery's caption
         TMsgDlgType type = mtCustom;
         TMsgDlgButtons buttons;
         int helpContext = 0;

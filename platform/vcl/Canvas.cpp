@@ -35,8 +35,8 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
     if (brush_.Style() != bsClear)
         doFillRect(r, brush_.Color());
     if (pen_.Style() != psClear)
-        doPolygon({{r.Left, r.Top}, {r.Right - 1, r.Top}, {r.Right - 1, r.Bottom - 1}, {r.Left, r.Bottom - 1}},
-                  false, true);
+        doPolygon({{r.Left, r.Top}, {r.Right - 1, r.Top}, {r.Right - 1, r.Bottom - 1}, {r.Left, r.Bottom - 1}}, false,
+                  true);
 }
 
 void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
@@ -392,10 +392,7 @@ void TCanvas::BrushCopy(const TRect& dest, const TBitmap& bitmap, const TRect& s
     doImage(dest, img, source);
 }
 
-void TCanvas::CopyRect(const TRect& dest, const QImage& image, const TRect& source)
-{
-    doImage(dest, image, source);
-}
+void TCanvas::CopyRect(const TRect& dest, const QImage& image, const TRect& source) { doImage(dest, image, source); }
 
 void TCanvas::DrawEdge(TRect& r, unsigned edge, unsigned flags)
 {

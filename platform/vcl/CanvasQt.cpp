@@ -15,8 +15,7 @@ TQtCanvas::TQtCanvas(QPainter* painter, int pixelsPerInch) : painter_(painter), 
 
 TQtCanvas::TQtCanvas(QPaintDevice* device)
     : painter_(new QPainter(device)), ownsPainter_(true), dpi_(device->logicalDpiX())
-{
-}
+{}
 
 TQtCanvas::~TQtCanvas()
 {
@@ -265,7 +264,8 @@ void TQtCanvas::DrawDocument(const QTextDocument& document, const TRect& dest, d
     painter_->setClipRect(QRect(dest.Left, dest.Top, dest.Width(), dest.Height()), Qt::IntersectClip);
     painter_->translate(dest.Left, dest.Top);
     painter_->scale(scale, scale);
-    const_cast<QTextDocument&>(document).drawContents(painter_, QRectF(0, 0, dest.Width() / scale, dest.Height() / scale));
+    const_cast<QTextDocument&>(document).drawContents(painter_,
+                                                      QRectF(0, 0, dest.Width() / scale, dest.Height() / scale));
     painter_->restore();
 }
 

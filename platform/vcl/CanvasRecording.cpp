@@ -30,12 +30,7 @@ QString TRecordingCanvas::Op::ToString() const
     switch (kind) {
     case Fill: s = QStringLiteral("fill %1 %2").arg(rectText(rect), colorText(color)); break;
     case Line:
-        s = QStringLiteral("line %1,%2-%3,%4 %5")
-                .arg(from.X)
-                .arg(from.Y)
-                .arg(to.X)
-                .arg(to.Y)
-                .arg(colorText(color));
+        s = QStringLiteral("line %1,%2-%3,%4 %5").arg(from.X).arg(from.Y).arg(to.X).arg(to.Y).arg(colorText(color));
         break;
     case Polygon: s = QStringLiteral("polygon %1 %2").arg(rectText(rect), colorText(color)); break;
     case Ellipse: s = QStringLiteral("ellipse %1 %2").arg(rectText(rect), colorText(color)); break;

@@ -27,13 +27,18 @@ QCursor CursorToQCursor(TCursor id)
     case crCross: return QCursor(Qt::CrossCursor);
     case crIBeam: return QCursor(Qt::IBeamCursor);
     case crSizeNESW: return QCursor(Qt::SizeBDiagCursor);
-    case crSizeNS: case crVSplit: return QCursor(id == crVSplit ? Qt::SplitVCursor : Qt::SizeVerCursor);
+    case crSizeNS:
+    case crVSplit: return QCursor(id == crVSplit ? Qt::SplitVCursor : Qt::SizeVerCursor);
     case crSizeNWSE: return QCursor(Qt::SizeFDiagCursor);
-    case crSizeWE: case crHSplit: return QCursor(id == crHSplit ? Qt::SplitHCursor : Qt::SizeHorCursor);
+    case crSizeWE:
+    case crHSplit: return QCursor(id == crHSplit ? Qt::SplitHCursor : Qt::SizeHorCursor);
     case crUpArrow: return QCursor(Qt::UpArrowCursor);
-    case crHourGlass: case crSQLWait: return QCursor(Qt::WaitCursor);
-    case crDrag: case crMultiDrag: return QCursor(Qt::DragMoveCursor);
-    case crNoDrop: case crNo: return QCursor(Qt::ForbiddenCursor);
+    case crHourGlass:
+    case crSQLWait: return QCursor(Qt::WaitCursor);
+    case crDrag:
+    case crMultiDrag: return QCursor(Qt::DragMoveCursor);
+    case crNoDrop:
+    case crNo: return QCursor(Qt::ForbiddenCursor);
     case crAppStart: return QCursor(Qt::BusyCursor);
     case crHelp: return QCursor(Qt::WhatsThisCursor);
     case crHandPoint: return QCursor(Qt::PointingHandCursor);

@@ -35,11 +35,11 @@ using TComponentState = TSet<TComponentStateMember>;
 struct THintInfo {
     QString HintStr;
     TColor HintColor = clInfoBk;
-    TPoint HintPos;       // screen coordinates of the hint window's top-left
-    TPoint CursorPos;     // client coordinates of the mouse
-    TRect CursorRect;     // moving out of it hides the hint
-    int HintMaxWidth = 0; // 0: no limit
-    bool Show = true;     // false keeps the hint away
+    TPoint HintPos;        // screen coordinates of the hint window's top-left
+    TPoint CursorPos;      // client coordinates of the mouse
+    TRect CursorRect;      // moving out of it hides the hint
+    int HintMaxWidth = 0;  // 0: no limit
+    bool Show = true;      // false keeps the hint away
 };
 
 }  // namespace vcl

@@ -60,10 +60,7 @@ QString TOpenDialog::FileName() const
     return QDir(ShownFolder()).filePath(typed);
 }
 
-QString TOpenDialog::ShownFolder() const
-{
-    return dialog_ ? dialog_->directory().absolutePath() : QString();
-}
+QString TOpenDialog::ShownFolder() const { return dialog_ ? dialog_->directory().absolutePath() : QString(); }
 
 void TOpenDialog::SetNameBoxText(const QString& text)
 {
@@ -75,10 +72,7 @@ void TOpenDialog::SetNameBoxText(const QString& text)
         dialog_->selectFile(text);
 }
 
-bool TOpenDialog::Execute()
-{
-    return RunDialog(false);
-}
+bool TOpenDialog::Execute() { return RunDialog(false); }
 
 void TOpenDialog::DoTypeChange()
 {
@@ -155,9 +149,6 @@ TSaveDialog::TSaveDialog(QObject* owner) : TOpenDialog(owner) {}
 
 TSaveDialog::~TSaveDialog() = default;
 
-bool TSaveDialog::Execute()
-{
-    return RunDialog(true);
-}
+bool TSaveDialog::Execute() { return RunDialog(true); }
 
 }  // namespace vcl

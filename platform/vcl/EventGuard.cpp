@@ -30,12 +30,8 @@ void ReportEventException(std::exception_ptr error) noexcept
 
 ScopedEventExceptionHandler::ScopedEventExceptionHandler(TEventExceptionHandler h)
     : previous_(std::exchange(handler(), std::move(h)))
-{
-}
+{}
 
-ScopedEventExceptionHandler::~ScopedEventExceptionHandler()
-{
-    handler() = std::move(previous_);
-}
+ScopedEventExceptionHandler::~ScopedEventExceptionHandler() { handler() = std::move(previous_); }
 
 }  // namespace vcl

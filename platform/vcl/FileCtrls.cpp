@@ -121,10 +121,7 @@ void TDirectoryListBox::SetDirectory(const QString& directory)
         OnChange(this);
 }
 
-void TDirectoryListBox::Update()
-{
-    fill();
-}
+void TDirectoryListBox::Update() { fill(); }
 
 void TDirectoryListBox::SetDirLabel(QLabel* label)
 {
@@ -191,7 +188,7 @@ void TDirectoryListBox::fill()
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
     // The chain from the root down to the folder.
     QStringList chain;
-    for (QDir d(directory_);; ) {
+    for (QDir d(directory_);;) {
         chain.prepend(d.absolutePath());
         if (d.isRoot() || !d.cdUp())
             break;
@@ -204,8 +201,8 @@ void TDirectoryListBox::fill()
         ++depth;
     }
     const int current = count() - 1;
-    const QFileInfoList subs = QDir(directory_).entryInfoList(
-        QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    const QFileInfoList subs =
+        QDir(directory_).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& sub : subs) {
         auto* it = new QListWidgetItem(closed, QString(depth * 2, ' ') + sub.fileName(), this);
         it->setData(kPathRole, QDir::cleanPath(sub.absoluteFilePath()));
@@ -221,11 +218,11 @@ TDriveComboBox::TDriveComboBox(QWidget* parent) : QComboBox(parent)
     Update();
     // A volume that went away meanwhile is reported, not thrown out of the event.
     QObject::connect(this, &QComboBox::activated, this, Guarded([this](int) {
-        if (dirList_)
-            dirList_->SetDirectory(Drive());
-        if (OnChange)
-            OnChange(this);
-    }));
+                         if (dirList_)
+                             dirList_->SetDirectory(Drive());
+                         if (OnChange)
+                             OnChange(this);
+                     }));
 }
 
 void TDriveComboBox::Update()
@@ -247,10 +244,7 @@ void TDriveComboBox::Update()
     filling_ = false;
 }
 
-QString TDriveComboBox::Drive() const
-{
-    return currentData().toString();
-}
+QString TDriveComboBox::Drive() const { return currentData().toString(); }
 
 void TDriveComboBox::SetDriveOf(const QString& directory)
 {
@@ -304,10 +298,7 @@ void TFileListBox::SetShowGlyphs(bool show)
     fill();
 }
 
-void TFileListBox::Update()
-{
-    fill();
-}
+void TFileListBox::Update() { fill(); }
 
 void TFileListBox::Clear()
 {

@@ -19,8 +19,6 @@
 #include <QPointer>
 #include <functional>
 
-
-
 namespace vcl {
 
 class TFileListBox;

@@ -35,9 +35,9 @@ TForm::ListenerId TForm::AddResizeListener(std::function<void(QObject*)> listene
 
 void TForm::RemoveResizeListener(ListenerId id)
 {
-    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
-                                    [id](const Listener& l) { return l.id == id; }),
-                     listeners_.end());
+    listeners_.erase(
+        std::remove_if(listeners_.begin(), listeners_.end(), [id](const Listener& l) { return l.id == id; }),
+        listeners_.end());
 }
 
 void TForm::Resize()
@@ -45,8 +45,8 @@ void TForm::Resize()
     // A copy: a listener may remove itself or others while the list runs.
     std::vector<Listener> calls = listeners_;
     for (const Listener& l : calls) {
-        bool stillThere = std::any_of(listeners_.begin(), listeners_.end(),
-                                      [&](const Listener& x) { return x.id == l.id; });
+        bool stillThere =
+            std::any_of(listeners_.begin(), listeners_.end(), [&](const Listener& x) { return x.id == l.id; });
         if (stillThere && l.call)
             l.call(this);
     }
@@ -82,10 +82,7 @@ TFocusFrame::TFocusFrame(QWidget* window) : QFocusFrame(window), window_(window)
     });
 }
 
-TFocusFrame::~TFocusFrame()
-{
-    QObject::disconnect(connection_);
-}
+TFocusFrame::~TFocusFrame() { QObject::disconnect(connection_); }
 
 void TFocusFrame::paintEvent(QPaintEvent*)
 {

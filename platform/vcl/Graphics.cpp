@@ -40,8 +40,7 @@ TFont::TFont() : name_(QStringLiteral("DejaVu Sans")), height_(-11) {}
 TFont::TFont(const TFont& other)
     : name_(other.name_), height_(other.height_), color_(other.color_), style_(other.style_),
       orientation_(other.orientation_), pixelsPerInch_(other.pixelsPerInch_)
-{
-}
+{}
 
 TFont& TFont::operator=(const TFont& other)
 {
@@ -55,8 +54,7 @@ void TFont::Assign(const TFont& other)
         return;
     name_ = other.name_;
     // The size in points survives a change of resolution, as the class library's Assign keeps it.
-    height_ = other.pixelsPerInch_ == pixelsPerInch_ ? other.height_
-                                                     : -mulDiv(other.Size(), pixelsPerInch_, 72);
+    height_ = other.pixelsPerInch_ == pixelsPerInch_ ? other.height_ : -mulDiv(other.Size(), pixelsPerInch_, 72);
     color_ = other.color_;
     style_ = other.style_;
     orientation_ = other.orientation_;
@@ -224,20 +222,11 @@ TGraphic::~TGraphic() = default;
 
 TBitmap::TBitmap() = default;
 
-TBitmap::TBitmap(int width, int height)
-{
-    SetSize(width, height);
-}
+TBitmap::TBitmap(int width, int height) { SetSize(width, height); }
 
-TBitmap::TBitmap(const QImage& image)
-{
-    SetImage(image);
-}
+TBitmap::TBitmap(const QImage& image) { SetImage(image); }
 
-TBitmap::TBitmap(const TBitmap& other) : TGraphic(), image_(other.image_)
-{
-    transparent_ = other.transparent_;
-}
+TBitmap::TBitmap(const TBitmap& other) : TGraphic(), image_(other.image_) { transparent_ = other.transparent_; }
 
 TBitmap& TBitmap::operator=(const TBitmap& other)
 {

@@ -34,9 +34,8 @@ TCustomGrid::TCustomGrid(QWidget* parent) : QAbstractScrollArea(parent)
         QScrollBar* sb = bar == SB_HORZ ? horizontalScrollBar() : verticalScrollBar();
         sb->setRange(0, 0);
         sb->setSingleStep(1);
-        connect(sb, &QAbstractSlider::actionTriggered, this, [this, bar](int action) {
-            GuardEvent([&] { scrollAction(bar, action); });
-        });
+        connect(sb, &QAbstractSlider::actionTriggered, this,
+                [this, bar](int action) { GuardEvent([&] { scrollAction(bar, action); }); });
         connect(sb, &QAbstractSlider::sliderReleased, this, [this, bar, sb] {
             GuardEvent([&] {
                 int pos = sb->sliderPosition();
@@ -107,7 +106,6 @@ void TCustomGrid::calcDrawInfo(DrawInfo& info) const
 
 int TCustomGrid::ClientWidth() const { return viewport()->width(); }
 int TCustomGrid::ClientHeight() const { return viewport()->height(); }
-
 
 int TCustomGrid::maxTopLeft(bool horizontal) const
 {
@@ -584,10 +582,7 @@ void TCustomGrid::SetSelection(const TGridRect& value)
     selectionMoved(old);
 }
 
-void TCustomGrid::selectionMoved(const TGridRect&)
-{
-    Invalidate();
-}
+void TCustomGrid::selectionMoved(const TGridRect&) { Invalidate(); }
 
 void TCustomGrid::SetCol(int value)
 {

@@ -65,9 +65,21 @@ public:
 };
 
 enum TGridOption {
-    goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goDrawFocusSelected,
-    goRowSizing, goColSizing, goRowMoving, goColMoving, goEditing, goTabs, goRowSelect,
-    goAlwaysShowEditor, goThumbTracking
+    goFixedVertLine,
+    goFixedHorzLine,
+    goVertLine,
+    goHorzLine,
+    goRangeSelect,
+    goDrawFocusSelected,
+    goRowSizing,
+    goColSizing,
+    goRowMoving,
+    goColMoving,
+    goEditing,
+    goTabs,
+    goRowSelect,
+    goAlwaysShowEditor,
+    goThumbTracking
 };
 using TGridOptions = TSet<TGridOption>;
 
@@ -94,9 +106,21 @@ struct TGridRect {
 // Scroll bar identifiers and notification codes (the Win32 values).
 enum : int { SB_HORZ = 0, SB_VERT = 1 };
 enum : int {
-    SB_LINEUP = 0, SB_LINELEFT = 0, SB_LINEDOWN = 1, SB_LINERIGHT = 1, SB_PAGEUP = 2, SB_PAGELEFT = 2,
-    SB_PAGEDOWN = 3, SB_PAGERIGHT = 3, SB_THUMBPOSITION = 4, SB_THUMBTRACK = 5, SB_TOP = 6, SB_LEFT = 6,
-    SB_BOTTOM = 7, SB_RIGHT = 7, SB_ENDSCROLL = 8
+    SB_LINEUP = 0,
+    SB_LINELEFT = 0,
+    SB_LINEDOWN = 1,
+    SB_LINERIGHT = 1,
+    SB_PAGEUP = 2,
+    SB_PAGELEFT = 2,
+    SB_PAGEDOWN = 3,
+    SB_PAGERIGHT = 3,
+    SB_THUMBPOSITION = 4,
+    SB_THUMBTRACK = 5,
+    SB_TOP = 6,
+    SB_LEFT = 6,
+    SB_BOTTOM = 7,
+    SB_RIGHT = 7,
+    SB_ENDSCROLL = 8
 };
 
 // The Win32 view of a scroll bar: Min..Max with a page; the thumb's position runs from Min
@@ -119,20 +143,20 @@ using TLineRuns = std::vector<TLineRun>;
 
 // Mouse and key "messages" as the class library's handlers receive them.
 struct TWMMouse {
-    int XPos = 0;          // client coordinates
+    int XPos = 0;  // client coordinates
     int YPos = 0;
-    TShiftState Keys;      // modifiers and buttons held
+    TShiftState Keys;  // modifiers and buttons held
     int Result = 0;
 };
 struct TWMKey {
-    Word CharCode = 0;     // virtual key (key messages) or character code (WM_CHAR)
+    Word CharCode = 0;  // virtual key (key messages) or character code (WM_CHAR)
     TShiftState Shift;
     int Result = 0;
 };
 struct TWMMouseWheel {
-    int WheelDelta = 0;    // positive: turned away from the user; 120 per notch
+    int WheelDelta = 0;  // positive: turned away from the user; 120 per notch
     TShiftState Keys;
-    int XPos = 0;          // client coordinates
+    int XPos = 0;  // client coordinates
     int YPos = 0;
     int Result = 0;
 };
@@ -570,7 +594,7 @@ public:
     TObject* Object(int col) const;
     bool Owns(int col) const;
     void SetOwned(int col, std::unique_ptr<TObject> object);  // frees an owned one it replaces
-    void SetForeign(int col, TObject* object);                 // likewise
+    void SetForeign(int col, TObject* object);                // likewise
     std::unique_ptr<TObject> TakeOwned(int col);
     bool HasObjects() const { return slots_ && !slots_->empty(); }
     // f(col, object, owned) for every filled slot, by column.
@@ -578,7 +602,8 @@ public:
     void ForEachObject(F f) const
     {
         if (slots_)
-            for (const Slot& s : *slots_) f(s.col, s.owned ? s.owned.get() : s.foreign, bool(s.owned));
+            for (const Slot& s : *slots_)
+                f(s.col, s.owned ? s.owned.get() : s.foreign, bool(s.owned));
     }
     // Exchanges two cells (texts and slots), in one row or in two.
     void SwapCells(int a, int b);

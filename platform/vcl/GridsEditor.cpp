@@ -384,8 +384,8 @@ void TInplaceEdit::keyPressEvent(QKeyEvent* e)
             WMPaste();
             return;
         }
-        if (ctrl && (e->key() == Qt::Key_C || e->key() == Qt::Key_X || e->key() == Qt::Key_A ||
-                     e->key() == Qt::Key_Z)) {
+        if (ctrl &&
+            (e->key() == Qt::Key_C || e->key() == Qt::Key_X || e->key() == Qt::Key_A || e->key() == Qt::Key_Z)) {
             QPlainTextEdit::keyPressEvent(e);
             return;
         }

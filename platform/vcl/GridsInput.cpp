@@ -19,8 +19,10 @@ Word KeyToVirtualKey(int key)
 {
     switch (key) {
     case Qt::Key_Backspace: return VK_BACK;
-    case Qt::Key_Tab: case Qt::Key_Backtab: return VK_TAB;
-    case Qt::Key_Return: case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
     case Qt::Key_Shift: return VK_SHIFT;
     case Qt::Key_Control: return VK_CONTROL;
     case Qt::Key_Alt: return VK_MENU;
@@ -278,10 +280,7 @@ bool TCustomGrid::focusNextPrevChild(bool next)
 
 // --- focus ----------------------------------------------------------------------------------
 
-bool TCustomGrid::inSubtree(QWidget* w) const
-{
-    return w && (w == this || isAncestorOf(w));
-}
+bool TCustomGrid::inSubtree(QWidget* w) const { return w && (w == this || isAncestorOf(w)); }
 
 bool TCustomGrid::Focused() const
 {
@@ -484,10 +483,7 @@ void TCustomGrid::moveByKey(TGridCoord next, TGridCoord tl, bool moveAnchor)
 
 void TCustomGrid::WMLButtonDown(TWMMouse& m) { MouseDown(mbLeft, m.Keys, m.XPos, m.YPos); }
 void TCustomGrid::WMLButtonUp(TWMMouse& m) { MouseUp(mbLeft, m.Keys, m.XPos, m.YPos); }
-void TCustomGrid::WMLButtonDblClk(TWMMouse& m)
-{
-    MouseDown(mbLeft, m.Keys + ssDouble, m.XPos, m.YPos);
-}
+void TCustomGrid::WMLButtonDblClk(TWMMouse& m) { MouseDown(mbLeft, m.Keys + ssDouble, m.XPos, m.YPos); }
 void TCustomGrid::WMRButtonDown(TWMMouse& m) { MouseDown(mbRight, m.Keys, m.XPos, m.YPos); }
 void TCustomGrid::WMRButtonUp(TWMMouse& m) { MouseUp(mbRight, m.Keys, m.XPos, m.YPos); }
 void TCustomGrid::WMMButtonDown(TWMMouse& m) { MouseDown(mbMiddle, m.Keys, m.XPos, m.YPos); }
@@ -495,8 +491,7 @@ void TCustomGrid::WMMButtonUp(TWMMouse& m) { MouseUp(mbMiddle, m.Keys, m.XPos, m
 void TCustomGrid::WMMouseMove(TWMMouse& m) { MouseMove(m.Keys, m.XPos, m.YPos); }
 void TCustomGrid::WMMouseWheel(TWMMouseWheel&) {}
 
-void TCustomGrid::calcSizingState(int X, int Y, TGridState& state, int& index, int& sizingPos,
-                                  int& sizingOfs) const
+void TCustomGrid::calcSizingState(int X, int Y, TGridState& state, int& index, int& sizingPos, int& sizingOfs) const
 {
     state = gsNormal;
     index = -1;

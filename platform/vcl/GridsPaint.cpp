@@ -91,13 +91,13 @@ void TCustomGrid::drawLines(TCanvas& canvas, const DrawInfo& info)
     };
     const bool fh = options_.Contains(goFixedHorzLine), fv = options_.Contains(goFixedVertLine);
     area(fh, fv, 0, 0, {0, 0, info.Horz.FixedBoundary, info.Vert.FixedBoundary}, clBlack, fixedColor_);
-    area(fh, fv, topLeft_.X, 0, {info.Horz.FixedBoundary, 0, info.Horz.GridBoundary, info.Vert.FixedBoundary},
-         clBlack, fixedColor_);
-    area(fh, fv, 0, topLeft_.Y, {0, info.Vert.FixedBoundary, info.Horz.FixedBoundary, info.Vert.GridBoundary},
-         clBlack, fixedColor_);
+    area(fh, fv, topLeft_.X, 0, {info.Horz.FixedBoundary, 0, info.Horz.GridBoundary, info.Vert.FixedBoundary}, clBlack,
+         fixedColor_);
+    area(fh, fv, 0, topLeft_.Y, {0, info.Vert.FixedBoundary, info.Horz.FixedBoundary, info.Vert.GridBoundary}, clBlack,
+         fixedColor_);
     area(options_.Contains(goHorzLine), options_.Contains(goVertLine), topLeft_.X, topLeft_.Y,
-         {info.Horz.FixedBoundary, info.Vert.FixedBoundary, info.Horz.GridBoundary, info.Vert.GridBoundary},
-         lineColor, color_);
+         {info.Horz.FixedBoundary, info.Vert.FixedBoundary, info.Horz.GridBoundary, info.Vert.GridBoundary}, lineColor,
+         color_);
 }
 
 void TCustomGrid::Paint()

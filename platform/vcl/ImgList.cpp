@@ -7,8 +7,7 @@ namespace vcl {
 
 TImageList::TImageList(int width, int height, QObject* owner)
     : QObject(owner), width_(std::max(1, width)), height_(std::max(1, height))
-{
-}
+{}
 
 TImageList::~TImageList() = default;
 

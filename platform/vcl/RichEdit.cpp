@@ -46,15 +46,9 @@ void TRichEdit::SetText(const QString& text)
 
 void TRichEdit::Clear() { clear(); }
 
-QByteArray TRichEdit::RtfText() const
-{
-    return DocumentToRtf(*document(), font_.Name(), font_.Size());
-}
+QByteArray TRichEdit::RtfText() const { return DocumentToRtf(*document(), font_.Name(), font_.Size()); }
 
-void TRichEdit::SetRtfText(const QByteArray& rtf)
-{
-    RtfToDocument(rtf, *document());
-}
+void TRichEdit::SetRtfText(const QByteArray& rtf) { RtfToDocument(rtf, *document()); }
 
 int TRichEdit::SelStart() const { return textCursor().selectionStart(); }
 

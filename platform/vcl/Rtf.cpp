@@ -30,12 +30,15 @@ QString fromCp1252(unsigned char byte)
 // Destinations whose content is not text.
 bool isSkippedDestination(const QByteArray& word)
 {
-    static const char* const skipped[] = {
-        "stylesheet", "info", "pict", "object", "header", "headerl", "headerr", "headerf", "footer", "footerl",
-        "footerr", "footerf", "fldinst", "listtable", "listoverridetable", "rsidtbl", "generator", "xmlnstbl",
-        "themedata", "colorschememapping", "latentstyles", "datastore", "revtbl", "filetbl", "pntxta", "pntxtb",
-        "footnote", "annotation", "bkmkstart", "bkmkend", "nonshppict", "shp", "userprops", "docvar",
-        "template", "author", "operator", "title", "subject", "keywords", "comment", "doccomm", "company"};
+    static const char* const skipped[] = {"stylesheet",   "info",      "pict",       "object",    "header",
+                                          "headerl",      "headerr",   "headerf",    "footer",    "footerl",
+                                          "footerr",      "footerf",   "fldinst",    "listtable", "listoverridetable",
+                                          "rsidtbl",      "generator", "xmlnstbl",   "themedata", "colorschememapping",
+                                          "latentstyles", "datastore", "revtbl",     "filetbl",   "pntxta",
+                                          "pntxtb",       "footnote",  "annotation", "bkmkstart", "bkmkend",
+                                          "nonshppict",   "shp",       "userprops",  "docvar",    "template",
+                                          "author",       "operator",  "title",      "subject",   "keywords",
+                                          "comment",      "doccomm",   "company"};
     for (const char* s : skipped)
         if (word == s)
             return true;
@@ -281,8 +284,10 @@ private:
             alignment_ = Qt::AlignLeft;
             applyAlignment();
         } else if (w == "ql" || w == "qr" || w == "qc" || w == "qj") {
-            alignment_ = w == "qr" ? Qt::AlignRight : w == "qc" ? Qt::AlignHCenter : w == "qj" ? Qt::AlignJustify
-                                                                                            : Qt::AlignLeft;
+            alignment_ = w == "qr"   ? Qt::AlignRight
+                         : w == "qc" ? Qt::AlignHCenter
+                         : w == "qj" ? Qt::AlignJustify
+                                     : Qt::AlignLeft;
             applyAlignment();
         }
     }
@@ -481,9 +486,9 @@ void appendEscaped(QByteArray& out, const QString& text)
 QByteArray DocumentToRtf(const QTextDocument& document, const QString& defaultFamily, double defaultPoints)
 {
     QString family0 = defaultFamily.isEmpty() ? document.defaultFont().family() : defaultFamily;
-    double points0 = defaultPoints > 0 ? defaultPoints
-                                       : (document.defaultFont().pointSizeF() > 0 ? document.defaultFont().pointSizeF()
-                                                                                 : 10);
+    double points0 = defaultPoints > 0
+                         ? defaultPoints
+                         : (document.defaultFont().pointSizeF() > 0 ? document.defaultFont().pointSizeF() : 10);
     std::vector<QString> fonts{family0};
     std::vector<QColor> colors;  // index + 1 in the table
     auto fontIndex = [&](const QString& f) {

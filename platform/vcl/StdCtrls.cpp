@@ -22,16 +22,21 @@ void TCustomEdit::keyPressEvent(QKeyEvent* e)
         Word key = KeyToVirtualKey(e->key());
         if (key != 0) {
             KeyDown(key, ShiftStateOf(e->modifiers()));
-            if (key == 0) return;
+            if (key == 0)
+                return;
         }
-        if ((e->matches(QKeySequence::Paste) || e->matches(QKeySequence::Cut)) && !CanPasteOrCut()) return;
+        if ((e->matches(QKeySequence::Paste) || e->matches(QKeySequence::Cut)) && !CanPasteOrCut())
+            return;
         QString text = e->text();
-        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) text = QStringLiteral("\r");
-        if (e->key() == Qt::Key_Backspace) text = QString(QChar(8));
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+            text = QStringLiteral("\r");
+        if (e->key() == Qt::Key_Backspace)
+            text = QString(QChar(8));
         if (!text.isEmpty() && !(e->modifiers() & Qt::ControlModifier)) {
             QChar ch = text[0];
             KeyPress(ch);
-            if (ch.isNull() || ch == QLatin1Char('\r')) return;
+            if (ch.isNull() || ch == QLatin1Char('\r'))
+                return;
         }
         QLineEdit::keyPressEvent(e);
     });
@@ -41,13 +46,15 @@ void TCustomEdit::keyPressEvent(QKeyEvent* e)
 void TCustomEdit::focusInEvent(QFocusEvent* e)
 {
     QLineEdit::focusInEvent(e);
-    if (autoSelect_ && !((QApplication::mouseButtons() & Qt::LeftButton) && MousePressKeepsCaret())) selectAll();
+    if (autoSelect_ && !((QApplication::mouseButtons() & Qt::LeftButton) && MousePressKeepsCaret()))
+        selectAll();
 }
 
 void TCustomEdit::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
-    if (e->reason() == Qt::PopupFocusReason || QApplication::activePopupWidget()) return;
+    if (e->reason() == Qt::PopupFocusReason || QApplication::activePopupWidget())
+        return;
     GuardEvent([&] { DoExit(); });
 }
 

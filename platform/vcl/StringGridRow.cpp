@@ -19,8 +19,10 @@ int AfterDelete(int index, const TLineRuns& runs)
 {
     int removed = 0;
     for (const TLineRun& run : runs) {
-        if (index < run.Index) break;
-        if (index < run.Index + run.Count) return -1;
+        if (index < run.Index)
+            break;
+        if (index < run.Index + run.Count)
+            return -1;
         removed += run.Count;
     }
     return index - removed;
@@ -31,7 +33,8 @@ int AfterInsert(int index, const TLineRuns& runs)
 {
     int added = 0;
     for (const TLineRun& run : runs) {
-        if (index < run.Index) break;
+        if (index < run.Index)
+            break;
         added += run.Count;
     }
     return index + added;
@@ -69,15 +72,18 @@ QString* TStringGridRow::CellText::heap() const
 
 void TStringGridRow::CellText::release()
 {
-    if (tag() == kHeap) delete heap();
+    if (tag() == kHeap)
+        delete heap();
     std::memset(bytes_, 0, sizeof bytes_);
 }
 
 QString TStringGridRow::CellText::Get() const
 {
     const unsigned char t = tag();
-    if (t == 0) return QString();
-    if (t == kHeap) return *heap();
+    if (t == 0)
+        return QString();
+    if (t == kHeap)
+        return *heap();
     if (t & kUtf16) {
         char16_t units[kUtf16Inline];
         std::memcpy(units, bytes_, sizeof(char16_t) * (t & 0x0F));
@@ -92,10 +98,12 @@ void TStringGridRow::CellText::Set(const QString& text)
     if (n <= kLatin1Inline) {
         const char16_t* units = reinterpret_cast<const char16_t*>(text.utf16());
         bool latin1 = true;
-        for (qsizetype i = 0; i < n; ++i) latin1 = latin1 && units[i] < 0x100;
+        for (qsizetype i = 0; i < n; ++i)
+            latin1 = latin1 && units[i] < 0x100;
         if (latin1) {
             release();
-            for (qsizetype i = 0; i < n; ++i) bytes_[i] = static_cast<unsigned char>(units[i]);
+            for (qsizetype i = 0; i < n; ++i)
+                bytes_[i] = static_cast<unsigned char>(units[i]);
             bytes_[15] = static_cast<unsigned char>(n);
             return;
         }
@@ -132,37 +140,45 @@ bool TStringGridRow::TextEmpty(int col) const { return col < 0 || col >= Count()
 
 void TStringGridRow::grow(int count)
 {
-    if (count > Count()) texts_.resize(std::size_t(count));
+    if (count > Count())
+        texts_.resize(std::size_t(count));
 }
 
 void TStringGridRow::SetText(int col, const QString& text)
 {
-    if (text.isEmpty() && TextEmpty(col)) return;
+    if (text.isEmpty() && TextEmpty(col))
+        return;
     grow(col + 1);
     texts_[std::size_t(col)].Set(text);
 }
 
 TStringGridRow::Slot* TStringGridRow::findSlot(int col) const
 {
-    if (!slots_) return nullptr;
+    if (!slots_)
+        return nullptr;
     auto it = std::lower_bound(slots_->begin(), slots_->end(), col, [](const Slot& s, int c) { return s.col < c; });
     return it != slots_->end() && it->col == col ? &*it : nullptr;
 }
 
 TStringGridRow::Slot& TStringGridRow::slot(int col)
 {
-    if (!slots_) slots_ = std::make_unique<std::vector<Slot>>();
+    if (!slots_)
+        slots_ = std::make_unique<std::vector<Slot>>();
     auto it = std::lower_bound(slots_->begin(), slots_->end(), col, [](const Slot& s, int c) { return s.col < c; });
-    if (it == slots_->end() || it->col != col) it = slots_->insert(it, Slot{col, nullptr, nullptr});
+    if (it == slots_->end() || it->col != col)
+        it = slots_->insert(it, Slot{col, nullptr, nullptr});
     return *it;
 }
 
 void TStringGridRow::dropSlot(int col)
 {
-    if (!slots_) return;
+    if (!slots_)
+        return;
     auto it = std::lower_bound(slots_->begin(), slots_->end(), col, [](const Slot& s, int c) { return s.col < c; });
-    if (it != slots_->end() && it->col == col) slots_->erase(it);
-    if (slots_->empty()) slots_.reset();
+    if (it != slots_->end() && it->col == col)
+        slots_->erase(it);
+    if (slots_->empty())
+        slots_.reset();
 }
 
 TObject* TStringGridRow::Object(int col) const
@@ -202,7 +218,8 @@ void TStringGridRow::SetForeign(int col, TObject* object)
 std::unique_ptr<TObject> TStringGridRow::TakeOwned(int col)
 {
     Slot* s = findSlot(col);
-    if (!s || !s->owned) return nullptr;
+    if (!s || !s->owned)
+        return nullptr;
     std::unique_ptr<TObject> out = std::move(s->owned);
     dropSlot(col);
     return out;
@@ -210,13 +227,17 @@ std::unique_ptr<TObject> TStringGridRow::TakeOwned(int col)
 
 void TStringGridRow::SwapCells(int a, int b)
 {
-    if (a == b) return;
+    if (a == b)
+        return;
     grow(std::max(a, b) + 1);
     std::swap(texts_[std::size_t(a)], texts_[std::size_t(b)]);
-    if (!slots_) return;
+    if (!slots_)
+        return;
     for (Slot& s : *slots_) {
-        if (s.col == a) s.col = b;
-        else if (s.col == b) s.col = a;
+        if (s.col == a)
+            s.col = b;
+        else if (s.col == b)
+            s.col = a;
     }
     std::sort(slots_->begin(), slots_->end(), [](const Slot& x, const Slot& y) { return x.col < y.col; });
 }
@@ -243,48 +264,60 @@ void TStringGridRow::SwapCells(TStringGridRow& rowA, int colA, TStringGridRow& r
     std::swap(rowA.texts_[std::size_t(colA)], rowB.texts_[std::size_t(colB)]);
     Slot a = rowA.takeSlot(colA);
     Slot b = rowB.takeSlot(colB);
-    if (b.owned) rowA.SetOwned(colA, std::move(b.owned));
-    else if (b.foreign) rowA.SetForeign(colA, b.foreign);
-    if (a.owned) rowB.SetOwned(colB, std::move(a.owned));
-    else if (a.foreign) rowB.SetForeign(colB, a.foreign);
+    if (b.owned)
+        rowA.SetOwned(colA, std::move(b.owned));
+    else if (b.foreign)
+        rowA.SetForeign(colA, b.foreign);
+    if (a.owned)
+        rowB.SetOwned(colB, std::move(a.owned));
+    else if (a.foreign)
+        rowB.SetForeign(colB, a.foreign);
 }
 
 void TStringGridRow::DeleteColumns(const TLineRuns& runs)
 {
-    if (runs.empty()) return;
+    if (runs.empty())
+        return;
     if (Count() > runs.front().Index) {
         std::size_t out = std::size_t(runs.front().Index);
         for (std::size_t in = out; in < texts_.size(); ++in)
-            if (AfterDelete(int(in), runs) >= 0) texts_[out++] = std::move(texts_[in]);
+            if (AfterDelete(int(in), runs) >= 0)
+                texts_[out++] = std::move(texts_[in]);
         texts_.resize(out);
     }
     if (slots_) {
         std::vector<Slot> kept;
         for (Slot& s : *slots_) {
             const int col = AfterDelete(s.col, runs);
-            if (col < 0) continue;  // an owned object goes with its cell
+            if (col < 0)
+                continue;  // an owned object goes with its cell
             kept.push_back(Slot{col, std::move(s.owned), s.foreign});
         }
         *slots_ = std::move(kept);
-        if (slots_->empty()) slots_.reset();
+        if (slots_->empty())
+            slots_.reset();
     }
 }
 
 void TStringGridRow::InsertColumns(const TLineRuns& runs)
 {
-    if (runs.empty()) return;
+    if (runs.empty())
+        return;
     if (Count() > runs.front().Index) {
         std::vector<CellText> moved(std::size_t(AfterInsert(Count() - 1, runs) + 1));
-        for (int in = 0; in < Count(); ++in) moved[std::size_t(AfterInsert(in, runs))] = std::move(texts_[std::size_t(in)]);
+        for (int in = 0; in < Count(); ++in)
+            moved[std::size_t(AfterInsert(in, runs))] = std::move(texts_[std::size_t(in)]);
         texts_ = std::move(moved);
     }
     if (slots_)
-        for (Slot& s : *slots_) s.col = AfterInsert(s.col, runs);
+        for (Slot& s : *slots_)
+            s.col = AfterInsert(s.col, runs);
 }
 
 void TStringGridRow::MoveColumn(int from, int to)
 {
-    if (from == to || from < 0 || to < 0) return;
+    if (from == to || from < 0 || to < 0)
+        return;
     if (Count() > std::min(from, to)) {
         grow(std::max(from, to) + 1);
         if (from < to)
@@ -292,22 +325,29 @@ void TStringGridRow::MoveColumn(int from, int to)
         else
             std::rotate(texts_.begin() + to, texts_.begin() + from, texts_.begin() + from + 1);
     }
-    if (!slots_) return;
+    if (!slots_)
+        return;
     for (Slot& s : *slots_) {
-        if (s.col == from) s.col = to;
-        else if (from < to && s.col > from && s.col <= to) --s.col;
-        else if (from > to && s.col >= to && s.col < from) ++s.col;
+        if (s.col == from)
+            s.col = to;
+        else if (from < to && s.col > from && s.col <= to)
+            --s.col;
+        else if (from > to && s.col >= to && s.col < from)
+            ++s.col;
     }
     std::sort(slots_->begin(), slots_->end(), [](const Slot& x, const Slot& y) { return x.col < y.col; });
 }
 
 bool TStringGridRow::Consistent() const
 {
-    if (!slots_) return true;
+    if (!slots_)
+        return true;
     for (std::size_t i = 0; i < slots_->size(); ++i) {
         const Slot& s = (*slots_)[i];
-        if (s.col < 0 || bool(s.owned) == (s.foreign != nullptr)) return false;
-        if (i > 0 && (*slots_)[i - 1].col >= s.col) return false;
+        if (s.col < 0 || bool(s.owned) == (s.foreign != nullptr))
+            return false;
+        if (i > 0 && (*slots_)[i - 1].col >= s.col)
+            return false;
     }
     return !slots_->empty();
 }

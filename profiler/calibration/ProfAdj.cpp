@@ -80,11 +80,11 @@ __attribute__((noinline)) int callerOfPlain()
 
 // Register save of procedures instrumented in the assembler variant: step over the red zone,
 // then the flags and every register a call may change; the restore mirrors it.
-#define TEMPRA_SAVE_ALL                                                                        \
-    "lea -128(%%rsp), %%rsp\n\tpushfq\n\tpush %%rax\n\tpush %%rcx\n\tpush %%rdx\n\tpush %%rsi\n\t" \
+#define TEMPRA_SAVE_ALL                                                                                                \
+    "lea -128(%%rsp), %%rsp\n\tpushfq\n\tpush %%rax\n\tpush %%rcx\n\tpush %%rdx\n\tpush %%rsi\n\t"                     \
     "push %%rdi\n\tpush %%r8\n\tpush %%r9\n\tpush %%r10\n\tpush %%r11\n\t"
-#define TEMPRA_RESTORE_ALL                                                                    \
-    "pop %%r11\n\tpop %%r10\n\tpop %%r9\n\tpop %%r8\n\tpop %%rdi\n\tpop %%rsi\n\tpop %%rdx\n\t"   \
+#define TEMPRA_RESTORE_ALL                                                                                             \
+    "pop %%r11\n\tpop %%r10\n\tpop %%r9\n\tpop %%r8\n\tpop %%rdi\n\tpop %%rsi\n\tpop %%rdx\n\t"                        \
     "pop %%rcx\n\tpop %%rax\n\tpopfq\n\tlea 128(%%rsp), %%rsp\n\t"
 #define TEMPRA_COUNTER_TO(reg) "rdtsc\n\tshl $32, %%rdx\n\tor %%rdx, %%rax\n\tmov %%rax, " reg "\n\t"
 
@@ -110,7 +110,9 @@ int64_t measureStopKorrExit()
 {
     int64_t minimum = kStartLarge;
     for (int run = 1; run <= 300; ++run) {
-        { Hooked hooks(5); }
+        {
+            Hooked hooks(5);
+        }
         minimum = Min64(ProfGetStopAct() - ProfGetEntryTime(2), minimum);
     }
     return finish(minimum, kStartLarge);
@@ -130,10 +132,7 @@ int64_t measureCallerOwn(int (*caller)())
     return finish(minimum, kStartSmall);
 }
 
-int64_t measureStartKorrExit()
-{
-    return measureCallerOwn(callerOfInstrumented) - measureCallerOwn(callerOfPlain);
-}
+int64_t measureStartKorrExit() { return measureCallerOwn(callerOfInstrumented) - measureCallerOwn(callerOfPlain); }
 
 int64_t measureCounterPair()
 {
@@ -166,8 +165,9 @@ int64_t measureRegisterSave()
     int64_t minimum = kStartLarge;
     for (int run = 1; run <= 300; ++run) {
         int64_t local, reading;
-        asm volatile(TEMPRA_SAVE_ALL "xor %%r12, %%r12\n\t" TEMPRA_COUNTER_TO("%%r13") "add %%r13, %%r12\n\t"
-                     TEMPRA_RESTORE_ALL TEMPRA_COUNTER_TO("%%r13") "mov %%r12, %0\n\tmov %%r13, %1"
+        asm volatile(TEMPRA_SAVE_ALL
+                     "xor %%r12, %%r12\n\t" TEMPRA_COUNTER_TO("%%r13") "add %%r13, %%r12\n\t" TEMPRA_RESTORE_ALL
+                         TEMPRA_COUNTER_TO("%%r13") "mov %%r12, %0\n\tmov %%r13, %1"
                      : "=&r"(local), "=&r"(reading)
                      :
                      : "rax", "rdx", "r12", "r13", "memory", "cc");

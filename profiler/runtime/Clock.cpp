@@ -143,8 +143,8 @@ void ProcessMessages(void)
     ContinueCounting();
 }
 
-void RegisterApplication(TempraMethodCode handleOneMessage, void* handleOneObject,
-                         TempraMethodCode processAllMessages, void* processAllObject)
+void RegisterApplication(TempraMethodCode handleOneMessage, void* handleOneObject, TempraMethodCode processAllMessages,
+                         void* processAllObject)
 {
     handleOne = {handleOneMessage, handleOneObject};
     processAll = {processAllMessages, processAllObject};

@@ -24,9 +24,9 @@ namespace {
 // a hook loads that offset once.
 #define TEMPRA_TLS thread_local __attribute__((tls_model("initial-exec")))
 struct PerThread {
-    uint32_t id;          // cached gettid(), 0 until the first use
-    bool holds;           // this thread holds the hooks' lock
-    int slot;             // the slot found last, valid while slotGeneration is unchanged
+    uint32_t id;  // cached gettid(), 0 until the first use
+    bool holds;   // this thread holds the hooks' lock
+    int slot;     // the slot found last, valid while slotGeneration is unchanged
     uint32_t slotGeneration;
     // What a hook returns when it records nothing; per thread so the caller's addition is no race.
     int64_t dummy;
@@ -307,9 +307,9 @@ __attribute__((noinline)) int64_t* exitGeneral(int slot, uint64_t time, Procedur
     if (!deactivated && d > 1) {
         // The top group is the exiting frame's own (0, no group, never matches).
         const int16_t topGroup = frame->group == 0 ? int16_t(-1) : frame->group;
-        merged = (g.mergeInherited && below->group == topGroup && below->number != n &&
-                  below->object == frame->object) ||
-                 (recursion > 1 && n != kPauseProcedure);
+        merged =
+            (g.mergeInherited && below->group == topGroup && below->number != n && below->object == frame->object) ||
+            (recursion > 1 && n != kPauseProcedure);
     }
     const int64_t exitTime = static_cast<int64_t>(time) - (saved ? g.assKorrStop : g.stopKorrExit);
     g.stopTime = exitTime;
@@ -544,10 +544,7 @@ int64_t* ProfExit(uint64_t time, ProcedureNumber procedure)
 
 int64_t ProfGetStopAct(void) { return g.stopTime; }
 
-int64_t ProfGetSingleRuntime(int32_t index)
-{
-    return validNumber(index) ? g.records[index].own : 0;
-}
+int64_t ProfGetSingleRuntime(int32_t index) { return validNumber(index) ? g.records[index].own : 0; }
 
 void ProfResetSingleRuntime(int32_t index)
 {

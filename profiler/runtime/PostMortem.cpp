@@ -186,10 +186,7 @@ void review()
         setDepth(slot, 0);
 }
 
-void showStop()
-{
-    writeAll(STDERR_FILENO, stopLine, stopLineLength);
-}
+void showStop() { writeAll(STDERR_FILENO, stopLine, stopLineLength); }
 
 void onSignal(int sig)
 {

@@ -193,8 +193,9 @@ public:
         file_.line("");
         file_.line(g.comment);
         file_.line("");
-        file_.line(std::string("Procedure / Function                       %  |       Calls| RT ex Child | Runtime sum |") +
-                   "RT inc child |" + " Runtime sum |" + "  %  ");
+        file_.line(
+            std::string("Procedure / Function                       %  |       Calls| RT ex Child | Runtime sum |") +
+            "RT inc child |" + " Runtime sum |" + "  %  ");
         file_.line(std::string(121, '-'));
         walk();
         if (g.options.summary)
@@ -211,8 +212,8 @@ private:
         const double inclusive = static_cast<double>(r.own + r.children);
         const double calls = static_cast<double>(r.calls);
         file_.line(padRight(name, 40) + padLeft(fixed2(run_.percent(own)), 6) + "|" +
-                   padLeft(std::to_string(r.calls), 12) + "|" + formatTime(own / calls) + "|" +
-                   formatTime(own) + "|" + formatTime(inclusive / calls) + "|" + formatTime(inclusive) + "|" +
+                   padLeft(std::to_string(r.calls), 12) + "|" + formatTime(own / calls) + "|" + formatTime(own) + "|" +
+                   formatTime(inclusive / calls) + "|" + formatTime(inclusive) + "|" +
                    padLeft(fixed2(run_.percent(inclusive)), 6));
     }
 

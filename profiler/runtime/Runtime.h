@@ -62,7 +62,7 @@ struct Options {
 // A name of the procedure list: its UTF-8 text and the bytes it has in the result files,
 // kept ready so the post-mortem writer needs no conversion inside a signal handler.
 struct ProcedureName {
-    char* text;  // null: the procedure has no name
+    char* text;          // null: the procedure has no name
     std::size_t length;  // a name may hold any byte, NUL too
     char* fileBytes;
     std::size_t fileLength;
@@ -79,7 +79,7 @@ struct alignas(64) Runtime {
     int64_t assKorrStop, assKorrStartEnter, assKorrStartExit;
     int64_t threadKorrEnter, threadKorrExit;
     uint32_t threadIds[kSlotCount + 1];  // the entry after the last slot stays 0
-    uint32_t slotGeneration;  // changes whenever ids are set other than by registration
+    uint32_t slotGeneration;             // changes whenever ids are set other than by registration
     // THREADS mode: hook work (ThreadKorr) done on each processor so far, under the lock.
     int64_t hookWork[kCpuCount];
     ProcedureRecord records[kProcedureCount];

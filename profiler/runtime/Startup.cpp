@@ -34,10 +34,7 @@ char* duplicate(const std::string& s)
     return p;
 }
 
-[[noreturn]] void fatal(const char* caption, const std::string& text)
-{
-    stopHost(caption, text);
-}
+[[noreturn]] void fatal(const char* caption, const std::string& text) { stopHost(caption, text); }
 
 // Integer as the class library's Val reads it: leading blanks, a sign, "$" or "0x" for
 // hexadecimal; nothing may follow. False when the text is no number or out of range.

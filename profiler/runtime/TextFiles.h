@@ -30,7 +30,7 @@ public:
     // False when the file cannot be opened for writing (missing, not a file, not ours to write).
     bool open(const std::string& path);
     void line(const std::string& text);  // cut to 255 characters
-    bool close();                         // false when the lines could not all be added
+    bool close();                        // false when the lines could not all be added
 
 private:
     bool add(const std::string& bytes);

@@ -136,7 +136,8 @@ Bytes makeBinary()
         const unsigned kind = rng() % 3;
         if (kind == 0) {
             for (int i = 0; i < 200; ++i) {
-                const std::uint32_t rec[4] = {counter++, static_cast<std::uint32_t>(rng() % 16), static_cast<std::uint32_t>(0x00400000u + (rng() % 64) * 16), 0};
+                const std::uint32_t rec[4] = {counter++, static_cast<std::uint32_t>(rng() % 16),
+                                              static_cast<std::uint32_t>(0x00400000u + (rng() % 64) * 16), 0};
                 const auto* p = reinterpret_cast<const std::uint8_t*>(rec);
                 out.insert(out.end(), p, p + sizeof rec);
             }
@@ -173,8 +174,8 @@ void line(const char* what, const std::string& input, double mbPerSecond, const 
 
 void writeFile(const fs::path& path, const Bytes& data)
 {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data.data()),
-                                                static_cast<std::streamsize>(data.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
 }
 
 // Wall seconds of the best of three runs of a tool, with the CPU seconds of that run.
@@ -217,8 +218,8 @@ void netLine(const char* what, const std::string& input, double seconds, double 
         std::printf("%-28s %-8s too fast to tell from its start-up\n", what, input.c_str());
         return;
     }
-    std::printf("%-28s %-8s %9.1f MB/s  (%.3f s); ours is %.2fx\n", what, input.c_str(), kSize / kMB / seconds,
-                seconds, ours / (kSize / kMB / seconds));
+    std::printf("%-28s %-8s %9.1f MB/s  (%.3f s); ours is %.2fx\n", what, input.c_str(), kSize / kMB / seconds, seconds,
+                ours / (kSize / kMB / seconds));
 }
 
 void codec(const std::string& name, const Bytes& input, const fs::path& work)
@@ -254,10 +255,11 @@ void codec(const std::string& name, const Bytes& input, const fs::path& work)
         const ToolTime packs = timeTool({jlha, "ao5q", "a.lzh", "input.dat"}, dir, [&] { fs::remove(dir / "a.lzh"); });
         toolLine("jlha az (stored)", name, stored);
         // The archive's own bytes (header, name) are what the stored archive adds to the input.
-        const auto overhead = static_cast<std::int64_t>(fs::file_size(dir / "z.lzh")) - static_cast<std::int64_t>(kSize);
+        const auto overhead =
+            static_cast<std::int64_t>(fs::file_size(dir / "z.lzh")) - static_cast<std::int64_t>(kSize);
         const auto theirs = static_cast<std::int64_t>(fs::file_size(dir / "a.lzh")) - overhead;
-        std::snprintf(note, sizeof note, "  (%lld bytes, %.2f%% of input; ours %+.2f%%)", static_cast<long long>(theirs),
-                      100.0 * static_cast<double>(theirs) / kSize,
+        std::snprintf(note, sizeof note, "  (%lld bytes, %.2f%% of input; ours %+.2f%%)",
+                      static_cast<long long>(theirs), 100.0 * static_cast<double>(theirs) / kSize,
                       100.0 * (static_cast<double>(packed.size()) / static_cast<double>(theirs) - 1.0));
         toolLine("jlha ao5", name, packs);
         std::printf("%-28s %-8s %s\n", "", "", note);
@@ -296,9 +298,9 @@ void cipher()
         std::printf("openssl not installed\n");
         return;
     }
-    const auto r = testsupport::RunProgram({openssl, "speed", "-evp", "bf-ecb", "-provider", "legacy", "-provider", "default",
-                                  "-bytes", "16384", "-seconds", "2"},
-                                 fs::temp_directory_path());
+    const auto r = testsupport::RunProgram({openssl, "speed", "-evp", "bf-ecb", "-provider", "legacy", "-provider",
+                                            "default", "-bytes", "16384", "-seconds", "2"},
+                                           fs::temp_directory_path());
     // Last line: "bf-ecb   <thousands of bytes per second>k"
     std::istringstream in(r.out);
     std::string row, last;

@@ -123,8 +123,8 @@ TForm1::TForm1(const QString& startFolder, QWidget* parent) : QWidget(parent), s
     // the label's colon.
     edFilename->setGeometry(std::max(80, Label1->geometry().right() + 4), 261, 121, 21);
     Label5 = NewLabel(this, "Label5",
-                      "While testing the settings, view with a hex editor the above file to see how it is stored...", 24,
-                      288);
+                      "While testing the settings, view with a hex editor the above file to see how it is stored...",
+                      24, 288);
     // The long hint wraps inside the form, which grows to show its last line.
     Label5->setWordWrap(true);
     Label5->setFixedWidth(490 - 24 - 8);
@@ -195,19 +195,10 @@ std::string TForm1::QuabSAskForKey(quab::TQuabStreams*)
     return Form2 ? Form2->Edit1->text().toStdString() : std::string();
 }
 
-void TForm1::QuabSCorrupt(quab::TQuabStreams*)
-{
-    vcl::ShowMessage("Too bad! wrong password or file corrupt");
-}
+void TForm1::QuabSCorrupt(quab::TQuabStreams*) { vcl::ShowMessage("Too bad! wrong password or file corrupt"); }
 
-void TForm1::cbCompressClick()
-{
-    QuabS.SetCompressed(cbCompress->isChecked());
-}
+void TForm1::cbCompressClick() { QuabS.SetCompressed(cbCompress->isChecked()); }
 
-void TForm1::cbEncryptClick()
-{
-    QuabS.SetEncrypted(cbEncrypt->isChecked());
-}
+void TForm1::cbEncryptClick() { QuabS.SetEncrypted(cbEncrypt->isChecked()); }
 
 }  // namespace quabdemo

@@ -19,8 +19,10 @@ int main(int argc, char** argv)
     if (argc < 2)
         return 2;
     const std::string dir = argv[1];
-    const std::string texts[] = {"", "a", std::string(300, 'x'), "The quick brown fox jumps over the lazy dog. " \
-                                 "The quick brown fox jumps over the lazy dog.", std::string(9000, 'q') + "tail"};
+    const std::string texts[] = {"", "a", std::string(300, 'x'),
+                                 "The quick brown fox jumps over the lazy dog. "
+                                 "The quick brown fox jumps over the lazy dog.",
+                                 std::string(9000, 'q') + "tail"};
     int n = 0;
     for (const auto& t : texts) {
         TMemoryStream src, dst;

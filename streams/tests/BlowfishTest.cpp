@@ -67,9 +67,9 @@ TEST(Blowfish, PublishedVectorsHoldOnTheHalves)
         EXPECT_EQ(R, c.pr);
 
         // The same through a buffer: each half is stored little-endian.
-        std::uint8_t block[8] = {
-            std::uint8_t(c.pl), std::uint8_t(c.pl >> 8), std::uint8_t(c.pl >> 16), std::uint8_t(c.pl >> 24),
-            std::uint8_t(c.pr), std::uint8_t(c.pr >> 8), std::uint8_t(c.pr >> 16), std::uint8_t(c.pr >> 24)};
+        std::uint8_t block[8] = {std::uint8_t(c.pl),       std::uint8_t(c.pl >> 8), std::uint8_t(c.pl >> 16),
+                                 std::uint8_t(c.pl >> 24), std::uint8_t(c.pr),      std::uint8_t(c.pr >> 8),
+                                 std::uint8_t(c.pr >> 16), std::uint8_t(c.pr >> 24)};
         // Three copies: buffers are enciphered two blocks at a time, then one.
         std::uint8_t buffer[24];
         for (int k = 0; k < 3; ++k)
@@ -194,10 +194,10 @@ TEST(Blowfish, StreamRoundTripsAndEmptyStreamsStayEmpty)
 TEST(Blowfish, BadPaddingIsAnError)
 {
     const std::string tails[] = {
-        std::string("abcdefg") + '\x00',   // count 0
-        std::string("abcdefg") + '\x09',   // count above 8
+        std::string("abcdefg") + '\x00',           // count 0
+        std::string("abcdefg") + '\x09',           // count above 8
         std::string("abcd\x01\x02\x01") + '\x03',  // a pad byte that is not 0x01
-        std::string(15, '\x01') + '\x10',  // count beyond the data
+        std::string(15, '\x01') + '\x10',          // count beyond the data
     };
     for (const std::string& plain : tails) {
         ASSERT_TRUE(SetCipherKey("KLOT"));

@@ -16,15 +16,9 @@ using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
-Bytes toBytes(const std::string& s)
-{
-    return Bytes(s.begin(), s.end());
-}
+Bytes toBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
-std::string toString(const Bytes& b)
-{
-    return std::string(b.begin(), b.end());
-}
+std::string toString(const Bytes& b) { return std::string(b.begin(), b.end()); }
 
 // CRC-16 of LHA archives (reflected polynomial 0xA001, start 0).
 std::uint16_t crc16(const Bytes& data)
@@ -209,8 +203,8 @@ TEST(Interop, OpensslEnciphersAsWeDo)
         testsupport::TempDir dir;
         dir.write("plain.bin", toString(swapHalves(plain)));
         const auto r = testsupport::RunProgram({openssl, "enc", "-bf-ecb", "-nopad", "-provider", "legacy", "-provider",
-                                      "default", "-K", c.hexKey, "-in", "plain.bin", "-out", "cipher.bin"},
-                                     dir.path());
+                                                "default", "-K", c.hexKey, "-in", "plain.bin", "-out", "cipher.bin"},
+                                               dir.path());
         if (r.exitCode != 0 && r.out.find("legacy") != std::string::npos)
             GTEST_SKIP() << "openssl has no legacy provider: " << r.out;
         ASSERT_EQ(r.exitCode, 0) << r.out;

@@ -153,7 +153,8 @@ TEST(Lh5, MatchFinderAgreesWithBruteForce)
                 ++missed;
             finder.AdvancePosition();
         }
-        EXPECT_LE(static_cast<double>(missed), c.missedAtMost * static_cast<double>(data.size())) << missed << " missed";
+        EXPECT_LE(static_cast<double>(missed), c.missedAtMost * static_cast<double>(data.size()))
+            << missed << " missed";
     }
 }
 
@@ -180,12 +181,12 @@ TEST(Lh5, DecoderMatchesAcrossChunksAndAtFullDistance)
     // of 256 at distance 8192 (class 13, offset 8191 = 4096 + 4095), which reads the zeros
     // before the start of the output and then the output itself, across many chunks.
     Bits b;
-    b.put(16, 40);                       // 40 codes
-    b.put(5, 0).put(5, 0);               // length code: single symbol 0
-    b.put(9, 0).put(9, 253 + 256);       // literal-and-length code: the match of 256
-    b.put(4, 0).put(4, 13);              // offset class 13
+    b.put(16, 40);                  // 40 codes
+    b.put(5, 0).put(5, 0);          // length code: single symbol 0
+    b.put(9, 0).put(9, 253 + 256);  // literal-and-length code: the match of 256
+    b.put(4, 0).put(4, 13);         // offset class 13
     for (int i = 0; i < 40; ++i)
-        b.put(12, 4095);                 // low bits of offset 8191
+        b.put(12, 4095);  // low bits of offset 8191
     const Bytes out = expand(b.stream(40 * 256));
     EXPECT_EQ(out, Bytes(40 * 256, 0));
 }
@@ -200,10 +201,8 @@ TEST(Lh5, MalformedStreamsAreRefused)
         {"length but no data", Bits().stream(10)},
         {"length-code count above 19", Bits().put(16, 1).put(5, 31).put(16, 0).stream(1)},
         {"length-code single symbol outside the alphabet", Bits().put(16, 1).put(5, 0).put(5, 25).put(30, 0).stream(1)},
-        {"code length above 16",
-         Bits().put(16, 1).put(5, 1).put(20, 0xFFFFF).put(32, 0).stream(1)},
-        {"literal count above 510",
-         Bits().put(16, 1).put(5, 0).put(5, 3).put(9, 511).put(20, 0).stream(1)},
+        {"code length above 16", Bits().put(16, 1).put(5, 1).put(20, 0xFFFFF).put(32, 0).stream(1)},
+        {"literal count above 510", Bits().put(16, 1).put(5, 0).put(5, 3).put(9, 511).put(20, 0).stream(1)},
         {"literal single symbol outside the alphabet",
          Bits().put(16, 1).put(5, 0).put(5, 0).put(9, 0).put(9, 510).put(8, 0).stream(1)},
         // Length code: every symbol 3 (length 1), four literals of length 1: over-full by a
@@ -211,7 +210,8 @@ TEST(Lh5, MalformedStreamsAreRefused)
         {"over-full code that wraps", Bits().put(16, 1).put(5, 0).put(5, 3).put(9, 4).put(8, 0).put(32, 0).stream(1)},
         {"incomplete code", Bits().put(16, 1).put(5, 0).put(5, 3).put(9, 1).put(8, 0).put(32, 0).stream(1)},
         // Length code single symbol 2: zero runs of 20 + 9 bits; the 26th run passes 510.
-        {"zero run past the alphabet", [] {
+        {"zero run past the alphabet",
+         [] {
              Bits b;
              b.put(16, 1).put(5, 0).put(5, 2).put(9, 505);
              for (int i = 0; i < 26; ++i)

@@ -180,7 +180,7 @@ TEST(QuabStreams, KeysAreWindows1252WhenTheyFit)
 TEST(QuabStreams, LetterCaseIsIgnoredOverTheWholeCodePage)
 {
     const std::pair<const char*, const char*> pairs[] = {
-        {"ŠKODA", "škoda"}, {"ŒUVRE", "œuvre"}, {"ŽIŽKA", "žižka"}, {"ŸVES", "ÿves"},
+        {"ŠKODA", "škoda"}, {"ŒUVRE", "œuvre"},   {"ŽIŽKA", "žižka"}, {"ŸVES", "ÿves"},
         {"ÀÉÎÕÜ", "àéîõü"}, {"STRAßE", "straße"}, {"MEMO1", "memo1"},
     };
     for (const auto& [upper, lower] : pairs) {
@@ -222,18 +222,23 @@ TEST(QuabStreams, AddAndGetFollowTheirRules)
     const Bytes image = saved(q);
     // name "empty" then D = 0
     const std::string text(image.begin(), image.end());
-    EXPECT_NE(text.find(std::string("\x05\x00" "empty\x00\x00\x00\x00", 11)), std::string::npos);
+    EXPECT_NE(text.find(std::string("\x05\x00"
+                                    "empty\x00\x00\x00\x00",
+                                    11)),
+              std::string::npos);
 
     // GetStream writes at the target's position, then rewinds it.
     TMemoryStream target = streamOf(std::string("0123456789"));
     target.SetPosition(2);
     q.GetStream("GREETING", target);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(target.Memory()), static_cast<std::size_t>(target.Size())), "01hello789");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(target.Memory()), static_cast<std::size_t>(target.Size())),
+              "01hello789");
     EXPECT_EQ(target.Position(), 0);
     // An unknown name only rewinds; an empty name does nothing at all.
     target.SetPosition(4);
     q.GetStream("nothing", target);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(target.Memory()), static_cast<std::size_t>(target.Size())), "01hello789");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(target.Memory()), static_cast<std::size_t>(target.Size())),
+              "01hello789");
     EXPECT_EQ(target.Position(), 0);
     target.SetPosition(4);
     q.GetStream("", target);
@@ -627,7 +632,8 @@ TEST(QuabStreams, WrongKeyIsACorruptFile)
     source.SetKey("right key");
     add(source, "MEMO1", testdata::text(100));
     const Bytes image = saved(source);
-    for (const std::string& wrong : {std::string("wrong key"), std::string(), std::string("right ke"), std::string(300, 'r')}) {
+    for (const std::string& wrong :
+         {std::string("wrong key"), std::string(), std::string("right ke"), std::string(300, 'r')}) {
         SCOPED_TRACE(wrong);
         Watched w;
         add(w.q, "kept", {7});
@@ -648,7 +654,8 @@ TEST(QuabStreams, WrongKeyIsACorruptFile)
 TEST(QuabStreams, EqualNamesInAFileKeepTheLastData)
 {
     // Two entries "A" and "a": the second replaces the first's data, the first's spelling stays.
-    Bytes image = {0x20, 0x20, 1, 2, 3, 4, 5, 6, 7, 8, 2, 0, 0, 0, 1, 0, 'A', 1, 0, 0, 0, 'x', 1, 0, 'a', 1, 0, 0, 0, 'y'};
+    Bytes image = {0x20, 0x20, 1, 2, 3, 4, 5,   6, 7, 8,   2, 0, 0, 0, 1,
+                   0,    'A',  1, 0, 0, 0, 'x', 1, 0, 'a', 1, 0, 0, 0, 'y'};
     TQuabStreams q;
     TMemoryStream file = streamOf(image);
     q.LoadFromStream(file);

@@ -123,7 +123,9 @@ TEST_F(Vorndemo1, CutAndPasteGoToMaskAndViews)
     EXPECT_EQ(captions(list), QStringList({"empty", "locked", "sub"}));
     QTest::mouseClick(form.CbxShowFolder, Qt::LeftButton);
     EXPECT_EQ(list.ItemCount(), 0);
-    for (auto [button, style] : {std::pair{form.BtnIcon, vsIcon}, {form.BtnSIcon, vsSmallIcon}, {form.BtnList, vsList},
+    for (auto [button, style] : {std::pair{form.BtnIcon, vsIcon},
+                                 {form.BtnSIcon, vsSmallIcon},
+                                 {form.BtnList, vsList},
                                  {form.BtnDetail, vsReport}}) {
         QTest::mouseClick(button, Qt::LeftButton);
         EXPECT_EQ(list.ViewStyle(), style);
@@ -239,7 +241,8 @@ TEST_F(Vorndemo1, TheAboutFormShowsTheKeysOfBothControls)
     const struct {
         QAction* item;
         int page;
-    } cases[] = {{form.VornDirTree10ShortCuts1, 0}, {form.VornFileListView26ShortCuts1, 1}, {form.AboutVornFileExplorer261, 2}};
+    } cases[] = {
+        {form.VornDirTree10ShortCuts1, 0}, {form.VornFileListView26ShortCuts1, 1}, {form.AboutVornFileExplorer261, 2}};
     for (const auto& c : cases) {
         int shown = -1;
         QTimer::singleShot(0, [&] { shown = about->PageControl()->currentIndex(); });
@@ -252,8 +255,8 @@ TEST_F(Vorndemo1, TheAboutFormShowsTheKeysOfBothControls)
     QStringList labels;
     for (QLabel* label : about->PageControl()->widget(2)->findChildren<QLabel*>())
         labels << label->text();
-    EXPECT_EQ(labels, QStringList({"VornFileExplorer26 Demo1 with components:", "TVornDirTree10", "and", "TVornFileListView26",
-                                   "Version 2.60"}));
+    EXPECT_EQ(labels, QStringList({"VornFileExplorer26 Demo1 with components:", "TVornDirTree10", "and",
+                                   "TVornFileListView26", "Version 2.60"}));
 }
 
 // Started from a folder that was removed meanwhile: the drives view, no failure.

@@ -97,12 +97,16 @@ TEST_F(Vorndemo2, TaggedMenusAndViewButtons)
     EXPECT_FALSE(form.NewFolder1->isEnabled());
 
     list.SetDirectory(t_);
-    for (auto [button, style] : {std::pair{form.BtnIcon, vsIcon}, {form.BtnSIcon, vsSmallIcon}, {form.BtnList, vsList},
+    for (auto [button, style] : {std::pair{form.BtnIcon, vsIcon},
+                                 {form.BtnSIcon, vsSmallIcon},
+                                 {form.BtnList, vsList},
                                  {form.BtnReport, vsReport}}) {
         QTest::mouseClick(button, Qt::LeftButton);
         EXPECT_EQ(list.ViewStyle(), style);
     }
-    for (auto [item, style] : {std::pair{form.LargeIcon1, vsIcon}, {form.SmallIcon1, vsSmallIcon}, {form.List1, vsList},
+    for (auto [item, style] : {std::pair{form.LargeIcon1, vsIcon},
+                               {form.SmallIcon1, vsSmallIcon},
+                               {form.List1, vsList},
                                {form.Detail1, vsReport}}) {
         item->trigger();
         EXPECT_EQ(list.ViewStyle(), style);
@@ -251,8 +255,8 @@ TEST_F(Vorndemo2, TheAboutFormsPages)
     QStringList labels;
     for (QLabel* label : about.PageControl()->widget(2)->findChildren<QLabel*>())
         labels << label->text();
-    EXPECT_EQ(labels, QStringList({"VornFileExplorer26 Demo2 contains", "TVornDirTreeCombo26", "and", "TVornFileListView26",
-                                   "Version 2.60"}));
+    EXPECT_EQ(labels, QStringList({"VornFileExplorer26 Demo2 contains", "TVornDirTreeCombo26", "and",
+                                   "TVornFileListView26", "Version 2.60"}));
 }
 
 TEST_F(Vorndemo2, ToolBarButtonsLookEnabledAndFit)

@@ -40,9 +40,14 @@ protected:
     void SetUp() override
     {
         const std::pair<const char*, std::string> files[] = {
-            {"two k.bin", std::string(2048, 'k')}, {"a.txt", "alpha"},        {"b.pas", "program b;"},
-            {"sub/inner.txt", "inner"},            {"empty/.keep", ""},       {"locked/secret.txt", "s"},
-            {"two\nlines.txt", "newline"},         {"caf\xe9.txt", "latin"},
+            {"two k.bin", std::string(2048, 'k')},
+            {"a.txt", "alpha"},
+            {"b.pas", "program b;"},
+            {"sub/inner.txt", "inner"},
+            {"empty/.keep", ""},
+            {"locked/secret.txt", "s"},
+            {"two\nlines.txt", "newline"},
+            {"caf\xe9.txt", "latin"},
         };
         for (const auto& [name, bytes] : files)
             dir_.write(name, bytes);
@@ -68,7 +73,8 @@ protected:
     static void clickRow(TVornFileListView26& list, const QString& name)
     {
         QAbstractItemView* view = list.View();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(rowOf(list, name), 0)).center());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(rowOf(list, name), 0)).center());
     }
 
     // The first node with this text, scrolled into view and clicked.

@@ -17,11 +17,21 @@ TEST(BdeInformation, MinorVersionFromTheBuildDate)
         int major, year, month, day, minor;
     };
     const Case cases[] = {
-        {3, 1995, 12, 1, 0},  {3, 1996, 2, 4, 10},  {3, 1996, 6, 1, 11},  {3, 1996, 8, 22, 12},
-        {3, 1996, 9, 19, 50}, {3, 1996, 12, 2, 51}, {4, 1997, 3, 11, 0},  {4, 1997, 7, 16, 1},
-        {4, 1997, 10, 28, 50}, {4, 1997, 11, 14, 51}, {5, 1998, 6, 9, 0},
+        {3, 1995, 12, 1, 0},
+        {3, 1996, 2, 4, 10},
+        {3, 1996, 6, 1, 11},
+        {3, 1996, 8, 22, 12},
+        {3, 1996, 9, 19, 50},
+        {3, 1996, 12, 2, 51},
+        {4, 1997, 3, 11, 0},
+        {4, 1997, 7, 16, 1},
+        {4, 1997, 10, 28, 50},
+        {4, 1997, 11, 14, 51},
+        {5, 1998, 6, 9, 0},
         // Unknown pairs: a known date with another major, an unknown date, day and month swapped.
-        {4, 1998, 6, 9, -1},  {5, 1998, 6, 10, -1}, {5, 1998, 9, 6, -1},
+        {4, 1998, 6, 9, -1},
+        {5, 1998, 6, 10, -1},
+        {5, 1998, 9, 6, -1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(BdeMinorVersion(c.major, c.month, c.day, c.year), c.minor)
@@ -39,7 +49,7 @@ TEST(BdeInformation, TextsForVersionAndDate)
     const Case cases[] = {
         {500, 1998, 6, 9, "5.00", "9/6/1998"},
         {400, 1997, 1, 2, "4.xx (cannot determine minor version)", "2/1/1997"},
-        {301, 1996, 9, 19, "3.50", "19/9/1996"},   // the minor comes from the date, not the version
+        {301, 1996, 9, 19, "3.50", "19/9/1996"},  // the minor comes from the date, not the version
         {300, 1996, 2, 4, "3.10", "4/2/1996"},
         {400, 1997, 7, 16, "4.01", "16/7/1997"},
         {400, 1997, 11, 14, "4.51", "14/11/1997"},
@@ -82,10 +92,10 @@ TEST(BdeInformation, TheDialogFitsEveryTextItCanShow)
         bool fails;
     };
     const Case cases[] = {
-        {500, 1998, 6, 9, false},     // 5.00, 9/6/1998
-        {400, 1997, 1, 2, false},     // 4.xx (cannot determine minor version)
-        {65535, 1997, 12, 28, false}, // 655.xx (cannot determine minor version), 28/12/1997
-        {500, 1998, 6, 9, true},      // Unknown
+        {500, 1998, 6, 9, false},      // 5.00, 9/6/1998
+        {400, 1997, 1, 2, false},      // 4.xx (cannot determine minor version)
+        {65535, 1997, 12, 28, false},  // 655.xx (cannot determine minor version), 28/12/1997
+        {500, 1998, 6, 9, true},       // Unknown
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.version);
@@ -96,7 +106,8 @@ TEST(BdeInformation, TheDialogFitsEveryTextItCanShow)
         dbengine::ScopedEngine use(fake);
         TFrm_Information dialog;
         dialog.show();
-        for (QLabel* label : {dialog.Label_Version, dialog.Label_VersionText, dialog.Label_Date, dialog.Label_DateText}) {
+        for (QLabel* label :
+             {dialog.Label_Version, dialog.Label_VersionText, dialog.Label_Date, dialog.Label_DateText}) {
             SCOPED_TRACE(label->text().toStdString());
             EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
             EXPECT_TRUE(dialog.GroupBox1->contentsRect().contains(label->geometry()));

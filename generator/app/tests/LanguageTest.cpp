@@ -19,11 +19,14 @@ namespace {
 // Every Portuguese text of the translatable controls whose English text differs.
 const QStringList& translatedPortugueseTexts()
 {
-    static const QStringList texts = QString::fromUtf8(
-        "Directórios|Selecione aqui o caminho do banco de dados|"
-        "Todas as tabelas aqui listadas, terão seus códigos gerados.|Tabelas|&Gerar|Click aqui para gerar o código |"
-        "&Cancelar|Encerra o Tavirexo|Gerador de código para indices Paradox|Arquivo/Ficheiro|&Sair|&Ajuda|"
-        "&Conteúdo|&Sobre|&Recursos do sistema").split('|');
+    static const QStringList texts =
+        QString::fromUtf8(
+            "Directórios|Selecione aqui o caminho do banco de dados|"
+            "Todas as tabelas aqui listadas, terão seus códigos gerados.|Tabelas|&Gerar|Click aqui para gerar o código "
+            "|"
+            "&Cancelar|Encerra o Tavirexo|Gerador de código para indices Paradox|Arquivo/Ficheiro|&Sair|&Ajuda|"
+            "&Conteúdo|&Sobre|&Recursos do sistema")
+            .split('|');
     return texts;
 }
 
@@ -38,8 +41,8 @@ TEST(Language, StartsFromTheFileOrCreatesIt)
 {
     struct Case {
         const char* what;
-        const char* file;    // nullptr: no file
-        const char* name;    // the file's name in the program folder
+        const char* file;  // nullptr: no file
+        const char* name;  // the file's name in the program folder
         int portuguese;
     };
     const Case cases[] = {
@@ -163,7 +166,8 @@ TEST(Language, FailedWriteKeepsTheProgramConsistentAndIsReportedOnce)
         EXPECT_TRUE(form->Inglish1->isChecked());
         EXPECT_EQ(form->HelpFile, ProgramDir + "Tavirelo.Hlp");
         ASSERT_EQ(env.services.Messages().size(), 1);
-        EXPECT_TRUE(env.services.Messages()[0].startsWith("Unable to write to ")) << env.services.Messages()[0].toStdString();
+        EXPECT_TRUE(env.services.Messages()[0].startsWith("Unable to write to "))
+            << env.services.Messages()[0].toStdString();
         EXPECT_EQ(languageFile(env), "[Language]\r\ndefault=1\r\n");
     }
     {

@@ -29,10 +29,7 @@ using namespace tavirexo::testing;
 
 namespace {
 
-QString q(const std::filesystem::path& p)
-{
-    return QString::fromStdString(p.string());
-}
+QString q(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
 
 // Picks the alias as a click in the alias list does.
 void pickAlias(TFrm_Indexar& form, const QString& alias)
@@ -87,14 +84,15 @@ TEST(MainWindow, AliasMovesTheDirectoryList)
 {
     struct Case {
         const char* what;
-        std::string params;    // the alias's lines
-        QString expected;      // directory afterwards; empty: the samples folder
+        std::string params;  // the alias's lines
+        QString expected;    // directory afterwards; empty: the samples folder
     };
     AppEnvironment env;
     const std::string samples = env.samples.string();
     const Case cases[] = {
         {"PATH first", "TYPE=STANDARD\r\nPATH=" + samples + "\r\n", QString()},
-        {"path in another case, after a name containing PATH", "SERVER NAME=PATHX\r\npath=" + samples + "\r\n", QString()},
+        {"path in another case, after a name containing PATH", "SERVER NAME=PATHX\r\npath=" + samples + "\r\n",
+         QString()},
         {"no PATH: the root of the current drive", "TYPE=STANDARD\r\n", "/"},
         {"no parameters at all", "", "/"},
     };
@@ -129,7 +127,8 @@ TEST(MainWindow, AliasOfAMissingFolderClearsTheListAndShowsTheError)
     EXPECT_EQ(form->DirectoryListBox1->Directory(), q(env.samples));
     const auto shown = env.services.Of(vcl::RecordingAppServices::Event::ShowMessage);
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, QString::fromStdString("Cannot change directory: " + missing + ": No such file or directory"));
+    EXPECT_EQ(shown[0].text,
+              QString::fromStdString("Cannot change directory: " + missing + ": No such file or directory"));
 }
 
 TEST(MainWindow, AliasPageReloadsTheAliasesAndClearsTheSelection)
@@ -273,9 +272,9 @@ TEST(MainWindow, GerarWritesTheFourFilesAndFillsTheViewer)
             items << viewer.ListBox1->text(i);
         return items;
     }();
-    for (const char* expected : {"      TableName := 'CLIENTES.DB';", "        AddIndex('NOME','NOME', [ixCaseInsensitive ]);",
-                                 "        AddIndex('PrimaryKey','PEDIDO;ITEM', [ixPrimary, ixUnique ]);",
-                                 "    CreateRI;", "    CreateVC;"})
+    for (const char* expected :
+         {"      TableName := 'CLIENTES.DB';", "        AddIndex('NOME','NOME', [ixCaseInsensitive ]);",
+          "        AddIndex('PrimaryKey','PEDIDO;ITEM', [ixPrimary, ixUnique ]);", "    CreateRI;", "    CreateVC;"})
         EXPECT_TRUE(all.contains(expected)) << expected;
 
     // The caption follows the selected line.
@@ -461,8 +460,12 @@ TEST(MainWindow, KeyboardEnterPressesTheFocusedButtonAndTabFollowsTheDesignedOrd
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << QApplication::focusWidget();
     }
-    const QList<QWidget*> expected{form->TabbedNotebook1->tabBar(), form->DirectoryListBox1, form->DriveComboBox1,
-                                   form->FileListBox1, form->BitBtn_Gerar, form->BitBtn_Cancelar};
+    const QList<QWidget*> expected{form->TabbedNotebook1->tabBar(),
+                                   form->DirectoryListBox1,
+                                   form->DriveComboBox1,
+                                   form->FileListBox1,
+                                   form->BitBtn_Gerar,
+                                   form->BitBtn_Cancelar};
     EXPECT_EQ(visited, expected);
 
     // Enter on the focused "&Gerar" generates; on "&Cancelar" it ends the program.
@@ -484,8 +487,13 @@ TEST(MainWindow, FocusIsVisibleOnEveryControlThatTakesIt)
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     form->DirectoryListBox1->SetDirectory(q(env.samples));
-    QWidget* controls[] = {form->TabbedNotebook1->tabBar(), form->DirectoryListBox1, form->DriveComboBox1,
-                           form->FileListBox1, form->BitBtn_Gerar, form->BitBtn_Cancelar, form->ListBox1};
+    QWidget* controls[] = {form->TabbedNotebook1->tabBar(),
+                           form->DirectoryListBox1,
+                           form->DriveComboBox1,
+                           form->FileListBox1,
+                           form->BitBtn_Gerar,
+                           form->BitBtn_Cancelar,
+                           form->ListBox1};
     for (QWidget* control : controls) {
         SCOPED_TRACE(control->objectName().isEmpty() ? "tab bar" : control->objectName().toStdString());
         if (control == form->ListBox1)

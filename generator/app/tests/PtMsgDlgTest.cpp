@@ -39,23 +39,65 @@ TEST(PtMessageLayout, WidthsWrapAndButtonRow)
     };
     const Case cases[] = {
         // 55 + 100 + 15 = 170 fits in 230: one line, buttons centred (row 2 x 89 + 16 = 194).
-        {"short error", oneLine(100), TMsgDlgType::mtError, Buttons({mbOK, mbHelp}), 230, 125, false,
-         QRect(55, 23, 160, 13), {18, 121}},
+        {"short error",
+         oneLine(100),
+         TMsgDlgType::mtError,
+         Buttons({mbOK, mbHelp}),
+         230,
+         125,
+         false,
+         QRect(55, 23, 160, 13),
+         {18, 121}},
         // Needed 300: the box is 315 wide and the label wraps to 315 - 55 - 15 = 245.
-        {"needed 300", oneLine(230), TMsgDlgType::mtInformation, Buttons({mbOK}), 315, 125, true,
-         QRect(55, 23, 245, 13), {113}},
+        {"needed 300",
+         oneLine(230),
+         TMsgDlgType::mtInformation,
+         Buttons({mbOK}),
+         315,
+         125,
+         true,
+         QRect(55, 23, 245, 13),
+         {113}},
         // Needed more than 380: 390 wide, three lines.
-        {"needed 400", oneLine(400), TMsgDlgType::mtWarning, Buttons({mbOK}), 390, 125, true,
-         QRect(55, 10, 320, 39), {150}},
+        {"needed 400",
+         oneLine(400),
+         TMsgDlgType::mtWarning,
+         Buttons({mbOK}),
+         390,
+         125,
+         true,
+         QRect(55, 10, 320, 39),
+         {150}},
         // A text that needs five lines at 390 makes the box taller by two lines, not cut.
-        {"five lines", oneLine(900, 65), TMsgDlgType::mtError, Buttons({mbOK}), 390, 151, true,
-         QRect(55, 10, 320, 65), {150}},
+        {"five lines",
+         oneLine(900, 65),
+         TMsgDlgType::mtError,
+         Buttons({mbOK}),
+         390,
+         151,
+         true,
+         QRect(55, 10, 320, 65),
+         {150}},
         // Nine buttons: 9 x 89 + 8 x 16 = 929, so 949 wide.
-        {"nine buttons", oneLine(50), TMsgDlgType::mtConfirmation, TMsgDlgButtons::FromBits(0x1FF), 949, 125, false,
-         QRect(55, 23, 160, 13), {10, 113, 216, 319, 422, 525, 628, 731, 834}},
+        {"nine buttons",
+         oneLine(50),
+         TMsgDlgType::mtConfirmation,
+         TMsgDlgButtons::FromBits(0x1FF),
+         949,
+         125,
+         false,
+         QRect(55, 23, 160, 13),
+         {10, 113, 216, 319, 422, 525, 628, 731, 834}},
         // Custom: no icon, text from 10.
-        {"custom", oneLine(100), TMsgDlgType::mtCustom, Buttons({mbYes, mbNo}), 230, 125, false,
-         QRect(10, 23, 205, 13), {18, 121}},
+        {"custom",
+         oneLine(100),
+         TMsgDlgType::mtCustom,
+         Buttons({mbYes, mbNo}),
+         230,
+         125,
+         false,
+         QRect(10, 23, 205, 13),
+         {18, 121}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -80,10 +122,8 @@ TEST(PtMessageLayout, CaptionsIconsAndButtonTextsArePortuguese)
         int textLeft;
     };
     const Case cases[] = {
-        {TMsgDlgType::mtWarning, "Cuidado", 500, 55},
-        {TMsgDlgType::mtError, "Erro", 501, 55},
-        {TMsgDlgType::mtInformation, "Informação", 502, 55},
-        {TMsgDlgType::mtConfirmation, "Confirmação", 503, 55},
+        {TMsgDlgType::mtWarning, "Cuidado", 500, 55},        {TMsgDlgType::mtError, "Erro", 501, 55},
+        {TMsgDlgType::mtInformation, "Informação", 502, 55}, {TMsgDlgType::mtConfirmation, "Confirmação", 503, 55},
         {TMsgDlgType::mtCustom, "Tavirexo", 0, 10},
     };
     for (const auto& c : cases) {
@@ -93,11 +133,13 @@ TEST(PtMessageLayout, CaptionsIconsAndButtonTextsArePortuguese)
         EXPECT_EQ(l.TextLeft, c.textLeft);
         EXPECT_EQ(l.IconBounds.isEmpty(), c.icon == 0);
     }
-    const TPtMessageLayout all = PtMessageLayout(oneLine(10), TMsgDlgType::mtError, TMsgDlgButtons::FromBits(0x1FF), "");
+    const TPtMessageLayout all =
+        PtMessageLayout(oneLine(10), TMsgDlgType::mtError, TMsgDlgButtons::FromBits(0x1FF), "");
     QStringList captions;
     for (const auto& b : all.Buttons)
         captions << b.Caption;
-    EXPECT_EQ(captions, QString::fromUtf8("&Sim|&Não|&Ok|&Cancelar|A&bortar|&Repetir|&Ignorar|&Todos|&Ajuda").split('|'));
+    EXPECT_EQ(captions,
+              QString::fromUtf8("&Sim|&Não|&Ok|&Cancelar|A&bortar|&Repetir|&Ignorar|&Todos|&Ajuda").split('|'));
 }
 
 TEST(PtMessageDlg, BoxIsBuiltFromTheLayoutAndReturnsTheButtonsResult)
@@ -156,9 +198,11 @@ TEST(PtMessageDlg, EscapePressesTheCancelOrNoButtonOnly)
 
 TEST(PtMessageDlg, LongEngineMessageIsShownWhole)
 {
-    const QString message = QString::fromUtf8("Não consigo acessar os índices,  Verifique no Database Desktop o seguinte erro é ") +
-                            QString("Table is busy. ").repeated(12);
-    std::unique_ptr<QDialog> box(CreatePtMessageDialog(message, TMsgDlgType::mtError, Buttons({mbOK, mbHelp}), 0, 5, 5));
+    const QString message =
+        QString::fromUtf8("Não consigo acessar os índices,  Verifique no Database Desktop o seguinte erro é ") +
+        QString("Table is busy. ").repeated(12);
+    std::unique_ptr<QDialog> box(
+        CreatePtMessageDialog(message, TMsgDlgType::mtError, Buttons({mbOK, mbHelp}), 0, 5, 5));
     auto* label = box->findChild<QLabel*>("Message");
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(label->wordWrap());

@@ -27,10 +27,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QString q(const fs::path& p)
-{
-    return QString::fromStdString(p.string());
-}
+QString q(const fs::path& p) { return QString::fromStdString(p.string()); }
 
 int lineInCaption(const QWidget& viewer)
 {

@@ -72,7 +72,8 @@ TEST(Viewer, TheFirstKeyActsFromLineOne)
         Qt::Key key;
         int line;  // the line selected after the key; 0: any line past one screen
     };
-    const Case cases[] = {{Qt::Key_Down, 1}, {Qt::Key_Up, 1}, {Qt::Key_Home, 1}, {Qt::Key_End, 200}, {Qt::Key_PageDown, 0}};
+    const Case cases[] = {
+        {Qt::Key_Down, 1}, {Qt::Key_Up, 1}, {Qt::Key_Home, 1}, {Qt::Key_End, 200}, {Qt::Key_PageDown, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
         TFrm_Visualizar viewer;
@@ -91,8 +92,8 @@ TEST(Viewer, TheFirstKeyActsFromLineOne)
 
 TEST(Viewer, LongLinesScrollSidewaysInsteadOfBeingCut)
 {
-    const QString longLine = "        AddIndex('" + QString(40, 'N') + "','" + QStringList(QVector<QString>(30, "CAMPO_LONGO")).join(';') +
-                             "', [ixCaseInsensitive ]);";
+    const QString longLine = "        AddIndex('" + QString(40, 'N') + "','" +
+                             QStringList(QVector<QString>(30, "CAMPO_LONGO")).join(';') + "', [ixCaseInsensitive ]);";
     TFrm_Visualizar viewer;
     viewer.ShowLines("Visualizando o código gerado - /x/Indexar.Pas",
                      {"Unit Indexar;", longLine.toStdString(), "end."});

@@ -57,8 +57,8 @@ void generate(const fs::path& dir, int count)
 int main(int argc, char** argv)
 {
     const bool own = argc <= 1;
-    const fs::path dir = own ? fs::temp_directory_path() / ("generator-bench-" + std::to_string(::getpid()))
-                             : fs::path(argv[1]);
+    const fs::path dir =
+        own ? fs::temp_directory_path() / ("generator-bench-" + std::to_string(::getpid())) : fs::path(argv[1]);
     int rc = 0;
     try {
         generate(dir, 10000);

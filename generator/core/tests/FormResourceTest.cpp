@@ -14,14 +14,14 @@ TEST(FormResource, HeaderOfTheResource)
     const std::string header("\xFF\x0A\x00TFORM1\x00\x30\x10", 12);
     ASSERT_GT(bytes.size(), 20u);
     EXPECT_EQ(bytes.substr(0, 12), header);
-    const auto size = static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[12]) |
-                                                 static_cast<unsigned char>(bytes[13]) << 8 |
-                                                 static_cast<unsigned char>(bytes[14]) << 16 |
-                                                 static_cast<unsigned char>(bytes[15]) << 24);
+    const auto size = static_cast<std::uint32_t>(
+        static_cast<unsigned char>(bytes[12]) | static_cast<unsigned char>(bytes[13]) << 8 |
+        static_cast<unsigned char>(bytes[14]) << 16 | static_cast<unsigned char>(bytes[15]) << 24);
     EXPECT_EQ(size, bytes.size() - 16);
     EXPECT_EQ(bytes.substr(16, 4), "TPF0");
     // Class and instance names as short strings; the caption in Windows-1252.
-    EXPECT_EQ(bytes.substr(20, 13), std::string("\x06TForm1\x05" "Form1"));
+    EXPECT_EQ(bytes.substr(20, 13), std::string("\x06TForm1\x05"
+                                                "Form1"));
     EXPECT_NE(bytes.find("Manuten\xE7\xE3o"), std::string::npos);
 }
 
@@ -37,9 +37,16 @@ TEST(FormResource, ReadsBackWhatWasWritten)
 
 TEST(FormResource, ValuesOfEverySize)
 {
-    TFormObject object{"TThing", "Thing1",
-                       {{"Small", -11}, {"Medium", 300}, {"Large", 70000}, {"Negative", -40000},
-                        {"Long", std::string(300, 'x')}, {"Yes", true}, {"No", false}, {"Empty", TPropertySet{}},
+    TFormObject object{"TThing",
+                       "Thing1",
+                       {{"Small", -11},
+                        {"Medium", 300},
+                        {"Large", 70000},
+                        {"Negative", -40000},
+                        {"Long", std::string(300, 'x')},
+                        {"Yes", true},
+                        {"No", false},
+                        {"Empty", TPropertySet{}},
                         {"Style", TPropertySet{"fsBold", "fsItalic"}}},
                        {{"TChild", "Child1", {}, {}}}};
     EXPECT_EQ(ReadComponentResource(ComponentResource(object)), object);

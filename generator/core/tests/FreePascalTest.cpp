@@ -10,7 +10,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-
 namespace tavirexo::testing {
 namespace {
 
@@ -32,8 +31,14 @@ protected:
     // Compiles one source in `dir` (units into their own folder, like a project's output).
     void Compile(const fs::path& dir, const std::string& source, bool link = false)
     {
-        std::vector<std::string> args = {fpc_.string(), "-Mdelphi", "-dwin32", "-vew", "-Fu" + kStubs.string(),
-                                         "-Fu" + units_.string(), "-FU" + units_.string(), "-FE" + units_.string()};
+        std::vector<std::string> args = {fpc_.string(),
+                                         "-Mdelphi",
+                                         "-dwin32",
+                                         "-vew",
+                                         "-Fu" + kStubs.string(),
+                                         "-Fu" + units_.string(),
+                                         "-FU" + units_.string(),
+                                         "-FE" + units_.string()};
         if (!link)
             args.push_back("-Cn");
         args.push_back(source);
@@ -54,10 +59,7 @@ struct CompileCase {
     bool oddNames;
 };
 
-void PrintTo(const CompileCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const CompileCase& c, std::ostream* os) { *os << c.name; }
 
 class GeneratedProject : public FreePascal, public ::testing::WithParamInterface<CompileCase> {};
 
@@ -98,8 +100,8 @@ TEST_P(GeneratedProject, Compiles)
     fs::copy_file(project / "Indexar.Pas", project / "indexar.pas");
     // The IDE makes the project's own resource; an empty one stands for it. The project's
     // "windows" unit is the platform's.
-    work_.write("project/IndexAll.RES", std::string("\0\0\0\0\x20\0\0\0\xFF\xFF\0\0\xFF\xFF\0\0", 16) +
-                                            std::string(16, '\0'));
+    work_.write("project/IndexAll.RES",
+                std::string("\0\0\0\0\x20\0\0\0\xFF\xFF\0\0\xFF\xFF\0\0", 16) + std::string(16, '\0'));
     work_.write("units/windows.pas", "unit windows;\ninterface\nimplementation\nend.\n");
     Compile(project, "IndexAll.DPR");
 }
@@ -117,7 +119,8 @@ TEST_F(FreePascal, ReadsTheFormResourceBack)
     TGenerationInput input{0, kDataDir, "", {"LOG.DB"}, 1, work_.path()};
     ASSERT_TRUE(TIndexarGenerator(input, recorder.Services()).Generate());
     Compile(work_.path(), (kStubs / "dfm2txt.pas").string(), true);
-    const auto run = testsupport::RunProgram({(units_ / "dfm2txt").string(), (work_ / "u_index.dfm").string()}, work_.path());
+    const auto run =
+        testsupport::RunProgram({(units_ / "dfm2txt").string(), (work_ / "u_index.dfm").string()}, work_.path());
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const std::string& text = run.out;
     for (const char* line : {"object Form1: TForm1\n", "  object Gauge1: TGauge\n", "  object Label1: TLabel\n",

@@ -35,10 +35,7 @@ struct GoldenCase {
     std::vector<std::string> tables;
 };
 
-void PrintTo(const GoldenCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
 
 class IndexarGolden : public ::testing::TestWithParam<GoldenCase> {};
 

@@ -50,35 +50,56 @@ TEST_F(DriverOverSamples, UnitsCarryWhatTheEngineReads)
         Lines indexes, rules, checks;
     };
     const Table tables[] = {
-        {"areas", "ZIPCODES.DB", {"AddIndex('PrimaryKey','Zip', [ixPrimary, ixUnique ]);"}, {},
+        {"areas",
+         "ZIPCODES.DB",
+         {"AddIndex('PrimaryKey','Zip', [ixPrimary, ixUnique ]);"},
+         {},
          {"1 picture #####", "2 picture &&"}},
         {"areas", "STATES.DB", {"AddIndex('PrimaryKey','Abv', [ixPrimary, ixUnique ]);"}, {}, {}},
         {"areas", "AREACODE.DB", {}, {}, {}},
-        {"db", "AREACODE.DB", {"AddIndex('PrimaryKey','Area Code', [ixPrimary, ixUnique ]);"}, {},
+        {"db",
+         "AREACODE.DB",
+         {"AddIndex('PrimaryKey','Area Code', [ixPrimary, ixUnique ]);"},
+         {},
          {"1 picture ###", "4 picture &&"}},
-        {"db", "AREACODES.DB",
+        {"db",
+         "AREACODES.DB",
          {"AddIndex('PrimaryKey','AC', [ixPrimary, ixUnique ]);", "AddIndex('ste','State', [ixCaseInsensitive ]);"},
-         {}, {}},
-        {"db", "CUSTOMER.DB",
-         {"AddIndex('PrimaryKey','CustNo', [ixPrimary, ixUnique ]);", "AddIndex('City','City', []);"}, {}, {}},
+         {},
+         {}},
+        {"db",
+         "CUSTOMER.DB",
+         {"AddIndex('PrimaryKey','CustNo', [ixPrimary, ixUnique ]);", "AddIndex('City','City', []);"},
+         {},
+         {}},
         {"db", "SERVER.DB", {"AddIndex('PrimaryKey','REQTYPE;URI', [ixPrimary, ixUnique ]);"}, {}, {}},
         {"db", "ORDERS.DB", {"AddIndex('PrimaryKey','Order No', [ixPrimary, ixUnique ]);"}, {}, {}},
         {"fields", "logical.db", {}, {}, {"1 required default[1]"}},
-        {"joins", "C.DB",
+        {"joins",
+         "C.DB",
          {"AddIndex('PrimaryKey','C', [ixPrimary, ixUnique ]);", "AddIndex('A','A', []);", "AddIndex('B','B', []);"},
          {"1 dependent Reference A -> A.db cascade 2>1", "2 dependent Reference B -> B.db cascade 3>1"},
          {"1 required", "2 required"}},
         {"joins", "case.db", {"AddIndex('C','C', []);"}, {}, {}},
-        {"joins", "fk1.db", {"AddIndex('PrimaryKey','ID', [ixPrimary, ixUnique ]);", "AddIndex('FK','FK', []);"},
-         {"1 dependent reference -> primary.db cascade 2>1"}, {}},
+        {"joins",
+         "fk1.db",
+         {"AddIndex('PrimaryKey','ID', [ixPrimary, ixUnique ]);", "AddIndex('FK','FK', []);"},
+         {"1 dependent reference -> primary.db cascade 2>1"},
+         {}},
         {"joins", "fk2.db", {}, {"1 dependent reference -> primary.db restrict 2>1"}, {}},
-        {"joins", "fk3.db", {"AddIndex('PrimaryKey','ID', [ixPrimary, ixUnique ]);", "AddIndex('FK2','FK2', []);"},
-         {"1 dependent reference -> primary.db restrict 3>1"}, {}},
-        {"joins", "fk4.db",
+        {"joins",
+         "fk3.db",
+         {"AddIndex('PrimaryKey','ID', [ixPrimary, ixUnique ]);", "AddIndex('FK2','FK2', []);"},
+         {"1 dependent reference -> primary.db restrict 3>1"},
+         {}},
+        {"joins",
+         "fk4.db",
          {"AddIndex('PrimaryKey','ID', [ixPrimary, ixUnique ]);", "AddIndex('reference','FK1;FK', []);"},
-         {"1 dependent reference -> two.db cascade 2>1 4>2"}, {}},
+         {"1 dependent reference -> two.db cascade 2>1 4>2"},
+         {}},
         {"joins", "indexed.db", {"AddIndex('Descending','Indexed', [ixDescending, ixCaseInsensitive ]);"}, {}, {}},
-        {"joins", "multiple.db",
+        {"joins",
+         "multiple.db",
          {"AddIndex('PrimaryKey','ID', [ixPrimary, ixUnique ]);", "AddIndex('FK','FK', []);",
           "AddIndex('FK2','FK2', []);"},
          {"1 dependent fk2 -> primary.db cascade 4>1", "2 dependent fk_multiple_primary -> primary.db cascade 2>1"},
@@ -152,9 +173,10 @@ TEST_F(DriverOverSamples, AliasMode)
     EXPECT_NE(unit.find("      DataBaseName := 'JOINS';\r\n"), std::string::npos);
     EXPECT_NE(unit.find("      sPath := fcGetAliasPath('JOINS');\r\n"), std::string::npos);
     EXPECT_NE(unit.find("        StrPCopy(szTblName, sPath + 'primary.db');\r\n"), std::string::npos);
-    EXPECT_NE(unit.find("\r\n\r\n\r\n{ Esta função tem como objetivo obter o Path do Banco de dados / To obtain the path of "
-                        "the database }\r\n\r\nfunction fcGetAliasPath( sAlias : String) : String;\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        unit.find("\r\n\r\n\r\n{ Esta função tem como objetivo obter o Path do Banco de dados / To obtain the path of "
+                  "the database }\r\n\r\nfunction fcGetAliasPath( sAlias : String) : String;\r\n"),
+        std::string::npos);
 
     testsupport::TempDir out;
     run = testsupport::RunProgram({TAVIREXO_GEN, "--alias", "NOPATH", "--lang", "pt", "--out", out.path().string()},
@@ -176,7 +198,8 @@ TEST(Driver, FolderThatCannotBeListedIsReportedAsSuch)
         std::string message;
     };
     const Case cases[] = {
-        {(work / "sumiu").string(), "Cannot open directory: " + (work / "sumiu").string() + ": No such file or directory\n"},
+        {(work / "sumiu").string(),
+         "Cannot open directory: " + (work / "sumiu").string() + ": No such file or directory\n"},
         {tooLong, "Cannot open directory: " + tooLong + ": File name too long\n"},
         {(work / "vazio/LEIAME.txt").string(),
          "Cannot open directory: " + (work / "vazio/LEIAME.txt").string() + ": Not a directory\n"},

@@ -26,7 +26,7 @@ struct TRun {
 
 // Generates for the tables of `engine` in kDataDir and returns the unit's lines.
 std::unique_ptr<TRun> GenerateFor(std::shared_ptr<FakeEngine> engine, std::vector<std::string> tables, int mode = 0,
-                          int isPortuguese = 1)
+                                  int isPortuguese = 1)
 {
     ScopedEngine use(engine);
     engine->AddAlias("DADOS", {"PATH=" + kDataDir});
@@ -132,8 +132,10 @@ TEST(IndexLines, AddIndexPerDefinition)
     EXPECT_THAT(run->Lines, Contains("        AddIndex('PrimaryKey','CODE', [ixPrimary ]);"));
     EXPECT_THAT(run->Lines, Contains("        AddIndex('Spaced','A;B', [ixUnique, ixDescending ]);"));
     EXPECT_THAT(run->Lines, Contains("        AddIndex('Expr','', [ixExpression ]);"));
-    EXPECT_THAT(run->Lines,
-                Contains("        AddIndex('All','X', [ixPrimary, ixUnique, ixDescending, ixCaseInsensitive, ixExpression ]);"));
+    EXPECT_THAT(
+        run->Lines,
+        Contains(
+            "        AddIndex('All','X', [ixPrimary, ixUnique, ixDescending, ixCaseInsensitive, ixExpression ]);"));
     EXPECT_THAT(run->Lines, Contains("        AddIndex('None','Y', []);"));
 }
 

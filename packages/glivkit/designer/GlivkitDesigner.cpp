@@ -30,8 +30,7 @@ public:
     explicit GlivkitDesigner(QObject* parent = nullptr)
         : QObject(parent), ide::TDesignerCollection(Glivkit::RegisterUnits, QStringLiteral("packages/glivkit"),
                                                     startOnAForm())
-    {
-    }
+    {}
 };
 
 #include "GlivkitDesigner.moc"

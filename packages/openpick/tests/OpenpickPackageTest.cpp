@@ -38,21 +38,20 @@ TEST(OpenpickPackageTest, PaletteToolListsTheFourPackages)
         testsupport::RunProgram({PALETTE_TOOL, GLIVKIT_LIBRARY, STEPWISE_LIBRARY, OPENPICK5_LIBRARY, OPENPICK4_LIBRARY},
                                 {}, testsupport::ErrorStream::Apart);
     EXPECT_EQ(tool.exitCode, 0) << tool.err;
-    const QString expected =
-        "libglivkit.so\n"
-        "  Lumo      TLumoButton     visual      bitmap 24x24\n"
-        "  Lumo      TLumoRichEdit   visual      bitmap 24x24\n"
-        "  Lumo      TLumoLabel      visual      bitmap 24x24\n"
-        "  Lumo      TLumoEdit       visual      bitmap 24x24\n"
-        "  Lumo      TLumoMemo       visual      bitmap 24x24\n"
-        "libstepwise.so\n"
-        "  Custom    TStepwisebook   visual      bitmap 24x24\n"
-        "libopenpick5.so\n"
-        "  Dialogs   TEOpenDialog    non-visual  bitmap 24x24\n"
-        "  Dialogs   TESaveDialog    non-visual  bitmap 24x24\n"
-        "libopenpick4.so\n"
-        "  Dialogs   TEOpenDialog    non-visual  bitmap 24x24\n"
-        "  Dialogs   TESaveDialog    non-visual  bitmap 24x24\n";
+    const QString expected = "libglivkit.so\n"
+                             "  Lumo      TLumoButton     visual      bitmap 24x24\n"
+                             "  Lumo      TLumoRichEdit   visual      bitmap 24x24\n"
+                             "  Lumo      TLumoLabel      visual      bitmap 24x24\n"
+                             "  Lumo      TLumoEdit       visual      bitmap 24x24\n"
+                             "  Lumo      TLumoMemo       visual      bitmap 24x24\n"
+                             "libstepwise.so\n"
+                             "  Custom    TStepwisebook   visual      bitmap 24x24\n"
+                             "libopenpick5.so\n"
+                             "  Dialogs   TEOpenDialog    non-visual  bitmap 24x24\n"
+                             "  Dialogs   TESaveDialog    non-visual  bitmap 24x24\n"
+                             "libopenpick4.so\n"
+                             "  Dialogs   TEOpenDialog    non-visual  bitmap 24x24\n"
+                             "  Dialogs   TESaveDialog    non-visual  bitmap 24x24\n";
     EXPECT_EQ(QString::fromStdString(tool.out), expected);
 }
 

@@ -23,8 +23,7 @@ public:
     explicit StepwiseDesigner(QObject* parent = nullptr)
         : QObject(parent), ide::TDesignerCollection(Stepwise::RegisterUnits, QStringLiteral("packages/stepwise"),
                                                     startOnAForm())
-    {
-    }
+    {}
 };
 
 #include "StepwiseDesigner.moc"

@@ -97,8 +97,8 @@ void oversized(const fs::path& dir)
 
 int main(int argc, char** argv)
 {
-    const fs::path dir = argc > 1 ? fs::path(argv[1])
-                                  : fs::temp_directory_path() / ("dbengine-bench-" + std::to_string(::getpid()));
+    const fs::path dir =
+        argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / ("dbengine-bench-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     try {
         aliases(dir, 100000);

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 0:
         case 1:
         case 2: {
-            const FileKind kind = data[0] % 4 == 0 ? FileKind::Table
+            const FileKind kind = data[0] % 4 == 0   ? FileKind::Table
                                   : data[0] % 4 == 1 ? FileKind::PrimaryIndex
                                                      : FileKind::SecondaryIndex;
             const Header h = ParseHeader(bytes, kind);

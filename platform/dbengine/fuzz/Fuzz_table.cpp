@@ -35,8 +35,8 @@ void put(const std::string& name, const std::uint8_t* data, std::size_t size, bo
     std::error_code ec;
     fs::remove(folder() / name, ec);
     if (present)
-        std::ofstream(folder() / name, std::ios::binary).write(reinterpret_cast<const char*>(data),
-                                                               static_cast<std::streamsize>(size));
+        std::ofstream(folder() / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
 template <std::size_t N>

@@ -48,12 +48,13 @@ TEST(Aliases, NamesInFileOrderAndPathFirstForStandardAliases)
 {
     testsupport::TempDir dir;
     // Windows-1252 bytes: the INI reader takes what is not UTF-8 as that code page.
-    auto file = dir.write("aliases.ini",
-                          "; demo aliases\r\n"
-                          "[DBDEMOS]\r\nTYPE=STANDARD\r\nDEFAULT DRIVER=PARADOX\r\nPATH=/data/demos\r\nENABLE BCD=FALSE\r\n"
-                          "[Vendas S\xe3o Paulo]\r\nPath = /data/s\xe3o\r\n"
-                          "[IBLOCAL]\r\nTYPE=INTRBASE\r\nSERVER NAME=/db/x.gdb\r\nPATH=/ignored\r\n"
-                          "[EMPTY]\r\n");
+    auto file =
+        dir.write("aliases.ini",
+                  "; demo aliases\r\n"
+                  "[DBDEMOS]\r\nTYPE=STANDARD\r\nDEFAULT DRIVER=PARADOX\r\nPATH=/data/demos\r\nENABLE BCD=FALSE\r\n"
+                  "[Vendas S\xe3o Paulo]\r\nPath = /data/s\xe3o\r\n"
+                  "[IBLOCAL]\r\nTYPE=INTRBASE\r\nSERVER NAME=/db/x.gdb\r\nPATH=/ignored\r\n"
+                  "[EMPTY]\r\n");
     ParadoxEngine engine(file);
     ScopedEngine use(std::shared_ptr<Engine>(&engine, [](Engine*) {}));
 
@@ -113,12 +114,11 @@ TEST(Aliases, FileFromTheEnvironmentElseTheUsersConfiguration)
 TEST(Aliases, FirstOfDuplicatesCountsAndCommentsAreSkipped)
 {
     testsupport::TempDir dir;
-    auto file = dir.write("aliases.ini",
-                          "PATH=/before/any/section\n"
-                          "[A]\nPATH=/a\n;PATH=/comment\npath=/second\n"
-                          "[b]\nPATH=/b\n"
-                          "[a]\nPATH=/duplicate\n"
-                          "[B ]\nX=1\n");
+    auto file = dir.write("aliases.ini", "PATH=/before/any/section\n"
+                                         "[A]\nPATH=/a\n;PATH=/comment\npath=/second\n"
+                                         "[b]\nPATH=/b\n"
+                                         "[a]\nPATH=/duplicate\n"
+                                         "[B ]\nX=1\n");
     ParadoxEngine engine(file);
     Lines names, params;
     ASSERT_EQ(engine.GetAliasNames(names), DBIERR_NONE);

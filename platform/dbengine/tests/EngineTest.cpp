@@ -30,7 +30,8 @@ TEST(EngineDates, DayNumbersRoundTrip)
     struct Case {
         int y, m, d;
         DBIDATE day;
-    } cases[] = {{1, 1, 1, 1}, {1, 12, 31, 365}, {2, 1, 1, 366}, {1998, 6, 9, 0}, {2000, 2, 29, 0}, {9999, 12, 31, 3652059}};
+    } cases[] = {{1, 1, 1, 1},    {1, 12, 31, 365}, {2, 1, 1, 366},
+                 {1998, 6, 9, 0}, {2000, 2, 29, 0}, {9999, 12, 31, 3652059}};
     for (const auto& c : cases) {
         DBIDATE date = EncodeEngineDate(c.y, c.m, c.d);
         if (c.day) {
@@ -133,7 +134,7 @@ TEST(DatabaseLayer, IndexDefsListWhatTheEngineReports)
     EXPECT_EQ(table.IndexDefs()[1].Fields(), "Customer No");
     EXPECT_THROW(table.IndexDefs().Items(2), rtl::EListError);
     EXPECT_THROW(table.SetTableName("X.DB"), rtl::EDatabaseError);  // not while open
-    EXPECT_THROW(TTable().Open(), rtl::EDatabaseError);              // no table name
+    EXPECT_THROW(TTable().Open(), rtl::EDatabaseError);             // no table name
 }
 
 TEST(DatabaseLayer, FreeingTheTableClosesItsCursor)

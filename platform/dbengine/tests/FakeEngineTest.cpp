@@ -32,10 +32,11 @@ hDBICur open(FakeEngine& engine, const std::string& name, bool exclusive = false
 TEST(FakeEngine, FailureInjectedIntoEachCall)
 {
     // Every call a caller makes can be made to fail once; the next call succeeds again.
-    const FakeCall calls[] = {FakeCall::Init, FakeCall::Exit, FakeCall::ReadSysVersion, FakeCall::DecodeEngineDate,
-                              FakeCall::GetAliasNames, FakeCall::GetAliasParams, FakeCall::OpenTable,
-                              FakeCall::CloseCursor, FakeCall::GetIndexDescs, FakeCall::GetCursorProps,
-                              FakeCall::ReadRIntDesc, FakeCall::ReadVChkDesc, FakeCall::GetObjFromObj};
+    const FakeCall calls[] = {
+        FakeCall::Init,          FakeCall::Exit,           FakeCall::ReadSysVersion, FakeCall::DecodeEngineDate,
+        FakeCall::GetAliasNames, FakeCall::GetAliasParams, FakeCall::OpenTable,      FakeCall::CloseCursor,
+        FakeCall::GetIndexDescs, FakeCall::GetCursorProps, FakeCall::ReadRIntDesc,   FakeCall::ReadVChkDesc,
+        FakeCall::GetObjFromObj};
     for (FakeCall call : calls) {
         auto fake = twoTables();
         fake->AddAlias("X", {"PATH=/d"});
@@ -44,23 +45,51 @@ TEST(FakeEngine, FailureInjectedIntoEachCall)
             hDBICur cursor{};
             if (call == FakeCall::OpenTable)
                 return fake->OpenTable("/d", "A.DB", false, cursor);
-            if (call == FakeCall::Init) return fake->Init();
-            if (call == FakeCall::Exit) return fake->Exit();
-            if (call == FakeCall::ReadSysVersion) { EngineVersionInfo i; return fake->ReadSysVersion(i); }
+            if (call == FakeCall::Init)
+                return fake->Init();
+            if (call == FakeCall::Exit)
+                return fake->Exit();
+            if (call == FakeCall::ReadSysVersion) {
+                EngineVersionInfo i;
+                return fake->ReadSysVersion(i);
+            }
             if (call == FakeCall::DecodeEngineDate) {
-                std::uint16_t m, d; std::int16_t y;
+                std::uint16_t m, d;
+                std::int16_t y;
                 return fake->DecodeEngineDate(EncodeEngineDate(2000, 1, 1), m, d, y);
             }
-            if (call == FakeCall::GetAliasNames) { std::vector<std::string> n; return fake->GetAliasNames(n); }
-            if (call == FakeCall::GetAliasParams) { std::vector<std::string> p; return fake->GetAliasParams("X", p); }
+            if (call == FakeCall::GetAliasNames) {
+                std::vector<std::string> n;
+                return fake->GetAliasNames(n);
+            }
+            if (call == FakeCall::GetAliasParams) {
+                std::vector<std::string> p;
+                return fake->GetAliasParams("X", p);
+            }
             EXPECT_EQ(fake->OpenTable("/d", "A.DB", false, cursor), DBIERR_NONE);
             DBIResult r = DBIERR_NONE;
-            if (call == FakeCall::CloseCursor) return fake->CloseCursor(cursor);
-            if (call == FakeCall::GetIndexDescs) { std::vector<IndexDesc> x; r = fake->GetIndexDescs(cursor, x); }
-            if (call == FakeCall::GetCursorProps) { CURProps p; r = fake->GetCursorProps(cursor, p); }
-            if (call == FakeCall::ReadRIntDesc) { RINTDesc d; r = fake->ReadRIntDesc(cursor, 1, d); }
-            if (call == FakeCall::ReadVChkDesc) { VCHKDesc d; r = fake->ReadVChkDesc(cursor, 1, d); }
-            if (call == FakeCall::GetObjFromObj) { hDBIObj o; r = fake->GetObjFromObj(cursor, objDATABASE, o); }
+            if (call == FakeCall::CloseCursor)
+                return fake->CloseCursor(cursor);
+            if (call == FakeCall::GetIndexDescs) {
+                std::vector<IndexDesc> x;
+                r = fake->GetIndexDescs(cursor, x);
+            }
+            if (call == FakeCall::GetCursorProps) {
+                CURProps p;
+                r = fake->GetCursorProps(cursor, p);
+            }
+            if (call == FakeCall::ReadRIntDesc) {
+                RINTDesc d;
+                r = fake->ReadRIntDesc(cursor, 1, d);
+            }
+            if (call == FakeCall::ReadVChkDesc) {
+                VCHKDesc d;
+                r = fake->ReadVChkDesc(cursor, 1, d);
+            }
+            if (call == FakeCall::GetObjFromObj) {
+                hDBIObj o;
+                r = fake->GetObjFromObj(cursor, objDATABASE, o);
+            }
             fake->CloseCursor(cursor);
             return r;
         };

@@ -52,9 +52,11 @@ TEST(ParadoxFixture, SampleIndexesReadBackAsWritten)
         std::vector<IndexRow> expected;
     };
     const Case cases[] = {
-        {"CLIENTES.DB", {{"", "CODIGO", ixPrimary | ixUnique}, {"NOME", "NOME", ixCaseInsensitive}, {"CIDADE", "CIDADE", 0}}},
+        {"CLIENTES.DB",
+         {{"", "CODIGO", ixPrimary | ixUnique}, {"NOME", "NOME", ixCaseInsensitive}, {"CIDADE", "CIDADE", 0}}},
         {"PRODUTOS.DB", {{"", "CODIGO", ixPrimary | ixUnique}, {"DESCRICAO", "DESCRICAO", ixCaseInsensitive}}},
-        {"PEDIDOS.DB", {{"", "NUMERO", ixPrimary | ixUnique}, {"CLIENTE", "CLIENTE", 0}, {"DATA", "DATA", ixDescending}}},
+        {"PEDIDOS.DB",
+         {{"", "NUMERO", ixPrimary | ixUnique}, {"CLIENTE", "CLIENTE", 0}, {"DATA", "DATA", ixDescending}}},
         {"ITENS.DB", {{"", "PEDIDO;ITEM", ixPrimary | ixUnique}, {"PRODUTO", "PRODUTO", 0}}},
         {"NOTAS.DB", {}},  // the file is notas.db: found without regard to case
     };

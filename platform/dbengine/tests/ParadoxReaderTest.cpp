@@ -287,17 +287,21 @@ TEST_F(ParadoxReader, ReferentialIntegrityOfBothRoles)
         {"joins", "fk4.db", {"1 dependent reference -> two.db cascade 2>1 4>2"}},
         // two.val records "restrict" for this rule, fk4.val "cascade": the child's record wins.
         {"joins", "two.db", {"1 master reference -> fk4.DB cascade 1>2 2>4"}},
-        {"joins", "primary.db",
+        {"joins",
+         "primary.db",
          {"1 master fk_multiple_primary -> multiple.DB cascade 1>2", "2 master reference -> fk2.DB restrict 1>2",
           "3 master reference -> fk3.db restrict 1>3", "4 master reference -> fk1.DB cascade 1>2",
           "5 master fk2 -> multiple.DB cascade 1>4"}},
-        {"joins", "multiple.db",
+        {"joins",
+         "multiple.db",
          {"1 dependent fk2 -> primary.db cascade 4>1", "2 dependent fk_multiple_primary -> primary.db cascade 2>1",
           "3 master to_multiple -> to_multiple.db cascade 1>2"}},
         {"joins", "to_multiple.db", {"1 dependent to_multiple -> multiple.DB cascade 2>1"}},
         {"joins", "A.db", {"1 master Reference A -> C.DB cascade 1>2"}},
         {"joins", "B.db", {"1 master Reference B -> C.DB cascade 1>3"}},
-        {"joins", "C.DB", {"1 dependent Reference A -> A.db cascade 2>1", "2 dependent Reference B -> B.db cascade 3>1"}},
+        {"joins",
+         "C.DB",
+         {"1 dependent Reference A -> A.db cascade 2>1", "2 dependent Reference B -> B.db cascade 3>1"}},
         {"joins", "case.db", {}},
     };
     for (const auto& c : cases) {
@@ -350,7 +354,8 @@ void patch(const fs::path& file, const std::string& from, const std::string& to)
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-DBIResult openResult(ParadoxEngine& engine, const fs::path& folder, const std::string& table, std::string* message = nullptr)
+DBIResult openResult(ParadoxEngine& engine, const fs::path& folder, const std::string& table,
+                     std::string* message = nullptr)
 {
     TTable t(&engine);
     t.SetDatabaseName(folder.string());
@@ -391,20 +396,27 @@ TEST_F(ParadoxReader, EverySampleTableOpensOrSaysWhyNot)
         {"encrypt/encrypted35.db", DBIERR_NOTSUFFTABLERIGHTS},
         {"encrypt/encryptedmemo.db", DBIERR_NOTSUFFTABLERIGHTS},
         // Paradox 3 validity checks (file version 1) have a layout we do not know: refused, not dropped.
-        {"mtdemo/CUSTOMER.DB", DBIERR_NOTSUPPORTED}, {"mtdemo/EMPLOYEE.DB", DBIERR_NOTSUPPORTED},
-        {"mtdemo/FILMS.DB", DBIERR_NOTSUPPORTED},    {"mtdemo/KRENTAL.DB", DBIERR_NOTSUPPORTED},
-        {"mtdemo/PAYMENT.DB", DBIERR_NOTSUPPORTED},  {"mtdemo/RENTAL.DB", DBIERR_NOTSUPPORTED},
-        {"mtdemo/STORE.DB", DBIERR_NOTSUPPORTED},    {"mtdemo/TAXRATE.DB", DBIERR_NOTSUPPORTED},
+        {"mtdemo/CUSTOMER.DB", DBIERR_NOTSUPPORTED},
+        {"mtdemo/EMPLOYEE.DB", DBIERR_NOTSUPPORTED},
+        {"mtdemo/FILMS.DB", DBIERR_NOTSUPPORTED},
+        {"mtdemo/KRENTAL.DB", DBIERR_NOTSUPPORTED},
+        {"mtdemo/PAYMENT.DB", DBIERR_NOTSUPPORTED},
+        {"mtdemo/RENTAL.DB", DBIERR_NOTSUPPORTED},
+        {"mtdemo/STORE.DB", DBIERR_NOTSUPPORTED},
+        {"mtdemo/TAXRATE.DB", DBIERR_NOTSUPPORTED},
         {"mtdemo/VIDORDER.DB", DBIERR_NOTSUPPORTED},
     };
     // Rules and checks of the tables that have any (pinned one by one in the tests above).
     const std::map<std::string, std::pair<std::size_t, std::size_t>> counts = {
-        {"areas/ZIPCODES.DB", {0, 2}}, {"db/AREACODE.DB", {0, 2}},    {"fields/logical.db", {0, 1}},
-        {"joins/A.db", {1, 0}},        {"joins/B.db", {1, 0}},        {"joins/C.DB", {2, 2}},
-        {"joins/fk1.db", {1, 0}},      {"joins/fk2.db", {1, 0}},      {"joins/fk3.db", {1, 0}},
-        {"joins/fk4.db", {1, 0}},      {"joins/joinb.db", {0, 1}},    {"joins/multiple.db", {3, 2}},
-        {"joins/origin.db", {0, 1}},   {"joins/paradox-ascii.db", {0, 1}}, {"joins/primary.db", {5, 0}},
-        {"joins/to_multiple.db", {1, 0}}, {"joins/two.db", {1, 0}},
+        {"areas/ZIPCODES.DB", {0, 2}}, {"db/AREACODE.DB", {0, 2}},
+        {"fields/logical.db", {0, 1}}, {"joins/A.db", {1, 0}},
+        {"joins/B.db", {1, 0}},        {"joins/C.DB", {2, 2}},
+        {"joins/fk1.db", {1, 0}},      {"joins/fk2.db", {1, 0}},
+        {"joins/fk3.db", {1, 0}},      {"joins/fk4.db", {1, 0}},
+        {"joins/joinb.db", {0, 1}},    {"joins/multiple.db", {3, 2}},
+        {"joins/origin.db", {0, 1}},   {"joins/paradox-ascii.db", {0, 1}},
+        {"joins/primary.db", {5, 0}},  {"joins/to_multiple.db", {1, 0}},
+        {"joins/two.db", {1, 0}},
     };
     int tables = 0;
     for (const auto& entry : fs::recursive_directory_iterator(samples())) {
@@ -430,9 +442,11 @@ TEST_F(ParadoxReader, EverySampleTableOpensOrSaysWhyNot)
 
     std::string message;
     openResult(engine_, samples() / "mtdemo", "FILMS.DB", &message);
-    EXPECT_NE(message.find("FILMS.VAL: validity checks of file version 1 cannot be read"), std::string::npos) << message;
+    EXPECT_NE(message.find("FILMS.VAL: validity checks of file version 1 cannot be read"), std::string::npos)
+        << message;
     openResult(engine_, samples() / "encrypt", "encrypted.db", &message);
-    EXPECT_EQ(message.rfind("Insufficient table rights for operation. Password is required.\nTable: ", 0), 0u) << message;
+    EXPECT_EQ(message.rfind("Insufficient table rights for operation. Password is required.\nTable: ", 0), 0u)
+        << message;
 }
 
 TEST(ReaderOnOurTables, CompanionsFoundWithoutRegardToCase)
@@ -440,7 +454,9 @@ TEST(ReaderOnOurTables, CompanionsFoundWithoutRegardToCase)
     testsupport::TempDir dir;
     px::WriteTable(dir.path(), childTable("FK1.DB"));
     px::WriteTable(dir.path(), parentTable("PRIMARY.DB"));
-    for (const auto& [from, to] : {std::pair{"FK1.PX", "Fk1.Px"}, {"FK1.X02", "fk1.X02"}, {"PRIMARY.PX", "primary.PX"},
+    for (const auto& [from, to] : {std::pair{"FK1.PX", "Fk1.Px"},
+                                   {"FK1.X02", "fk1.X02"},
+                                   {"PRIMARY.PX", "primary.PX"},
                                    {"PRIMARY.VAL", "Primary.Val"}})
         fs::rename(dir / from, dir / to);
     ParadoxEngine engine{fs::path("/nonexistent/aliases.ini")};
@@ -466,7 +482,7 @@ TEST(ReaderOnOurTables, KeyedTableWithoutPrimaryIndexFile)
 TEST_F(ParadoxReader, FieldNamesDecodedFromTheTablesCodePage)
 {
     struct Case {
-        const char* table;    // copied with its .X02
+        const char* table;  // copied with its .X02
         const char* xfile;
         std::string from, to;    // a field name's bytes, changed in the .DB header
         std::string xfrom, xto;  // and in the index's copy of it
@@ -506,7 +522,7 @@ TEST_F(ParadoxReader, FieldNamesDecodedFromTheTablesCodePage)
 TEST_F(ParadoxReader, StaleOrDamagedCompanionsAreErrors)
 {
     struct Case {
-        const char* file;     // of the fk1 family, damaged
+        const char* file;  // of the fk1 family, damaged
         std::string from, to;
         DBIResult code;
         const char* says;

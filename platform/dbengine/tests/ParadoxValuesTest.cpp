@@ -77,8 +77,8 @@ TEST(CheckValues, ValuesThatCannotBeRead)
         std::string stored;
         DBIResult code;
     } cases[] = {
-        {{fldLong, 4, ""}, be(1, 2), DBIERR_FILECORRUPT},          // width does not fit the field
-        {{fldShort, 4, ""}, be(1, 4), DBIERR_FILECORRUPT},         // field size does not fit the type
+        {{fldLong, 4, ""}, be(1, 2), DBIERR_FILECORRUPT},   // width does not fit the field
+        {{fldShort, 4, ""}, be(1, 4), DBIERR_FILECORRUPT},  // field size does not fit the type
         {{fldLogical, 1, ""}, "\x05", DBIERR_FILECORRUPT},
         {{fldAlpha, 4, ""}, "ab", DBIERR_FILECORRUPT},
         {{fldBcd, 2, ""}, std::string(17, '\x80'), DBIERR_NOTSUPPORTED},
@@ -111,10 +111,10 @@ TEST(CheckValues, MinimumAndMaximumThroughTheEngine)
     val[1] = 0x0B;
     val[2] = 1;  // one field check
     std::string check(0x1C, '\0');
-    check[0] = 1;             // the footer's second field, LONG
-    check[2] = 1;             // required
-    check[0x0C] = 1;          // minimum present
-    check[0x10] = 1;          // maximum present
+    check[0] = 1;                                                       // the footer's second field, LONG
+    check[2] = 1;                                                       // required
+    check[0x0C] = 1;                                                    // minimum present
+    check[0x10] = 1;                                                    // maximum present
     val += check + be(0x80000000u | 10u, 4) + be(0x7FFFFFFFu - 4u, 4);  // 10 and -5
     const std::size_t footer = val.size();
     // Two fields, one key field, a name area of the path's 79 bytes and "Id", "LONG".

@@ -50,8 +50,8 @@ TEST(PaletteTest, KeepsPagesInOrderAndTellsControlsFromComponents)
 TEST(PaletteTest, CreatesComponentsInDesignStateOwnedByTheParent)
 {
     PackageScope scope("libsample.so");
-    ide::RegisterComponents("Ünits", {ide::ComponentClass<QLabel>("TSampleLabel", {}),
-                                      ide::ComponentClass<QTimer>("TSampleTimer", {})});
+    ide::RegisterComponents(
+        "Ünits", {ide::ComponentClass<QLabel>("TSampleLabel", {}), ide::ComponentClass<QTimer>("TSampleTimer", {})});
     QWidget form;
     QObject* label = TPalette::Instance().CreateComponent("TSampleLabel", &form);
     QObject* timer = TPalette::Instance().CreateComponent("TSampleTimer", &form);
@@ -83,8 +83,8 @@ TEST(PaletteTest, RefusesATakenClassNameWithoutAddingAnything)
         EXPECT_EQ(e.Message(), "A class named TSampleLabel already exists");
     }
     // The same name twice in one call is refused too.
-    EXPECT_THROW(ide::RegisterComponents("Other", {ide::ComponentClass<QWidget>("TTwice", {}),
-                                                   ide::ComponentClass<QWidget>("TTwice", {})}),
+    EXPECT_THROW(ide::RegisterComponents(
+                     "Other", {ide::ComponentClass<QWidget>("TTwice", {}), ide::ComponentClass<QWidget>("TTwice", {})}),
                  ide::EComponentError);
     EXPECT_EQ(TPalette::Instance().Pages(), QStringList({"Lumo"}));
     EXPECT_EQ(TPalette::Instance().Entries().size(), 1u);

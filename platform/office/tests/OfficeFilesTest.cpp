@@ -364,10 +364,11 @@ TEST(Xlsx, InlineStringsRichRunsAndOddCellsOfHandWrittenParts)
     const std::string strings = R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
                                 R"(<si><r><t>Ri</t></r><r><rPr><b/></rPr><t xml:space="preserve">ch </t></r>)"
                                 R"(<rPh><t>phonetic</t></rPh></si><si><t>a_x000D_b</t></si></sst>)";
-    const std::string styles = R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
-                               R"(<numFmts><numFmt numFmtId="164" formatCode="&quot;Day&quot; d/m/yy"/>)"
-                               R"(<numFmt numFmtId="165" formatCode="0.00&quot;d&quot;"/></numFmts>)"
-                               R"(<cellXfs><xf numFmtId="0"/><xf numFmtId="164"/><xf numFmtId="165"/></cellXfs></styleSheet>)";
+    const std::string styles =
+        R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+        R"(<numFmts><numFmt numFmtId="164" formatCode="&quot;Day&quot; d/m/yy"/>)"
+        R"(<numFmt numFmtId="165" formatCode="0.00&quot;d&quot;"/></numFmts>)"
+        R"(<cellXfs><xf numFmtId="0"/><xf numFmtId="164"/><xf numFmtId="165"/></cellXfs></styleSheet>)";
     const std::string sheet =
         R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)"
         R"(<row r="1"><c r="A1" t="inlineStr"><is><t>inline</t></is></c><c t="s"><v>0</v></c><c t="s"><v>1</v></c></row>)"
@@ -382,8 +383,8 @@ TEST(Xlsx, InlineStringsRichRunsAndOddCellsOfHandWrittenParts)
     const fs::path file = dir.write("hand.xlsx", zip);
     const Read r = readBook(q(file));
     EXPECT_EQ(r.used, QStringLiteral("$A$1:$C$3"));
-    EXPECT_EQ(r.cells, QStringList({"A1=inline", "B1=Rich ", "C1=a\rb", "A2=01/01/1904", "B2=2.5", "C2=#N/A",
-                                    "C3=inline"}));
+    EXPECT_EQ(r.cells,
+              QStringList({"A1=inline", "B1=Rich ", "C1=a\rb", "A2=01/01/1904", "B2=2.5", "C2=#N/A", "C3=inline"}));
 }
 
 TEST(Docx, OurDocumentOpensInPythonDocxWithItsTextsAndAlignments)
@@ -440,19 +441,22 @@ TEST(DamagedInputs, EachIsAnErrorNeverACrash)
         {"cut-in-half.xlsx", bytes.substr(0, bytes.size() / 2), EOleException::TReason::NotADocument},
         {"cut-by-one.xlsx", bytes.substr(0, bytes.size() - 1), EOleException::TReason::NotADocument},
         {"no-workbook.xlsx", files::MakeZip({{"word/document.xml", "<w/>"}}), EOleException::TReason::NotADocument},
-        {"bad-xml.xlsx", files::MakeZip({{"xl/workbook.xml", "<workbook><sheets>"}}), EOleException::TReason::NotADocument},
+        {"bad-xml.xlsx", files::MakeZip({{"xl/workbook.xml", "<workbook><sheets>"}}),
+         EOleException::TReason::NotADocument},
         {"no-sheet-part.xlsx", files::MakeZip({{"xl/workbook.xml", wb}, {"xl/_rels/workbook.xml.rels", rels}}),
          EOleException::TReason::NotADocument},
         {"string-out-of-range.xlsx",
          files::MakeZip({{"xl/workbook.xml", wb},
                          {"xl/_rels/workbook.xml.rels", rels},
                          {"xl/ss.xml", "<sst><si><t>a</t></si></sst>"},
-                         {"xl/worksheets/s.xml", R"(<worksheet><sheetData><row><c r="A1" t="s"><v>7</v></c></row></sheetData></worksheet>)"}}),
+                         {"xl/worksheets/s.xml",
+                          R"(<worksheet><sheetData><row><c r="A1" t="s"><v>7</v></c></row></sheetData></worksheet>)"}}),
          EOleException::TReason::NotADocument},
         {"far-cell.xlsx",
          files::MakeZip({{"xl/workbook.xml", wb},
                          {"xl/_rels/workbook.xml.rels", rels},
-                         {"xl/worksheets/s.xml", R"(<worksheet><sheetData><row><c r="A1048577"><v>1</v></c></row></sheetData></worksheet>)"}}),
+                         {"xl/worksheets/s.xml",
+                          R"(<worksheet><sheetData><row><c r="A1048577"><v>1</v></c></row></sheetData></worksheet>)"}}),
          EOleException::TReason::NotADocument},
         {"ole-magic-only.xls", oleMagic, EOleException::TReason::NotADocument},
         {"ole-garbage.xls", oleMagic + std::string(4096, '\x55'), EOleException::TReason::NotADocument},

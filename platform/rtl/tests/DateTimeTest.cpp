@@ -7,10 +7,7 @@ using namespace rtl;
 
 namespace {
 // Day first, 24-hour clock: the settings of the suite's original users.
-TFormatSettings dayFirst()
-{
-    return TFormatSettings::Classic();
-}
+TFormatSettings dayFirst() { return TFormatSettings::Classic(); }
 
 TFormatSettings unitedStates()
 {
@@ -51,7 +48,7 @@ TEST(DateTime, EncodeAndDecode)
     DecodeDate(36585.99999999999, y, m, d);  // rounds to the millisecond: the next day
     EXPECT_EQ((std::tuple{y, m, d}), (std::tuple{2000, 3, 1}));
     EXPECT_EQ(DayOfWeek(EncodeDate(2026, 12, 17)), 5);  // Thursday
-    EXPECT_EQ(DayOfWeek(0), 7);                          // 1899-12-30, a Saturday
+    EXPECT_EQ(DayOfWeek(0), 7);                         // 1899-12-30, a Saturday
 }
 
 TEST(DateTime, DateTimeToStrHasNoTimePartAtMidnight)
@@ -73,22 +70,14 @@ TEST(DateTime, FormatDateTimeLetters)
         const char* format;
         const char* text;
     } cases[] = {
-        {"hh:nn", "14:05"},
-        {"hh:mm", "14:05"},  // m right after h is minutes
-        {"dd/mm/yyyy", "07/03/2026"},
-        {"d/m/yy", "7/3/26"},
-        {"mmm mmmm", "Mar March"},
-        {"ddd dddd", "Sat Saturday"},
-        {"h:n:s.zzz", "14:5:9.042"},
-        {"h am/pm", "2 pm"},
-        {"hh AM/PM", "02 PM"},
-        {"h a/p", "2 p"},
-        {"hh ampm", "02 PM"},
-        {"t", "14:05"},
-        {"tt", "14:05:09"},
-        {"ddddd", "07/03/2026"},
-        {"'at' hh\"h\"", "at 14h"},
-        {"yyyy-mm-dd", "2026-03-07"},
+        {"hh:nn", "14:05"},           {"hh:mm", "14:05"},  // m right after h is minutes
+        {"dd/mm/yyyy", "07/03/2026"}, {"d/m/yy", "7/3/26"},
+        {"mmm mmmm", "Mar March"},    {"ddd dddd", "Sat Saturday"},
+        {"h:n:s.zzz", "14:5:9.042"},  {"h am/pm", "2 pm"},
+        {"hh AM/PM", "02 PM"},        {"h a/p", "2 p"},
+        {"hh ampm", "02 PM"},         {"t", "14:05"},
+        {"tt", "14:05:09"},           {"ddddd", "07/03/2026"},
+        {"'at' hh\"h\"", "at 14h"},   {"yyyy-mm-dd", "2026-03-07"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatDateTime(c.format, t, fs), c.text) << c.format;
@@ -106,8 +95,8 @@ TEST(DateTime, StrToDateFollowsTheShortDateFormat)
         {"3/12/1999", dayFirst(), 1999, 12, 3},
         {"3/12/1999", unitedStates(), 1999, 3, 12},
         {" 03 / 12 / 1999 ", dayFirst(), 1999, 12, 3},
-        {"3/12", dayFirst(), 2026, 12, 3},       // the current year
-        {"1/2/99", dayFirst(), 1999, 2, 1},      // window of 50 years before 2026
+        {"3/12", dayFirst(), 2026, 12, 3},   // the current year
+        {"1/2/99", dayFirst(), 1999, 2, 1},  // window of 50 years before 2026
         {"1/2/76", dayFirst(), 1976, 2, 1},
         {"1/2/75", dayFirst(), 2075, 2, 1},
         {"17.12.2026", german(), 2026, 12, 17},
@@ -133,12 +122,9 @@ TEST(DateTime, StrToTimeAndStrToDateTime)
         const char* text;
         int h, n, s, ms;
     } cases[] = {
-        {"10", 10, 0, 0, 0},
-        {"10:30", 10, 30, 0, 0},
-        {"10:30:15", 10, 30, 15, 0},
-        {"10:30:15.250", 10, 30, 15, 250},
-        {"12:00 AM", 0, 0, 0, 0},
-        {"1:05 pm", 13, 5, 0, 0},
+        {"10", 10, 0, 0, 0},         {"10:30", 10, 30, 0, 0},
+        {"10:30:15", 10, 30, 15, 0}, {"10:30:15.250", 10, 30, 15, 250},
+        {"12:00 AM", 0, 0, 0, 0},    {"1:05 pm", 13, 5, 0, 0},
         {"PM 2:00", 14, 0, 0, 0},
     };
     for (const auto& c : cases) {

@@ -12,10 +12,18 @@ TEST(FormatSettings, StrftimeFormatsBecomeFormatLetters)
         const char* strftime;
         const char* letters;
     } cases[] = {
-        {"%d/%m/%Y", "dd/mm/yyyy"}, {"%m/%d/%Y", "mm/dd/yyyy"}, {"%d.%m.%Y", "dd.mm.yyyy"},
-        {"%Y-%m-%d", "yyyy-mm-dd"}, {"%F", "yyyy-mm-dd"},       {"%H:%M:%S", "hh:nn:ss"},
-        {"%T", "hh:nn:ss"},         {"%r", "hh:nn:ss AMPM"},    {"%I:%M:%S %p", "hh:nn:ss AMPM"},
-        {"%H:%M:%S %Z", "hh:nn:ss"}, {"%e de %B", "d \"d\"\"e\" mmmm"}, {"%Ey", "yy"},
+        {"%d/%m/%Y", "dd/mm/yyyy"},
+        {"%m/%d/%Y", "mm/dd/yyyy"},
+        {"%d.%m.%Y", "dd.mm.yyyy"},
+        {"%Y-%m-%d", "yyyy-mm-dd"},
+        {"%F", "yyyy-mm-dd"},
+        {"%H:%M:%S", "hh:nn:ss"},
+        {"%T", "hh:nn:ss"},
+        {"%r", "hh:nn:ss AMPM"},
+        {"%I:%M:%S %p", "hh:nn:ss AMPM"},
+        {"%H:%M:%S %Z", "hh:nn:ss"},
+        {"%e de %B", "d \"d\"\"e\" mmmm"},
+        {"%Ey", "yy"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatFromStrftime(c.strftime), c.letters) << c.strftime;

@@ -15,7 +15,8 @@ using testsupport::TempDir;
 TEST(IniFiles, NamesIgnoreCaseValuesKeepTheirs)
 {
     TempDir dir;
-    const auto file = dir.write("Language.ini", "[Language]\r\n Default = Sim Senhor \r\n[\u00C1rea]\r\nChave=\u00E3\r\n");
+    const auto file =
+        dir.write("Language.ini", "[Language]\r\n Default = Sim Senhor \r\n[\u00C1rea]\r\nChave=\u00E3\r\n");
     TIniFile ini(file.string());
     EXPECT_EQ(ini.ReadString("LANGUAGE", "default", "?"), "Sim Senhor");
     EXPECT_EQ(ini.ReadString("language", "DEFAULT", "?"), "Sim Senhor");
@@ -45,9 +46,9 @@ TEST(IniFiles, MissingFileSectionOrKeyGivesTheDefault)
 TEST(IniFiles, IntegersAndBooleans)
 {
     TempDir dir;
-    const auto file = dir.write("n.ini",
-                                "[n]\r\ndec=42\r\nneg=-7\r\nhex=$1F\r\ncx=0x10\r\nbad=12a\r\nempty=\r\nbig=99999999999\r\n"
-                                "t=1\r\nf=0\r\nword=yes\r\n");
+    const auto file =
+        dir.write("n.ini", "[n]\r\ndec=42\r\nneg=-7\r\nhex=$1F\r\ncx=0x10\r\nbad=12a\r\nempty=\r\nbig=99999999999\r\n"
+                           "t=1\r\nf=0\r\nword=yes\r\n");
     TIniFile ini(file.string());
     struct Case {
         const char* key;
@@ -67,31 +68,29 @@ TEST(IniFiles, IntegersAndBooleans)
 TEST(IniFiles, WritesKeepUnrelatedLines)
 {
     TempDir dir;
-    const auto file = dir.write("cols.ini",
-                                "; widths of the grid\r\n"
-                                "[Grid]\r\n"
-                                "col0=64\r\n"
-                                "Col1 = 80\r\n"
-                                "junk without equals\r\n"
-                                "\r\n"
-                                "[Other]\r\n"
-                                "x=\"quoted\"\r\n");
+    const auto file = dir.write("cols.ini", "; widths of the grid\r\n"
+                                            "[Grid]\r\n"
+                                            "col0=64\r\n"
+                                            "Col1 = 80\r\n"
+                                            "junk without equals\r\n"
+                                            "\r\n"
+                                            "[Other]\r\n"
+                                            "x=\"quoted\"\r\n");
     TIniFile ini(file.string());
-    ini.WriteInteger("GRID", "COL1", 90);  // existing key keeps its spelling
+    ini.WriteInteger("GRID", "COL1", 90);   // existing key keeps its spelling
     ini.WriteInteger("grid", "col2", 100);  // new key after the section's last entry
     ini.WriteString("New", "k", "v");       // new section at the end
-    EXPECT_EQ(readFile(file),
-              "; widths of the grid\r\n"
-              "[Grid]\r\n"
-              "col0=64\r\n"
-              "Col1=90\r\n"
-              "junk without equals\r\n"
-              "col2=100\r\n"
-              "\r\n"
-              "[Other]\r\n"
-              "x=\"quoted\"\r\n"
-              "[New]\r\n"
-              "k=v\r\n");
+    EXPECT_EQ(readFile(file), "; widths of the grid\r\n"
+                              "[Grid]\r\n"
+                              "col0=64\r\n"
+                              "Col1=90\r\n"
+                              "junk without equals\r\n"
+                              "col2=100\r\n"
+                              "\r\n"
+                              "[Other]\r\n"
+                              "x=\"quoted\"\r\n"
+                              "[New]\r\n"
+                              "k=v\r\n");
     EXPECT_EQ(ini.ReadString("other", "X", ""), "\"quoted\"");
 
     ini.DeleteKey("grid", "COL0");
@@ -137,7 +136,10 @@ TEST(IniFiles, FailedSaveLeavesTheOldFileIntact)
     const auto file = dir.write("keep.ini", "[s]\r\nk=old\r\n");
     TIniFile ini(file.string());
     SysCalls calls;
-    calls.write = [](int, const void*, std::size_t) -> long { errno = ENOSPC; return -1; };
+    calls.write = [](int, const void*, std::size_t) -> long {
+        errno = ENOSPC;
+        return -1;
+    };
     {
         ScopedSysCalls inject(calls);
         try {
@@ -156,7 +158,10 @@ TEST(IniFiles, UnreadableFileIsNotOverwritten)
     TempDir dir;
     const auto file = dir.write("locked.ini", "[s]\r\nk=old\r\n");
     SysCalls calls;
-    calls.read = [](int, void*, std::size_t) -> long { errno = EIO; return -1; };
+    calls.read = [](int, void*, std::size_t) -> long {
+        errno = EIO;
+        return -1;
+    };
     ScopedSysCalls inject(calls);
     TIniFile ini(file.string());
     EXPECT_EQ(ini.ReadString("s", "k", "dflt"), "dflt");

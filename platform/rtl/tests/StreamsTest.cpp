@@ -99,7 +99,9 @@ TEST(Streams, FileStreamCreatesReadsAndSeeks)
     EXPECT_THROW(in.ReadBuffer(buffer, 1), EReadError);
     EXPECT_THROW(in.WriteBuffer("x", 1), EWriteError);
     // fmCreate truncates.
-    { TFileStream again(file, TFileStream::fmCreate); }
+    {
+        TFileStream again(file, TFileStream::fmCreate);
+    }
     EXPECT_EQ(readFile(file), "");
 }
 
@@ -138,7 +140,10 @@ TEST(Streams, FileStreamWriteFailureIsAWriteError)
     TempDir dir;
     TFileStream out((dir / "full.dat").string(), TFileStream::fmCreate);
     SysCalls calls;
-    calls.write = [](int, const void*, std::size_t) -> long { errno = ENOSPC; return -1; };
+    calls.write = [](int, const void*, std::size_t) -> long {
+        errno = ENOSPC;
+        return -1;
+    };
     ScopedSysCalls inject(calls);
     EXPECT_THROW(out.WriteBuffer("data", 4), EWriteError);
 }

@@ -14,12 +14,12 @@ TEST(TextCodec, Windows1252BytesAndCharacters)
         std::string bytes;
         std::string utf8;
     } cases[] = {
-        {"\x80", "\u20AC"},        // euro sign
-        {"\xE3", "\u00E3"},        // ã
-        {"\x8A", "\u0160"},        // Š
-        {"\x9F", "\u0178"},        // Ÿ
+        {"\x80", "\u20AC"},  // euro sign
+        {"\xE3", "\u00E3"},  // ã
+        {"\x8A", "\u0160"},  // Š
+        {"\x9F", "\u0178"},  // Ÿ
         {"\x93\x94", "\u201C\u201D"},
-        {"\x81", "\u0081"},        // undefined in the page: kept as the C1 control
+        {"\x81", "\u0081"},  // undefined in the page: kept as the C1 control
         {"S\xE3o Jo\xE3o", "S\u00E3o Jo\u00E3o"},
         {"", ""},
     };
@@ -41,7 +41,7 @@ TEST(TextCodec, EveryWindows1252ByteSurvivesARoundTrip)
 TEST(TextCodec, MisfitsAreRefusedByTheStrictEncoder)
 {
     EXPECT_FALSE(FitsWindows1252("\u0141\u00F3d\u017A"));  // Łódź
-    EXPECT_FALSE(FitsWindows1252("\xFF"));                  // not UTF-8 at all
+    EXPECT_FALSE(FitsWindows1252("\xFF"));                 // not UTF-8 at all
     try {
         Utf8ToWindows1252("ab\u4E2D");
         FAIL();
@@ -126,11 +126,14 @@ TEST(TextCodec, Utf8Validation)
         std::string bytes;
         bool valid;
     } cases[] = {
-        {"", true}, {"abc", true}, {"\u00E3", true}, {"\U0001F600", true},
-        {"\xC3", false},                 // cut short
-        {"\xC0\xAF", false},             // overlong
-        {"\xED\xA0\x80", false},         // surrogate
-        {"\xF4\x90\x80\x80", false},     // above U+10FFFF
+        {"", true},
+        {"abc", true},
+        {"\u00E3", true},
+        {"\U0001F600", true},
+        {"\xC3", false},              // cut short
+        {"\xC0\xAF", false},          // overlong
+        {"\xED\xA0\x80", false},      // surrogate
+        {"\xF4\x90\x80\x80", false},  // above U+10FFFF
         {"\xE3\x20", false},
     };
     for (const auto& c : cases)

@@ -191,14 +191,48 @@ TEST(TextFile, LimitedReadTakesOnlyARegularFileWithinTheLimit)
 TEST(TextFile, FailedWritesLeaveTheOldFileIntact)
 {
     const InjectedFailure cases[] = {
-        {"open", [](SysCalls& c) { c.open = [](const char*, int, mode_t) { errno = EACCES; return -1; }; }, EACCES},
-        {"write", [](SysCalls& c) { c.write = [](int, const void*, std::size_t) -> long { errno = ENOSPC; return -1; }; }, ENOSPC},
+        {"open",
+         [](SysCalls& c) {
+             c.open = [](const char*, int, mode_t) {
+                 errno = EACCES;
+                 return -1;
+             };
+         },
+         EACCES},
+        {"write",
+         [](SysCalls& c) {
+             c.write = [](int, const void*, std::size_t) -> long {
+                 errno = ENOSPC;
+                 return -1;
+             };
+         },
+         ENOSPC},
         {"short write", [](SysCalls& c) { c.write = [](int, const void*, std::size_t) -> long { return 0; }; }, EIO},
-        {"fsync", [](SysCalls& c) { c.fsync = [](int) { errno = EIO; return -1; }; }, EIO},
-        {"close", [](SysCalls& c) {
-             c.close = [](int fd) { RealSysCalls().close(fd); errno = EDQUOT; return -1; };
-         }, EDQUOT},
-        {"rename", [](SysCalls& c) { c.rename = [](const char*, const char*) { errno = EXDEV; return -1; }; }, EXDEV},
+        {"fsync",
+         [](SysCalls& c) {
+             c.fsync = [](int) {
+                 errno = EIO;
+                 return -1;
+             };
+         },
+         EIO},
+        {"close",
+         [](SysCalls& c) {
+             c.close = [](int fd) {
+                 RealSysCalls().close(fd);
+                 errno = EDQUOT;
+                 return -1;
+             };
+         },
+         EDQUOT},
+        {"rename",
+         [](SysCalls& c) {
+             c.rename = [](const char*, const char*) {
+                 errno = EXDEV;
+                 return -1;
+             };
+         },
+         EXDEV},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -440,11 +474,46 @@ TEST(TextFile, CopyKeepsBytesModeAndTimesAndReplacesALinkEntry)
 TEST(TextFile, FailedCopiesLeaveTheOldTargetIntact)
 {
     const InjectedFailure cases[] = {
-        {"read", [](SysCalls& c) { c.read = [](int, void*, std::size_t) -> long { errno = EIO; return -1; }; }, EIO},
-        {"write", [](SysCalls& c) { c.write = [](int, const void*, std::size_t) -> long { errno = ENOSPC; return -1; }; }, ENOSPC},
-        {"fchmod", [](SysCalls& c) { c.fchmod = [](int, mode_t) { errno = EPERM; return -1; }; }, EPERM},
-        {"futimens", [](SysCalls& c) { c.futimens = [](int, const struct timespec*) { errno = EPERM; return -1; }; }, EPERM},
-        {"rename", [](SysCalls& c) { c.rename = [](const char*, const char*) { errno = EXDEV; return -1; }; }, EXDEV},
+        {"read",
+         [](SysCalls& c) {
+             c.read = [](int, void*, std::size_t) -> long {
+                 errno = EIO;
+                 return -1;
+             };
+         },
+         EIO},
+        {"write",
+         [](SysCalls& c) {
+             c.write = [](int, const void*, std::size_t) -> long {
+                 errno = ENOSPC;
+                 return -1;
+             };
+         },
+         ENOSPC},
+        {"fchmod",
+         [](SysCalls& c) {
+             c.fchmod = [](int, mode_t) {
+                 errno = EPERM;
+                 return -1;
+             };
+         },
+         EPERM},
+        {"futimens",
+         [](SysCalls& c) {
+             c.futimens = [](int, const struct timespec*) {
+                 errno = EPERM;
+                 return -1;
+             };
+         },
+         EPERM},
+        {"rename",
+         [](SysCalls& c) {
+             c.rename = [](const char*, const char*) {
+                 errno = EXDEV;
+                 return -1;
+             };
+         },
+         EXDEV},
     };
     for (const auto& c : cases) {
         TempDir dir;

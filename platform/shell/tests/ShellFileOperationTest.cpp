@@ -41,8 +41,7 @@ QMap<QString, QByteArray> snapshot(const QString& root)
             char target[4096];
             ssize_t n = ::readlink(QFile::encodeName(path).constData(), target, sizeof target);
             entries[key] = "-> " + QByteArray(target, n < 0 ? 0 : n);
-        }
-        else if (info.isDir())
+        } else if (info.isDir())
             entries[key] = "<dir>";
         else
             entries[key] = bytesOf(path);
@@ -374,8 +373,8 @@ TEST_F(ShellFileOperation, MovesAndRenamesWithoutClobbering)
     // A case-only rename is a real rename on a case-sensitive file system.
     EXPECT_TRUE(FileOperation(shell::FO_RENAME, at("other/a.txt"), at("other/A.TXT"), prompts_.prompts()));
     EXPECT_EQ(QDir(at("other")).entryList(QDir::Files, QDir::Name), QStringList({"A.TXT", "b.txt"}));
-    EXPECT_TRUE(FileOperation(shell::FO_RENAME, at(QString::fromUtf8("src/Grüße.txt")), at(QString::fromUtf8("src/Grüße 2.txt")),
-                              prompts_.prompts()));
+    EXPECT_TRUE(FileOperation(shell::FO_RENAME, at(QString::fromUtf8("src/Grüße.txt")),
+                              at(QString::fromUtf8("src/Grüße 2.txt")), prompts_.prompts()));
     EXPECT_EQ(bytesOf(at(QString::fromUtf8("src/Grüße 2.txt"))), "grüße");
 }
 
@@ -409,7 +408,7 @@ TEST_F(ShellFileOperation, RefusesADeleteThatCannotReachATrash)
     ASSERT_EQ(prompts_.errors.size(), 1);
     // The message names the folder that could not be made.
     EXPECT_EQ(prompts_.errors[0], "ERROR - Can't move \"a.txt\" to the Trash: can't use \"" + at("not-a-folder/Trash") +
-                                     "\": Not a directory. Nothing was deleted.");
+                                      "\": Not a directory. Nothing was deleted.");
 }
 
 // A folder copy that meets an unreadable subfolder leaves no half copy and names the subfolder.
@@ -419,7 +418,8 @@ TEST_F(ShellFileOperation, AFailedFolderCopyLeavesNothingAndNamesTheEntry)
     rtl::ScopedSysCalls inject(testsupport::FailingOpen(QFile::encodeName(at("src/sub")).toStdString()));
     const auto before = snapshot(at("target"));
     EXPECT_FALSE(FileOperation(shell::FO_COPY, at("src"), at("target/src"), prompts_.prompts()));
-    EXPECT_EQ(prompts_.errors, QStringList({"ERROR - Can't copy \"src\": \"" + at("src/sub") + "\": Permission denied"}));
+    EXPECT_EQ(prompts_.errors,
+              QStringList({"ERROR - Can't copy \"src\": \"" + at("src/sub") + "\": Permission denied"}));
     EXPECT_EQ(snapshot(at("target")), before);
 }
 
@@ -432,7 +432,8 @@ TEST_F(ShellFileOperation, DeletesOnAFreshHomeByMakingTheTrash)
     qputenv("XDG_DATA_HOME", saved);
     EXPECT_TRUE(done) << prompts_.errors.join("; ").toStdString();
     EXPECT_EQ(bytesOf(at("fresh home/.local/share/Trash/files/a.txt")), "alpha");
-    for (const char* folder : {"fresh home", "fresh home/.local", "fresh home/.local/share", "fresh home/.local/share/Trash"}) {
+    for (const char* folder :
+         {"fresh home", "fresh home/.local", "fresh home/.local/share", "fresh home/.local/share/Trash"}) {
         struct stat st {};
         ASSERT_EQ(::stat(QFile::encodeName(at(folder)).constData(), &st), 0) << folder;
         EXPECT_EQ(st.st_mode & 0777, 0700u) << folder;
@@ -444,7 +445,7 @@ TEST_F(ShellFileOperation, DeletesOnAFreshHomeByMakingTheTrash)
 TEST_F(ShellFileOperation, CopiesRenamesAndDeletesAnyNameByItsBytes)
 {
     const QByteArray cases[] = {
-        "caf\xe9.txt",                  // Latin-1, not UTF-8
+        "caf\xe9.txt",  // Latin-1, not UTF-8
         "two\nlines",
         QByteArray(248, 'n'),
         QByteArray(255, 'm'),
@@ -461,13 +462,16 @@ TEST_F(ShellFileOperation, CopiesRenamesAndDeletesAnyNameByItsBytes)
         ::close(fd);
         QString path = shell::DecodeName(file);
         QString copy = shell::DecodeName(rootBytes + "/copies/" + name);
-        EXPECT_TRUE(FileOperation(shell::FO_COPY, path, copy, prompts_.prompts())) << prompts_.errors.join("; ").toStdString();
+        EXPECT_TRUE(FileOperation(shell::FO_COPY, path, copy, prompts_.prompts()))
+            << prompts_.errors.join("; ").toStdString();
         struct stat st {};
         EXPECT_EQ(::stat((rootBytes + "/copies/" + name).constData(), &st), 0);
         EXPECT_EQ(st.st_size, 5);
         QString renamed = shell::DecodeName(file.left(file.size() - 1) + "Z");
-        EXPECT_TRUE(FileOperation(shell::FO_RENAME, path, renamed, prompts_.prompts())) << prompts_.errors.join("; ").toStdString();
-        EXPECT_TRUE(FileOperation(shell::FO_DELETE, renamed, QString(), prompts_.prompts())) << prompts_.errors.join("; ").toStdString();
+        EXPECT_TRUE(FileOperation(shell::FO_RENAME, path, renamed, prompts_.prompts()))
+            << prompts_.errors.join("; ").toStdString();
+        EXPECT_TRUE(FileOperation(shell::FO_DELETE, renamed, QString(), prompts_.prompts()))
+            << prompts_.errors.join("; ").toStdString();
         EXPECT_NE(::lstat(shell::EncodeName(renamed).constData(), &st), 0);
         EXPECT_EQ(prompts_.errors, QStringList());
     }
@@ -486,13 +490,16 @@ TEST_F(ShellFileOperation, CopiesRenamesAndDeletesAnyNameByItsBytes)
     QString trash = shell::HomeTrashDir();
     QByteArray longName = QByteArray(254, 'm') + "Z";
     QByteArray info = bytesOf(trash + "/info/" + QString::fromLatin1(QByteArray(245, 'm')) + ".trashinfo");
-    EXPECT_TRUE(info.contains("Path=" + rootBytes.toPercentEncoding("/") + "/src/" + longName + "\n")) << info.toStdString();
+    EXPECT_TRUE(info.contains("Path=" + rootBytes.toPercentEncoding("/") + "/src/" + longName + "\n"))
+        << info.toStdString();
     EXPECT_TRUE(QFileInfo::exists(trash + "/files/" + QString::fromLatin1(QByteArray(244, 'u'))));
     // A failure names the entry in its readable form.
     prompts_.errors.clear();
     EXPECT_FALSE(FileOperation(shell::FO_RENAME, shell::DecodeName(rootBytes + "/copies/caf\xe9.txt"),
                                shell::DecodeName(rootBytes + "/copies/two\nlines"), prompts_.prompts()));
-    EXPECT_EQ(prompts_.errors, QStringList({QString::fromUtf8("ERROR - Can't rename \"caf\uFFFD.txt\": \"two\u240Alines\" already exists")}));
+    EXPECT_EQ(
+        prompts_.errors,
+        QStringList({QString::fromUtf8("ERROR - Can't rename \"caf\uFFFD.txt\": \"two\u240Alines\" already exists")}));
 }
 
 // Links and other spellings must never make an operation touch an entry it was not asked about.
@@ -507,7 +514,8 @@ TEST_F(ShellFileOperation, LinksAndOddNamesTouchNothingElse)
 
     // A hard link is another name of the same file, not a case-only respelling: renaming onto it
     // must fail, and both names stay.
-    ASSERT_EQ(::link(QFile::encodeName(at("src/a.txt")).constData(), QFile::encodeName(at("src/hard.txt")).constData()), 0);
+    ASSERT_EQ(::link(QFile::encodeName(at("src/a.txt")).constData(), QFile::encodeName(at("src/hard.txt")).constData()),
+              0);
     prompts_.errors.clear();
     EXPECT_FALSE(FileOperation(shell::FO_RENAME, at("src/a.txt"), at("src/hard.txt"), prompts_.prompts()));
     EXPECT_EQ(prompts_.errors.size(), 1);

@@ -14,12 +14,12 @@ struct MaskCase {
 TEST(ShellMasks, MatchesLikeTheWindowsFileSearch)
 {
     const MaskCase cases[] = {
-        {"README", "*.*", true},         {"a.txt", "*.*", true},          {".hidden", "*.*", true},
-        {"a.TXT", "*.txt", true},        {"a.txt", "*.TXT", true},        {"a.txt.bak", "*.txt", false},
-        {"a.txt", "?.txt", true},        {"ab.txt", "?.txt", false},      {"Ärger.pas", "ä*.PAS", true},
-        {"abc", "abc.*", true},          {"abc.d", "abc.*", true},        {"abcd", "abc.*", false},
-        {"a[1].txt", "a[1].txt", true},  {"a1.txt", "a[1].txt", false},   {"x", "", false},
-        {"aaa", "*a*a*a*", true},        {"aa", "*a*a*a*", false},        {"name", "*", true},
+        {"README", "*.*", true},        {"a.txt", "*.*", true},        {".hidden", "*.*", true},
+        {"a.TXT", "*.txt", true},       {"a.txt", "*.TXT", true},      {"a.txt.bak", "*.txt", false},
+        {"a.txt", "?.txt", true},       {"ab.txt", "?.txt", false},    {"Ärger.pas", "ä*.PAS", true},
+        {"abc", "abc.*", true},         {"abc.d", "abc.*", true},      {"abcd", "abc.*", false},
+        {"a[1].txt", "a[1].txt", true}, {"a1.txt", "a[1].txt", false}, {"x", "", false},
+        {"aaa", "*a*a*a*", true},       {"aa", "*a*a*a*", false},      {"name", "*", true},
     };
     for (const MaskCase& c : cases)
         EXPECT_EQ(shell::MatchesMask(QString::fromUtf8(c.name), QString::fromUtf8(c.piece)), c.matches)

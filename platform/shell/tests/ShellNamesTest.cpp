@@ -27,13 +27,15 @@ TEST(ShellNames, EveryByteSequenceComesBackAndReadsOnOneLine)
         bool undecoded;
     } cases[] = {
         {"plain.txt", "plain.txt", false},
-        {"B\xc3\xbc" "cher", QString::fromUtf8("Bücher"), false},
-        {"caf\xe9.txt", QString::fromUtf8("caf\uFFFD.txt"), true},                 // Latin-1
+        {"B\xc3\xbc"
+         "cher",
+         QString::fromUtf8("Bücher"), false},
+        {"caf\xe9.txt", QString::fromUtf8("caf\uFFFD.txt"), true},  // Latin-1
         {"\xff\xfe", QString::fromUtf8("\uFFFD\uFFFD"), true},
-        {"a\xc3", QString::fromUtf8("a\uFFFD"), true},                              // cut short
-        {"\xc0\xaf", QString::fromUtf8("\uFFFD\uFFFD"), true},                      // overlong "/"
-        {"\xed\xb2\x80", QString::fromUtf8("\uFFFD\uFFFD\uFFFD"), true},           // an encoded surrogate
-        {"\xf0\x90\x82\x80\xe9", QString::fromUtf8("\U00010080\uFFFD"), true},     // a pair ending in DC80
+        {"a\xc3", QString::fromUtf8("a\uFFFD"), true},                          // cut short
+        {"\xc0\xaf", QString::fromUtf8("\uFFFD\uFFFD"), true},                  // overlong "/"
+        {"\xed\xb2\x80", QString::fromUtf8("\uFFFD\uFFFD\uFFFD"), true},        // an encoded surrogate
+        {"\xf0\x90\x82\x80\xe9", QString::fromUtf8("\U00010080\uFFFD"), true},  // a pair ending in DC80
         {"two\nlines", QString::fromUtf8("two\u240Alines"), false},
         {"tab\there\x7f", QString::fromUtf8("tab\u2409here\u2421"), false},
     };
@@ -92,7 +94,8 @@ TEST_F(Folder, ListsEveryEntryByItsBytesWithItsStatus)
     EXPECT_EQ(entries[3].size, 0);
     // The name found opens the same file again.
     EXPECT_EQ(shell::FileAttributes(t_ + "/" + entries[0].name), 0);
-    EXPECT_EQ(shell::CanonicalPath(t_ + "/sub/../" + entries[0].name), shell::CanonicalPath(t_) + "/" + entries[0].name);
+    EXPECT_EQ(shell::CanonicalPath(t_ + "/sub/../" + entries[0].name),
+              shell::CanonicalPath(t_) + "/" + entries[0].name);
 }
 
 TEST_F(Folder, AFolderThatCannotBeOpenedGivesItsError)

@@ -30,7 +30,8 @@ TEST(ShellSendTo, ExecLinesBecomeArgumentListsForOneFile)
         {"app %i %c %k", {"app", "--icon", "text-editor", "My Editor", "/s/e.desktop", file}},
         {"app %d %D %n %N %v %m %f", {"app", file}},
         {"app 100%% %f", {"app", "100%", file}},
-        {"\"/opt/my app/run\" \"a \\\"b\\\" \\$HOME \\\\ \\`x\\`\" %f", {"/opt/my app/run", "a \"b\" $HOME \\ `x`", file}},
+        {"\"/opt/my app/run\" \"a \\\"b\\\" \\$HOME \\\\ \\`x\\`\" %f",
+         {"/opt/my app/run", "a \"b\" $HOME \\ `x`", file}},
         {"sh -c 'rm -rf ~' %f", {"sh", "-c", "'rm", "-rf", "~'", file}},  // no shell: quotes are text
         {"  spaced   out  ", {"spaced", "out", file}},
         {"gedit", {"gedit", file}},
@@ -72,17 +73,19 @@ TEST_F(SendToFolder, IsMadeAndListsDesktopFilesAndLinksByName)
     dir_.write("bin/tool", "#!/bin/sh\n");
     ::chmod(QFile::encodeName(root_ + "/bin/tool").constData(), 0755);
     dir_.write("data/vornfileexplorer/sendto/editor.desktop",
-              "[Desktop Entry]\nType=Application\nName=Text Editor\nName[de]=Editor\nIcon=accessories-text-editor\n"
-              "Exec=gedit --new-window %F\nPath=/tmp\n[Desktop Action new]\nName=Other\nExec=other\n");
+               "[Desktop Entry]\nType=Application\nName=Text Editor\nName[de]=Editor\nIcon=accessories-text-editor\n"
+               "Exec=gedit --new-window %F\nPath=/tmp\n[Desktop Action new]\nName=Other\nExec=other\n");
     dir_.write("data/vornfileexplorer/sendto/usb.desktop",
-              "[Desktop Entry]\nType=Link\nName=USB stick\nURL=file://" + (root_ + "/backup").toStdString() + "\n");
-    dir_.write("data/vornfileexplorer/sendto/web.desktop", "[Desktop Entry]\nType=Link\nName=Web\nURL=https://example.org\n");
-    dir_.write("data/vornfileexplorer/sendto/gone.desktop", "[Desktop Entry]\nType=Application\nName=Gone\nHidden=true\nExec=x\n");
+               "[Desktop Entry]\nType=Link\nName=USB stick\nURL=file://" + (root_ + "/backup").toStdString() + "\n");
+    dir_.write("data/vornfileexplorer/sendto/web.desktop",
+               "[Desktop Entry]\nType=Link\nName=Web\nURL=https://example.org\n");
+    dir_.write("data/vornfileexplorer/sendto/gone.desktop",
+               "[Desktop Entry]\nType=Application\nName=Gone\nHidden=true\nExec=x\n");
     dir_.write("data/vornfileexplorer/sendto/dir.desktop", "[Desktop Entry]\nType=Directory\nName=A dir\n");
     dir_.write("data/vornfileexplorer/sendto/notes.txt", "not a target");
     // Not entries: one far larger than any entry is, and a FIFO, which must not stop the reader.
     dir_.write("data/vornfileexplorer/sendto/huge.desktop",
-              "[Desktop Entry]\nType=Application\nName=Huge\nExec=x\n#" + std::string(1 << 20, 'x') + "\n");
+               "[Desktop Entry]\nType=Application\nName=Huge\nExec=x\n#" + std::string(1 << 20, 'x') + "\n");
     ASSERT_EQ(::mkfifo(QFile::encodeName(folder + "/pipe.desktop").constData(), 0600), 0);
     QFile::link(root_ + "/backup", folder + "/Backup folder");
     QFile::link(root_ + "/bin/tool", folder + "/a tool");

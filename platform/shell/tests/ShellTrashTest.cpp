@@ -59,7 +59,8 @@ TEST_F(ShellTrash, WritesTheInfoFileFirstAndThenMovesTheItem)
 
     QString info = QString::fromUtf8(bytesOf(outcome.infoFile));
     EXPECT_EQ(info, infoSeenAtRename) << "the info file must exist before the item moves";
-    QRegularExpression shape("^\\[Trash Info\\]\nPath=(.*)\nDeletionDate=(\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d)\n$");
+    QRegularExpression shape(
+        "^\\[Trash Info\\]\nPath=(.*)\nDeletionDate=(\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d)\n$");
     auto match = shape.match(info);
     ASSERT_TRUE(match.hasMatch()) << info.toStdString();
     EXPECT_EQ(match.captured(1), QString::fromLatin1(QFile::encodeName(root_).toPercentEncoding("/")) +
@@ -171,7 +172,8 @@ TEST_F(ShellTrash, UsesTheVolumesOwnTrashForAnotherDevice)
     EXPECT_EQ(outcome.trashDir, volumeTrash);
     EXPECT_EQ(bytesOf(volumeTrash + "/files/report.txt"), "on the volume");
     // The path in the info is relative to the volume's root.
-    EXPECT_TRUE(QString::fromUtf8(bytesOf(volumeTrash + "/info/report.txt.trashinfo")).contains("\nPath=docs/report.txt\n"));
+    EXPECT_TRUE(
+        QString::fromUtf8(bytesOf(volumeTrash + "/info/report.txt.trashinfo")).contains("\nPath=docs/report.txt\n"));
     EXPECT_FALSE(QFileInfo::exists(trash_ + "/info/report.txt.trashinfo"));
     QFileInfo info(volumeTrash);
     EXPECT_EQ(info.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), QFile::Permissions());
@@ -223,7 +225,8 @@ TEST_F(ShellTrash, FindsTheVolumesTopFolderThroughALink)
     QString volumeTrash = root_ + "/vol/.Trash-" + QString::number(::getuid());
     EXPECT_EQ(outcome.trashDir, volumeTrash);
     EXPECT_EQ(bytesOf(volumeTrash + "/files/report.txt"), "on the volume");
-    EXPECT_TRUE(QString::fromUtf8(bytesOf(volumeTrash + "/info/report.txt.trashinfo")).contains("\nPath=docs/report.txt\n"));
+    EXPECT_TRUE(
+        QString::fromUtf8(bytesOf(volumeTrash + "/info/report.txt.trashinfo")).contains("\nPath=docs/report.txt\n"));
     EXPECT_FALSE(QFileInfo::exists(root_ + "/vol/docs/.Trash-" + QString::number(::getuid())));
 }
 

@@ -31,9 +31,9 @@ TEST(ShellVolumes, KeepsStorageAndPutsTheRootFirst)
         mount("/dev/shm", "tmpfs", "tmpfs"),
         mount("/", "ext4", "/dev/vda"),
         mount(t, "tmpfs", "tmpfs"),
-        mount(t + "/afile", "ext4", "/dev/vda"),                       // a bind-mounted file
-        mount(t + "/usb/", "vfat", "/dev/sdz1"),                       // the same root again
-        mount(t + "/sandbox", "tmpfs", "model_tools_unavailable"),     // a private runtime mount
+        mount(t + "/afile", "ext4", "/dev/vda"),                    // a bind-mounted file
+        mount(t + "/usb/", "vfat", "/dev/sdz1"),                    // the same root again
+        mount(t + "/sandbox", "tmpfs", "model_tools_unavailable"),  // a private runtime mount
         mount("/run/user/0", "tmpfs", "tmpfs"),
     };
     QStringList roots;

@@ -68,11 +68,12 @@ TEST(AppServices, ButtonSetsAreTheBitsInOrder)
 {
     EXPECT_EQ((TMsgDlgButtons{mbYes, mbNo}).Bits(), 0x3);
     EXPECT_EQ((TMsgDlgButtons{mbOK, mbHelp}).Bits(), 0x104);
-    EXPECT_EQ(TMsgDlgButtons::FromBits(0x1FF), (TMsgDlgButtons{mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbHelp}));
+    EXPECT_EQ(TMsgDlgButtons::FromBits(0x1FF),
+              (TMsgDlgButtons{mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbHelp}));
     struct Case {
         TMsgDlgBtn button;
         int result;
-    } cases[] = {{mbYes, mrYes}, {mbNo, mrNo}, {mbOK, mrOk}, {mbCancel, mrCancel}, {mbAbort, mrAbort},
+    } cases[] = {{mbYes, mrYes},     {mbNo, mrNo},         {mbOK, mrOk},   {mbCancel, mrCancel}, {mbAbort, mrAbort},
                  {mbRetry, mrRetry}, {mbIgnore, mrIgnore}, {mbAll, mrAll}, {mbHelp, mrNone}};
     for (const auto& c : cases)
         EXPECT_EQ(ModalResultOf(c.button), c.result) << c.button;
@@ -130,13 +131,14 @@ TEST(AppServices, GuardedSlotKeepsExceptionsInsideTheEventBoundary)
     QPushButton button;
     int seen = 0;
     QObject::connect(&button, &QPushButton::clicked, &button, Guarded([&](bool checked) {
-                         seen += checked ? 10 : 1;
-                         throw rtl::EConvertError("'abc' is not a valid integer value");
-                     }));
+        seen += checked ? 10 : 1;
+        throw rtl::EConvertError("'abc' is not a valid integer value");
+    }));
     button.click();
     button.click();
     EXPECT_EQ(seen, 2);
-    EXPECT_EQ(rec.Messages(), (QStringList{"'abc' is not a valid integer value.", "'abc' is not a valid integer value."}));
+    EXPECT_EQ(rec.Messages(),
+              (QStringList{"'abc' is not a valid integer value.", "'abc' is not a valid integer value."}));
 }
 
 // A test's handler takes what the boundary catches while it lives; nested ones stack and the sink
@@ -214,14 +216,10 @@ TEST(AppServices, OnlyWebAndMailUrlsAreOpened)
         bool opened;
     } cases[] = {
         {"http://example.com/a b", false},  // not a valid URL as written
-        {"https://example.com", true},
-        {"HTTP://EXAMPLE.COM", true},
-        {"ftp://host/file", true},
-        {"mailto:someone@example.com", true},
-        {"file:///etc/passwd", false},
-        {"javascript:alert(1)", false},
-        {"/usr/bin/xterm", false},
-        {"", false},
+        {"https://example.com", true},     {"HTTP://EXAMPLE.COM", true},
+        {"ftp://host/file", true},         {"mailto:someone@example.com", true},
+        {"file:///etc/passwd", false},     {"javascript:alert(1)", false},
+        {"/usr/bin/xterm", false},         {"", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(OpenURL(c.url), c.opened) << c.url;

@@ -97,8 +97,8 @@ TEST(CanvasDrawText, TextRectClipsAndFillsUnlessTheBrushIsClear)
     TRecordingCanvas canvas;
     canvas.Brush().SetColor(clYellow);
     canvas.TextRect({0, 0, 30, 20}, 2, 2, "long text");
-    EXPECT_EQ(canvas.Log(), QStringList({"fill 0,0,30,20 #FFFF00 clip=0,0,30,20",
-                                         "text 2,2 \"long text\" #000000 clip=0,0,30,20"}));
+    EXPECT_EQ(canvas.Log(),
+              QStringList({"fill 0,0,30,20 #FFFF00 clip=0,0,30,20", "text 2,2 \"long text\" #000000 clip=0,0,30,20"}));
     canvas.Clear();
     canvas.Brush().SetStyle(bsClear);
     canvas.TextRect({0, 0, 30, 20}, 2, 2, "x");

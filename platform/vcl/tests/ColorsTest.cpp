@@ -17,10 +17,13 @@ TEST(Colors, ByteOrderIsBlueGreenRed)
 
 TEST(Colors, SystemColoursResolveThroughTheClassicTable)
 {
-    struct Case { TColor color; TColor rgb; } cases[] = {
+    struct Case {
+        TColor color;
+        TColor rgb;
+    } cases[] = {
         {clBtnFace, RGB(192, 192, 192)}, {clWindow, RGB(255, 255, 255)}, {clWindowText, clBlack},
         {clHighlight, RGB(0, 0, 128)},   {clHighlightText, clWhite},     {clInfoBk, RGB(255, 255, 225)},
-        {clBtnShadow, clGray},           {clYellow, clYellow},          {SystemColor(200), clBlack},
+        {clBtnShadow, clGray},           {clYellow, clYellow},           {SystemColor(200), clBlack},
     };
     for (auto& c : cases)
         EXPECT_EQ(ColorToRGB(c.color), c.rgb) << std::hex << c.color;

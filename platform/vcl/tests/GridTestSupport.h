@@ -24,21 +24,21 @@ public:
     }
 
     using TStringGrid::CancelMoving;
-    using TStringGrid::MovePos;
+    using TStringGrid::DeleteColRuns;
+    using TStringGrid::DeleteRow;
+    using TStringGrid::DeleteRowRuns;
+    using TStringGrid::InsertColRuns;
+    using TStringGrid::InsertRowRuns;
     using TStringGrid::KeyDown;
     using TStringGrid::MouseDown;
     using TStringGrid::MouseMove;
     using TStringGrid::MouseUp;
     using TStringGrid::MoveColumn;
+    using TStringGrid::MovePos;
     using TStringGrid::MoveRow;
-    using TStringGrid::DeleteRow;
-    using TStringGrid::DeleteColRuns;
-    using TStringGrid::DeleteRowRuns;
-    using TStringGrid::InsertColRuns;
-    using TStringGrid::InsertRowRuns;
+    using TStringGrid::WMChar;
     using TStringGrid::WMHScroll;
     using TStringGrid::WMVScroll;
-    using TStringGrid::WMChar;
 
     QStringList calls;
     // The calls without scrolling noise.

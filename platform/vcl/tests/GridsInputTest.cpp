@@ -153,8 +153,8 @@ TEST_F(GridMouse, TheWheelDoesNotScrollTheBaseGrid)
 {
     grid.SetRowCount(50);
     grid.SetScrollBars(ssBoth);
-    QWheelEvent wheel(QPointF(100, 100), QPointF(100, 100), QPoint(0, 0), QPoint(0, -360), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(100, 100), QPointF(100, 100), QPoint(0, 0), QPoint(0, -360), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
     QApplication::sendEvent(grid.viewport(), &wheel);
     EXPECT_EQ(grid.TopRow(), 1);
     EXPECT_EQ(grid.Row(), 1);

@@ -51,10 +51,9 @@ TEST_F(Geometry, MouseToCellGivesGridLinesToTheCellBefore)
         int x, y, col, row;
     };
     const Case cases[] = {
-        {0, 0, 0, 0},     {63, 23, 0, 0},   {64, 5, 0, 0},      // the vertical line after column 0
-        {65, 5, 1, 0},    {5, 24, 0, 0},    {5, 25, 0, 1},      // the horizontal line after row 0
-        {129, 49, 1, 1},  {130, 50, 2, 2},  {199, 99, 3, 3},
-        {-1, 5, -1, -1},  {5, -1, -1, -1},
+        {0, 0, 0, 0},    {63, 23, 0, 0},  {64, 5, 0, 0},  // the vertical line after column 0
+        {65, 5, 1, 0},   {5, 24, 0, 0},   {5, 25, 0, 1},  // the horizontal line after row 0
+        {129, 49, 1, 1}, {130, 50, 2, 2}, {199, 99, 3, 3}, {-1, 5, -1, -1}, {5, -1, -1, -1},
     };
     for (const Case& c : cases) {
         int col = 9, row = 9;
@@ -254,9 +253,19 @@ TEST(StringGridStore, TextsOfEveryLengthAndScriptComeBackAsWritten)
 {
     // Short Latin-1 and short other texts are kept inside the row, longer ones on the heap.
     const QString cases[] = {
-        "", "a", "R1C0", "fifteen chars!!", "sixteen chars!!!", "Ação à la café", QString(200, QChar(0xE9)),
-        QString::fromUtf8("Жизнь"), QString::fromUtf8("Жизнь12"), QString::fromUtf8("Жизнь123"),
-        QString::fromUtf8("日本語のテキスト"), QString::fromUtf8("😀x"), QString(QChar(0)),
+        "",
+        "a",
+        "R1C0",
+        "fifteen chars!!",
+        "sixteen chars!!!",
+        "Ação à la café",
+        QString(200, QChar(0xE9)),
+        QString::fromUtf8("Жизнь"),
+        QString::fromUtf8("Жизнь12"),
+        QString::fromUtf8("Жизнь123"),
+        QString::fromUtf8("日本語のテキスト"),
+        QString::fromUtf8("😀x"),
+        QString(QChar(0)),
     };
     TestGrid grid;
     int col = 0;

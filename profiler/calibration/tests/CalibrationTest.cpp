@@ -166,10 +166,20 @@ TEST(CalibrationLibrary, ImportsExactlyItsFourteenFunctionsFromTempracore)
 {
     const std::string lib = TEMPRAZERO_FILE;
     const auto imported = dynamicSymbols(lib, "--undefined-only");
-    const std::set<std::string> expected = {
-        "ProfStop", "ProfEnter", "ProfExit", "ProfOpenCalcQPCTime", "ProfCloseCalcQPCTime", "ProfGetEntryTime",
-        "ProfGetStopAct", "ProfGetSingleRuntime", "ProfResetSingleRuntime", "ProfSetStartKorrEnter",
-        "ProfSetStartKorrExit", "ProfSetStopKorrExit", "ProfSetAssKorr", "ProfSetThreadKorr"};
+    const std::set<std::string> expected = {"ProfStop",
+                                            "ProfEnter",
+                                            "ProfExit",
+                                            "ProfOpenCalcQPCTime",
+                                            "ProfCloseCalcQPCTime",
+                                            "ProfGetEntryTime",
+                                            "ProfGetStopAct",
+                                            "ProfGetSingleRuntime",
+                                            "ProfResetSingleRuntime",
+                                            "ProfSetStartKorrEnter",
+                                            "ProfSetStartKorrExit",
+                                            "ProfSetStopKorrExit",
+                                            "ProfSetAssKorr",
+                                            "ProfSetThreadKorr"};
     EXPECT_EQ(imported, expected);
     EXPECT_NE(testsupport::RunProgram({"readelf", "-d", lib}).out.find("Shared library: [libtempracore.so]"),
               std::string::npos);

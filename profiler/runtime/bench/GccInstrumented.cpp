@@ -13,9 +13,6 @@ extern "C" __attribute__((no_instrument_function)) void __cyg_profile_func_enter
     enteredAt = __rdtsc();
 }
 
-extern "C" __attribute__((no_instrument_function)) void __cyg_profile_func_exit(void*, void*)
-{
-    leftAt = __rdtsc();
-}
+extern "C" __attribute__((no_instrument_function)) void __cyg_profile_func_exit(void*, void*) { leftAt = __rdtsc(); }
 
 __attribute__((noinline)) void gccInstrumentedEmpty() { asm volatile(""); }

@@ -138,8 +138,8 @@ Cost nestedPair(Cost plain)
 }
 
 struct Residual {
-    double mean;        // over all calls
-    double medianRound; // the median of the rounds' means: what a preempted round adds is left out
+    double mean;         // over all calls
+    double medianRound;  // the median of the rounds' means: what a preempted round adds is left out
 };
 
 // Own time the runtime records for one empty instrumented call, on average over the stack
@@ -363,12 +363,12 @@ int main()
     std::printf("empty procedure after calibration, THREADS on:  mean own %.2f cycles over %d calls"
                 "   median round %.2f\n",
                 biasOn.mean, kCalls, biasOn.medianRound);
-    std::printf("%-42s %7.1f cycles                  median %7.1f\n",
-                "pause adds, THREADS off: Stop/ContinueCounting", pauseWrapped.min, pauseWrapped.median);
-    std::printf("%-42s %7.1f cycles                  median %7.1f\n", "pause adds, THREADS off: by hand",
-                pauseHand.min, pauseHand.median);
-    std::printf("%-42s %7.1f cycles                  median %7.1f\n",
-                "pause adds, THREADS on: Stop/ContinueCounting", pauseWrappedThreads.min, pauseWrappedThreads.median);
+    std::printf("%-42s %7.1f cycles                  median %7.1f\n", "pause adds, THREADS off: Stop/ContinueCounting",
+                pauseWrapped.min, pauseWrapped.median);
+    std::printf("%-42s %7.1f cycles                  median %7.1f\n", "pause adds, THREADS off: by hand", pauseHand.min,
+                pauseHand.median);
+    std::printf("%-42s %7.1f cycles                  median %7.1f\n", "pause adds, THREADS on: Stop/ContinueCounting",
+                pauseWrappedThreads.min, pauseWrappedThreads.median);
     std::printf("%-42s %7.1f cycles                  median %7.1f\n", "pause adds, THREADS on: by hand",
                 pauseHandThreads.min, pauseHandThreads.median);
     auto printCold = [](const char* mode, const ColdPauses* c) {

@@ -16,7 +16,7 @@ namespace {
 constexpr uint32_t kSaved = 0x10000;  // the register-saving variant of a procedure number
 
 struct Op {
-    char kind;    // E enter, X exit, L clear results, O measuring off, A measuring on
+    char kind;  // E enter, X exit, L clear results, O measuring off, A measuring on
     int n = 0;
     int64_t t = 0;
     int object = 0;  // 0 = nil, else a made-up object
@@ -93,28 +93,16 @@ const Scenario kScenarios[] = {
      {E(1, 0), E(2, 10), X(2, 20), E(2, 25), X(2, 45), X(1, 50)},
      {{1, 20, 30, 1}, {2, 30, 0, 2}}},
     // The outermost call of a recursion carries the whole time once; all calls are counted.
-    {"direct_recursion",
-     {E(1, 0), E(1, 10), E(1, 20), X(1, 30), X(1, 40), X(1, 50)},
-     {{1, 50, 0, 3}}},
+    {"direct_recursion", {E(1, 0), E(1, 10), E(1, 20), X(1, 30), X(1, 40), X(1, 50)}, {{1, 50, 0, 3}}},
     {"recursion_below_a_caller",
      {E(2, 0), E(1, 10), E(1, 20), X(1, 30), X(1, 40), X(2, 50)},
      {{2, 20, 30, 1}, {1, 30, 0, 2}}},
     // A deactivated procedure's time goes to its caller; its calls are not counted.
-    {"deactivated_child",
-     {E(1, 0), E(2, 10), X(2, 40), X(1, 50)},
-     {{1, 50, 0, 1}, {2, 0, 0, 0}},
-     {},
-     {2}},
+    {"deactivated_child", {E(1, 0), E(2, 10), X(2, 40), X(1, 50)}, {{1, 50, 0, 1}, {2, 0, 0, 0}}, {}, {2}},
     // An inherited call of the same object is merged into the overriding method.
-    {"inherited_same_object",
-     {E(7, 0, 1), E(3, 10, 1), X(3, 30), X(7, 40)},
-     {{7, 40, 0, 1}, {3, 0, 0, 1}}},
-    {"inherited_other_object",
-     {E(7, 0, 1), E(3, 10, 2), X(3, 30), X(7, 40)},
-     {{7, 20, 20, 1}, {3, 20, 0, 1}}},
-    {"other_method_of_the_class",
-     {E(7, 0, 1), E(8, 10, 1), X(8, 30), X(7, 40)},
-     {{7, 20, 20, 1}, {8, 20, 0, 1}}},
+    {"inherited_same_object", {E(7, 0, 1), E(3, 10, 1), X(3, 30), X(7, 40)}, {{7, 40, 0, 1}, {3, 0, 0, 1}}},
+    {"inherited_other_object", {E(7, 0, 1), E(3, 10, 2), X(3, 30), X(7, 40)}, {{7, 20, 20, 1}, {3, 20, 0, 1}}},
+    {"other_method_of_the_class", {E(7, 0, 1), E(8, 10, 1), X(8, 30), X(7, 40)}, {{7, 20, 20, 1}, {8, 20, 0, 1}}},
     // An exit that does not match the top abandons the stack; the next entry starts afresh.
     {"mismatched_exit",
      {E(1, 0), E(2, 10), X(3, 20), E(1, 100), X(1, 110)},
@@ -130,10 +118,7 @@ const Scenario kScenarios[] = {
      {{1, 20, 20, 1}, {2, 20, 0, 1}}},
     // Corrections: the preloads start the slices later, the stop correction ends them earlier.
     {"corrections_on_a_single_call", {E(1, 0), X(1, 50)}, {{1, 42, 0, 1}}, {5, 2, 3}},
-    {"corrections_around_a_child",
-     {E(1, 0), E(2, 10), X(2, 40), X(1, 50)},
-     {{1, 10, 22, 1}, {2, 22, 0, 1}},
-     {5, 2, 3}},
+    {"corrections_around_a_child", {E(1, 0), E(2, 10), X(2, 40), X(1, 50)}, {{1, 10, 22, 1}, {2, 22, 0, 1}}, {5, 2, 3}},
     {"negative_slice_recorded_as_zero", {E(1, 0), X(1, 50)}, {{1, 0, 0, 1}}, {100, 0, 0}},
     {"register_saving_variant",
      {E2(1 | kSaved, 0), E2(2 | kSaved, 10), X2(2 | kSaved, 40), X2(1 | kSaved, 50)},
@@ -144,9 +129,7 @@ const Scenario kScenarios[] = {
      {{1, 19, 29, 1}, {2, 29, 0, 1}},
      {0, 0, 0, 1, 0, 0}},
     // Out-of-range numbers are refused: nothing recorded, the caller keeps the time.
-    {"numbers_out_of_range",
-     {E(1, 0), E(-1, 10), X(-1, 20), E(10002, 20), X(10002, 30), X(1, 40)},
-     {{1, 40, 0, 1}}},
+    {"numbers_out_of_range", {E(1, 0), E(-1, 10), X(-1, 20), E(10002, 20), X(10002, 30), X(1, 40)}, {{1, 40, 0, 1}}},
     // Calls open while the results are cleared leave no trace; later calls count normally.
     {"results_cleared_while_open",
      {E(1, 0), E(2, 5), Do('L'), X(2, 10), X(1, 20), E(1, 30), X(1, 40)},
@@ -382,7 +365,7 @@ TEST(CoreThreads, LockIsNotKeptWhenThreadsModeEndsBetweenStopAndEnter)
     std::thread([] {
         enter(2, 0);
         leave(2, 10);
-    }).join();  // would block for ever on a kept lock
+    }).join();                         // would block for ever on a kept lock
     EXPECT_EQ(g.records[1].calls, 0);  // the restart cleared the results
     EXPECT_EQ(g.records[2].calls, 1);
 }

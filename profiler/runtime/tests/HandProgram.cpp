@@ -70,8 +70,21 @@ void continueCounting()
     *resume += counter();
 }
 
-enum : int16_t { Main = 1, Fib, WorkerRun, WorkerLeaf, Guard, Fail, BasePaint, DerivedPaint, Tiny, Noise, Pause,
-                 Crash, Checksum };
+enum : int16_t {
+    Main = 1,
+    Fib,
+    WorkerRun,
+    WorkerLeaf,
+    Guard,
+    Fail,
+    BasePaint,
+    DerivedPaint,
+    Tiny,
+    Noise,
+    Pause,
+    Crash,
+    Checksum
+};
 
 int fib(int k)
 {

@@ -33,18 +33,17 @@ TEST(PostMortem, ReviewOfOneThreadThenTheExceptionGoesOn)
     PomoEnter(2);
     PomoEnter(3);
     EXPECT_THROW(failInside(), std::runtime_error);
-    EXPECT_EQ(host.file("PMR"),
-              "Post Mortem Review\r\n"
-              "\r\n"
-              " Call stack :\r\n"
-              "   Main-A\r\n"
-              "   Main-TB.Run\r\n"
-              "   Main-C\r\n"
-              "\r\n"
-              " Exception in :\r\n"
-              "   Main-C\r\n"
-              "\r\n"
-              "\r\n");
+    EXPECT_EQ(host.file("PMR"), "Post Mortem Review\r\n"
+                                "\r\n"
+                                " Call stack :\r\n"
+                                "   Main-A\r\n"
+                                "   Main-TB.Run\r\n"
+                                "   Main-C\r\n"
+                                "\r\n"
+                                " Exception in :\r\n"
+                                "   Main-C\r\n"
+                                "\r\n"
+                                "\r\n");
     for (int slot = 0; slot < tempra::kSlotCount; ++slot)
         EXPECT_EQ(tempra::depthOf(slot), 0);
     // A second failure writes nothing more, yet still goes on as a failure.
@@ -64,19 +63,18 @@ TEST(PostMortem, SeveralThreadsNameTheAbortingOne)
     PomoEnter(1);
     PomoEnter(7);  // no name
     EXPECT_THROW(failInside(), std::runtime_error);
-    EXPECT_EQ(host.file("PMR"),
-              "Post Mortem Review\r\n"
-              " Thread no = 0, This is the aborting thread\r\n"
-              "\r\n"
-              " Call stack :\r\n"
-              "   Main-A\r\n"
-              "   Procedure has no name\r\n"
-              "\r\n"
-              " Exception in :\r\n"
-              "   Procedure has no name\r\n"
-              "\r\n"
-              "\r\n"
-              "\r\n");
+    EXPECT_EQ(host.file("PMR"), "Post Mortem Review\r\n"
+                                " Thread no = 0, This is the aborting thread\r\n"
+                                "\r\n"
+                                " Call stack :\r\n"
+                                "   Main-A\r\n"
+                                "   Procedure has no name\r\n"
+                                "\r\n"
+                                " Exception in :\r\n"
+                                "   Procedure has no name\r\n"
+                                "\r\n"
+                                "\r\n"
+                                "\r\n");
 }
 
 TEST(PostMortem, NoOpenProcedure)

@@ -262,8 +262,8 @@ TEST(ResultFiles, AWriteKilledHalfwayLeavesNoOtherFileBehind)
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(host.dir.path()))
         names.insert(entry.path().filename().string());
-    EXPECT_EQ(names, (std::set<std::string>{"PROFILE.INI", "PROFLST.ASC", "host.BEN", "host.SWO", "host.TX2",
-                                            "host.TXT"}));
+    EXPECT_EQ(names,
+              (std::set<std::string>{"PROFILE.INI", "PROFLST.ASC", "host.BEN", "host.SWO", "host.TX2", "host.TXT"}));
 }
 
 // As another user (nobody, when the tests run as root): a read-only result file owned by
@@ -345,9 +345,9 @@ INSTANTIATE_TEST_SUITE_P(ResultFiles, ResultFilesOfAnotherUser, ::testing::Value
 // every character fits, else UTF-8 throughout.
 struct FormCase {
     const char* name;
-    std::string existing;      // bytes before
+    std::string existing;  // bytes before
     std::vector<std::string> appends;
-    std::string expected;      // bytes after
+    std::string expected;  // bytes after
 };
 
 class AppendForm : public ::testing::TestWithParam<FormCase> {};

@@ -87,13 +87,12 @@ TEST_F(Results, RowsOfTheCalledProceduresInNumberOrderRunAfterRun)
     leave(9, 2100);
     ProfAppendResults();
     EXPECT_EQ(host.file("TX2"), "1;100;Erster Lauf \xE4\r\n2;100;Erster Lauf \xE4\r\n");
-    EXPECT_EQ(host.file("TXT"),
-              "1;U;TA;Run;50.00;1;200;200;300;300;75.00\r\n"
-              "1;U;---;Proc;25.00;1;100;100;100;100;25.00\r\n"
-              "1;No Unit;---;NoDash;25.00;1;100;100;100;100;25.00\r\n"
-              "2;U;TA;Run;40.00;1;200;200;300;300;60.00\r\n"
-              "2;U;---;Proc;20.00;1;100;100;100;100;20.00\r\n"
-              "2;No Unit;---;NoDash;40.00;2;100;200;100;200;40.00\r\n");
+    EXPECT_EQ(host.file("TXT"), "1;U;TA;Run;50.00;1;200;200;300;300;75.00\r\n"
+                                "1;U;---;Proc;25.00;1;100;100;100;100;25.00\r\n"
+                                "1;No Unit;---;NoDash;25.00;1;100;100;100;100;25.00\r\n"
+                                "2;U;TA;Run;40.00;1;200;200;300;300;60.00\r\n"
+                                "2;U;---;Proc;20.00;1;100;100;100;100;20.00\r\n"
+                                "2;No Unit;---;NoDash;40.00;2;100;200;100;200;40.00\r\n");
     EXPECT_TRUE(messages.empty());
     // The statistics are empty again, and every record is back at its index.
     for (int k = 0; k < tempra::kProcedureCount; ++k) {
@@ -150,8 +149,8 @@ TEST_F(Results, MissingFilesAreReportedAndSkipped)
     leave(5, 10);
     ProfAppendResults();
     EXPECT_EQ(messages, std::vector<std::string>{"Tempra - ERROR: Writing to result header file"});
-    EXPECT_EQ(host.file("TXT"), "");           // skipped with the header
-    EXPECT_NE(host.file("BEN"), "");           // the report is still written
+    EXPECT_EQ(host.file("TXT"), "");  // skipped with the header
+    EXPECT_NE(host.file("BEN"), "");  // the report is still written
 
     messages.clear();
     std::filesystem::remove(host.dir / "host.TXT");

@@ -27,8 +27,8 @@ TEST(Startup, WithoutProfileIniEveryOptionIsOff)
 
 TEST(Startup, OptionsAreIntegersAndAnyValueButZeroSwitchesOn)
 {
-    Host host({"INHERITED=1", "AUTOSTART=2", "SUMMARY=-1", "DETAILS=0", "threads=1", "DEACTIVATE=x",
-               "ASCIIEXPORT=1", "CYCLES=7"});
+    Host host({"INHERITED=1", "AUTOSTART=2", "SUMMARY=-1", "DETAILS=0", "threads=1", "DEACTIVATE=x", "ASCIIEXPORT=1",
+               "CYCLES=7"});
     EXPECT_TRUE(ProfGlobalInit1());
     const auto& o = g.options;
     EXPECT_TRUE(o.inherited);
@@ -76,7 +76,7 @@ TEST(Startup, PostMortemModeReportsFalseAndCreatesTheReviewFile)
 
 struct ListCase {
     const char* line;
-    int number;        // -1: nothing registered
+    int number;  // -1: nothing registered
     const char* name;
 };
 
@@ -128,15 +128,16 @@ TEST(Startup, FirstLineOfANumberWinsAndLongLinesAreCut)
 TEST(Startup, ListInWindows1252IsReadAsSuch)
 {
     Host host;
-    host.dir.write("PROFLST.ASC", "4,M\xFC" "ller-TK\xE4se.Run\r\n");
+    host.dir.write("PROFLST.ASC", "4,M\xFC"
+                                  "ller-TK\xE4se.Run\r\n");
     host.start(false);
     EXPECT_STREQ(nameOf(4), "Müller-TKäse.Run");
 }
 
 TEST(Startup, InheritedGroupsJoinEqualMethodNames)
 {
-    Host host({"INHERITED=1"}, {"3,U-TA.Create", "5,U-TA.Free", "6,U-Proc", "7,U-TB.Create", "8,U-TB.create",
-                                "9,U-TC.Free"});
+    Host host({"INHERITED=1"},
+              {"3,U-TA.Create", "5,U-TA.Free", "6,U-Proc", "7,U-TB.Create", "8,U-TB.create", "9,U-TC.Free"});
     host.start(false);
     EXPECT_EQ(g.records[3].group, 1);
     EXPECT_EQ(g.records[7].group, 1);

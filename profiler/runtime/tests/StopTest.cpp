@@ -157,7 +157,10 @@ const StartCase kStartCases[] = {
     {"number_10001", {}, {"1,U-A", "10001,U-B"}, nullptr, "^Tempra - ERROR: Too many Procedures\n$"},
     {"number_10002", {}, {"10002,U-B"}, nullptr, "^Tempra - ERROR: Too many procedures\n$"},
     {"number_beyond_16_bits", {}, {"70000,U-B"}, nullptr, "^Tempra - ERROR: Too many procedures\n$"},
-    {"deactivation_list_unreadable", {"DEACTIVATE=1"}, {"1,U-A"}, "host.SWO",
+    {"deactivation_list_unreadable",
+     {"DEACTIVATE=1"},
+     {"1,U-A"},
+     "host.SWO",
      "^Tempra - ERROR at file access: /.*/host\\.SWO\n$"},
     {"review_file_not_created", {"PMR=1"}, {"1,U-A"}, "host.PMR", "^Tempra - ERROR at file access: /.*/host\\.PMR\n$"},
 };

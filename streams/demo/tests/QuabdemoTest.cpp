@@ -227,9 +227,7 @@ TEST(Quabdemo, EncipheredFileNeedsTheRightKey)
     EXPECT_EQ(d.form->QuabS.Key(), "KLOT");
 
     // The prompt opens with the key typed last time.
-    QTimer::singleShot(10, d.form.get(), [&d] {
-        EXPECT_EQ(d.form->Form2->Edit1->text(), "falsch");
-    });
+    QTimer::singleShot(10, d.form.get(), [&d] { EXPECT_EQ(d.form->Form2->Edit1->text(), "falsch"); });
     d.loadWithKey("KLOT", Close::Enter);
     EXPECT_EQ(d.prompts, 2);
     EXPECT_EQ(d.shown(), QStringList{kCorrupt});
@@ -298,8 +296,8 @@ TEST(Quabdemo, OddFileNamesAndAbsolutePaths)
         d.type(d.form->edFilename, name);
         d.type(d.form->Memo3, name);
         d.click(d.form->btnSave);
-        const std::filesystem::path where = QDir::isAbsolutePath(name) ? std::filesystem::path(name.toStdString())
-                                                                       : d.dir / name.toStdString();
+        const std::filesystem::path where =
+            QDir::isAbsolutePath(name) ? std::filesystem::path(name.toStdString()) : d.dir / name.toStdString();
         EXPECT_TRUE(std::filesystem::is_regular_file(where));
         d.type(d.form->Memo3, "x");
         d.click(d.form->btnLoad);
@@ -349,7 +347,10 @@ TEST(Quabdemo, FailedSaveShowsTheErrorOnceAndChangesNothing)
     // Root writes anywhere: the folder's refusal is then made by the file system calls.
     rtl::SysCalls calls;
     if (::geteuid() == 0)
-        calls.open = [](const char*, int, mode_t) { errno = EACCES; return -1; };
+        calls.open = [](const char*, int, mode_t) {
+            errno = EACCES;
+            return -1;
+        };
     d.type(d.form->edFilename, "nur lesen/Test.dat");
     d.type(d.form->Memo1, "new text");
     {

@@ -2,6 +2,7 @@
 #include "explorer/VornFileExplorer26ListView.h"
 
 #include "explorer/VornFileExplorer26ListModel.h"
+#include "explorer/VornFileExplorer26Responsive.h"
 #include "platform/shell/ShellAttributes.h"
 #include "platform/shell/ShellFileInfo.h"
 #include "platform/shell/ShellFolder.h"
@@ -10,7 +11,6 @@
 #include "platform/shell/ShellVolumes.h"
 #include "platform/vcl/AppServices.h"
 
-#include <QEventLoop>
 #include <QHeaderView>
 #include <QStyle>
 #include <QPointer>
@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <thread>
 
 namespace vorn {
 
@@ -207,15 +206,8 @@ bool TVornFileListView26::ReadListedFolder(const QString& folder, std::vector<sh
     };
     auto result = std::make_shared<Result>();
     reading_ = true;
-    QPointer<TVornFileListView26> alive(this);
-    QEventLoop loop;
-    std::thread worker([result, folder, &loop] {
-        result->read = shell::ReadFolder(folder, result->entries, result->error);
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    loop.exec();
-    worker.join();
-    if (!alive)
+    if (!RunWhileResponsive(
+            [result, folder] { result->read = shell::ReadFolder(folder, result->entries, result->error); }, this))
         return false;
     reading_ = false;
     entries = std::move(result->entries);

@@ -2,6 +2,7 @@
 #include "explorer/VornFileExplorer26TreeBase.h"
 
 #include "explorer/VornFileExplorer26.h"
+#include "explorer/VornFileExplorer26Responsive.h"
 #include "platform/shell/ShellAttributes.h"
 #include "platform/shell/ShellFileInfo.h"
 #include "platform/shell/ShellFolder.h"
@@ -11,8 +12,6 @@
 
 #include <QCollator>
 #include <QDir>
-#include <QEventLoop>
-#include <QPointer>
 
 #include <algorithm>
 #include <cerrno>
@@ -110,22 +109,6 @@ FolderRead readSubFolders(const QString& folder)
         sorted.push_back(std::move(result.folders[key.second]));
     result.folders = std::move(sorted);
     return result;
-}
-
-// Runs `work` on a worker thread while this thread goes on painting, running timers and taking
-// the user's input (which acts on the nodes there so far); false when `owner` was deleted
-// meanwhile.
-bool runWhileResponsive(const std::function<void()>& work, QObject* owner)
-{
-    QPointer<QObject> alive(owner);
-    QEventLoop loop;
-    std::thread worker([&work, &loop] {
-        work();
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    loop.exec();
-    worker.join();
-    return !alive.isNull();
 }
 
 }  // namespace
@@ -296,7 +279,7 @@ bool TVornDirTreeBase::NodeExpanding(QTreeWidgetItem* node)
     }
     auto result = std::make_shared<FolderRead>();
     quint64 generation = generation_;
-    if (!runWhileResponsive([result, path] { *result = readSubFolders(path); }, this))
+    if (!RunWhileResponsive([result, path] { *result = readSubFolders(path); }, this))
         return false;
     // Nodes may have been deleted meanwhile (a reload, a removal): the read is dropped.
     if (generation != generation_)

@@ -6,6 +6,7 @@
 #include "explorer/VornFileExplorer26ListView.h"
 #include "platform/shell/ShellLauncher.h"
 #include "platform/shell/ShellVolumes.h"
+#include "platform/testsupport/QtPrinters.h"
 #include "platform/testsupport/TempDir.h"
 #include "platform/vcl/AppServices.h"
 
@@ -20,9 +21,6 @@
 #include <filesystem>
 #include <memory>
 #include <ostream>
-
-// Readable failure output for Qt strings.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace explorertest {
 

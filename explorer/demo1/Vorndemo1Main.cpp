@@ -55,7 +55,17 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 {
     QVBoxLayout* column = vorndemo::SetUpMainForm(*this, "VornFileExplorer Demo1 - Version 2.60", QSize(586, 418));
     QWidget* central = centralWidget();
+    buildToolBar(central, column);
+    buildPanes(central, column);
+    buildPathBar(central, column);
+    buildStatusBar();
+    buildMenus();
+    bindEvents();
+    FormCreate();
+}
 
+void TForm1::buildToolBar(QWidget* central, QVBoxLayout* column)
+{
     Panel1 = new QWidget(central);
     Panel1->setFixedHeight(37);
     column->addWidget(Panel1);
@@ -91,7 +101,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     BtnPaste->setIcon(shell::ThemeIcon({"edit-paste"}, QStyle::SP_DialogSaveButton));
     for (QToolButton* button : {BtnAddFolder, BtnDeleteFolder, BtnEditFolder})
         button->setEnabled(false);
+}
 
+void TForm1::buildPanes(QWidget* central, QVBoxLayout* column)
+{
     Splitter1 = new QSplitter(Qt::Horizontal, central);
     column->addWidget(Splitter1, 1);
     VornDirTree101 = new TVornDirTree10(Splitter1);
@@ -106,7 +119,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     VornFileListView261->SetDirTree(VornDirTree101);
     Splitter1->setSizes({209, 377});
     Splitter1->setStretchFactor(1, 1);
+}
 
+void TForm1::buildPathBar(QWidget* central, QVBoxLayout* column)
+{
     Panel2 = new QWidget(central);
     Panel2->setFixedHeight(37);
     column->addWidget(Panel2);
@@ -137,7 +153,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
                        static_cast<QWidget*>(MaskCombo1)})
         row->addWidget(w);
     row->addStretch();
+}
 
+void TForm1::buildStatusBar()
+{
     StatusPanel0 = new QLabel(this);
     StatusPanel0->setObjectName("StatusPanel0");
     StatusPanel0->setFixedWidth(200);
@@ -146,7 +165,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     StatusPanel1->setMinimumWidth(382);
     statusBar()->addWidget(StatusPanel0);
     statusBar()->addWidget(StatusPanel1, 1);
+}
 
+void TForm1::buildMenus()
+{
     auto guarded = [this](QAction* item, void (TForm1::*handler)()) {
         connect(item, &QAction::triggered, this, vcl::Guarded([this, handler](bool) { (this->*handler)(); }));
         return item;
@@ -194,7 +216,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     help->addSeparator();
     AboutVornFileExplorer261 =
         item(help, "About VornFileExplorer26", "AboutVornFileExplorer261", &TForm1::AboutVornFileExplorer261Click);
+}
 
+void TForm1::bindEvents()
+{
     auto click = [this](QToolButton* button, void (TForm1::*handler)()) {
         connect(button, &QToolButton::clicked, this, vcl::Guarded([this, handler](bool) { (this->*handler)(); }));
     };
@@ -224,7 +249,6 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     // The tree's choice changes the enabled folder buttons too.
     connect(VornDirTree101, &QTreeWidget::currentItemChanged, this,
             vcl::Guarded([this](QTreeWidgetItem*, QTreeWidgetItem*) { SetBtnMenuState(); }));
-    FormCreate();
 }
 
 TForm1::~TForm1() = default;

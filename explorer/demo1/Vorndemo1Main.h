@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QSplitter;
 class QToolButton;
+class QVBoxLayout;
 
 namespace vorn {
 class TVornDirTree10;
@@ -122,6 +123,14 @@ public:
     void BtnExitClick();
 
 private:
+    // The form is built in these steps, in this order.
+    void buildToolBar(QWidget* central, QVBoxLayout* column);
+    void buildPanes(QWidget* central, QVBoxLayout* column);
+    void buildPathBar(QWidget* central, QVBoxLayout* column);
+    void buildStatusBar();
+    void buildMenus();
+    void bindEvents();
+
     void ShowAboutPage(int page);
     bool FCanPaste = false;
 };

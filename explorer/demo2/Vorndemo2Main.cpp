@@ -51,7 +51,16 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 {
     QVBoxLayout* column = vorndemo::SetUpMainForm(*this, "TVornFileExplorer Demo2 - Version 2.60", QSize(516, 410));
     QWidget* central = centralWidget();
+    buildToolBar(central, column);
+    buildFolderPanel(central, column);
+    buildStatusBar();
+    buildMenus();
+    bindEvents();
+    FormCreate();
+}
 
+void TForm1::buildToolBar(QWidget* central, QVBoxLayout* column)
+{
     Panel1 = new QWidget(central);
     Panel1->setFixedHeight(39);
     column->addWidget(Panel1);
@@ -96,7 +105,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
         connect(button, &QToolButton::clicked, this, vcl::Guarded([this, button](bool) { ViewStyleBtnClick(button); }));
         *b.button = button;
     }
+}
 
+void TForm1::buildFolderPanel(QWidget* central, QVBoxLayout* column)
+{
     auto* panel2 = new QFrame(central);
     panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel2->setLineWidth(3);
@@ -138,7 +150,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
                           "*.txt;*.doc;*.wri", ""});
     MaskCombo1->setCurrentText("*.*");
     vorndemo::FitDropDownToEntries(*MaskCombo1);
+}
 
+void TForm1::buildStatusBar()
+{
     StatusPanel0 = new QLabel("Objects", this);
     StatusPanel0->setObjectName("StatusPanel0");
     StatusPanel0->setFixedWidth(160);
@@ -147,7 +162,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     statusBar()->addWidget(StatusPanel0);
     statusBar()->addWidget(StatusPanel1, 1);
     setLightGrey(statusBar());
+}
 
+void TForm1::buildMenus()
+{
     // An item with its Name and Tag, clicked into `handler`.
     auto add = [this](QMenu* menu, const char* caption, const char* name, int itemTag, auto handler) {
         QAction* action = menu->addAction(QString::fromUtf8(caption));
@@ -209,7 +227,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
         if (now && now->window() == this && !qobject_cast<QMenuBar*>(now))
             focusBeforeMenus_ = now;
     });
+}
 
+void TForm1::bindEvents()
+{
     connect(Btn1LevelUp, &QToolButton::clicked, this, vcl::Guarded([this](bool) { Btn1LevelUpClick(); }));
     connect(ChBxShowFolders, &QCheckBox::clicked, this, vcl::Guarded([this](bool) { ChBxShowFoldersClick(); }));
     connect(MaskCombo1, &QComboBox::currentTextChanged, this,
@@ -221,7 +242,6 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
                 Edit1->setText(VornFileListView261->Directory());
                 GetStatistics();
             }));
-    FormCreate();
 }
 
 TForm1::~TForm1() = default;

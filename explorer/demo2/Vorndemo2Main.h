@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QToolButton;
+class QVBoxLayout;
 
 namespace vorn {
 class TVornDirTreeCombo26;
@@ -95,6 +96,13 @@ public:
     void ViewStyleMenuClick(QAction* sender);
 
 private:
+    // The form is built in these steps, in this order.
+    void buildToolBar(QWidget* central, QVBoxLayout* column);
+    void buildFolderPanel(QWidget* central, QVBoxLayout* column);
+    void buildStatusBar();
+    void buildMenus();
+    void bindEvents();
+
     bool FCanPaste = false;
     // The form's last focus other than the menu bar: what "the list has the input focus" is
     // asked of while the menu bar holds the keys.

@@ -112,7 +112,7 @@ TEST_F(LongOperations, ACopyShowsItsProgressAndCompletes)
 }
 
 // Cancel: whole files only, no temporary file, the message says how much was done; a cancelled
-// move keeps the rest of the originals.
+// move keeps the rest of the sources.
 TEST_F(LongOperations, CancelStopsBetweenFilesAndSaysWhatWasDone)
 {
     for (int kind : {0, 2}) {

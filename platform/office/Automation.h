@@ -3,8 +3,8 @@
 // `CreateOleObject("word.application")` reached them on Windows.
 //
 // Replaces late-bound OLE automation (IDispatch calls by member name). Each automation member a
-// caller uses is one virtual call here, named after the member, so a call sequence reads as the
-// original's. The servers installed by default work on files (FileServers.cpp): .xlsx read and
+// caller uses is one virtual call here, named after the member, so a call sequence reads as a
+// sequence of automation calls. The servers installed by default work on files (FileServers.cpp): .xlsx read and
 // written, legacy .xls read, .docx written; nothing runs in another process. Tests install
 // TRecordingServers (RecordingServers.h) to see the calls and make any of them fail.
 //

@@ -2,8 +2,8 @@
 //
 // Replaces Pascal's AssignFile/Reset/Rewrite/Append/ReadLn/WriteLn/CloseFile on text files and
 // TStringList.LoadFromFile/SaveToFile. Text in memory is UTF-8; the bytes on disk follow
-// TextCodec.h (Windows-1252 when every character fits, else UTF-8). Differences from the
-// original: a writer collects the whole text and writes it at Close(), to a temporary file
+// TextCodec.h (Windows-1252 when every character fits, else UTF-8). How it
+// writes: a writer collects the whole text and writes it at Close(), to a temporary file
 // beside the target that is then renamed over it, so a failed write never leaves a half file
 // nor destroys the old one. Every failure raises EInOutError naming the file, ErrorCode = errno.
 //

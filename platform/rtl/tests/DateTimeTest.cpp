@@ -6,7 +6,7 @@
 using namespace rtl;
 
 namespace {
-// Day first, 24-hour clock: the settings of the suite's original users.
+// Day first, 24-hour clock: the settings of the suite's first users.
 TFormatSettings dayFirst() { return TFormatSettings::Classic(); }
 
 TFormatSettings unitedStates()

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -93,6 +94,24 @@ bool matchesAny(const QString& name, const std::vector<QRegularExpression>& patt
 {
     return std::any_of(patterns.begin(), patterns.end(),
                        [&](const QRegularExpression& re) { return re.match(name).hasMatch(); });
+}
+
+// The names of the folder's files that match the mask, without regard to case in name and
+// order. Names alone: a listing of file details stats every file, most of the time a folder of
+// 40 000 files took.
+QStringList matchingNames(const QString& directory, const QString& mask)
+{
+    QStringList names;
+    const auto patterns = compileMask(mask);
+    QDirIterator it(directory, QDir::Files | QDir::Hidden | QDir::System);
+    while (it.hasNext()) {
+        it.next();
+        if (const QString name = it.fileName(); matchesAny(name, patterns))
+            names << name;
+    }
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+    return names;
 }
 
 }  // namespace
@@ -298,7 +317,9 @@ void TFileListBox::SetShowGlyphs(bool show)
     fill();
 }
 
-void TFileListBox::Update() { fill(); }
+// Writing files beside the tables (the generator does) leaves the names listed as they were: the
+// items are kept then, as making 10 000 of them again took longer than reading the folder.
+void TFileListBox::Update() { fill(true); }
 
 void TFileListBox::Clear()
 {
@@ -321,22 +342,21 @@ QString TFileListBox::FileName() const
     return it ? QDir(directory_).filePath(it->text()) : QString();
 }
 
-void TFileListBox::fill()
+void TFileListBox::fill(bool keepSameItems)
 {
-    clear();
-    QStringList names;
-    const auto patterns = compileMask(mask_);
-    for (const QFileInfo& info : QDir(directory_).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
-        if (matchesAny(info.fileName(), patterns))
-            names << info.fileName();
-    std::sort(names.begin(), names.end(),
-              [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
-    const QIcon glyph = style()->standardIcon(QStyle::SP_FileIcon);
-    for (const QString& name : names) {
-        if (showGlyphs_)
-            new QListWidgetItem(glyph, name, this);
-        else
-            new QListWidgetItem(name, this);
+    const QStringList names = matchingNames(directory_, mask_);
+    if (keepSameItems && names == Items()) {
+        // The same names: a refill would only have dropped the current item and the selection.
+        selectionModel()->clear();
+    } else {
+        clear();
+        const QIcon glyph = style()->standardIcon(QStyle::SP_FileIcon);
+        for (const QString& name : names) {
+            if (showGlyphs_)
+                new QListWidgetItem(glyph, name, this);
+            else
+                new QListWidgetItem(name, this);
+        }
     }
     if (OnChange)
         OnChange(this);

@@ -102,7 +102,8 @@ public:
     void SetMask(const QString& mask);  // ";"-separated wildcards, e.g. "*.db"
     bool ShowGlyphs() const { return showGlyphs_; }
     void SetShowGlyphs(bool show);
-    // Re-reads the folder.
+    // Re-reads the folder. When it lists the same names the items stay; the current item and
+    // the selection go either way.
     void Update();
     // Empties the list (the folder stays).
     void Clear();
@@ -113,7 +114,7 @@ public:
     std::function<void(QObject* Sender)> OnChange;
 
 private:
-    void fill();
+    void fill(bool keepSameItems = false);
 
     QString directory_;
     QString mask_ = QStringLiteral("*.*");

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QListWidget>
 #include <QTest>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 using namespace vcl;
@@ -60,6 +61,45 @@ TEST(FileCtrls, DirectoryListMovesItsFileListAndLabel)
     EXPECT_THROW(dirs.SetDirectory(tables + "/none"), rtl::EInOutError);
     EXPECT_EQ(dirs.Directory(), tables + "/Sub");
     EXPECT_EQ(files.Items(), QStringList({"x.db"}));
+    EXPECT_EQ(changes, 2);
+}
+
+TEST(FileCtrls, UpdateReadsTheFolderAgain)
+{
+    testsupport::TempDir dir;
+    for (const char* file : {"B.DB", "a.db", ".oculta.db", "c.txt", "Pasta.db/x.db"})
+        dir.write(file, "");
+    std::filesystem::create_symlink(dir / "a.db", dir / "ligada.db");
+    TFileListBox files;
+    files.SetMask("*.db");
+    files.SetDirectory(QString::fromStdString(dir.path().string()));
+    // Hidden files and links to files are listed, folders are not.
+    const QStringList listed({".oculta.db", "a.db", "B.DB", "ligada.db"});
+    ASSERT_EQ(files.Items(), listed);
+    int changes = 0;
+    files.OnChange = [&](QObject*) { ++changes; };
+
+    // Other files written beside the tables: the same names, but no current item nor selection
+    // afterwards, as after any re-read.
+    files.setCurrentRow(2);
+    ASSERT_EQ(files.selectedItems().size(), 1);
+    dir.write("Indexar.Pas", "unit Indexar;");
+    changes = 0;
+    files.Update();
+    EXPECT_EQ(files.Items(), listed);
+    EXPECT_EQ(files.currentRow(), -1);
+    EXPECT_TRUE(files.selectedItems().isEmpty());
+    EXPECT_EQ(changes, 2);  // the current item gone, the list read
+
+    // A table added and one removed (the link to it, left leading nowhere, is still listed).
+    dir.write("D.db", "");
+    std::filesystem::remove(dir / "a.db");
+    files.setCurrentRow(1);
+    changes = 0;
+    files.Update();
+    EXPECT_EQ(files.Items(), QStringList({".oculta.db", "B.DB", "D.db", "ligada.db"}));
+    EXPECT_EQ(files.currentRow(), -1);
+    EXPECT_TRUE(files.selectedItems().isEmpty());
     EXPECT_EQ(changes, 2);
 }
 

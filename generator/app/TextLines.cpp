@@ -10,37 +10,43 @@ void TTextLines::SetLines(std::vector<std::string> lines, QSize itemSize)
 {
     beginResetModel();
     lines_ = std::move(lines);
+    names_.reset();
     order_.clear();
     itemSize_ = itemSize;
     endResetModel();
 }
 
-void TTextLines::SetSortedLines(std::vector<std::string> lines)
+void TTextLines::SetNames(std::shared_ptr<const dbengine::AliasNames> names, std::vector<std::uint32_t> order)
 {
     beginResetModel();
-    order_ = TextOrder(lines);
-    lines_ = std::move(lines);
+    lines_.clear();
+    names_ = std::move(names);
+    order_ = std::move(order);
     itemSize_ = {};
     endResetModel();
 }
 
-const std::string& TTextLines::line(int row) const
+std::string_view TTextLines::line(int row) const
 {
     const auto at = static_cast<std::size_t>(row);
-    return lines_[order_.empty() ? at : order_[at]];
+    return names_ ? (*names_)[order_[at]] : std::string_view(lines_[at]);
 }
 
 int TTextLines::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(lines_.size());
+    if (parent.isValid())
+        return 0;
+    return static_cast<int>(names_ ? names_->size() : lines_.size());
 }
 
 QVariant TTextLines::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    if (role == Qt::DisplayRole)
-        return QString::fromStdString(line(index.row()));
+    if (role == Qt::DisplayRole) {
+        const std::string_view text = line(index.row());
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    }
     if (role == Qt::SizeHintRole && itemSize_.isValid())
         return itemSize_;
     return {};
@@ -94,27 +100,33 @@ bool TextLess(std::string_view a, std::string_view b)
     return rank(*i) < rank(*j);
 }
 
-std::vector<std::uint32_t> TextOrder(const std::vector<std::string>& lines)
+std::vector<std::uint32_t> TextOrder(const dbengine::AliasNames& lines)
 {
-    // Sorted by each line's first eight bytes as one number of their ranks (a shorter line padded
-    // with 0, the lowest rank, as a prefix sorts first), whole lines compared only on a tie: the
-    // numbers sit side by side, where the lines would be fetched from all over memory.
-    struct Key {
-        std::uint64_t prefix;
-        std::uint32_t line;
-    };
-    std::vector<Key> keys(lines.size());
+    // What every line starts with decides nothing: it is skipped. Sorted by the next eight bytes
+    // of each line as one number of their ranks (a shorter line padded with 0, the lowest rank,
+    // as a prefix sorts first), whole lines compared only on a tie: the numbers sit side by
+    // side, where the lines would be fetched from all over memory.
+    std::size_t common = lines.empty() ? 0 : lines[0].size();
+    for (std::size_t i = 1; i < lines.size() && common > 0; ++i) {
+        const std::string_view first = lines[0].substr(0, common);
+        const std::string_view line = lines[i];
+        common = static_cast<std::size_t>(std::mismatch(first.begin(), first.end(), line.begin(), line.end()).first -
+                                          first.begin());
+    }
+    std::vector<std::uint64_t> prefixes(lines.size());
+    std::vector<std::uint32_t> order(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = lines[i].substr(common);
         std::uint64_t prefix = 0;
         for (std::size_t j = 0; j < 8; ++j)
-            prefix = prefix << 8 | (j < lines[i].size() ? rank(lines[i][j]) : 0u);
-        keys[i] = {prefix, static_cast<std::uint32_t>(i)};
+            prefix = prefix << 8 | (j < line.size() ? rank(line[j]) : 0u);
+        prefixes[i] = prefix;
+        order[i] = static_cast<std::uint32_t>(i);
     }
-    std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
-        return a.prefix != b.prefix ? a.prefix < b.prefix : TextLess(lines[a.line], lines[b.line]);
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return prefixes[a] != prefixes[b] ? prefixes[a] < prefixes[b]
+                                          : TextLess(lines[a].substr(common), lines[b].substr(common));
     });
-    std::vector<std::uint32_t> order(keys.size());
-    std::transform(keys.begin(), keys.end(), order.begin(), [](const Key& k) { return k.line; });
     return order;
 }
 

@@ -3,10 +3,13 @@
 // object per line made 100 000 aliases or 260 000 lines slower to list than to read.
 #pragma once
 
+#include "platform/dbengine/AliasNames.h"
+
 #include <QAbstractListModel>
 #include <QItemSelectionModel>
 #include <QListView>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,18 +22,19 @@ public:
 
     // Replaces every line; every item gets the size `itemSize` when it is valid.
     void SetLines(std::vector<std::string> lines, QSize itemSize = {});
-    // Replaces every line, shown in TextLess order.
-    void SetSortedLines(std::vector<std::string> lines);
-    const std::vector<std::string>& Lines() const { return lines_; }  // in the order given
+    // Replaces every line with the engine's alias names, shown in `order` (their TextOrder).
+    void SetNames(std::shared_ptr<const dbengine::AliasNames> names, std::vector<std::uint32_t> order);
+    const dbengine::AliasNames* Names() const { return names_.get(); }  // nullptr: lines were set
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:
-    const std::string& line(int row) const;
+    std::string_view line(int row) const;
 
     std::vector<std::string> lines_;
-    std::vector<std::uint32_t> order_;  // row -> line when sorted; empty: as given
+    std::shared_ptr<const dbengine::AliasNames> names_;  // shown instead of lines_ when set
+    std::vector<std::uint32_t> order_;                   // row -> name
     QSize itemSize_;
 };
 
@@ -56,7 +60,7 @@ private:
 // QString's order (by UTF-16 code unit) of two UTF-8 texts, without converting them: the order
 // of their bytes, except that characters U+E000-U+FFFF come after those beyond U+FFFF.
 bool TextLess(std::string_view a, std::string_view b);
-// The positions of `lines` in TextLess order.
-std::vector<std::uint32_t> TextOrder(const std::vector<std::string>& lines);
+// The positions of `names` in TextLess order.
+std::vector<std::uint32_t> TextOrder(const dbengine::AliasNames& names);
 
 }  // namespace tavirexo

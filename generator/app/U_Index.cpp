@@ -7,6 +7,7 @@
 #include "generator/app/U_InfBde.h"
 #include "generator/app/U_Sobre.h"
 #include "generator/core/Generator.h"
+#include "platform/dbengine/AliasNames.h"
 #include "platform/dbengine/DBTables.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/AppServices.h"
@@ -63,6 +64,15 @@ auto slot(F f)
 // Top of the designed client area: the caption bar sits above it.
 constexpr int kTop = controls::TMSOfficeCaption::kBarHeight;
 
+// The session's aliases and their order, as the alias list shows them.
+TAliasList readAliasList()
+{
+    TAliasList list;
+    list.names = dbengine::Session().AliasNameList(list.version);
+    list.order = TextOrder(*list.names);
+    return list;
+}
+
 }  // namespace
 
 QString StartFolderNotice(int error, const QString& start)
@@ -85,6 +95,8 @@ void SetProgramFile(const QString& file) { programFileOverride() = file; }
 
 TFrm_Indexar::TFrm_Indexar(QWidget* parent) : QMainWindow(parent)
 {
+    // A file of many aliases takes as long to read as the window to build.
+    aliasesRead_ = std::async(std::launch::async, readAliasList);
     setObjectName("Frm_Indexar");
     setWindowTitle("-");
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -332,20 +344,27 @@ void TFrm_Indexar::FormCreate()
 
 // The session's aliases, sorted. Read only when the engine says they may have changed, and filled
 // in one go only when they did: the activation and page switches that reload them must not read
-// or rebuild a list of 100 000 aliases every time. Either way the selection is cleared, as a
-// reload does.
+// or rebuild a list of 100 000 aliases every time. The first reading runs while the window is
+// built. Either way the selection is cleared, as a reload does.
 void TFrm_Indexar::reloadAliases()
 {
-    const std::uint64_t version = dbengine::Session().AliasesVersion();
-    if (version == 0 || version != aliasesVersion_) {
-        std::vector<std::string> names;
-        dbengine::Session().GetAliasNames(names);
-        if (names != ListBox1->Lines()->Lines())
-            ListBox1->Lines()->SetSortedLines(std::move(names));
-        aliasesVersion_ = version;
+    if (aliasesRead_.valid()) {
+        showAliases(aliasesRead_.get());
+    } else {
+        const std::uint64_t version = dbengine::Session().AliasesVersion();
+        if (version == 0 || version != aliasesVersion_)
+            showAliases(readAliasList());
     }
     ListBox1->clearSelection();
     ListBox1->setCurrentRow(-1, QItemSelectionModel::NoUpdate);
+}
+
+void TFrm_Indexar::showAliases(TAliasList list)
+{
+    const dbengine::AliasNames* shown = ListBox1->Lines()->Names();
+    if (!shown || !(*shown == *list.names))
+        ListBox1->Lines()->SetNames(std::move(list.names), std::move(list.order));
+    aliasesVersion_ = list.version;
 }
 
 void TFrm_Indexar::enableGerar() { BitBtn_Gerar->setEnabled(FileListBox1->count() > 0); }

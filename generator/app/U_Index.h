@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <cstdint>
 #include <functional>
+#include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,10 @@ class TSysInfo;
 class TTabbedNotebook;
 }  // namespace controls
 
+namespace dbengine {
+class AliasNames;
+}
+
 namespace vcl {
 class TDirectoryListBox;
 class TDriveComboBox;
@@ -39,6 +45,13 @@ namespace tavirexo {
 
 class TFrm_Visualizar;
 class TTextListBox;
+
+// The session's aliases as the alias list shows them.
+struct TAliasList {
+    std::shared_ptr<const dbengine::AliasNames> names;
+    std::vector<std::uint32_t> order;  // their TextOrder
+    std::uint64_t version = 0;         // the engine's AliasesVersion of them
+};
 
 // The language flag: 1 Portuguese, 0 English; 0 until the language is loaded.
 extern int IsPortuguese;
@@ -162,11 +175,13 @@ private:
     void buildControls();
     void buildMenus();
     void reloadAliases();
+    void showAliases(TAliasList list);
     void enableGerar();
     void terminate();
     void showHelpWindow(const QString& htmlFile);
     void setGenerating(bool on);
-    std::uint64_t aliasesVersion_ = 0;  // the engine's aliases ListBox1 shows
+    std::uint64_t aliasesVersion_ = 0;     // the engine's aliases ListBox1 shows
+    std::future<TAliasList> aliasesRead_;  // started with the window, taken when it is created
     bool terminated_ = false;
     bool generating_ = false;
     bool cancelRequested_ = false;

@@ -1,10 +1,15 @@
 // The alias file, parsed once.
 #include "platform/dbengine/AliasFile.h"
 
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysCalls.h"
 #include "platform/rtl/TextCodec.h"
+#include "platform/rtl/TextFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <unistd.h>
 #include <unordered_set>
 
 namespace dbengine {
@@ -13,10 +18,13 @@ namespace {
 
 std::string_view trim(std::string_view s)
 {
-    const auto first = s.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+    std::size_t first = 0;
+    std::size_t end = s.size();
+    while (first < end && (s[first] == ' ' || s[first] == '\t'))
+        ++first;
+    while (end > first && (s[end - 1] == ' ' || s[end - 1] == '\t'))
+        --end;
+    return s.substr(first, end - first);
 }
 
 // Folds valid UTF-8 in place, byte by byte: ASCII letters, and the Latin-1 small letters
@@ -61,17 +69,29 @@ bool sameFolded(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
         return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (foldedAt(a, i) != foldedAt(b, i))
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto x = static_cast<unsigned char>(a[i]);
+        const auto y = static_cast<unsigned char>(b[i]);
+        if (x < 0x80 && y < 0x80) {  // an ASCII letter folds alone
+            if (x != y && (x ^ y) != 0x20u)
+                return false;
+            if (x != y && static_cast<unsigned>((x | 0x20u) - 'a') >= 26u)
+                return false;
+        } else if (foldedAt(a, i) != foldedAt(b, i)) {
             return false;
+        }
+    }
     return true;
 }
 
 std::uint64_t foldedHash(std::string_view s)
 {
     std::uint64_t h = 14695981039346656037ULL;  // FNV-1a
-    for (std::size_t i = 0; i < s.size(); ++i)
-        h = (h ^ foldedAt(s, i)) * 1099511628211ULL;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        const unsigned folded = b < 0x80 ? b - (static_cast<unsigned>(b - 'a') < 26u ? 0x20u : 0u) : foldedAt(s, i);
+        h = (h ^ folded) * 1099511628211ULL;
+    }
     return h;
 }
 
@@ -91,10 +111,139 @@ std::string_view nextLine(std::string_view text, std::size_t& from)
     return line;
 }
 
+bool isUtf8(std::string_view s)
+{
+    // Most lines are ASCII: eight bytes at a time before the full check.
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, s.data() + i, 8);
+        if (word & 0x8080808080808080ULL)
+            return rtl::IsValidUtf8(s.substr(i));
+    }
+    for (; i < s.size(); ++i)
+        if (static_cast<unsigned char>(s[i]) >= 0x80)
+            return rtl::IsValidUtf8(s.substr(i));
+    return true;
+}
+
 // Up to this many keys a section looks for a duplicate by walking its keys; past it, in a set.
 constexpr std::size_t kFewKeys = 16;
 
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
 }  // namespace
+
+// Cuts a text, given whole or in pieces, into lines at CR LF, CR or LF. A "[name]" line starts
+// a section whose lines run to the next "[" line; a NUL byte in a line that counts is noted with
+// its line number. Every section is noted; later duplicates are dropped afterwards.
+class AliasFile::Scanner {
+public:
+    // `fromFile`: the bytes are a file's, which must be UTF-8 (a byte order mark first is skipped).
+    Scanner(AliasFile& file, bool fromFile) : file_(file), fromFile_(fromFile) {}
+
+    // False once a file's bytes are not UTF-8.
+    bool Feed(std::string_view piece)
+    {
+        const std::uint32_t base = offset_;
+        offset_ += static_cast<std::uint32_t>(piece.size());
+        std::size_t pos = 0;
+        if (skipLf_ && !piece.empty()) {
+            skipLf_ = false;
+            if (piece.front() == '\n') {
+                pos = 1;
+                // The break is CR LF: a section that began after its CR begins after its LF.
+                if (!file_.from_.empty() && file_.from_.back() == base)
+                    ++file_.from_.back();
+            }
+        }
+        const bool nulHere = std::memchr(piece.data(), '\0', piece.size()) != nullptr;
+        while (pos < piece.size()) {
+            const char* begin = piece.data() + pos;
+            const std::size_t rest = piece.size() - pos;
+            const void* lf = std::memchr(begin, '\n', rest);
+            std::size_t length = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - begin) : rest;
+            if (const void* cr = std::memchr(begin, '\r', length))
+                length = static_cast<std::size_t>(static_cast<const char*>(cr) - begin);
+            if (length == rest) {  // the line goes on in the next piece
+                if (carry_.empty())
+                    carryStart_ = base + static_cast<std::uint32_t>(pos);
+                carry_.append(begin, length);
+                carryNul_ = carryNul_ || nulHere;
+                break;
+            }
+            std::size_t breakLength = 1;
+            if (begin[length] == '\r') {
+                if (length + 1 < rest)
+                    breakLength = begin[length + 1] == '\n' ? 2 : 1;
+                else
+                    skipLf_ = true;
+            }
+            const auto next = base + static_cast<std::uint32_t>(pos + length + breakLength);
+            bool ok = false;
+            if (carry_.empty()) {
+                ok = line(std::string_view(begin, length), base + static_cast<std::uint32_t>(pos), next, nulHere);
+            } else {
+                carry_.append(begin, length);
+                ok = line(carry_, carryStart_, next, carryNul_ || nulHere);
+                carry_.clear();
+                carryNul_ = false;
+            }
+            if (!ok)
+                return false;
+            pos += length + breakLength;
+        }
+        return true;
+    }
+
+    bool Finish()
+    {
+        if (!carry_.empty() && !line(carry_, carryStart_, offset_, carryNul_))
+            return false;
+        if (file_.to_.size() < file_.from_.size())
+            file_.to_.push_back(offset_);
+        return true;
+    }
+
+private:
+    bool line(std::string_view raw, std::uint32_t start, std::uint32_t next, bool mayHaveNul)
+    {
+        ++lineNumber_;
+        if (fromFile_) {
+            if (!isUtf8(raw))
+                return false;
+            if (lineNumber_ == 1 && raw.substr(0, kUtf8Mark.size()) == kUtf8Mark)
+                raw.remove_prefix(kUtf8Mark.size());
+        }
+        const std::string_view trimmed = trim(raw);
+        if (!trimmed.empty() && trimmed.front() == '[') {
+            if (file_.to_.size() < file_.from_.size())
+                file_.to_.push_back(start);
+            const std::size_t close = trimmed.find(']');
+            file_.names_.Add(trim(trimmed.substr(1, close == std::string_view::npos ? close : close - 1)));
+            file_.from_.push_back(next);
+        }
+        if (!mayHaveNul || file_.from_.empty())
+            return true;
+        // A line that is neither a header, a comment nor "key=value" does not count, NUL or not.
+        const bool counts = trimmed.empty() || trimmed.front() == '[' || trimmed.front() == ';' ||
+                            trimmed.find('=') != std::string_view::npos;
+        const auto alias = static_cast<std::uint32_t>(file_.from_.size() - 1);
+        if (counts && raw.find('\0') != std::string_view::npos &&
+            (file_.nulLines_.empty() || file_.nulLines_.back().first != alias))
+            file_.nulLines_.emplace_back(alias, static_cast<std::uint32_t>(lineNumber_));
+        return true;
+    }
+
+    AliasFile& file_;
+    const bool fromFile_;
+    std::uint32_t offset_ = 0;  // of the next byte fed
+    std::string carry_;         // a line begun in an earlier piece
+    std::uint32_t carryStart_ = 0;
+    bool carryNul_ = false;
+    bool skipLf_ = false;  // the last piece ended with a CR: an LF first in this one is part of its break
+    std::size_t lineNumber_ = 0;
+};
 
 std::string FoldName(std::string_view name)
 {
@@ -115,46 +264,93 @@ std::string FoldName(std::string_view name)
 
 AliasFile::AliasFile(std::string text) : text_(std::move(text))
 {
-    // Steps: cut the text into lines at CR LF, CR or LF; a "[name]" line starts an alias unless
-    // an earlier one has the same folded name (its lines then belong to no alias); an alias's
-    // lines run to the next "[" line; a NUL byte anywhere in them is noted with its line number.
-    const std::string_view all = text_;
-    // At most one alias per '[': room for all of them from the start, and a table twice as big.
-    aliases_.reserve(static_cast<std::size_t>(std::count(all.begin(), all.end(), '[')));
+    const std::size_t sections = static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '['));
+    names_.Reserve(sections, text_.size());
+    from_.reserve(sections);
+    to_.reserve(sections);
+    Scanner scanner(*this, false);
+    scanner.Feed(text_);
+    scanner.Finish();
+    index();
+}
+
+AliasFile::~AliasFile()
+{
+    if (fd_ >= 0)
+        rtl::Sys().close(fd_);
+}
+
+std::unique_ptr<AliasFile> AliasFile::Read(const std::filesystem::path& file, struct stat& opened)
+{
+    auto aliases = std::make_unique<AliasFile>();
+    Scanner scanner(*aliases, true);
+    bool utf8 = true;
+    bool reserved = false;
+    aliases->fd_ = rtl::ReadFilePieces(
+        file, kMaxBytes, opened,
+        [&](std::string_view piece) {
+            if (!reserved) {
+                // Room for the most sections the file could hold ("[]" and a break each):
+                // memory reserved but never used is never touched.
+                const std::size_t most = static_cast<std::size_t>(opened.st_size) / 3 + 16;
+                aliases->names_.Reserve(most, static_cast<std::size_t>(opened.st_size));
+                aliases->from_.reserve(most);
+                aliases->to_.reserve(most);
+                reserved = true;
+            }
+            return utf8 = scanner.Feed(piece);
+        },
+        true);
+    if (utf8 && scanner.Finish()) {
+        aliases->index();
+        return aliases;
+    }
+    // Not UTF-8: read again and decode it whole.
+    std::string bytes = rtl::ReadFileBytes(file, kMaxBytes);
+    return std::make_unique<AliasFile>(rtl::TakeAnsiText(std::move(bytes)));
+}
+
+void AliasFile::index()
+{
     std::size_t slots = 16;
-    while (slots < 2 * aliases_.capacity())
+    while (slots < 2 * names_.size())
         slots *= 2;
     byName_.assign(slots, 0);
-    const bool hasNul = all.find('\0') != std::string_view::npos;
-    Alias* current = nullptr;  // nullptr also for a duplicate section, whose lines do not count
-    std::size_t linesFrom = 0;
-    std::size_t lineNumber = 0;
-    for (std::size_t start = 0; start < all.size();) {
-        const std::size_t lineStart = start;
-        const std::string_view raw = nextLine(all, start);
-        ++lineNumber;
-        const std::string_view line = trim(raw);
-        if (!line.empty() && line.front() == '[') {
-            if (current)
-                current->lines = all.substr(linesFrom, lineStart - linesFrom);
-            const std::size_t close = line.find(']');
-            const std::string_view name = trim(line.substr(1, close == std::string_view::npos ? close : close - 1));
-            current = nullptr;
-            if (std::uint32_t& slot = byName_[slotOf(name)]; slot == 0) {
-                aliases_.push_back({name, {}, 0});
-                slot = static_cast<std::uint32_t>(aliases_.size());
-                current = &aliases_.back();
-                linesFrom = start;
-            }
+    std::vector<bool> duplicate;
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+        std::uint32_t& slot = byName_[slotOf(names_[i])];
+        if (slot == 0) {
+            slot = static_cast<std::uint32_t>(i + 1);
+        } else {
+            duplicate.resize(names_.size());
+            duplicate[i] = true;
         }
-        // A line that is neither a header, a comment nor "key=value" does not count, NUL or not.
-        const bool counts =
-            line.empty() || line.front() == '[' || line.front() == ';' || line.find('=') != std::string_view::npos;
-        if (hasNul && current && current->nulLine == 0 && counts && raw.find('\0') != std::string_view::npos)
-            current->nulLine = lineNumber;
     }
-    if (current)
-        current->lines = all.substr(std::min(linesFrom, all.size()));
+    if (duplicate.empty())
+        return;
+    // A later section of the same name belongs to no alias.
+    AliasNames names;
+    std::vector<std::uint32_t> from, to;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> nulLines;
+    auto nul = nulLines_.begin();
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+        while (nul != nulLines_.end() && nul->first < i)
+            ++nul;
+        if (duplicate[i])
+            continue;
+        if (nul != nulLines_.end() && nul->first == i)
+            nulLines.emplace_back(static_cast<std::uint32_t>(names.size()), nul->second);
+        names.Add(names_[i]);
+        from.push_back(from_[i]);
+        to.push_back(to_[i]);
+    }
+    names_ = std::move(names);
+    from_ = std::move(from);
+    to_ = std::move(to);
+    nulLines_ = std::move(nulLines);
+    std::fill(byName_.begin(), byName_.end(), 0);
+    for (std::size_t i = 0; i < names_.size(); ++i)
+        byName_[slotOf(names_[i])] = static_cast<std::uint32_t>(i + 1);
 }
 
 std::size_t AliasFile::slotOf(std::string_view name) const
@@ -162,19 +358,59 @@ std::size_t AliasFile::slotOf(std::string_view name) const
     const std::size_t mask = byName_.size() - 1;
     for (std::size_t slot = foldedHash(name) & mask;; slot = (slot + 1) & mask) {
         const std::uint32_t taken = byName_[slot];
-        if (taken == 0 || sameFolded(aliases_[taken - 1].name, name))
+        if (taken == 0 || sameFolded(names_[taken - 1], name))
             return slot;
     }
 }
 
-std::vector<AliasFile::Param> AliasFile::Params(const Alias& alias) const
+std::size_t AliasFile::Find(std::string_view name) const
+{
+    if (byName_.empty())
+        return kNone;
+    const std::uint32_t taken = byName_[slotOf(name)];
+    return taken == 0 ? kNone : taken - 1;
+}
+
+std::size_t AliasFile::NulLine(std::size_t alias) const
+{
+    const auto it = std::lower_bound(nulLines_.begin(), nulLines_.end(), alias,
+                                     [](const auto& entry, std::size_t a) { return entry.first < a; });
+    return it != nulLines_.end() && it->first == alias ? it->second : 0;
+}
+
+bool AliasFile::Lines(std::size_t alias, std::string& lines) const
+{
+    const std::uint32_t from = from_[alias];
+    const std::uint32_t length = to_[alias] - from;
+    if (fd_ < 0) {
+        lines.assign(text_, from, length);
+        return true;
+    }
+    lines.assign(length, '\0');
+    std::size_t got = 0;
+    while (got < length) {
+        const long n = rtl::Sys().pread(fd_, lines.data() + got, length - got, static_cast<off_t>(from + got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0) {  // shorter than when it was read
+            errno = EIO;
+            return false;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::vector<AliasFile::Param> AliasFile::Params(std::string_view lines)
 {
     // "key=value" lines, blanks around both dropped; comments, lines without '=' and later
     // copies of a key do not count.
     std::vector<Param> params;
     std::unordered_set<std::string> manyKeys;  // the folded keys, once there are many
-    for (std::size_t start = 0; start < alias.lines.size();) {
-        const std::string_view line = trim(nextLine(alias.lines, start));
+    for (std::size_t start = 0; start < lines.size();) {
+        const std::string_view line = trim(nextLine(lines, start));
         const std::size_t eq = line.find('=');
         if (line.empty() || line.front() == ';' || eq == std::string_view::npos)
             continue;
@@ -192,14 +428,6 @@ std::vector<AliasFile::Param> AliasFile::Params(const Alias& alias) const
             params.push_back({key, trim(line.substr(eq + 1))});
     }
     return params;
-}
-
-const AliasFile::Alias* AliasFile::Find(std::string_view name) const
-{
-    if (byName_.empty())
-        return nullptr;
-    const std::uint32_t taken = byName_[slotOf(name)];
-    return taken == 0 ? nullptr : &aliases_[taken - 1];
 }
 
 }  // namespace dbengine

@@ -5,15 +5,22 @@
 // dropped, lines starting with ';' are comments, and the first of duplicate sections or keys
 // counts. Parsing and every lookup take time in proportion to the text, not to its square.
 //
-// Names, keys and values are views into the text the file keeps. Reading notes each section's
-// name and lines only; its parameters are picked from those lines when asked for. Fresh memory is
-// slow to touch the first time, so a file of 100 000 aliases costs little more than its text.
+// A UTF-8 file is read in pieces: only the names and where each section's lines lie are kept,
+// and a section's lines are read from the file (kept open) when its parameters are asked for.
+// Fresh memory is slow to touch the first time, so a file of 100 000 aliases costs about its
+// names, not its whole text. A file in another encoding is decoded whole and its text kept.
 #pragma once
+
+#include "platform/dbengine/AliasNames.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 namespace dbengine {
@@ -22,31 +29,42 @@ class AliasFile {
 public:
     // Bigger files are refused: a configuration of 100 000 aliases takes a few MB.
     static constexpr std::size_t kMaxBytes = std::size_t{16} << 20;
+    static constexpr std::size_t kNone = std::size_t(-1);
 
     struct Param {
         std::string_view key, value;
     };
-    struct Alias {
-        std::string_view name;
-        std::string_view lines;   // the section's lines after its "[name]" line
-        std::size_t nulLine = 0;  // 1-based line of the section holding a NUL byte; 0: none
-    };
 
     AliasFile() = default;
-    explicit AliasFile(std::string text);  // UTF-8
-    // The names and parameters point into the file's own text.
+    explicit AliasFile(std::string text);  // UTF-8, kept whole
+    ~AliasFile();
     AliasFile(const AliasFile&) = delete;
     AliasFile& operator=(const AliasFile&) = delete;
 
-    const std::vector<Alias>& Aliases() const { return aliases_; }
-    std::vector<Param> Params(const Alias& alias) const;  // file order
-    const Alias* Find(std::string_view name) const;       // nullptr when there is none
+    // The file, of at most kMaxBytes (rtl::EInOutError as rtl::ReadFileBytes with a limit);
+    // `opened` gets the status of the file read.
+    static std::unique_ptr<AliasFile> Read(const std::filesystem::path& file, struct stat& opened);
+
+    const AliasNames& Names() const { return names_; }  // file order
+    std::size_t Find(std::string_view name) const;      // the alias's index, or kNone
+    // The 1-based line of the alias's section holding a NUL byte; 0: none.
+    std::size_t NulLine(std::size_t alias) const;
+    // The alias's lines after its "[name]" line; false (errno set) when the file cannot be read.
+    bool Lines(std::size_t alias, std::string& lines) const;
+    // "key=value" lines in file order.
+    static std::vector<Param> Params(std::string_view lines);
 
 private:
+    class Scanner;
+    void index();                                     // drops later duplicates, fills byName_
     std::size_t slotOf(std::string_view name) const;  // its slot in byName_, or the empty one it takes
 
-    std::string text_;
-    std::vector<Alias> aliases_;
+    std::string text_;  // the whole text, or empty when the sections are read from fd_
+    int fd_ = -1;
+    AliasNames names_;
+    // Where each alias's lines are, in text_ or in the file: [from, to).
+    std::vector<std::uint32_t> from_, to_;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> nulLines_;  // (alias, line), by alias
     // Open addressing on the folded name: 0 is an empty slot, else the alias's index + 1.
     std::vector<std::uint32_t> byName_;
 };

@@ -36,6 +36,14 @@ void TSession::GetAliasParams(const std::string& alias, std::vector<std::string>
 
 std::uint64_t TSession::AliasesVersion() const { return CurrentEngine().AliasesVersion(); }
 
+std::shared_ptr<const AliasNames> TSession::AliasNameList(std::uint64_t& version) const
+{
+    Engine& engine = CurrentEngine();
+    std::shared_ptr<const AliasNames> names;
+    check(engine, engine.GetAliasNameList(names, version));
+    return names;
+}
+
 TSession& Session()
 {
     static TSession session;

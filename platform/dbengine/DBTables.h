@@ -8,11 +8,13 @@
 #include "platform/dbengine/DbiTypes.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace dbengine {
 
+class AliasNames;
 class Engine;
 
 // The process's database session.
@@ -24,6 +26,8 @@ public:
     void GetAliasParams(const std::string& alias, std::vector<std::string>& params) const;
     // The engine's AliasesVersion: equal non-zero numbers, equal aliases.
     std::uint64_t AliasesVersion() const;
+    // The alias names, shared read-only, and the AliasesVersion they are of.
+    std::shared_ptr<const AliasNames> AliasNameList(std::uint64_t& version) const;
 };
 
 // The session, bound to the current engine.

@@ -1,6 +1,7 @@
 // The current engine, the engine calls by name, Check, result texts and engine dates.
 #include "platform/dbengine/Engine.h"
 
+#include "platform/dbengine/AliasNames.h"
 #include "platform/dbengine/ParadoxEngine.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -10,6 +11,21 @@
 namespace dbengine {
 
 Engine::~Engine() = default;
+
+DBIResult Engine::GetAliasNameList(std::shared_ptr<const AliasNames>& names, std::uint64_t& version)
+{
+    // The version first: a change while the names are read shows as a newer version later.
+    const std::uint64_t current = AliasesVersion();
+    std::vector<std::string> all;
+    if (DBIResult result = GetAliasNames(all); result != DBIERR_NONE)
+        return result;
+    auto list = std::make_shared<AliasNames>();
+    for (const std::string& name : all)
+        list->Add(name);
+    names = std::move(list);
+    version = current;
+    return DBIERR_NONE;
+}
 
 namespace {
 

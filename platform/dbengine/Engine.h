@@ -14,6 +14,8 @@
 
 namespace dbengine {
 
+class AliasNames;
+
 class Engine {
 public:
     virtual ~Engine();
@@ -30,6 +32,8 @@ public:
     // A number that changes whenever the aliases may have changed since it was given, so a
     // caller need not read 100 000 names again to learn that they did not; 0: read them.
     virtual std::uint64_t AliasesVersion() { return 0; }
+    // The names as GetAliasNames gives them, shared read-only, and the AliasesVersion they are of.
+    virtual DBIResult GetAliasNameList(std::shared_ptr<const AliasNames>& names, std::uint64_t& version);
 
     // Tables. databaseName is a directory; tableName a file name such as ORDERS.DB.
     virtual DBIResult OpenTable(const std::string& databaseName, const std::string& tableName, bool exclusive,

@@ -216,9 +216,10 @@ DBIResult ParadoxEngine::LoadAliases(std::shared_ptr<const AliasFile>& aliases)
                                                       " bytes; an alias file has at most " +
                                                       std::to_string(AliasFile::kMaxBytes));
     // Read up to the limit: the file may have grown since it was measured.
-    std::string bytes;
+    std::unique_ptr<AliasFile> read;
+    struct stat opened {};
     try {
-        bytes = rtl::ReadFileBytes(state_->aliasFile, AliasFile::kMaxBytes);
+        read = AliasFile::Read(state_->aliasFile, opened);
     } catch (const rtl::EInOutError& e) {
         switch (e.ErrorCode()) {
         case EFBIG:
@@ -230,8 +231,8 @@ DBIResult ParadoxEngine::LoadAliases(std::shared_ptr<const AliasFile>& aliases)
         default: return state_->fail(DBIERR_OSACCESS, shown + "\n" + std::strerror(e.ErrorCode()));
         }
     }
-    state_->aliases = std::make_shared<AliasFile>(rtl::TakeAnsiText(std::move(bytes)));
-    state_->aliasStamp = stampOf(st);
+    state_->aliases = std::move(read);
+    state_->aliasStamp = stampOf(opened);
     state_->aliasesVersion = nextAliasesVersion();
     aliases = state_->aliases;
     return DBIERR_NONE;
@@ -243,10 +244,22 @@ DBIResult ParadoxEngine::GetAliasNames(std::vector<std::string>& names)
     std::shared_ptr<const AliasFile> aliases;
     if (DBIResult result = LoadAliases(aliases); result != DBIERR_NONE)
         return result;
+    const AliasNames& all = aliases->Names();
     names.clear();
-    names.reserve(aliases->Aliases().size());
-    for (const auto& alias : aliases->Aliases())
-        names.emplace_back(alias.name);
+    names.reserve(all.size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        names.emplace_back(all[i]);
+    return DBIERR_NONE;
+}
+
+DBIResult ParadoxEngine::GetAliasNameList(std::shared_ptr<const AliasNames>& names, std::uint64_t& version)
+{
+    std::lock_guard lock(state_->mutex);
+    std::shared_ptr<const AliasFile> aliases;
+    if (DBIResult result = LoadAliases(aliases); result != DBIERR_NONE)
+        return result;
+    names = std::shared_ptr<const AliasNames>(aliases, &aliases->Names());
+    version = state_->aliasesVersion;
     return DBIERR_NONE;
 }
 
@@ -263,16 +276,22 @@ DBIResult ParadoxEngine::GetAliasParams(const std::string& alias, std::vector<st
     std::shared_ptr<const AliasFile> aliases;
     if (DBIResult result = LoadAliases(aliases); result != DBIERR_NONE)
         return result;
-    const AliasFile::Alias* found = aliases->Find(alias);
-    if (!found)
+    const std::size_t found = aliases->Find(alias);
+    if (found == AliasFile::kNone)
         return state_->fail(DBIERR_UNKNOWNDB, "Alias: " + alias);
     // A NUL byte would end the value where the file does not: no folder is taken from such a line.
-    if (found->nulLine != 0)
+    if (const std::size_t line = aliases->NulLine(found); line != 0)
         return state_->fail(DBIERR_INVALIDCONFIG, "Alias: " + alias + "\nAlias file: " + state_->aliasFile.string() +
-                                                      "\nline " + std::to_string(found->nulLine) + " has a NUL byte");
+                                                      "\nline " + std::to_string(line) + " has a NUL byte");
+    std::string section;
+    if (!aliases->Lines(found, section)) {
+        const int error = errno;
+        return state_->fail(error == EIO ? DBIERR_READERR : DBIERR_OSACCESS,
+                            "Alias file: " + state_->aliasFile.string() + "\n" + std::strerror(error));
+    }
     // TYPE says what kind of alias it is and is no parameter. A standard alias (no TYPE, or
     // TYPE=STANDARD) lists its PATH first: callers take line one as the directory.
-    const std::vector<AliasFile::Param> given = aliases->Params(*found);
+    const std::vector<AliasFile::Param> given = AliasFile::Params(section);
     std::string type = "STANDARD";
     for (const auto& [key, value] : given)
         if (FoldName(key) == "TYPE")

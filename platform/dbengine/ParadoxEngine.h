@@ -37,6 +37,7 @@ public:
     DBIResult ReadSysVersion(EngineVersionInfo& info) override;
     DBIResult DecodeEngineDate(DBIDATE date, std::uint16_t& month, std::uint16_t& day, std::int16_t& year) override;
     DBIResult GetAliasNames(std::vector<std::string>& names) override;
+    DBIResult GetAliasNameList(std::shared_ptr<const AliasNames>& names, std::uint64_t& version) override;
     DBIResult GetAliasParams(const std::string& alias, std::vector<std::string>& params) override;
     std::uint64_t AliasesVersion() override;
     DBIResult OpenTable(const std::string& databaseName, const std::string& tableName, bool exclusive,

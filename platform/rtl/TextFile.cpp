@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdint>
 #include <dirent.h>
+#include <functional>
 #include <fcntl.h>
 #include <random>
 #include <sys/file.h>
@@ -101,9 +102,12 @@ namespace {
 
 constexpr std::size_t kNoLimit = std::size_t(-1);
 
-// With a limit, only a regular file is read (a FIFO or a device may block or never end), and
-// one that has or grows to more than `limit` bytes is refused with EFBIG.
-std::string readBytes(const fs::path& file, std::size_t limit)
+// Reads `file` in pieces of up to 64 KiB, handed to `piece` until it answers false. With a limit,
+// only a regular file is read (a FIFO or a device may block or never end), and one that has or
+// grows to more than `limit` bytes is refused with EFBIG. `opened` gets the file's status when
+// it is known (else its st_mode is 0). With `keepOpen` the descriptor is returned open, else -1.
+int readPieces(const fs::path& file, std::size_t limit, struct stat& opened,
+               const std::function<bool(std::string_view)>& piece, bool keepOpen)
 {
     const bool limited = limit != kNoLimit;
     const SysCalls& sys = Sys();
@@ -115,21 +119,20 @@ std::string readBytes(const fs::path& file, std::size_t limit)
         sys.close(fd);
         raise("Cannot read file", file, error);
     };
-    struct stat st {};
-    const bool known = sys.fstat(fd, &st) == 0;
-    if (limited) {
-        if (!known)
+    opened = {};
+    if (sys.fstat(fd, &opened) != 0) {
+        opened.st_mode = 0;
+        if (limited)
             fail(errno);
-        if (!S_ISREG(st.st_mode))
-            fail(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
-        if (std::uintmax_t(st.st_size) > limit)
+    }
+    if (limited) {
+        if (!S_ISREG(opened.st_mode))
+            fail(S_ISDIR(opened.st_mode) ? EISDIR : EINVAL);
+        if (std::uintmax_t(opened.st_size) > limit)
             fail(EFBIG);
     }
-    std::string bytes;
-    // One allocation of the whole size: growing a large buffer step by step touches twice the pages.
-    if (known && S_ISREG(st.st_mode) && st.st_size > 0)
-        bytes.reserve(std::size_t(st.st_size));
     char buffer[65536];
+    std::size_t total = 0;
     for (;;) {
         const long n = sys.read(fd, buffer, sizeof buffer);
         if (n < 0) {
@@ -139,11 +142,41 @@ std::string readBytes(const fs::path& file, std::size_t limit)
         }
         if (n == 0)
             break;
-        if (std::size_t(n) > limit - bytes.size())
+        if (std::size_t(n) > limit - total)
             fail(EFBIG);
-        bytes.append(buffer, std::size_t(n));
+        total += std::size_t(n);
+        bool more = false;
+        try {
+            more = piece(std::string_view(buffer, std::size_t(n)));
+        } catch (...) {
+            sys.close(fd);
+            throw;
+        }
+        if (!more)
+            break;
     }
+    if (keepOpen)
+        return fd;
     sys.close(fd);
+    return -1;
+}
+
+std::string readBytes(const fs::path& file, std::size_t limit)
+{
+    std::string bytes;
+    struct stat st {};
+    bool sized = false;
+    readPieces(
+        file, limit, st,
+        [&](std::string_view piece) {
+            // One allocation of the whole size: growing a large buffer step by step touches twice the pages.
+            if (!sized && S_ISREG(st.st_mode) && st.st_size > 0)
+                bytes.reserve(std::size_t(st.st_size));
+            sized = true;
+            bytes.append(piece);
+            return true;
+        },
+        false);
     return bytes;
 }
 
@@ -152,6 +185,12 @@ std::string readBytes(const fs::path& file, std::size_t limit)
 std::string ReadFileBytes(const fs::path& file) { return readBytes(file, kNoLimit); }
 
 std::string ReadFileBytes(const fs::path& file, std::size_t limit) { return readBytes(file, limit); }
+
+int ReadFilePieces(const fs::path& file, std::size_t limit, struct stat& opened,
+                   const std::function<bool(std::string_view)>& piece, bool keepOpen)
+{
+    return readPieces(file, limit, opened, piece, keepOpen);
+}
 
 namespace {
 

@@ -12,6 +12,12 @@
 //   ReadFileBytes(path, limit)                whole regular file of at most `limit` bytes; EFBIG
 //                                             when larger (or grown larger while read), EISDIR
 //                                             for a folder, EINVAL for other kinds (FIFO, device)
+//   ReadFilePieces(path, limit, opened, piece [, keepOpen])
+//                                             the same file handed to piece() in pieces of up to
+//                                             64 KiB as they are read, until it answers false;
+//                                             `opened` gets the status of the file read; with
+//                                             keepOpen its descriptor is returned open (the
+//                                             caller closes it), else -1
 //   WriteFileAtomic(path, bytes)              temp beside + fsync + rename; follows symbolic links
 //                                             (a dangling one: creates its target), keeps the old
 //                                             file's mode (and owner where allowed), a new file
@@ -46,10 +52,12 @@
 #include "platform/rtl/TextCodec.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+#include <sys/stat.h>
 
 namespace rtl {
 
@@ -59,6 +67,8 @@ enum class AnsiPolicy { Auto, Windows1252Only };
 
 std::string ReadFileBytes(const std::filesystem::path& file);
 std::string ReadFileBytes(const std::filesystem::path& file, std::size_t limit);
+int ReadFilePieces(const std::filesystem::path& file, std::size_t limit, struct stat& opened,
+                   const std::function<bool(std::string_view)>& piece, bool keepOpen = false);
 void WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes);
 void CopyFileAtomic(const std::filesystem::path& source, const std::filesystem::path& target);
 std::filesystem::path TemporaryNameBeside(const std::filesystem::path& target);

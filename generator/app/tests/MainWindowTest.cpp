@@ -195,23 +195,47 @@ TEST(MainWindow, AliasesAreSortedAsTexts)
     const char* longNames[] = {
         "ALIASES_\xEE\x80\x80", "ALIASES_\xF0\x9F\x98\x80", "ALIASES_b",  "ALIASES_", "ALIASES", "ALIASES_\xC3\xA9x",
         "ALIASE\xEE\x80\x80",   "ALIASE\xF0\x9F\x98\x80z",  "ALIASES_10", "ALIASES_9"};
-    std::vector<const char*> names(std::begin(shortNames), std::end(shortNames));
-    names.insert(names.end(), std::begin(longNames), std::end(longNames));
-    std::string file;
-    QStringList expected;
-    for (const char* name : names) {
-        file += std::string("[") + name + "]\r\nPATH=/\r\n";
-        const QString text = QString::fromUtf8(name);
-        if (!expected.contains(text, Qt::CaseInsensitive))
-            expected << text;
+    // Mixed, and all with the same beginning (which the sort skips), one of them being it whole.
+    std::vector<const char*> mixed(std::begin(shortNames), std::end(shortNames));
+    mixed.insert(mixed.end(), std::begin(longNames), std::end(longNames));
+    const std::vector<const char*> sharing(std::begin(longNames), std::end(longNames));
+    for (const auto& names : {mixed, sharing}) {
+        std::string file;
+        QStringList expected;
+        for (const char* name : names) {
+            file += std::string("[") + name + "]\r\nPATH=/\r\n";
+            const QString text = QString::fromUtf8(name);
+            if (!expected.contains(text, Qt::CaseInsensitive))
+                expected << text;
+        }
+        std::sort(expected.begin(), expected.end());
+        env.WriteAliases(file);
+        auto form = env.CreateMainForm();
+        QStringList shown;
+        for (int row = 0; row < form->ListBox1->count(); ++row)
+            shown << form->ListBox1->text(row);
+        EXPECT_EQ(shown, expected);
     }
-    std::sort(expected.begin(), expected.end());
-    env.WriteAliases(file);
+}
+
+// An alias file that cannot be read is reported when the window opens; the window still opens.
+TEST(MainWindow, AnAliasFileThatCannotBeReadIsReportedAtTheStart)
+{
+    AppEnvironment env;
+    std::filesystem::remove(env.aliasesFile);
+    std::filesystem::create_directory(env.aliasesFile);
     auto form = env.CreateMainForm();
-    QStringList shown;
-    for (int row = 0; row < form->ListBox1->count(); ++row)
-        shown << form->ListBox1->text(row);
-    EXPECT_EQ(shown, expected);
+    const auto shown = env.services.Of(vcl::RecordingAppServices::Event::Exception);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].text.startsWith("Invalid configuration file.")) << shown[0].text.toStdString();
+    EXPECT_TRUE(shown[0].text.contains(q(env.aliasesFile))) << shown[0].text.toStdString();
+    EXPECT_EQ(form->ListBox1->count(), 0);
+    // Once it can be read, the Aliases page lists it.
+    std::filesystem::remove(env.aliasesFile);
+    env.WriteAliases("[UM]\r\nPATH=/\r\n");
+    form->Aliases1->trigger();
+    ASSERT_EQ(form->ListBox1->count(), 1);
+    EXPECT_EQ(form->ListBox1->text(0), "UM");
 }
 
 // Tabbing into the alias list and pressing Down picks the first alias, as the class library's

@@ -204,11 +204,14 @@ TEST(Aliases, AFileRewrittenAtOnceIsReadAgain)
     auto file = dir.write("aliases.ini", "[ONE]\nPATH=/1\n");
     ParadoxEngine engine(file);
     Lines names, params;
-    for (const char* name : {"TWO", "SIX", "TEN"}) {
-        dir.write("aliases.ini", std::string("[") + name + "]\nPATH=/1\n");
+    // Parameters are read from the file when asked for: always from the file as it is now.
+    for (const std::string name : {"TWO", "SIX", "TEN"}) {
+        dir.write("aliases.ini", "[" + name + "]\nPATH=/" + name + "\n");
         ASSERT_EQ(engine.GetAliasNames(names), DBIERR_NONE);
         EXPECT_EQ(names, Lines{name});
+        dir.write("aliases.ini", "; " + name + " again\n[" + name + "]\nPATH=/" + name + "/new\n");
         ASSERT_EQ(engine.GetAliasParams(name, params), DBIERR_NONE);
+        EXPECT_EQ(params, Lines{"PATH=/" + name + "/new"});
     }
     std::filesystem::remove(file);
     ASSERT_EQ(engine.GetAliasNames(names), DBIERR_NONE);
@@ -295,6 +298,96 @@ TEST(Aliases, FilesThatCannotBeAliasFilesAreRefused)
         EXPECT_EQ(engine.ErrorMessage(c.result).substr(engine.ErrorMessage(c.result).find("Alias file: ")),
                   "Alias file: " + c.file.string() + "\n" + c.detail);
     }
+}
+
+// The file is read in pieces of 64 KiB: a piece may end anywhere in a line or its break.
+TEST(Aliases, WhereAPieceEndsChangesNothing)
+{
+    constexpr std::size_t kPiece = 65536;
+    testsupport::TempDir dir;
+    for (const std::string brk : {"\r\n", "\r", "\n"}) {
+        const std::string tail = "[ONE]" + brk + "PATH = /one" + brk + "[TWO]" + brk + std::string("PATH=/t\0wo", 10) +
+                                 brk + "[Three]" + brk + "path=/three" + brk;
+        // Comment lines push the tail so that each of its bytes in turn starts a piece.
+        for (std::size_t shift = 0; shift <= tail.size(); ++shift) {
+            SCOPED_TRACE(std::to_string(brk.size()) + "-byte breaks, piece ends " + std::to_string(shift) +
+                         " bytes into the aliases");
+            const std::string text = std::string(kPiece - shift - brk.size(), ';') + brk;
+            const auto file = dir.write("pieces.ini", text + tail);
+            ParadoxEngine engine(file);
+            Lines names, params;
+            ASSERT_EQ(engine.GetAliasNames(names), DBIERR_NONE);
+            EXPECT_EQ(names, (Lines{"ONE", "TWO", "Three"}));
+            ASSERT_EQ(engine.GetAliasParams("one", params), DBIERR_NONE);
+            EXPECT_EQ(params, Lines{"PATH=/one"});
+            ASSERT_EQ(engine.GetAliasParams("THREE", params), DBIERR_NONE);
+            EXPECT_EQ(params, Lines{"path=/three"});
+            EXPECT_EQ(engine.GetAliasParams("TWO", params), DBIERR_INVALIDCONFIG);
+            EXPECT_NE(engine.ErrorMessage(DBIERR_INVALIDCONFIG).find("line 5 has"), std::string::npos)
+                << engine.ErrorMessage(DBIERR_INVALIDCONFIG);
+        }
+    }
+}
+
+// A file found not to be UTF-8 after its first pieces is read again whole as Windows-1252.
+TEST(Aliases, AFileThatTurnsOutNotUtf8IsReadAsWindows1252)
+{
+    testsupport::TempDir dir;
+    std::string text;
+    for (int i = 0; i < 3000; ++i)
+        text += "[A" + std::to_string(i) + "]\r\nPATH=/data/" + std::to_string(i) + "\r\n";
+    ASSERT_GT(text.size(), 65536u);
+    text += "[S\xe3o]\r\nPATH=/s\xe3o\r\n";
+    ParadoxEngine engine(dir.write("aliases.ini", text));
+    Lines names, params;
+    ASSERT_EQ(engine.GetAliasNames(names), DBIERR_NONE);
+    ASSERT_EQ(names.size(), 3001u);
+    EXPECT_EQ(names.front(), "A0");
+    EXPECT_EQ(names.back(), "S\u00e3o");
+    ASSERT_EQ(engine.GetAliasParams("S\u00c3O", params), DBIERR_NONE);
+    EXPECT_EQ(params, Lines{"PATH=/s\u00e3o"});
+    ASSERT_EQ(engine.GetAliasParams("A2999", params), DBIERR_NONE);
+    EXPECT_EQ(params, Lines{"PATH=/data/2999"});
+}
+
+// The names are shared, not copied, and carry the version they are of.
+TEST(Aliases, NameListIsTheNamesOfOneReading)
+{
+    testsupport::TempDir dir;
+    auto file = dir.write("aliases.ini", "[B]\nPATH=/b\n[a]\n[A]\n[C]\n");
+    ParadoxEngine engine(file);
+    std::shared_ptr<const AliasNames> names;
+    std::uint64_t version = 0;
+    ASSERT_EQ(engine.GetAliasNameList(names, version), DBIERR_NONE);
+    ASSERT_EQ(names->size(), 3u);
+    EXPECT_EQ((*names)[0], "B");
+    EXPECT_EQ((*names)[1], "a");
+    EXPECT_EQ((*names)[2], "C");
+    EXPECT_NE(version, 0u);
+    // Kept by whoever holds them after the engine read a changed file.
+    dir.write("aliases.ini", "[Z]\n");
+    Lines now;
+    ASSERT_EQ(engine.GetAliasNames(now), DBIERR_NONE);
+    EXPECT_EQ(now, Lines{"Z"});
+    EXPECT_EQ((*names)[2], "C");
+}
+
+TEST(Aliases, AParameterLineThatCannotBeReadSaysSo)
+{
+    testsupport::TempDir dir;
+    auto file = dir.write("aliases.ini", "[ONE]\nPATH=/one\n");
+    ParadoxEngine engine(file);
+    Lines names, params;
+    ASSERT_EQ(engine.GetAliasNames(names), DBIERR_NONE);
+    rtl::SysCalls calls;
+    calls.pread = [](int, void*, std::size_t, off_t) -> long {
+        errno = EIO;
+        return -1;
+    };
+    rtl::ScopedSysCalls inject(calls);
+    EXPECT_EQ(engine.GetAliasParams("ONE", params), DBIERR_READERR);
+    EXPECT_EQ(engine.ErrorMessage(DBIERR_READERR),
+              "Read failure.\nAlias file: " + file.string() + "\n" + std::strerror(EIO));
 }
 
 TEST(Aliases, ANameWithANulByteOpensNothing)

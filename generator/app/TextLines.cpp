@@ -54,11 +54,13 @@ QVariant TTextLines::data(const QModelIndex& index, int role) const
 
 TTextListBox::TTextListBox(QWidget* parent) : QListView(parent), lines_(new TTextLines(this)) { setModel(lines_); }
 
-int TTextListBox::count() const { return lines_->rowCount(); }
+TTextListBox::TTextListBox(QWidget* parent, QAbstractListModel* rows) : QListView(parent) { setModel(rows); }
 
-QString TTextListBox::text(int row) const { return lines_->data(lines_->index(row), Qt::DisplayRole).toString(); }
+int TTextListBox::count() const { return model()->rowCount(); }
 
-QRect TTextListBox::visualItemRect(int row) const { return visualRect(lines_->index(row)); }
+QString TTextListBox::text(int row) const { return model()->index(row, 0).data(Qt::DisplayRole).toString(); }
+
+QRect TTextListBox::visualItemRect(int row) const { return visualRect(model()->index(row, 0)); }
 
 int TTextListBox::currentRow() const { return currentIndex().row(); }
 
@@ -75,7 +77,7 @@ bool TTextListBox::IsCurrentSelected() const
 
 void TTextListBox::setCurrentRow(int row, QItemSelectionModel::SelectionFlags command)
 {
-    selectionModel()->setCurrentIndex(lines_->index(row), command);
+    selectionModel()->setCurrentIndex(model()->index(row, 0), command);
 }
 
 namespace {

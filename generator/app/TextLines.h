@@ -43,7 +43,7 @@ class TTextListBox : public QListView {
 public:
     explicit TTextListBox(QWidget* parent = nullptr);
 
-    TTextLines* Lines() const { return lines_; }
+    TTextLines* Lines() const { return lines_; }  // nullptr on a list of another model
     int count() const;
     QString text(int row) const;  // "" outside the list
     QRect visualItemRect(int row) const;
@@ -53,8 +53,12 @@ public:
     // The row becomes current; ClearAndSelect also makes it the only one selected.
     void setCurrentRow(int row, QItemSelectionModel::SelectionFlags command = QItemSelectionModel::ClearAndSelect);
 
+protected:
+    // The same calls over the rows of another list model.
+    TTextListBox(QWidget* parent, QAbstractListModel* rows);
+
 private:
-    TTextLines* lines_;
+    TTextLines* lines_ = nullptr;
 };
 
 // QString's order (by UTF-16 code unit) of two UTF-8 texts, without converting them: the order

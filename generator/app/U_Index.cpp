@@ -425,9 +425,9 @@ void TFrm_Indexar::BitBtn_GerarClick()
         vcl::Services().ShowException(vcl::ExceptionText(QString::fromStdString(message)));
     };
     services.RefreshFileList = [this] { FileListBox1->Update(); };
-    services.ShowViewer = [this](const std::string& baseCaption, std::vector<std::string> lines) {
+    services.ShowViewer = [this](const std::string& baseCaption, std::string fileBytes) {
         if (Viewer)
-            Viewer->ShowLines(QString::fromStdString(baseCaption), std::move(lines));
+            Viewer->ShowLines(QString::fromStdString(baseCaption), std::move(fileBytes));
     };
     TIndexarGenerator generator(std::move(input), std::move(services));
     setGenerating(true);

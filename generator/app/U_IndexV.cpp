@@ -1,16 +1,93 @@
 // The code viewer.
 #include "generator/app/U_IndexV.h"
 
+#include "platform/rtl/TextCodec.h"
+
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 namespace tavirexo {
 
-TViewerListBox::TViewerListBox(TFrm_Visualizar* form) : TTextListBox(form), form_(form) {}
+TCodeText::TCodeText(std::string bytes) : bytes_(std::move(bytes))
+{
+    const char* const begin = bytes_.data();
+    const char* const end = begin + bytes_.size();
+    starts_.reserve(static_cast<std::size_t>(std::count(begin, end, '\r')) + 1);
+    for (const char* at = begin; at < end;) {
+        starts_.push_back(static_cast<std::size_t>(at - begin));
+        const auto* cr = static_cast<const char*>(std::memchr(at, '\r', static_cast<std::size_t>(end - at)));
+        if (!cr)
+            break;
+        at = cr + 1;
+        if (at < end && *at == '\n')
+            ++at;
+    }
+}
+
+std::string_view TCodeText::Line(std::size_t i) const
+{
+    const std::string_view rest = std::string_view(bytes_).substr(starts_[i]);
+    return rest.substr(0, rest.find('\r'));
+}
+
+namespace {
+
+// The character of each Windows-1252 byte.
+QChar windows1252Char(unsigned char byte)
+{
+    static const std::array<QChar, 256> chars = [] {
+        std::array<QChar, 256> all;
+        for (int b = 0; b < 256; ++b)
+            all[b] = QString::fromStdString(rtl::Windows1252ToUtf8(std::string(1, static_cast<char>(b)))).at(0);
+        return all;
+    }();
+    return chars[byte];
+}
+
+QString decoded(std::string_view line)
+{
+    QString text(static_cast<qsizetype>(line.size()), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (char c : line)
+        *out++ = windows1252Char(static_cast<unsigned char>(c));
+    return text;
+}
+
+}  // namespace
+
+void TCodeLines::SetText(TCodeText text, QSize itemSize)
+{
+    beginResetModel();
+    text_ = std::move(text);
+    itemSize_ = itemSize;
+    endResetModel();
+}
+
+int TCodeLines::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(text_.Count());
+}
+
+QVariant TCodeLines::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    if (role == Qt::DisplayRole)
+        return decoded(text_.Line(static_cast<std::size_t>(index.row())));
+    if (role == Qt::SizeHintRole && itemSize_.isValid())
+        return itemSize_;
+    return {};
+}
+
+TViewerListBox::TViewerListBox(TFrm_Visualizar* form)
+    : TTextListBox(form, new TCodeLines(form)), form_(form), code_(static_cast<TCodeLines*>(model()))
+{}
 
 void TViewerListBox::focusInEvent(QFocusEvent* event)
 {
@@ -35,7 +112,12 @@ void TViewerListBox::keyPressEvent(QKeyEvent* event)
         case Qt::Key_PageDown:
         case Qt::Key_PageUp:
             selectionModel()->setCurrentIndex(model()->index(0, 0), QItemSelectionModel::NoUpdate);
-            break;
+            TTextListBox::keyPressEvent(event);
+            // Qt selects nothing when the key leaves the current line where it is (End in a
+            // list of one line); the class library's list box selects that line.
+            if (!selectionModel()->hasSelection())
+                setCurrentRow(currentRow());
+            return;
         default: break;
         }
     }
@@ -80,56 +162,37 @@ TFrm_Visualizar::TFrm_Visualizar(QWidget* parent) : QWidget(parent, Qt::Window)
 
 QString TFrm_Visualizar::DesignedCaption() { return QStringLiteral("Visualizando o código gerado"); }
 
-int WidestLine(const QFont& font, const std::vector<std::string>& lines)
+int WidestLine(const QFont& font, const TCodeText& text)
 {
     // Fractional advances, as a whole line adds them up before it is rounded.
     const QFontMetrics metrics(font);
     const QFontMetricsF fractional(font);
-    std::vector<double> advance(0x10000, -1);  // by UTF-16 unit; filled as characters appear
-    const auto advanceOf = [&](char16_t unit) {
-        double& a = advance[unit];
-        if (a < 0)
-            a = fractional.horizontalAdvance(QChar(unit));
-        return a;
-    };
+    std::array<double, 256> advance;
+    for (int b = 0; b < 256; ++b)
+        advance[b] = fractional.horizontalAdvance(windows1252Char(static_cast<unsigned char>(b)));
     int widest = 0;
-    const std::string* widestLine = nullptr;
-    for (const std::string& line : lines) {
+    std::size_t widestLine = text.Count();
+    for (std::size_t i = 0; i < text.Count(); ++i) {
         double sum = 0;
-        bool whole = false;  // characters outside the basic plane: measured as a whole line
-        for (std::size_t i = 0; i < line.size() && !whole;) {
-            const auto b = static_cast<unsigned char>(line[i]);
-            if (b < 0x80) {
-                sum += advanceOf(b);
-                ++i;
-            } else if (b >= 0xC0 && b < 0xE0 && i + 1 < line.size()) {
-                sum += advanceOf(static_cast<char16_t>(((b & 0x1F) << 6) | (line[i + 1] & 0x3F)));
-                i += 2;
-            } else if (b >= 0xE0 && b < 0xF0 && i + 2 < line.size()) {
-                sum += advanceOf(
-                    static_cast<char16_t>(((b & 0x0F) << 12) | ((line[i + 1] & 0x3F) << 6) | (line[i + 2] & 0x3F)));
-                i += 3;
-            } else {
-                whole = true;
-            }
-        }
-        const int width = whole ? metrics.horizontalAdvance(QString::fromStdString(line))
-                                : static_cast<int>(std::min<double>(std::round(sum), INT_MAX));
-        if (!widestLine || width > widest) {
+        for (char c : text.Line(i))
+            sum += advance[static_cast<unsigned char>(c)];
+        const int width = static_cast<int>(std::min<double>(std::round(sum), INT_MAX));
+        if (widestLine == text.Count() || width > widest) {
             widest = width;
-            widestLine = &line;
+            widestLine = i;
         }
     }
-    if (widestLine)
-        widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(*widestLine)));
+    if (widestLine < text.Count())
+        widest = std::max(widest, metrics.horizontalAdvance(decoded(text.Line(widestLine))));
     return widest;
 }
 
-void TFrm_Visualizar::ShowLines(const QString& baseCaption, std::vector<std::string> lines)
+void TFrm_Visualizar::ShowLines(const QString& baseCaption, std::string fileBytes)
 {
     // Every item is as wide as the widest line and of the designed height of 16.
-    const QSize size(WidestLine(ListBox1->font(), lines) + 2 * QFontMetrics(ListBox1->font()).averageCharWidth(), 16);
-    ListBox1->Lines()->SetLines(std::move(lines), size);
+    TCodeText text(std::move(fileBytes));
+    const QSize size(WidestLine(ListBox1->font(), text) + 2 * QFontMetrics(ListBox1->font()).averageCharWidth(), 16);
+    ListBox1->Code()->SetText(std::move(text), size);
     BaseCaption = baseCaption;
     showMaximized();
     // A second generation finds the viewer open, perhaps behind the main window: bring it up.

@@ -96,9 +96,9 @@ private:
     std::string DateText() const;
     void Progress(std::size_t index, const std::string& table);
 
-    // Indexar.Pas's bytes ("" when there are no tables); ShowIndexarUnit shows the written file.
+    // Indexar.Pas's bytes ("" when there are no tables); ShowIndexarUnit shows them, once written.
     std::string BuildIndexarUnit();
-    void ShowIndexarUnit();
+    void ShowIndexarUnit(std::string bytes);
     std::vector<TOutputFile> ProjectFiles() const;
 
     void CheckAlias() const;

@@ -10,7 +10,8 @@
 //      routines, CreateRI/CreateVC when needed, fcGetAliasPath in alias mode
 //   5. write the file (with the project files when "&Gerar" asks for all four: Generate),
 //      let the file list re-read its folder
-//   6. read the file back into the viewer
+//   6. show the file's lines in the viewer, from the bytes just written (reading the file back
+//      would only give them a second time)
 #include "generator/core/Generator.h"
 
 #include "generator/core/Messages.h"
@@ -19,7 +20,6 @@
 #include "platform/dbengine/DBTables.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/TextCodec.h"
-#include "platform/rtl/TextFile.h"
 
 #include <cctype>
 #include <utility>
@@ -70,10 +70,10 @@ std::string AliasPath(const std::string& alias)
 
 void TIndexarGenerator::GenerateIndexarUnit()
 {
-    std::string bytes = BuildIndexarUnit();
-    if (!bytes.empty()) {
-        WriteAllOrNone({{IndexarFile(), std::move(bytes)}});
-        ShowIndexarUnit();
+    std::vector<TOutputFile> files{{IndexarFile(), BuildIndexarUnit()}};
+    if (!files[0].bytes.empty()) {
+        WriteAllOrNone(files);
+        ShowIndexarUnit(std::move(files[0].bytes));
     }
     if (!leftOut_.empty())
         throw rtl::EDatabaseError(TablesLeftOutText(Portuguese(), leftOut_));
@@ -109,18 +109,14 @@ std::string TIndexarGenerator::BuildIndexarUnit()
     return text_.FileBytes(IndexarFile());
 }
 
-void TIndexarGenerator::ShowIndexarUnit()
+void TIndexarGenerator::ShowIndexarUnit(std::string bytes)
 {
-    const auto file = IndexarFile();
     if (services_.RefreshFileList)
         services_.RefreshFileList();
-
-    // Read back as what it is, Windows-1252, whatever its bytes happen to look like.
-    auto lines = rtl::SplitLines(rtl::Windows1252ToUtf8(rtl::ReadFileBytes(file)));
     const std::string caption =
-        (Portuguese() ? "Visualizando o código gerado - " : "View the genereted code - ") + file.string();
+        (Portuguese() ? "Visualizando o código gerado - " : "View the genereted code - ") + IndexarFile().string();
     if (services_.ShowViewer)
-        services_.ShowViewer(caption, std::move(lines));
+        services_.ShowViewer(caption, std::move(bytes));
 }
 
 // Alias mode writes the alias into the unit, which finds its folder through the alias's PATH

@@ -65,7 +65,7 @@ bool TIndexarGenerator::Generate()
         if (services_.Cancelled && services_.Cancelled())
             return false;
         WriteAllOrNone(files);
-        ShowIndexarUnit();
+        ShowIndexarUnit(std::move(files[0].bytes));
         return ReportLeftOut();
     } catch (const TGenerationCancelled&) {
         return false;

@@ -36,9 +36,10 @@ struct TGeneratorServices {
     // Asked between tables: true stops the generation, leaving every file as it was, with no
     // message (the user asked for it).
     std::function<bool()> Cancelled;
-    // The code viewer: cleared, filled with the lines (which it may keep), given its base caption
-    // and shown.
-    std::function<void(const std::string& BaseCaption, std::vector<std::string> Lines)> ShowViewer;
+    // The code viewer: cleared, filled with the lines of the unit just written, given its base
+    // caption and shown. FileBytes are the file's bytes as written (Windows-1252, CR LF after
+    // every line), which it may keep.
+    std::function<void(const std::string& BaseCaption, std::string FileBytes)> ShowViewer;
 };
 
 // Hourglass for a scope; the default cursor again on every way out.

@@ -1,5 +1,7 @@
 // The code viewer's caption follows the selected line.
 #include "generator/app/U_IndexV.h"
+#include "platform/rtl/TextCodec.h"
+#include "platform/rtl/TextFile.h"
 
 #include <QScrollBar>
 #include <QTest>
@@ -8,6 +10,15 @@
 using namespace tavirexo;
 
 namespace {
+
+// A file of these lines as the generator writes it: Windows-1252, CR LF after each.
+std::string fileOf(const std::vector<std::string>& lines)
+{
+    std::string bytes;
+    for (const auto& line : lines)
+        bytes += rtl::Utf8ToWindows1252(line) + "\r\n";
+    return bytes;
+}
 
 void clickRow(TFrm_Visualizar& viewer, int row)
 {
@@ -22,7 +33,8 @@ TEST(Viewer, CaptionFollowsTheSelectedLine)
 {
     TFrm_Visualizar viewer;
     EXPECT_EQ(viewer.windowTitle(), QString::fromUtf8("Visualizando o código gerado"));
-    viewer.ShowLines("Visualizando o código gerado - /x/Indexar.Pas", {"Unit Indexar;", "", "{$T-}", "interface"});
+    viewer.ShowLines("Visualizando o código gerado - /x/Indexar.Pas",
+                     fileOf({"Unit Indexar;", "", "{$T-}", "interface"}));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
     EXPECT_EQ(viewer.ListBox1->count(), 4);
 
@@ -43,7 +55,7 @@ TEST(Viewer, CaptionFollowsTheSelectedLine)
     EXPECT_TRUE(viewer.windowTitle().endsWith("   L 4"));
 
     // A second generation replaces the lines and the prefix; the number waits for the next click.
-    viewer.ShowLines("View the genereted code - /y/Indexar.Pas", {"Unit Indexar;", "end."});
+    viewer.ShowLines("View the genereted code - /y/Indexar.Pas", fileOf({"Unit Indexar;", "end."}));
     EXPECT_EQ(viewer.ListBox1->count(), 2);
     EXPECT_TRUE(viewer.windowTitle().startsWith(QString::fromUtf8("Visualizando o código gerado - /x/")));
     clickRow(viewer, 1);
@@ -53,7 +65,7 @@ TEST(Viewer, CaptionFollowsTheSelectedLine)
 TEST(Viewer, FirstArrowKeyGoesToTheFirstLine)
 {
     TFrm_Visualizar viewer;
-    viewer.ShowLines("Visualizando o código gerado - /x/Indexar.Pas", {"Unit Indexar;", "", "{$T-}"});
+    viewer.ShowLines("Visualizando o código gerado - /x/Indexar.Pas", fileOf({"Unit Indexar;", "", "{$T-}"}));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
     viewer.activateWindow();
     viewer.ListBox1->setFocus();
@@ -77,7 +89,7 @@ TEST(Viewer, TheFirstKeyActsFromLineOne)
     for (const auto& c : cases) {
         SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
         TFrm_Visualizar viewer;
-        viewer.ShowLines("Visualizando o código gerado - /x/Indexar.Pas", lines);
+        viewer.ShowLines("Visualizando o código gerado - /x/Indexar.Pas", fileOf(lines));
         ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer));
         viewer.ListBox1->setFocus();
         QTest::keyClick(viewer.ListBox1, c.key);
@@ -96,7 +108,7 @@ TEST(Viewer, LongLinesScrollSidewaysInsteadOfBeingCut)
                              QStringList(QVector<QString>(30, "CAMPO_LONGO")).join(';') + "', [ixCaseInsensitive ]);";
     TFrm_Visualizar viewer;
     viewer.ShowLines("Visualizando o código gerado - /x/Indexar.Pas",
-                     {"Unit Indexar;", longLine.toStdString(), "end."});
+                     fileOf({"Unit Indexar;", longLine.toStdString(), "end."}));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
     TViewerListBox* list = viewer.ListBox1;
     const int needed = QFontMetrics(list->font()).horizontalAdvance(longLine);
@@ -141,7 +153,52 @@ TEST(Viewer, WidestLineIsTheWidestTextMeasured)
             int widest = 0;
             for (const auto& line : c.lines)
                 widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(line)));
-            EXPECT_EQ(WidestLine(font, c.lines), widest) << c.what << " in " << font.family().toStdString();
+            EXPECT_EQ(WidestLine(font, TCodeText(fileOf(c.lines))), widest)
+                << c.what << " in " << font.family().toStdString();
+        }
+    }
+}
+
+TEST(Viewer, ShowsTheLinesOfTheFileAsItReadsBack)
+{
+    // The bytes as written, the lines as the file reads back; each list walked to its last line
+    // and back with keys and a click.
+    const std::string longLine(20000, 'x');
+    const std::string cases[] = {
+        "",
+        "\r\n",
+        "sem fim de linha",
+        "Unit Indexar;\r\nend.",
+        "a\r\n\r\nb\r\n",
+        "a\rb\r",
+        "a\nb\r\n",
+        "\x80 \xE1\xE7\x81\x9D\xFF\r\n",
+        "Unit Indexar;\r\n" + longLine + "\r\nend.\r\n",
+    };
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(::testing::PrintToString(bytes.substr(0, 40)));
+        const std::vector<std::string> lines = rtl::SplitLines(rtl::Windows1252ToUtf8(bytes));
+        TFrm_Visualizar viewer;
+        viewer.ShowLines("Visualizando o código gerado - /x/Indexar.Pas", bytes);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer));
+        TViewerListBox* list = viewer.ListBox1;
+        ASSERT_EQ(list->count(), static_cast<int>(lines.size()));
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            EXPECT_EQ(list->text(static_cast<int>(i)).toStdString(), lines[i]) << "line " << i + 1;
+        EXPECT_EQ(list->text(list->count()), "");
+
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_End);
+        EXPECT_TRUE(viewer.windowTitle().endsWith("   L " + QString::number(lines.size())))
+            << viewer.windowTitle().toStdString();
+        QTest::keyClick(list, Qt::Key_Home);
+        EXPECT_TRUE(viewer.windowTitle().endsWith(lines.empty() ? "   L 0" : "   L 1"))
+            << viewer.windowTitle().toStdString();
+        if (!lines.empty()) {
+            list->scrollToBottom();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->count() - 1).center());
+            EXPECT_TRUE(viewer.windowTitle().endsWith("   L " + QString::number(lines.size())))
+                << viewer.windowTitle().toStdString();
         }
     }
 }

@@ -1,6 +1,9 @@
 // Fake tables and recording services shared by the generator's tests.
 #include "generator/core/tests/GeneratorTestSupport.h"
 
+#include "platform/rtl/TextCodec.h"
+#include "platform/rtl/TextFile.h"
+
 #include <algorithm>
 
 namespace tavirexo::testing {
@@ -85,9 +88,10 @@ TGeneratorServices TRecorder::Services()
     };
     s.ShowError = [this](const std::string& msg) { Messages.push_back({msg, TMsgDlgType::mtError, {}, true}); };
     s.RefreshFileList = [this] { ++RefreshCount; };
-    s.ShowViewer = [this](const std::string& caption, const std::vector<std::string>& lines) {
+    s.ShowViewer = [this](const std::string& caption, const std::string& bytes) {
         ViewerCaption = caption;
-        ViewerLines = lines;
+        // Decoded as the file reads back.
+        ViewerLines = rtl::SplitLines(rtl::Windows1252ToUtf8(bytes));
         ViewerShown = true;
     };
     return s;

@@ -16,7 +16,7 @@ void TTextLines::SetLines(std::vector<std::string> lines, QSize itemSize)
     endResetModel();
 }
 
-void TTextLines::SetNames(std::shared_ptr<const dbengine::AliasNames> names, std::vector<std::uint32_t> order)
+void TTextLines::SetNames(std::shared_ptr<const dbengine::AliasNames> names, rtl::LargeVector<std::uint32_t> order)
 {
     beginResetModel();
     lines_.clear();
@@ -102,7 +102,7 @@ bool TextLess(std::string_view a, std::string_view b)
     return rank(*i) < rank(*j);
 }
 
-std::vector<std::uint32_t> TextOrder(const dbengine::AliasNames& lines)
+rtl::LargeVector<std::uint32_t> TextOrder(const dbengine::AliasNames& lines)
 {
     // What every line starts with decides nothing: it is skipped. Sorted by the next eight bytes
     // of each line as one number of their ranks (a shorter line padded with 0, the lowest rank,
@@ -115,8 +115,8 @@ std::vector<std::uint32_t> TextOrder(const dbengine::AliasNames& lines)
         common = static_cast<std::size_t>(std::mismatch(first.begin(), first.end(), line.begin(), line.end()).first -
                                           first.begin());
     }
-    std::vector<std::uint64_t> prefixes(lines.size());
-    std::vector<std::uint32_t> order(lines.size());
+    rtl::LargeVector<std::uint64_t> prefixes(lines.size());
+    rtl::LargeVector<std::uint32_t> order(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = lines[i].substr(common);
         std::uint64_t prefix = 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/dbengine/AliasNames.h"
+#include "platform/rtl/LargeAllocator.h"
 
 #include <QAbstractListModel>
 #include <QItemSelectionModel>
@@ -23,7 +24,7 @@ public:
     // Replaces every line; every item gets the size `itemSize` when it is valid.
     void SetLines(std::vector<std::string> lines, QSize itemSize = {});
     // Replaces every line with the engine's alias names, shown in `order` (their TextOrder).
-    void SetNames(std::shared_ptr<const dbengine::AliasNames> names, std::vector<std::uint32_t> order);
+    void SetNames(std::shared_ptr<const dbengine::AliasNames> names, rtl::LargeVector<std::uint32_t> order);
     const dbengine::AliasNames* Names() const { return names_.get(); }  // nullptr: lines were set
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -34,7 +35,7 @@ private:
 
     std::vector<std::string> lines_;
     std::shared_ptr<const dbengine::AliasNames> names_;  // shown instead of lines_ when set
-    std::vector<std::uint32_t> order_;                   // row -> name
+    rtl::LargeVector<std::uint32_t> order_;              // row -> name
     QSize itemSize_;
 };
 
@@ -65,6 +66,6 @@ private:
 // of their bytes, except that characters U+E000-U+FFFF come after those beyond U+FFFF.
 bool TextLess(std::string_view a, std::string_view b);
 // The positions of `names` in TextLess order.
-std::vector<std::uint32_t> TextOrder(const dbengine::AliasNames& names);
+rtl::LargeVector<std::uint32_t> TextOrder(const dbengine::AliasNames& names);
 
 }  // namespace tavirexo

@@ -330,13 +330,15 @@ void TFrm_Indexar::FormCreate()
     QString why;
     int startError = 0;
     const QString start = vcl::StartDirectory(&why, &startError);
-    reloadAliases();
-    // Hints show after 100 ms and stay 10 s (the balloon hides them).
+    // Hints show after 100 ms and stay 10 s (the balloon hides them). The hint pause comes with a
+    // new style, which lays out every list again: set before the aliases fill theirs.
     controls::TBalloonHint::SetHintPause(100);
     BalloonHint1->SetHideAfter(10000);
     ProgramDir = QFileInfo(ProgramFile()).absolutePath() + '/';
     LoadLanguage();
     HelpFile = ProgramDir + (IsPortuguese == 1 ? "Tavirexo.Hlp" : "Tavirelo.Hlp");
+    // Last: the aliases are read while the window is built.
+    reloadAliases();
     if (startError != 0)
         vcl::ShowMessage(IsPortuguese == 1 ? StartFolderNotice(startError, start) : why);
     enableGerar();

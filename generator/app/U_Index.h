@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/LargeAllocator.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -49,8 +50,8 @@ class TTextListBox;
 // The session's aliases as the alias list shows them.
 struct TAliasList {
     std::shared_ptr<const dbengine::AliasNames> names;
-    std::vector<std::uint32_t> order;  // their TextOrder
-    std::uint64_t version = 0;         // the engine's AliasesVersion of them
+    rtl::LargeVector<std::uint32_t> order;  // their TextOrder
+    std::uint64_t version = 0;              // the engine's AliasesVersion of them
 };
 
 // The language flag: 1 Portuguese, 0 English; 0 until the language is loaded.

@@ -132,6 +132,9 @@ constexpr std::size_t kFewKeys = 16;
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
+// A slot of the name table: the upper half of the name's hash, and the alias's index + 1 below.
+constexpr std::uint64_t kHashBits = 0xFFFFFFFF00000000ULL;
+
 }  // namespace
 
 // Cuts a text, given whole or in pieces, into lines at CR LF, CR or LF. A "[name]" line starts
@@ -318,9 +321,10 @@ void AliasFile::index()
     byName_.assign(slots, 0);
     std::vector<bool> duplicate;
     for (std::size_t i = 0; i < names_.size(); ++i) {
-        std::uint32_t& slot = byName_[slotOf(names_[i])];
+        const std::uint64_t hash = foldedHash(names_[i]);
+        std::uint64_t& slot = byName_[slotOf(names_[i], hash)];
         if (slot == 0) {
-            slot = static_cast<std::uint32_t>(i + 1);
+            slot = (hash & kHashBits) | (i + 1);
         } else {
             duplicate.resize(names_.size());
             duplicate[i] = true;
@@ -330,7 +334,7 @@ void AliasFile::index()
         return;
     // A later section of the same name belongs to no alias.
     AliasNames names;
-    std::vector<std::uint32_t> from, to;
+    rtl::LargeVector<std::uint32_t> from, to;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> nulLines;
     auto nul = nulLines_.begin();
     for (std::size_t i = 0; i < names_.size(); ++i) {
@@ -349,16 +353,21 @@ void AliasFile::index()
     to_ = std::move(to);
     nulLines_ = std::move(nulLines);
     std::fill(byName_.begin(), byName_.end(), 0);
-    for (std::size_t i = 0; i < names_.size(); ++i)
-        byName_[slotOf(names_[i])] = static_cast<std::uint32_t>(i + 1);
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+        const std::uint64_t hash = foldedHash(names_[i]);
+        byName_[slotOf(names_[i], hash)] = (hash & kHashBits) | (i + 1);
+    }
 }
 
-std::size_t AliasFile::slotOf(std::string_view name) const
+std::size_t AliasFile::slotOf(std::string_view name, std::uint64_t hash) const
 {
     const std::size_t mask = byName_.size() - 1;
-    for (std::size_t slot = foldedHash(name) & mask;; slot = (slot + 1) & mask) {
-        const std::uint32_t taken = byName_[slot];
-        if (taken == 0 || sameFolded(names_[taken - 1], name))
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const std::uint64_t taken = byName_[slot];
+        if (taken == 0)
+            return slot;
+        // Names are compared only where the other half of their hashes agrees.
+        if ((taken & kHashBits) == (hash & kHashBits) && sameFolded(names_[(taken & ~kHashBits) - 1], name))
             return slot;
     }
 }
@@ -367,8 +376,8 @@ std::size_t AliasFile::Find(std::string_view name) const
 {
     if (byName_.empty())
         return kNone;
-    const std::uint32_t taken = byName_[slotOf(name)];
-    return taken == 0 ? kNone : taken - 1;
+    const std::uint64_t taken = byName_[slotOf(name, foldedHash(name))];
+    return taken == 0 ? kNone : (taken & ~kHashBits) - 1;
 }
 
 std::size_t AliasFile::NulLine(std::size_t alias) const

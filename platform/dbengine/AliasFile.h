@@ -56,17 +56,19 @@ public:
 
 private:
     class Scanner;
-    void index();                                     // drops later duplicates, fills byName_
-    std::size_t slotOf(std::string_view name) const;  // its slot in byName_, or the empty one it takes
+    void index();  // drops later duplicates, fills byName_
+    // The name's slot in byName_, or the empty one it takes; `hash` is its foldedHash.
+    std::size_t slotOf(std::string_view name, std::uint64_t hash) const;
 
     std::string text_;  // the whole text, or empty when the sections are read from fd_
     int fd_ = -1;
     AliasNames names_;
     // Where each alias's lines are, in text_ or in the file: [from, to).
-    std::vector<std::uint32_t> from_, to_;
+    rtl::LargeVector<std::uint32_t> from_, to_;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> nulLines_;  // (alias, line), by alias
-    // Open addressing on the folded name: 0 is an empty slot, else the alias's index + 1.
-    std::vector<std::uint32_t> byName_;
+    // Open addressing on the folded name: 0 is an empty slot, else the upper half of the name's
+    // hash and the alias's index + 1.
+    rtl::LargeVector<std::uint64_t> byName_;
 };
 
 // A name folded for comparison without regard to case (ASCII and Latin-1 letters).

@@ -5,11 +5,11 @@
 // and fresh memory is slow to touch the first time.
 #pragma once
 
+#include "platform/rtl/LargeAllocator.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace dbengine {
 
@@ -24,7 +24,7 @@ public:
     }
     void Add(std::string_view name)
     {
-        bytes_.append(name);
+        bytes_.insert(bytes_.end(), name.begin(), name.end());
         ends_.push_back(static_cast<std::uint32_t>(bytes_.size()));
     }
 
@@ -33,14 +33,14 @@ public:
     std::string_view operator[](std::size_t i) const
     {
         const std::uint32_t begin = i == 0 ? 0 : ends_[i - 1];
-        return std::string_view(bytes_).substr(begin, ends_[i] - begin);
+        return std::string_view(bytes_.data() + begin, ends_[i] - begin);
     }
 
     bool operator==(const AliasNames& other) const { return ends_ == other.ends_ && bytes_ == other.bytes_; }
 
 private:
-    std::string bytes_;
-    std::vector<std::uint32_t> ends_;  // names are at most a few MB in all
+    rtl::LargeVector<char> bytes_;
+    rtl::LargeVector<std::uint32_t> ends_;  // names are at most a few MB in all
 };
 
 }  // namespace dbengine

@@ -188,6 +188,48 @@ TEST(TextFile, LimitedReadTakesOnlyARegularFileWithinTheLimit)
     }
 }
 
+// The same file in pieces: in order, each at most 64 KiB, until the reader says it has enough;
+// kept open when asked, for reading more of it later.
+TEST(TextFile, PiecesAreTheFileInOrderUntilTheReaderStops)
+{
+    TempDir dir("pieces");
+    std::string bytes(200000, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>('a' + i % 26);
+    dir.write("big", bytes);
+    std::string joined;
+    int pieces = 0;
+    struct stat opened {};
+    EXPECT_EQ(ReadFilePieces(dir / "big", bytes.size(), opened,
+                             [&](std::string_view piece) {
+                                 EXPECT_LE(piece.size(), 65536u);
+                                 joined += piece;
+                                 ++pieces;
+                                 return true;
+                             }),
+              -1);
+    EXPECT_EQ(joined, bytes);
+    EXPECT_EQ(pieces, 4);
+    EXPECT_EQ(opened.st_size, 200000);
+
+    pieces = 0;
+    const int fd = ReadFilePieces(
+        dir / "big", bytes.size(), opened, [&](std::string_view) { return ++pieces < 2; }, true);
+    EXPECT_EQ(pieces, 2);
+    ASSERT_GE(fd, 0);
+    char last = 0;
+    EXPECT_EQ(::pread(fd, &last, 1, 199999), 1);
+    EXPECT_EQ(last, bytes.back());
+    ::close(fd);
+    // Refused as the whole-file reader refuses it.
+    try {
+        ReadFilePieces(dir / "big", 199999, opened, [](std::string_view) { return true; });
+        ADD_FAILURE() << "a file over the limit was read";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.ErrorCode(), EFBIG);
+    }
+}
+
 TEST(TextFile, FailedWritesLeaveTheOldFileIntact)
 {
     const InjectedFailure cases[] = {

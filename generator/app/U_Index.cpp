@@ -300,6 +300,24 @@ bool TFrm_Indexar::eventFilter(QObject* watched, QEvent* event)
             ListBox1->setCurrentRow(std::max(ListBox1->currentRow(), 0), QItemSelectionModel::ClearAndSelect);
             return true;
         }
+        // So do Home and Page Up (the first), End (the last) and Page Down (the last one shown);
+        // Qt would select nothing, or the first alias for any of them.
+        if (ListBox1->count() > 0 && ListBox1->selectedRow() < 0) {
+            int row = -1;
+            if (key == Qt::Key_Home || key == Qt::Key_PageUp)
+                row = 0;
+            else if (key == Qt::Key_End)
+                row = ListBox1->count() - 1;
+            else if (key == Qt::Key_PageDown) {
+                // The row at the bottom of the list's window; none there: all of them fit.
+                const QModelIndex bottom = ListBox1->indexAt(QPoint(0, ListBox1->viewport()->height() - 1));
+                row = bottom.isValid() ? bottom.row() : ListBox1->count() - 1;
+            }
+            if (row >= 0) {
+                ListBox1->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+                return true;
+            }
+        }
     }
     if (watched == ListBox1 && event->type() == QEvent::KeyRelease)
         vcl::GuardEvent([this] { ListBox1KeyUp(); });

@@ -262,6 +262,76 @@ TEST(MainWindow, FirstArrowKeyInTheAliasListPicksTheFirstAlias)
     EXPECT_EQ(form->FileListBox1->Directory(), q(env.dir / "um"));
 }
 
+// With no alias selected, Home, End and the page keys select as from the top of the list: a
+// short list fits in one page, a long one does not.
+TEST(MainWindow, EndAndPageKeysInTheAliasListMoveFromTheTop)
+{
+    AppEnvironment env;
+    std::string many;
+    for (int i = 0; i < 100; ++i)
+        many += "[A" + std::to_string(100 + i) + "]\r\nPATH=/\r\n";
+    const struct {
+        std::string aliases;
+        Qt::Key key;
+        std::string picked;  // empty: the last one on the first page
+    } cases[] = {
+        {"[B]\r\nPATH=/\r\n[A]\r\nPATH=/\r\n[C]\r\nPATH=/\r\n", Qt::Key_End, "C"},
+        {"[B]\r\nPATH=/\r\n[A]\r\nPATH=/\r\n[C]\r\nPATH=/\r\n", Qt::Key_PageDown, "C"},
+        {"[B]\r\nPATH=/\r\n[A]\r\nPATH=/\r\n[C]\r\nPATH=/\r\n", Qt::Key_Home, "A"},
+        {"[B]\r\nPATH=/\r\n[A]\r\nPATH=/\r\n[C]\r\nPATH=/\r\n", Qt::Key_PageUp, "A"},
+        {"[ONLY]\r\nPATH=/\r\n", Qt::Key_End, "ONLY"},
+        {many, Qt::Key_End, "A199"},
+        {many, Qt::Key_PageDown, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QTest::toString(c.key));
+        env.WriteAliases(c.aliases);
+        auto form = env.CreateMainForm();
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        form->Aliases1->trigger();
+        ASSERT_EQ(form->ListBox1->selectedRow(), -1);
+        form->ListBox1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form->ListBox1, c.key);
+        const int row = form->ListBox1->selectedRow();
+        ASSERT_GE(row, 0);
+        if (c.picked.empty()) {
+            // Not the first nor the last: the bottom of the first page.
+            EXPECT_GT(row, 0);
+            EXPECT_LT(row, 99);
+            EXPECT_TRUE(form->ListBox1->viewport()->rect().contains(form->ListBox1->visualItemRect(row)));
+        } else {
+            EXPECT_EQ(form->ListBox1->text(row).toStdString(), c.picked);
+        }
+    }
+}
+
+// Coming back to the window reloads the aliases and leaves none current while the list keeps the
+// focus: End still selects the last alias, not the first.
+TEST(MainWindow, EndAfterComingBackToTheWindowSelectsTheLastAlias)
+{
+    AppEnvironment env;
+    env.WriteAliases("[B]\r\nPATH=/\r\n[A]\r\nPATH=/\r\n[C]\r\nPATH=/\r\n");
+    auto form = env.CreateMainForm();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->Aliases1->trigger();
+    form->ListBox1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form->ListBox1, Qt::Key_Down);
+    ASSERT_EQ(form->ListBox1->text(form->ListBox1->selectedRow()), "A");
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(form->ListBox1->hasFocus());
+    ASSERT_EQ(form->ListBox1->currentRow(), -1);
+    QTest::keyClick(form->ListBox1, Qt::Key_End);
+    ASSERT_GE(form->ListBox1->selectedRow(), 0);
+    EXPECT_EQ(form->ListBox1->text(form->ListBox1->selectedRow()), "C");
+}
+
 TEST(MainWindow, GerarWritesTheFourFilesAndFillsTheViewer)
 {
     AppEnvironment env;

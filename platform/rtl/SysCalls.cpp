@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -125,7 +126,12 @@ bool MakeFolders(const std::string& path, mode_t mode)
     return sys.mkdir(folder.c_str(), mode) == 0 || errno == EEXIST;
 }
 
-std::vector<std::string> RegularFilesIn(const char* folder)
+namespace {
+
+// The names of a folder's entries whose kind `keep` takes: the S_IFMT bits of what the entry
+// is, a link followed (0 for one that leads nowhere).
+template <class Keep>
+std::vector<std::string> entriesOfKind(const char* folder, Keep keep)
 {
     std::vector<std::string> names;
     const SysCalls& sys = Sys();
@@ -134,16 +140,30 @@ std::vector<std::string> RegularFilesIn(const char* folder)
         return names;
     const int fd = ::dirfd(dir);
     while (const dirent* entry = sys.readdir(dir)) {
-        bool regular = entry->d_type == DT_REG;
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        mode_t kind = DTTOIF(entry->d_type);
         if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
             struct stat st {};
-            regular = sys.fstatat(fd, entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+            kind = sys.fstatat(fd, entry->d_name, &st, 0) == 0 ? (st.st_mode & S_IFMT) : 0;
         }
-        if (regular)
+        if (keep(kind))
             names.emplace_back(entry->d_name);
     }
     sys.closedir(dir);
     return names;
+}
+
+}  // namespace
+
+std::vector<std::string> RegularFilesIn(const char* folder)
+{
+    return entriesOfKind(folder, [](mode_t kind) { return S_ISREG(kind); });
+}
+
+std::vector<std::string> EntriesOtherThanFoldersIn(const char* folder)
+{
+    return entriesOfKind(folder, [](mode_t kind) { return !S_ISDIR(kind); });
 }
 
 int UnusableFolder(const char* path)

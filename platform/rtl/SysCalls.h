@@ -73,6 +73,9 @@ bool MakeFolders(const std::string& path, mode_t mode);
 // The names of the regular files in a folder (a link counts as what it points to), in the
 // folder's order; empty when it cannot be read.
 std::vector<std::string> RegularFilesIn(const char* folder);
+// The names of a folder's entries other than folders and links to folders (a link that leads
+// nowhere is listed), in the folder's order; empty when it cannot be read.
+std::vector<std::string> EntriesOtherThanFoldersIn(const char* folder);
 
 // Why a folder cannot be listed: 0 when it can, else the system's error number (missing, a
 // path too long, no folder, no permission to read or enter it).

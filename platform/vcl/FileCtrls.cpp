@@ -7,7 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -96,19 +96,17 @@ bool matchesAny(const QString& name, const std::vector<QRegularExpression>& patt
                        [&](const QRegularExpression& re) { return re.match(name).hasMatch(); });
 }
 
-// The names of the folder's files that match the mask, without regard to case in name and
-// order. Names alone: a listing of file details stats every file, most of the time a folder of
-// 40 000 files took.
+// The names of the folder's files that match the mask, sorted without regard to case: every
+// entry but folders and links to folders, as QDir lists files with hidden and system ones. Read
+// from the folder itself: QDir made a file information object of every entry, most of the time
+// a folder of 40 000 files took.
 QStringList matchingNames(const QString& directory, const QString& mask)
 {
     QStringList names;
     const auto patterns = compileMask(mask);
-    QDirIterator it(directory, QDir::Files | QDir::Hidden | QDir::System);
-    while (it.hasNext()) {
-        it.next();
-        if (const QString name = it.fileName(); matchesAny(name, patterns))
+    for (const std::string& entry : rtl::EntriesOtherThanFoldersIn(QFile::encodeName(directory).constData()))
+        if (const QString name = QFile::decodeName(entry.c_str()); matchesAny(name, patterns))
             names << name;
-    }
     std::sort(names.begin(), names.end(),
               [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
     return names;

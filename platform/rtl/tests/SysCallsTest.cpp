@@ -114,4 +114,27 @@ TEST(SysCalls, OpenFolderAndUnusableFolderGoThroughTheCallsInForce)
     EXPECT_EQ(names, (std::set<std::string>{".", "..", "f"}));
 }
 
+TEST(SysCalls, FolderListingsByKindOfEntry)
+{
+    testsupport::TempDir dir;
+    dir.write("tabela.db", "");
+    dir.write(".oculta", "");
+    dir.write("Pasta/x.db", "");
+    fs::create_symlink(dir / "tabela.db", dir / "ligada");
+    fs::create_symlink(dir / "sumida", dir / "quebrada");
+    fs::create_directory_symlink(dir / "Pasta", dir / "atalho");
+    ASSERT_EQ(::mkfifo((dir / "fila").c_str(), 0600), 0);
+    const auto sorted = [](std::vector<std::string> names) {
+        return std::set<std::string>(names.begin(), names.end());
+    };
+
+    EXPECT_EQ(sorted(rtl::RegularFilesIn(dir.path().c_str())),
+              std::set<std::string>({".oculta", "ligada", "tabela.db"}));
+    EXPECT_EQ(sorted(rtl::EntriesOtherThanFoldersIn(dir.path().c_str())),
+              std::set<std::string>({".oculta", "fila", "ligada", "quebrada", "tabela.db"}));
+    for (const auto& missing :
+         {rtl::RegularFilesIn((dir / "nada").c_str()), rtl::EntriesOtherThanFoldersIn((dir / "nada").c_str())})
+        EXPECT_TRUE(missing.empty());
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QTest>
 #include <filesystem>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 using namespace vcl;
@@ -70,11 +71,14 @@ TEST(FileCtrls, UpdateReadsTheFolderAgain)
     for (const char* file : {"B.DB", "a.db", ".oculta.db", "c.txt", "Pasta.db/x.db"})
         dir.write(file, "");
     std::filesystem::create_symlink(dir / "a.db", dir / "ligada.db");
+    std::filesystem::create_directory_symlink(dir / "Pasta.db", dir / "atalho.db");
+    ASSERT_EQ(::mkfifo((dir / "fila.db").c_str(), 0600), 0);
     TFileListBox files;
     files.SetMask("*.db");
     files.SetDirectory(QString::fromStdString(dir.path().string()));
-    // Hidden files and links to files are listed, folders are not.
-    const QStringList listed({".oculta.db", "a.db", "B.DB", "ligada.db"});
+    // Hidden files, links to files and other entries that are not folders are listed; folders
+    // and links to them are not.
+    const QStringList listed({".oculta.db", "a.db", "B.DB", "fila.db", "ligada.db"});
     ASSERT_EQ(files.Items(), listed);
     int changes = 0;
     files.OnChange = [&](QObject*) { ++changes; };
@@ -97,7 +101,7 @@ TEST(FileCtrls, UpdateReadsTheFolderAgain)
     files.setCurrentRow(1);
     changes = 0;
     files.Update();
-    EXPECT_EQ(files.Items(), QStringList({".oculta.db", "B.DB", "D.db", "ligada.db"}));
+    EXPECT_EQ(files.Items(), QStringList({".oculta.db", "B.DB", "D.db", "fila.db", "ligada.db"}));
     EXPECT_EQ(files.currentRow(), -1);
     EXPECT_TRUE(files.selectedItems().isEmpty());
     EXPECT_EQ(changes, 2);

@@ -82,15 +82,21 @@ std::uint64_t nextAliasesVersion()
     return ++last;
 }
 
-// A reading made within a clock tick of the last change may have missed a change in the same
-// tick (file times come from a coarse clock): such a reading is not kept.
-bool settled(const Stamp& stamp)
+long long nowNs()
 {
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// A reading started within a clock tick of the last change may have missed a change in the same
+// tick, which leaves the file's times as they were (they come from a coarse clock): only a reading
+// started well after the last change is kept.
+bool settled(const Stamp& stamp, long long startedNs)
+{
     const auto ns = [](const timespec& t) { return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec; };
     const long long margin = 100'000'000LL;
-    return ns(now) - ns(stamp.modified) > margin && ns(now) - ns(stamp.changed) > margin;
+    return startedNs - ns(stamp.modified) > margin && startedNs - ns(stamp.changed) > margin;
 }
 
 // Up to `want` bytes of the file from `offset` on (fewer at its end); false with errno set on failure.
@@ -128,9 +134,15 @@ struct ParadoxEngine::State {
     // The alias file as last read, and the folders of the tables opened, kept while unchanged:
     // listing aliases or opening every table of a folder reads each once, not once per item.
     std::optional<Stamp> aliasStamp;
+    bool aliasesKept = false;  // the reading started well after the file's last change
     std::shared_ptr<const AliasFile> aliases = std::make_shared<AliasFile>();
     std::uint64_t aliasesVersion = nextAliasesVersion();
-    std::map<fs::path, std::pair<Stamp, std::shared_ptr<const paradox::Folder>>> folders;
+    struct Listing {
+        Stamp stamp;
+        bool kept = false;  // made well after the folder's last change
+        std::shared_ptr<const paradox::Folder> folder;
+    };
+    std::map<fs::path, Listing> folders;
     std::map<std::uintptr_t, Cursor> cursors;
     std::uintptr_t nextHandle = 1;
     DBIResult lastCode = DBIERR_NONE;
@@ -205,7 +217,7 @@ DBIResult ParadoxEngine::LoadAliases(std::shared_ptr<const AliasFile>& aliases)
         aliases = state_->aliases;
         return DBIERR_NONE;
     }
-    if (state_->aliasStamp && *state_->aliasStamp == stampOf(st) && settled(*state_->aliasStamp)) {
+    if (state_->aliasStamp && *state_->aliasStamp == stampOf(st) && state_->aliasesKept) {
         aliases = state_->aliases;
         return DBIERR_NONE;
     }
@@ -218,6 +230,7 @@ DBIResult ParadoxEngine::LoadAliases(std::shared_ptr<const AliasFile>& aliases)
     // Read up to the limit: the file may have grown since it was measured.
     std::unique_ptr<AliasFile> read;
     struct stat opened {};
+    const long long started = nowNs();
     try {
         read = AliasFile::Read(state_->aliasFile, opened);
     } catch (const rtl::EInOutError& e) {
@@ -233,6 +246,7 @@ DBIResult ParadoxEngine::LoadAliases(std::shared_ptr<const AliasFile>& aliases)
     }
     state_->aliases = std::move(read);
     state_->aliasStamp = stampOf(opened);
+    state_->aliasesKept = settled(*state_->aliasStamp, started);
     state_->aliasesVersion = nextAliasesVersion();
     aliases = state_->aliases;
     return DBIERR_NONE;
@@ -318,11 +332,13 @@ std::shared_ptr<const paradox::Folder> ParadoxEngine::ListFolder(const fs::path&
     if (rtl::Sys().stat(folder.c_str(), &st) != 0)
         return std::make_shared<paradox::Folder>(folder);
     auto& slot = state_->folders[folder];
-    if (!slot.second || !(slot.first == stampOf(st)) || !settled(slot.first)) {
-        slot.first = stampOf(st);
-        slot.second = std::make_shared<paradox::Folder>(folder);
+    if (!slot.folder || !(slot.stamp == stampOf(st)) || !slot.kept) {
+        const long long started = nowNs();
+        slot.stamp = stampOf(st);
+        slot.folder = std::make_shared<paradox::Folder>(folder);
+        slot.kept = settled(slot.stamp, started);
     }
-    return slot.second;
+    return slot.folder;
 }
 
 DBIResult ParadoxEngine::OpenTable(const std::string& databaseName, const std::string& tableName, bool exclusive,

@@ -3,6 +3,7 @@
 #include "platform/dbengine/DbEngine.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysCalls.h"
+#include "platform/testsupport/FrozenTimes.h"
 #include "platform/testsupport/TempDir.h"
 
 #include <cerrno>
@@ -216,6 +217,28 @@ TEST(Aliases, AFileRewrittenAtOnceIsReadAgain)
     std::filesystem::remove(file);
     ASSERT_EQ(engine.GetAliasNames(names), DBIERR_NONE);
     EXPECT_TRUE(names.empty());
+}
+
+// File times come from a coarse clock: a change in the same tick as a reading leaves them as they
+// were. A reading made soon after the last change is therefore not kept, even once that change is
+// long past.
+TEST(Aliases, AReadingMadeJustAfterAChangeIsNotKept)
+{
+    testsupport::TempDir dir;
+    auto file = dir.write("aliases.ini", "[ONE]\nPATH=/1\n");
+    rtl::ScopedSysCalls frozen(testsupport::FrozenTimes(file));
+    ParadoxEngine engine(file);
+    Lines names;
+    ASSERT_EQ(engine.GetAliasNames(names), DBIERR_NONE);
+    EXPECT_EQ(names, Lines{"ONE"});
+    dir.write("aliases.ini", "[TWO]\nPATH=/2\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    ASSERT_EQ(engine.GetAliasNames(names), DBIERR_NONE);
+    EXPECT_EQ(names, Lines{"TWO"});
+    // That reading started long after the times the file shows: it is kept.
+    dir.write("aliases.ini", "[SIX]\nPATH=/6\n");
+    ASSERT_EQ(engine.GetAliasNames(names), DBIERR_NONE);
+    EXPECT_EQ(names, Lines{"TWO"}) << "a change the file's times do not show is not seen";
 }
 
 TEST(Aliases, FilesThatCannotBeAliasFilesAreRefused)

@@ -3,11 +3,15 @@
 #include "platform/dbengine/DbEngine.h"
 #include "platform/dbengine/ParadoxFixture.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysCalls.h"
+#include "platform/testsupport/FrozenTimes.h"
 #include "platform/testsupport/TempDir.h"
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <thread>
 #include <gtest/gtest.h>
 
 using namespace dbengine;
@@ -447,6 +451,28 @@ TEST_F(ParadoxReader, EverySampleTableOpensOrSaysWhyNot)
     openResult(engine_, samples() / "encrypt", "encrypted.db", &message);
     EXPECT_EQ(message.rfind("Insufficient table rights for operation. Password is required.\nTable: ", 0), 0u)
         << message;
+}
+
+// A folder's listing made just after it changed is not kept: a table added in the same tick of
+// the folder's coarse clock leaves its times as they were, and must still be found later.
+TEST(ReaderOnOurTables, AFolderListedJustAfterAChangeIsListedAgain)
+{
+    testsupport::TempDir dir;
+    auto table = [](const char* name) { return px::TableDef{name, {{"ID", px::fldLong, 4}}, 1}; };
+    px::WriteTable(dir.path(), table("FIRST.DB"));
+    rtl::ScopedSysCalls frozen(testsupport::FrozenTimes(dir.path()));
+    ParadoxEngine engine{fs::path("/nonexistent/aliases.ini")};
+    auto open = [&](const char* table) {
+        TTable t(&engine);
+        t.SetDatabaseName(dir.path().string());
+        t.SetTableName(table);
+        t.Open();
+        t.Close();
+    };
+    EXPECT_NO_THROW(open("FIRST.DB"));
+    px::WriteTable(dir.path(), table("SECOND.DB"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    EXPECT_NO_THROW(open("SECOND.DB"));
 }
 
 TEST(ReaderOnOurTables, CompanionsFoundWithoutRegardToCase)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "generator/app/TextLines.h"
+#include "platform/rtl/LargeAllocator.h"
 
 #include <QWidget>
 #include <cstddef>
@@ -26,7 +27,7 @@ public:
 
 private:
     std::string bytes_;
-    std::vector<std::size_t> starts_;
+    rtl::LargeVector<std::size_t> starts_;  // 2 MB for 260 000 lines, filled once
 };
 
 // The viewer's rows: the lines of a TCodeText, each made a QString only when the list shows or

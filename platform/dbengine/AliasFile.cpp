@@ -111,21 +111,22 @@ std::string_view nextLine(std::string_view text, std::size_t& from)
     return line;
 }
 
-bool isUtf8(std::string_view s)
+bool isAscii(std::string_view s)
 {
-    // Most lines are ASCII: eight bytes at a time before the full check.
     std::size_t i = 0;
     for (; i + 8 <= s.size(); i += 8) {
         std::uint64_t word = 0;
         std::memcpy(&word, s.data() + i, 8);
         if (word & 0x8080808080808080ULL)
-            return rtl::IsValidUtf8(s.substr(i));
+            return false;
     }
     for (; i < s.size(); ++i)
         if (static_cast<unsigned char>(s[i]) >= 0x80)
-            return rtl::IsValidUtf8(s.substr(i));
+            return false;
     return true;
 }
+
+bool isUtf8(std::string_view s) { return isAscii(s) || rtl::IsValidUtf8(s); }
 
 // Up to this many keys a section looks for a duplicate by walking its keys; past it, in a set.
 constexpr std::size_t kFewKeys = 16;
@@ -161,6 +162,8 @@ public:
             }
         }
         const bool nulHere = std::memchr(piece.data(), '\0', piece.size()) != nullptr;
+        // Most files are ASCII: the lines of an ASCII piece need no check of their own.
+        const bool ascii = fromFile_ && isAscii(piece);
         while (pos < piece.size()) {
             const char* begin = piece.data() + pos;
             const std::size_t rest = piece.size() - pos;
@@ -185,10 +188,11 @@ public:
             const auto next = base + static_cast<std::uint32_t>(pos + length + breakLength);
             bool ok = false;
             if (carry_.empty()) {
-                ok = line(std::string_view(begin, length), base + static_cast<std::uint32_t>(pos), next, nulHere);
+                ok =
+                    line(std::string_view(begin, length), base + static_cast<std::uint32_t>(pos), next, nulHere, ascii);
             } else {
                 carry_.append(begin, length);
-                ok = line(carry_, carryStart_, next, carryNul_ || nulHere);
+                ok = line(carry_, carryStart_, next, carryNul_ || nulHere, false);
                 carry_.clear();
                 carryNul_ = false;
             }
@@ -201,7 +205,7 @@ public:
 
     bool Finish()
     {
-        if (!carry_.empty() && !line(carry_, carryStart_, offset_, carryNul_))
+        if (!carry_.empty() && !line(carry_, carryStart_, offset_, carryNul_, false))
             return false;
         if (file_.to_.size() < file_.from_.size())
             file_.to_.push_back(offset_);
@@ -209,14 +213,21 @@ public:
     }
 
 private:
-    bool line(std::string_view raw, std::uint32_t start, std::uint32_t next, bool mayHaveNul)
+    // `ascii`: the line is known to hold only ASCII bytes.
+    bool line(std::string_view raw, std::uint32_t start, std::uint32_t next, bool mayHaveNul, bool ascii)
     {
         ++lineNumber_;
         if (fromFile_) {
-            if (!isUtf8(raw))
+            if (!ascii && !isUtf8(raw))
                 return false;
             if (lineNumber_ == 1 && raw.substr(0, kUtf8Mark.size()) == kUtf8Mark)
                 raw.remove_prefix(kUtf8Mark.size());
+        }
+        // Only headers matter, and lines that may hold a NUL byte.
+        if (!mayHaveNul) {
+            const std::size_t first = raw.find_first_not_of(" \t");
+            if (first == std::string_view::npos || raw[first] != '[')
+                return true;
         }
         const std::string_view trimmed = trim(raw);
         if (!trimmed.empty() && trimmed.front() == '[') {

@@ -7,7 +7,7 @@
 //   process, then the window's "&Gerar" (progress, viewer and all), and their ratio;
 // - start-up: from creating the main window to its first paint, with no aliases and with
 //   100 000 and 200 000 of them, each in a fresh process (the engine keeps a parsed alias file),
-//   the median of three, and the ratio to the bare window.
+//   the median of nine taken in turns, and the ratio to the bare window.
 #include "generator/app/U_Index.h"
 #include "generator/app/U_IndexV.h"
 #include "platform/dbengine/ParadoxFixture.h"
@@ -110,39 +110,45 @@ int startupChild()
     return 0;
 }
 
-double startupMedian(const std::string& self, const fs::path& aliases, int& listed)
+// One fresh process's start-up with `aliases`, in milliseconds; -1 when it failed.
+double startupOnce(const std::string& self, const fs::path& aliases, int& listed)
 {
-    std::vector<double> times;
-    for (int i = 0; i < 3; ++i) {
-        const fs::path result = aliases.parent_path() / "startup.txt";
-        ::setenv("TAVIREXO_ALIASES", aliases.c_str(), 1);
-        if (run({self, "--startup"}, result) != 0)
-            return -1;
-        std::ifstream in(result);
-        double ms = 0;
-        in >> ms >> listed;
-        times.push_back(ms);
-    }
-    std::sort(times.begin(), times.end());
-    return times[1];
+    const fs::path result = aliases.parent_path() / "startup.txt";
+    ::setenv("TAVIREXO_ALIASES", aliases.c_str(), 1);
+    if (run({self, "--startup"}, result) != 0)
+        return -1;
+    std::ifstream in(result);
+    double ms = -1;
+    in >> ms >> listed;
+    return ms;
 }
 
 void startup(const fs::path& work, const std::string& self)
 {
+    // Rounds of one process per file, so that a slow spell of the machine weighs on all of them.
+    constexpr int kRounds = 9;
+    const int counts[] = {0, 100000, 200000};
+    std::vector<fs::path> files;
+    for (int count : counts) {
+        files.push_back(work / ("aliases-" + std::to_string(count) + ".ini"));
+        std::ofstream out(files.back(), std::ios::binary);
+        for (int i = 0; i < count; ++i)
+            out << "[ALIAS" << i << "]\r\nTYPE=STANDARD\r\nPATH=/data/alias/" << i << "\r\n";
+    }
+    std::vector<std::vector<double>> times(files.size());
+    std::vector<int> listed(files.size());
+    for (int round = 0; round < kRounds; ++round)
+        for (std::size_t f = 0; f < files.size(); ++f)
+            times[f].push_back(startupOnce(self, files[f], listed[f]));
     double bare = 0;
-    for (int count : {0, 100000, 200000}) {
-        const fs::path file = work / ("aliases-" + std::to_string(count) + ".ini");
-        {
-            std::ofstream out(file, std::ios::binary);
-            for (int i = 0; i < count; ++i)
-                out << "[ALIAS" << i << "]\r\nTYPE=STANDARD\r\nPATH=/data/alias/" << i << "\r\n";
-        }
-        int listed = 0;
-        const double ms = startupMedian(self, file, listed);
-        if (count == 0)
+    for (std::size_t f = 0; f < files.size(); ++f) {
+        std::sort(times[f].begin(), times[f].end());
+        const double ms = times[f][kRounds / 2];
+        if (f == 0)
             bare = ms;
-        std::printf("start-up with %d aliases: %.1f ms (%d listed), %.2f times the bare window\n", count, ms, listed,
-                    ms / bare);
+        std::printf("start-up with %d aliases: %.1f ms (%d listed; fastest %.1f, slowest %.1f), %.2f times the bare "
+                    "window\n",
+                    counts[f], ms, listed[f], times[f].front(), times[f].back(), ms / bare);
     }
 }
 

@@ -6,37 +6,25 @@
 
 namespace tavirexo {
 
-void TTextLines::SetLines(std::vector<std::string> lines, QSize itemSize)
-{
-    beginResetModel();
-    lines_ = std::move(lines);
-    names_.reset();
-    order_.clear();
-    itemSize_ = itemSize;
-    endResetModel();
-}
-
 void TTextLines::SetNames(std::shared_ptr<const dbengine::AliasNames> names, rtl::LargeVector<std::uint32_t> order)
 {
     beginResetModel();
-    lines_.clear();
     names_ = std::move(names);
     order_ = std::move(order);
-    itemSize_ = {};
     endResetModel();
 }
 
 std::string_view TTextLines::line(int row) const
 {
     const auto at = static_cast<std::size_t>(row);
-    return names_ ? (*names_)[order_[at]] : std::string_view(lines_[at]);
+    return (*names_)[order_[at]];
 }
 
 int TTextLines::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid())
         return 0;
-    return static_cast<int>(names_ ? names_->size() : lines_.size());
+    return names_ ? static_cast<int>(names_->size()) : 0;
 }
 
 QVariant TTextLines::data(const QModelIndex& index, int role) const
@@ -47,8 +35,6 @@ QVariant TTextLines::data(const QModelIndex& index, int role) const
         const std::string_view text = line(index.row());
         return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     }
-    if (role == Qt::SizeHintRole && itemSize_.isValid())
-        return itemSize_;
     return {};
 }
 

@@ -1,6 +1,7 @@
-// A list box of many read-only lines (the aliases, the generated unit), on a model that keeps
-// them as UTF-8 and makes a QString of a line only when the list shows or asks for it: an item
-// object per line made 100 000 aliases or 260 000 lines slower to list than to read.
+// A list box of many read-only lines, and its model of the session's aliases: the engine's names
+// kept as UTF-8, a QString made of one only when the list shows or asks for it (an item object
+// per line made 100 000 aliases slower to list than to read). The code viewer shows the
+// generated unit in the same list box over a model of its own.
 #pragma once
 
 #include "platform/dbengine/AliasNames.h"
@@ -11,9 +12,7 @@
 #include <QListView>
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace tavirexo {
 
@@ -21,11 +20,9 @@ class TTextLines : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    // Replaces every line; every item gets the size `itemSize` when it is valid.
-    void SetLines(std::vector<std::string> lines, QSize itemSize = {});
     // Replaces every line with the engine's alias names, shown in `order` (their TextOrder).
     void SetNames(std::shared_ptr<const dbengine::AliasNames> names, rtl::LargeVector<std::uint32_t> order);
-    const dbengine::AliasNames* Names() const { return names_.get(); }  // nullptr: lines were set
+    const dbengine::AliasNames* Names() const { return names_.get(); }  // nullptr: none set yet
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -33,10 +30,8 @@ public:
 private:
     std::string_view line(int row) const;
 
-    std::vector<std::string> lines_;
-    std::shared_ptr<const dbengine::AliasNames> names_;  // shown instead of lines_ when set
-    rtl::LargeVector<std::uint32_t> order_;              // row -> name
-    QSize itemSize_;
+    std::shared_ptr<const dbengine::AliasNames> names_;
+    rtl::LargeVector<std::uint32_t> order_;  // row -> name
 };
 
 // The list box's calls, by row, as the class library's list box has them.

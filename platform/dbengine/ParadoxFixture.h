@@ -8,6 +8,8 @@
 // is copied from elsewhere. Standard C++ only.
 #pragma once
 
+#include "platform/dbengine/ParadoxFormat.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -15,17 +17,9 @@
 
 namespace paradoxfixture {
 
-// Field type codes of the table header.
-enum FieldType : std::uint8_t {
-    fldAlpha = 0x01,
-    fldDate = 0x02,
-    fldShort = 0x03,
-    fldLong = 0x04,
-    fldMoney = 0x05,
-    fldNumber = 0x06,
-    fldLogical = 0x09,
-    fldAutoInc = 0x16,
-};
+// Field type codes of the table header: the reader's own.
+using dbengine::paradox::FieldType;
+using enum dbengine::paradox::FieldType;
 
 struct FieldDef {
     std::string name;  // bytes of code page 437

@@ -47,7 +47,7 @@ void MeasureTree(const QString& path, qint64& files, qint64& bytes);
 // ignored by delete. True only when the whole operation was done; false when it was refused,
 // answered No, cancelled or failed (a failure is then reported through `prompts.error`; a
 // cancel is not). A cancelled copy keeps the files it finished; a cancelled move keeps the
-// source whole and removes the part it had copied to another device.
+// source whole and removes what it had copied to another device.
 bool FileOperation(int code, const QString& source, const QString& target, const OperationPrompts& prompts);
 
 }  // namespace shell

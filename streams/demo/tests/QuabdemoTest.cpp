@@ -204,6 +204,33 @@ TEST(Quabdemo, PlainSaveWritesTheEntriesAndLoadsThemBack)
     EXPECT_TRUE(d.shown().isEmpty());
 }
 
+// Every character of Windows-1252 (a line of all 254 bytes that are no line break, and the
+// no-break space between other characters) goes through a memo and back to the file byte for
+// byte: Load, then Save without editing.
+TEST(Quabdemo, MemoTextIsSavedByteForByte)
+{
+    Demo d;
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        if (b != '\r' && b != '\n')
+            all += char(b);
+    const std::string image = std::string("  \x01\x02\x03\x04\x05\x06\x07\x08\x03\x00\x00\x00", 14) +
+                              entry("MEMO1", all + "\r\n") + entry("MEMO2", "\x32\x30\xA0\xB0\x43\x20\x80\r\n") +
+                              entry("MEMO3", "\xA0\r\n\xA0\xA0 x\xA0\r\n");
+    std::ofstream(d.file(), std::ios::binary) << image;
+    d.form->btnLoad->setEnabled(true);
+    d.click(d.form->btnLoad);
+    ASSERT_EQ(d.form->Memo2->toPlainText().size(), 7);
+    d.click(d.form->btnSave);
+    EXPECT_EQ(readFile(d.file()), image);
+
+    // A no-break space typed into a memo is saved as one.
+    d.type(d.form->Memo1, "x\u00A0 \n\u00A0");
+    d.click(d.form->btnSave);
+    EXPECT_EQ(readFile(d.file()).substr(14, 19), entry("MEMO1", "x\xA0 \r\n\xA0\r\n"));
+    EXPECT_TRUE(d.shown().isEmpty()) << d.shown().join("; ").toStdString();
+}
+
 // A wrong key: the message once and the memos as they were; the demo key: the memos back and
 // the cipher box checked. The prompt keeps its text from one time to the next.
 TEST(Quabdemo, EncipheredFileNeedsTheRightKey)

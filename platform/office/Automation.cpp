@@ -36,6 +36,9 @@ QString VarToStr(const TCellValue& value, const rtl::TFormatSettings& settings)
     case TCellValue::TKind::Empty: return {};
     case TCellValue::TKind::Number: return QString::fromStdString(rtl::FloatToStr(value.Number, settings));
     case TCellValue::TKind::Date:
+        // A value no date can show is shown as the number it is.
+        if (!rtl::IsDateTimeInRange(value.Number))
+            return QString::fromStdString(rtl::FloatToStr(value.Number, settings));
         // A time of day alone (day 0) shows as a time, not as a time on 30 December 1899.
         if (value.Number >= 0 && value.Number < 1)
             return QString::fromStdString(rtl::TimeToStr(value.Number, settings));

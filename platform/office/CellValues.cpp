@@ -2,6 +2,8 @@
 // TDateTime, and the one place where a file's problem becomes the text the user reads.
 #include "platform/office/OfficeFiles.h"
 
+#include "platform/rtl/DateTime.h"
+
 namespace office::files {
 
 bool IsDateFormat(int id, const QString& code)
@@ -34,14 +36,16 @@ bool IsDateFormat(int id, const QString& code)
     return false;
 }
 
-double SerialToDateTime(double serial, bool date1904)
+TCellValue DateOrNumber(double serial, bool date1904)
 {
-    if (date1904)
-        return serial + 1462;
     // The 1900 system counts a 29 February 1900 that never was: its days 1 to 59 (1 January to
     // 28 February 1900) are one behind TDateTime's; day 60, the day that never was, reads as
-    // 28 February; below 1 a value is a time of day alone.
-    return serial >= 1 && serial < 60 ? serial + 1 : serial;
+    // 28 February; below 1 a value is a time of day alone. A spreadsheet shows no date before
+    // its first day nor after 9999, so those keep their number.
+    const double days = date1904 ? serial + 1462 : serial >= 1 && serial < 60 ? serial + 1 : serial;
+    if (!(serial >= 0) || !rtl::IsDateTimeInRange(days))
+        return TCellValue::FromNumber(serial);
+    return TCellValue::FromDate(days);
 }
 
 QString ErrorCodeText(int code)

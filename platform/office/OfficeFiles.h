@@ -36,8 +36,10 @@ inline constexpr long long kMaxRangeCells = 1LL << 24;
 
 // Number format `id` (with its code, when the file gives one) shows a date or a time.
 bool IsDateFormat(int id, const QString& code);
-// A spreadsheet's day number (1900 or 1904 system) as TDateTime.
-double SerialToDateTime(double serial, bool date1904);
+// A number in a date format: a date (TDateTime) of a spreadsheet's day number in the 1900 or
+// 1904 system, or the number itself when it names no day of years 1 to 9999 (a negative
+// number, one far out of range, NaN).
+TCellValue DateOrNumber(double serial, bool date1904);
 // "#DIV/0!" for a spreadsheet error code (0x07).
 QString ErrorCodeText(int code);
 

@@ -259,14 +259,14 @@ private:
     TCellValue number(double value, int xf) const
     {
         const bool date = xf >= 0 && std::size_t(xf) < xfDates_.size() && xfDates_[std::size_t(xf)];
-        return date ? TCellValue::FromDate(SerialToDateTime(value, date1904_)) : TCellValue::FromNumber(value);
+        return date ? DateOrNumber(value, date1904_) : TCellValue::FromNumber(value);
     }
     // BIFF2 cells carry their number format in their attributes instead of a style.
     TCellValue number2(double value, std::uint8_t formatAttribute) const
     {
         const std::size_t format = formatAttribute & 0x3F;
         const bool date = format < formats2_.size() && IsDateFormat(-1, formats2_[format]);
-        return date ? TCellValue::FromDate(SerialToDateTime(value, date1904_)) : TCellValue::FromNumber(value);
+        return date ? DateOrNumber(value, date1904_) : TCellValue::FromNumber(value);
     }
     static double rk(std::uint32_t v)
     {

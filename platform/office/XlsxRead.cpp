@@ -317,7 +317,7 @@ TSheet ReadXlsx(const QString& fileName)
                                       .arg(v)
                                       .toStdString());
             const bool date = style >= 0 && std::size_t(style) < dateStyles.size() && dateStyles[std::size_t(style)];
-            value = date ? TCellValue::FromDate(SerialToDateTime(number, date1904)) : TCellValue::FromNumber(number);
+            value = date ? DateOrNumber(number, date1904) : TCellValue::FromNumber(number);
         }
         if (value.Kind == TCellValue::TKind::Text && value.Text.isEmpty())
             return;

@@ -36,12 +36,26 @@ void civilFromDays(std::int64_t z, int& year, int& month, int& day)
     year = int(yoe + era * 400 + (month <= 2));
 }
 
-// Whole days and milliseconds of the day, after rounding to the millisecond.
-void split(TDateTime value, std::int64_t& days, std::int64_t& ms)
+constexpr std::int64_t kFirstDay = -693593;  // 0001-01-01
+constexpr std::int64_t kLastDay = 2958465;   // 9999-12-31
+
+// Whole days and milliseconds of the day, after rounding to the millisecond; false for a value
+// outside years 1 to 9999 (NaN and infinities included), which is checked before any integer
+// conversion so that no value can overflow one.
+bool trySplit(TDateTime value, std::int64_t& days, std::int64_t& ms)
 {
+    if (!(value > double(kFirstDay - 2) && value < double(kLastDay + 2)))
+        return false;
     const std::int64_t total = std::llround(value * double(kMsPerDay));
     days = total / kMsPerDay;
     ms = (total < 0 ? -total : total) % kMsPerDay;
+    return days >= kFirstDay && days <= kLastDay;
+}
+
+void split(TDateTime value, std::int64_t& days, std::int64_t& ms)
+{
+    if (!trySplit(value, days, ms))
+        throw EConvertError("Invalid argument to date decode");
 }
 
 TDateTime systemNow()
@@ -442,6 +456,12 @@ void DecodeTime(TDateTime value, int& hour, int& min, int& sec, int& msec)
     sec = int(ms / 1000 % 60);
     min = int(ms / 60000 % 60);
     hour = int(ms / 3600000);
+}
+
+bool IsDateTimeInRange(TDateTime value)
+{
+    std::int64_t days, ms;
+    return trySplit(value, days, ms);
 }
 
 int DayOfWeek(TDateTime value)

@@ -5,6 +5,9 @@
 // as the fraction. Behaviour kept:
 //   EncodeDate/EncodeTime raise EConvertError "Invalid argument to date encode" / "... time encode".
 //   DecodeDate/DecodeTime round to the millisecond first (0.99999999999 is the next day).
+//   Only years 1 to 9999 are dates: DecodeDate, DecodeTime, DayOfWeek and the formatting of a
+//     value outside them (NaN and infinities too) raise EConvertError "Invalid argument to date
+//     decode"; IsDateTimeInRange asks first.
 //   FormatDateTime(fmt, dt): the class library's letters, case-insensitive: d dd ddd dddd ddddd
 //     (short date) dddddd (long date), m mm mmm mmmm (minutes right after an h), yy yyyy, h hh,
 //     n nn, s ss, z zzz, t (short time) tt (long time), am/pm a/p ampm (12-hour clock for the
@@ -39,6 +42,8 @@ bool TryEncodeDate(int year, int month, int day, TDateTime& out);
 TDateTime EncodeDate(int year, int month, int day);
 bool TryEncodeTime(int hour, int min, int sec, int msec, TDateTime& out);
 TDateTime EncodeTime(int hour, int min, int sec, int msec);
+// The value is a moment of years 1 to 9999 once rounded to the millisecond.
+bool IsDateTimeInRange(TDateTime value);
 void DecodeDate(TDateTime value, int& year, int& month, int& day);
 void DecodeTime(TDateTime value, int& hour, int& min, int& sec, int& msec);
 // 1 = Sunday ... 7 = Saturday.

@@ -70,6 +70,8 @@ TEST(VarToStr, ValuesAsTheFormatSettingsShowThem)
         {TCellValue::FromDate(46373), "17/12/2026", "17/12/2026"},  // no time part at midnight
         {TCellValue::FromDate(46373.4375), "17/12/2026 10:30:00", "17/12/2026 10:30:00"},
         {TCellValue::FromError(QStringLiteral("#DIV/0!")), "#DIV/0!", "#DIV/0!"},
+        {TCellValue::FromDate(1e20), "1E20", "1E20"},  // no date can show it: the number
+        {TCellValue::FromDate(-700000.5), "-700000.5", "-700000,5"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(VarToStr(c.value, rtl::TFormatSettings::Classic()), QString::fromUtf8(c.classic));

@@ -346,6 +346,73 @@ wb.save(sys.argv[1])
     EXPECT_EQ(r.cells, QStringList({"A1=Código", "B1=2.25", "A2=7", "C2=17/12/2026", "B3=€ and ç"}));
 }
 
+TEST(DateFormats, NumbersNoDateCanShowKeepTheirNumberInBothReaders)
+{
+    // A number column formatted as a date by mistake: what has no day of years 1 to 9999 (and
+    // a negative number, which a spreadsheet shows as no date) reads as the number it is.
+    const struct {
+        const char* number;  // as Python reads it
+        const char* text;
+        bool inXlsx = true;  // openpyxl writes no value for NaN and infinities
+    } cases[] = {
+        {"1e20", "1E20"},
+        {"-1e20", "-1E20"},
+        {"700000", "13/07/3816"},
+        {"-700000", "-700000"},
+        {"3e6", "3000000"},
+        {"2958465", "31/12/9999"},
+        {"2958465.9999999", "31/12/9999 23:59:59"},
+        {"2958466", "2958466"},
+        {"-0.5", "-0.5"},
+        {"0.5", "12:00:00"},
+        {"60", "28/02/1900"},
+        {"61", "01/03/1900"},
+        {"float('nan')", "NAN", false},
+        {"float('inf')", "INF", false},
+        {"float('-inf')", "-INF", false},
+    };
+    QStringList numbers, inXls, inXlsx;
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        numbers << QString::fromUtf8(cases[i].number);
+        inXls << QStringLiteral("A%1=%2").arg(i + 1).arg(QString::fromUtf8(cases[i].text));
+        if (cases[i].inXlsx)
+            inXlsx << inXls.back();
+    }
+    testsupport::TempDir dir;
+    const struct {
+        const char* module;
+        const char* file;
+        const char* script;
+        const QStringList& expected;
+    } writers[] = {
+        {"openpyxl", "dates.xlsx", R"(
+import sys, openpyxl
+wb = openpyxl.Workbook()
+for i, n in enumerate(eval("[" + sys.argv[2] + "]")):
+    wb.active.cell(row=i + 1, column=1, value=float(n)).number_format = "yyyy-mm-dd"
+wb.save(sys.argv[1])
+)",
+         inXlsx},
+        {"xlwt", "dates.xls", R"(
+import sys, xlwt
+wb = xlwt.Workbook()
+ws = wb.add_sheet("S")
+style = xlwt.easyxf(num_format_str="yyyy-mm-dd")
+for i, n in enumerate(eval("[" + sys.argv[2] + "]")):
+    ws.write(i, 0, float(n), style)
+wb.save(sys.argv[1])
+)",
+         inXls},
+    };
+    for (const auto& w : writers) {
+        SCOPED_TRACE(w.file);
+        const QString file = q(dir / w.file);
+        if (!python(QString::fromUtf8(w.module), QString::fromUtf8(w.script), {file, numbers.join(u',')}))
+            GTEST_SKIP() << "python3 with " << w.module << " is not installed";
+        EXPECT_EQ(readBook(file).cells, w.expected);
+    }
+}
+
 TEST(Xlsx, InlineStringsRichRunsAndOddCellsOfHandWrittenParts)
 {
     // Parts as other writers make them: inline strings, rich runs with phonetic text, escaped

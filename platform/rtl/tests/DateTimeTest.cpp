@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using namespace rtl;
 
 namespace {
@@ -60,6 +63,47 @@ TEST(DateTime, DateTimeToStrHasNoTimePartAtMidnight)
     EXPECT_EQ(DateTimeToStr(midnight + EncodeTime(13, 5, 3, 0), unitedStates()), "12/17/2026 1:05:03 PM");
     EXPECT_EQ(DateToStr(midnight, german()), "17.12.2026");
     EXPECT_EQ(TimeToStr(EncodeTime(0, 30, 0, 0), unitedStates()), "12:30:00 AM");
+}
+
+TEST(DateTime, OnlyYearsOneToNineThousandNineHundredNinetyNineAreDates)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double value;
+        const char* text;  // nullptr: no date
+    } cases[] = {
+        {1e20, nullptr},
+        {-1e20, nullptr},
+        {700000, "13/07/3816"},
+        {-700000, nullptr},
+        {3e6, nullptr},
+        {2958465, "31/12/9999"},
+        {2958465.99999999, "31/12/9999 23:59:59"},
+        {2958465.9999999999, nullptr},  // rounds to the millisecond: year 10000
+        {2958466, nullptr},
+        {-693593, "01/01/0001"},
+        {-693593.5, "01/01/0001 12:00:00"},  // before day 0 the fraction is still the time of day
+        {-693594, nullptr},
+        {std::nan(""), nullptr},
+        {inf, nullptr},
+        {-inf, nullptr},
+        {-0.5, "30/12/1899 12:00:00"},
+        {60, "28/02/1900"},
+        {61, "01/03/1900"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(IsDateTimeInRange(c.value), c.text != nullptr);
+        if (c.text) {
+            EXPECT_EQ(DateTimeToStr(c.value, dayFirst()), c.text);
+            continue;
+        }
+        int y, m, d;
+        EXPECT_THROW(DateTimeToStr(c.value, dayFirst()), EConvertError);
+        EXPECT_THROW(DecodeDate(c.value, y, m, d), EConvertError);
+        EXPECT_THROW(DecodeTime(c.value, y, m, d, y), EConvertError);
+        EXPECT_THROW(DayOfWeek(c.value), EConvertError);
+    }
 }
 
 TEST(DateTime, FormatDateTimeLetters)

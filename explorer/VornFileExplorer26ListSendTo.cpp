@@ -151,6 +151,8 @@ QString TVornFileListView26::AskSendToPath(const QString& startText)
         QString text = edit->text();
         if (text == "~" || text.startsWith("~/"))
             text = QDir::homePath() + text.mid(1);
+        else if (!text.isEmpty() && !text.startsWith(u'/'))
+            text = QDir::cleanPath(JoinPath(directory_, text));  // the listed folder, not the process's
         return text;
     }
     if (answer != kBrowse)

@@ -285,6 +285,31 @@ TEST_F(ListMenu, SendToAnyFolderTypedOrBrowsed)
     EXPECT_EQ(env.messages(), QStringList());
 }
 
+// A relative folder is taken in the listed folder, whatever the process's current folder is.
+TEST_F(ListMenu, SendToAnyFolderTypedRelative)
+{
+    dir.write("target/deeper/.keep", "");
+    QStringList seen;
+    struct Case {
+        QString typed;
+        QString copy;
+    } cases[] = {
+        {"target", t + "target/a.txt"},
+        {"./target/deeper/", t + "target/deeper/a.txt"},
+        {"sub/../target/deeper", t + "target/deeper/a.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        env.boxes.events.clear();
+        QFile::remove(c.copy);
+        select({"a.txt"});
+        answerSendToDialog(c.typed, "OK", &seen);
+        click("Send_To0");
+        EXPECT_EQ(env.messages(), QStringList());
+        EXPECT_EQ(bytesOf(c.copy), "alpha");
+    }
+}
+
 // Copies into themselves, onto themselves or to a folder that is not there change no byte.
 TEST_F(ListMenu, RefusedSendsLeaveEveryByteInPlace)
 {

@@ -1,5 +1,5 @@
-// Documents through QDesktopServices, programs by fork and exec with the arguments' bytes,
-// folders through QFileDialog.
+// Documents through QDesktopServices, programs (and xdg-open for a folder) by fork and exec with
+// the arguments' bytes, folders through QFileDialog.
 #include "platform/shell/ShellLauncher.h"
 
 #include "platform/shell/ShellNames.h"
@@ -7,6 +7,7 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QProcess>
 #include <QUrl>
 
 #include <cerrno>
@@ -147,11 +148,24 @@ bool Launcher::StartProgram(const QString& program, const QStringList& arguments
     return spawnDetached(EncodeName(program), argv, EncodeName(folder));
 }
 
+// xdg-open reports a missing application only on its standard error, after we have let it go:
+// the desktop's default application for folders is asked for first, and no answer is a failure.
 bool Launcher::FindIn(const QString& folder)
 {
     if (!statPath(folder, true))
         return false;
-    return QDesktopServices::openUrl(FileUrl(folder));
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"),
+                {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("inode/directory")});
+    if (!query.waitForFinished(5000)) {
+        query.kill();
+        query.waitForFinished(1000);
+        return false;
+    }
+    if (query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0 ||
+        query.readAllStandardOutput().trimmed().isEmpty())
+        return false;
+    return spawnDetached("xdg-open", {EncodeName(folder)}, QByteArray());
 }
 
 FolderBrowser::~FolderBrowser() = default;

@@ -4,7 +4,8 @@
 // Documents open with the desktop's application for their type (QDesktopServices); programs start
 // with an argument list, never through a command shell, so a file name is always one argument.
 // Linux has no shell "Find" verb: FindIn opens the folder in the desktop's file manager, where the
-// user can search (capability query: HasFindDialog is false). Tests install recording stand-ins.
+// user can search (capability query: HasFindDialog is false); it fails when the desktop names no
+// application for folders (xdg-mime). Tests install recording stand-ins.
 #pragma once
 
 #include <QString>

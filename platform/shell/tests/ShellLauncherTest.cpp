@@ -136,4 +136,47 @@ TEST_F(ProgramStart, SendToTargetsGetTheFileByItsBytes)
     }
 }
 
+// With no application for folders, xdg-open starts, fails in the background and only writes to
+// standard error: FindIn must say it could not show the folder, and start nothing.
+TEST_F(ProgramStart, FindInFailsWhenNoApplicationShowsFolders)
+{
+    auto script = [&](const QByteArray& name, const QByteArray& body) {
+        QFile file(QString::fromUtf8(root + name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n" + body + "\n");
+        file.close();
+        ASSERT_EQ(::chmod((root + name).constData(), 0755), 0);
+    };
+    QByteArray marker = root + "opened";
+    script("xdg-open", "echo \"$1\" > '" + marker + "'; echo 'xdg-open: no method available' >&2; exit 3");
+    struct Case {
+        const char* what;
+        QByteArray xdgMime;
+    } cases[] = {
+        {"no default application", "exit 0"},
+        {"the query fails", "echo 'xdg-mime: unknown' >&2; exit 4"},
+        {"only blanks", "echo '  '; exit 0"},
+    };
+    QByteArray saved = qgetenv("PATH");
+    qputenv("PATH", root.chopped(1) + ":/usr/bin:/bin");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        script("xdg-mime", c.xdgMime);
+        EXPECT_FALSE(shell::Launcher().FindIn(path("")));
+        QThread::msleep(200);
+        EXPECT_NE(::access(marker.constData(), F_OK), 0) << "xdg-open was started";
+        ::unlink(marker.constData());
+    }
+    // With one named, the folder goes to xdg-open by its bytes.
+    script("xdg-mime", "echo org.example.Files.desktop");
+    ASSERT_EQ(::mkdir((root + "caf\xe9").constData(), 0755), 0);
+    bool found = shell::Launcher().FindIn(path("caf\xe9"));
+    qputenv("PATH", saved);
+    ASSERT_TRUE(found);
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (::access(marker.constData(), F_OK) != 0 && std::chrono::steady_clock::now() < until)
+        QThread::msleep(10);
+    EXPECT_EQ(bytesOf(QString::fromUtf8(marker)), root + "caf\xe9\n");
+}
+
 }  // namespace

@@ -99,19 +99,61 @@ void checkValFields(const ValFile& val, const Header& table)
         throw FormatError(DBIERR_OLDVERSION, "the validity checks describe other fields than the table's");
 }
 
-// The number of fields of the other table of a rule, which must be in the folder: a rule on a
-// table that is not there fails only when the generated program runs.
-std::size_t fieldCountOf(const Folder& folder, const std::string& ruleName, const std::string& table)
+// The header of a table another one names (a rule's other table), which must be a plain file name
+// of the folder: the generated program looks it up there, and a name that runs on into an old path
+// (its terminator lost) or names a table that is not there fails only when that program runs.
+Header namedTable(const Folder& folder, const std::string& what, const std::string& table)
 {
-    const fs::path file = table.empty() || table == "." || table == ".." ? fs::path() : folder.Find(table);
+    if (table.empty() || table == "." || table == ".." || table.find_first_of("\\/:") != std::string::npos)
+        throw FormatError(DBIERR_FILECORRUPT,
+                          what + " names the table " + table + ", which is not a table name of the folder");
+    const fs::path file = folder.Find(table);
     if (file.empty())
-        throw FormatError(DBIERR_NOSUCHTABLE,
-                          "rule " + ruleName + " names the table " + table + ", which is not in the folder");
+        throw FormatError(DBIERR_NOSUCHTABLE, what + " names the table " + table + ", which is not in the folder");
     try {
-        return ParseHeader(ReadHeader(file), FileKind::Table).fields.size();
+        return ParseHeader(ReadHeader(file), FileKind::Table);
     } catch (const FormatError& e) {
-        throw FormatError(e.Code(),
-                          "rule " + ruleName + " names the table " + table + ", which cannot be read: " + e.what());
+        throw FormatError(e.Code(), what + " names the table " + table + ", which cannot be read: " + e.what());
+    }
+}
+
+// Whether a field can refer to a key field: the same type and size, or a long integer against an
+// autoincrement (the samples link to autoincrement keys this way).
+bool fitsKeyField(const Field& field, const Field& key)
+{
+    if (field.type == fldLong && key.type == fldAutoInc)
+        return field.size == key.size;
+    return field.type == key.type && field.size == key.size;
+}
+
+// A rule the engine can re-create: field numbers within both tables, the parent's side the leading
+// fields of its primary key in order, and each child field fitting the key field it refers to.
+void checkRuleFields(const std::string& ruleName, const std::string& childName, const Header& child,
+                     const std::vector<std::uint16_t>& childFields, const std::string& parentName,
+                     const Header& parent, const std::vector<std::uint16_t>& parentFields)
+{
+    for (std::size_t i = 0; i < childFields.size(); ++i) {
+        for (auto [number, name, header] : {std::tuple{childFields[i], &childName, &child},
+                                            std::tuple{parentFields[i], &parentName, &parent}}) {
+            if (number < 1 || number > header->fields.size())
+                throw FormatError(DBIERR_FILECORRUPT, "rule " + ruleName + " names field " + std::to_string(number) +
+                                                          " of " + *name + "'s " +
+                                                          std::to_string(header->fields.size()));
+        }
+        if (childFields.size() > parent.keyCount)
+            throw FormatError(DBIERR_FILECORRUPT, "rule " + ruleName + " refers to " +
+                                                      std::to_string(childFields.size()) + " fields of " + parentName +
+                                                      ", whose primary key has " + std::to_string(parent.keyCount));
+        if (parentFields[i] != i + 1)
+            throw FormatError(DBIERR_FILECORRUPT, "rule " + ruleName + " refers to field " +
+                                                      std::to_string(parentFields[i]) + " of " + parentName +
+                                                      " where field " + std::to_string(i + 1) +
+                                                      " of its primary key belongs");
+        if (!fitsKeyField(child.fields[childFields[i] - 1], parent.fields[parentFields[i] - 1]))
+            throw FormatError(DBIERR_FILECORRUPT, "rule " + ruleName + " links field " +
+                                                      std::to_string(childFields[i]) + " of " + childName +
+                                                      " to field " + std::to_string(parentFields[i]) + " of " +
+                                                      parentName + ", whose type or size differs");
     }
 }
 
@@ -180,19 +222,16 @@ void buildDescriptors(const ValFile& val, const Header& table, const Folder& fol
         desc.eType = stored.dependent ? rintDEPENDENT : rintMASTER;
         const std::string otherTable = DecodeName(stored.otherTable, table.codePage);
         copyText(desc.szTblName, otherTable, "the table name of rule " + ruleName);
-        const std::size_t otherFieldCount = fieldCountOf(folder, ruleName, baseName(otherTable));
+        const Header other = namedTable(folder, "rule " + ruleName, otherTable);
+        const std::string thisName = dbFile.filename().string();
+        if (stored.dependent)
+            checkRuleFields(ruleName, thisName, table, thisFields, otherTable, other, otherFields);
+        else
+            checkRuleFields(ruleName, otherTable, other, otherFields, thisName, table, thisFields);
         desc.eModOp = rule->cascade ? rintCASCADE : rintRESTRICT;
         desc.eDelOp = rintRESTRICT;
         desc.iFldCount = static_cast<std::uint16_t>(thisFields.size());
         for (std::size_t i = 0; i < thisFields.size(); ++i) {
-            if (thisFields[i] < 1 || thisFields[i] > table.fields.size())
-                throw FormatError(DBIERR_FILECORRUPT, "rule " + ruleName + " names field " +
-                                                          std::to_string(thisFields[i]) + " of this table's " +
-                                                          std::to_string(table.fields.size()));
-            if (otherFields[i] < 1 || otherFields[i] > otherFieldCount)
-                throw FormatError(DBIERR_FILECORRUPT, "rule " + ruleName + " names field " +
-                                                          std::to_string(otherFields[i]) + " of " + otherTable + "'s " +
-                                                          std::to_string(otherFieldCount));
             desc.aiThisTabFld[i] = thisFields[i];
             desc.aiOthTabFld[i] = otherFields[i];
         }

@@ -3,13 +3,15 @@
 // short, header and .VAL bytes changed, companions swapped with another table's, a .VAL made
 // stale), and the generator runs over the whole folder. For every variant, every table the
 // unit's Del_IDX_RI deletes gets an AddIndex line for each index file it has and all the checks
-// and rules it had; a table that is not deleted is named in the failure message, appears in no
-// block, and the run reports failure.
+// and rules it had, each rule one the engine can re-create between the two tables as they are; a
+// table that is not deleted is named in the failure message, appears in no block, and the run
+// reports failure.
 #include "generator/core/Generator.h"
 #include "generator/core/PascalText.h"
 #include "generator/core/TableFiles.h"
 #include "generator/core/tests/UnitContents.h"
 #include "platform/dbengine/ParadoxFixture.h"
+#include "platform/dbengine/ParadoxFormat.h"
 #include "platform/rtl/SysCalls.h"
 #include "platform/rtl/TextFile.h"
 #include "platform/testsupport/TempDir.h"
@@ -19,7 +21,9 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <optional>
 #include <random>
+#include <sstream>
 
 namespace tavirexo::testing {
 namespace {
@@ -55,6 +59,57 @@ std::map<std::string, int> IndexFileCounts(const fs::path& dir)
         if (IsIndexFile(entry.path()))
             ++counts[Stem(entry.path().filename().string())];
     return counts;
+}
+
+namespace px = dbengine::paradox;
+
+// The fields and key of a table as its .DB header gives them; nullopt when it cannot be read.
+std::optional<px::Header> TableHeader(const fs::path& file)
+{
+    try {
+        return px::ParseHeader(testsupport::readFile(file), px::FileKind::Table);
+    } catch (const px::FormatError&) {
+        return std::nullopt;
+    }
+}
+
+// Why a rule line of the unit ("1 dependent name -> other cascade 2>1 4>2") could not be re-created
+// between the two tables in `dir`; empty when it can: the other table a plain name of the folder,
+// every field within its table, the parent's side the leading fields of its key in order, and each
+// pair of fields of one type and size (a long against an autoincrement key counts as one).
+std::string InvalidRule(const fs::path& dir, const std::string& table, const std::string& rule)
+{
+    const std::size_t arrow = rule.find(" -> ");
+    std::size_t end = rule.rfind(" cascade");
+    if (end == std::string::npos || end < arrow)
+        end = rule.rfind(" restrict");
+    if (arrow == std::string::npos || end == std::string::npos || end < arrow)
+        return "unreadable rule line";
+    const std::string other = rule.substr(arrow + 4, end - arrow - 4);
+    if (other.find_first_of("\\/:") != std::string::npos)
+        return "the other table is not a plain name";
+    std::optional<px::Header> parent, child = TableHeader(dir / table);
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (Upper(entry.path().filename().string()) == Upper(other))
+            parent = TableHeader(entry.path());
+    if (!parent || !child)
+        return "a table of the rule cannot be read";
+    std::istringstream pairs(rule.substr(rule.find(' ', end + 1) + 1));
+    std::size_t position = 0;
+    for (std::string pair; pairs >> pair; ++position) {
+        const int c = std::stoi(pair.substr(0, pair.find('>'))), p = std::stoi(pair.substr(pair.find('>') + 1));
+        if (c < 1 || static_cast<std::size_t>(c) > child->fields.size() || p < 1 ||
+            static_cast<std::size_t>(p) > parent->fields.size())
+            return "a field beyond its table";
+        if (static_cast<std::size_t>(p) != position + 1 || position >= parent->keyCount)
+            return "a parent field outside the leading fields of its key";
+        const auto& cf = child->fields[c - 1];
+        const auto& pf = parent->fields[p - 1];
+        const bool sameType = cf.type == pf.type || (cf.type == px::fldLong && pf.type == px::fldAutoInc);
+        if (!sameType || cf.size != pf.size)
+            return "fields of another type or size";
+    }
+    return position == 0 ? "no fields" : "";
 }
 
 struct TRun {
@@ -170,7 +225,28 @@ protected:
                 variants.push_back({"change count moved on", file, newer});
             }
         }
+        if (GetParam() == "joins")
+            for (auto& variant : RuleShapes())
+                variants.push_back(std::move(variant));
         return variants;
+    }
+
+    // Rules whose bytes are all well formed, but which could not be re-created as they stand.
+    std::vector<TVariant> RuleShapes()
+    {
+        auto ruleFields = [](const std::string& val) {
+            const std::size_t rules = static_cast<std::uint8_t>(val[0x0D]) | static_cast<std::uint8_t>(val[0x0E]) << 8;
+            return rules + 2;  // the first entry
+        };
+        std::string fk2 = testsupport::readFile(dir_ / "fk2.val");
+        fk2[ruleFields(fk2) + 0x1C0] = 2;  // the parent's second field, which is not its key
+        std::string fk4 = testsupport::readFile(dir_ / "fk4.val");
+        fk4[ruleFields(fk4) + 0x1A0] = 3;  // an alpha field against a long key field
+        std::string fk1 = testsupport::readFile(dir_ / "fk1.val");
+        fk1.replace(fk1.find(std::string("primary.db\0", 11)), 11, "primary.dbe");
+        return {{"parent field outside its key", "fk2.val", fk2},
+                {"child field of another type", "fk4.val", fk4},
+                {"parent name without its terminator", "fk1.val", fk1}};
     }
 
     void Check(const TVariant& variant, const TRun& run)
@@ -204,6 +280,8 @@ protected:
                 auto it = map.find(key);
                 return it == map.end() ? Lines{} : it->second;
             };
+            for (const auto& rule : entries(run.unit.rules, table))
+                EXPECT_EQ(InvalidRule(dir_.path(), table, rule), "") << table << ": " << rule;
             const bool touched = stem == damaged || (linked_.count(damaged) && linked_.at(damaged).count(stem));
             if (!touched) {
                 EXPECT_EQ(entries(run.unit.indexes, table), entries(baseline_.unit.indexes, table)) << table;

@@ -335,6 +335,53 @@ const std::vector<Case>& cases()
          },
          "fk1.db", Fails::Open, DBIERR_FILECORRUPT, "fk1.val: rule reference names field 254 of primary.db's 2"},
 
+        // Rules the engine could not re-create between the two tables as they are.
+        {"a rule on a parent field outside its key", true,
+         [](const fs::path& d) {
+             copy(d, "joins/fk2.db", "fk2.db");
+             copy(d, "joins/fk2.val", "fk2.val");
+             copy(d, "joins/primary.db", "primary.db");
+             poke(d / "fk2.val", 0x1F7, {2});
+         },
+         "fk2.db", Fails::Open, DBIERR_FILECORRUPT,
+         "fk2.val: rule reference refers to field 2 of primary.db where field 1 of its primary key belongs"},
+        {"a rule on more fields than the parent's key", false,
+         [](const fs::path& d) {
+             px::WriteTable(d, {"P.DB", {{"CODE", px::fldLong, 4}, {"NAME", px::fldAlpha, 20}}, 1});
+             auto t = fixtureTable();
+             t.rules = {{"Both", "P.DB", false, {1, 2}, {1, 2}}};
+             px::WriteTable(d, t);
+         },
+         "T.DB", Fails::Open, DBIERR_FILECORRUPT, "rule Both refers to 2 fields of P.DB, whose primary key has 1"},
+        {"a rule linking a timestamp to a numeric key", false,
+         [](const fs::path& d) {
+             px::WriteTable(d, {"P.DB", {{"CODE", px::fldNumber, 8}}, 1});
+             px::TableDef t{"T.DB", {{"CODE", px::fldLong, 4}, {"WHEN", px::fldTimestamp, 8}}, 1};
+             t.rules = {{"When", "P.DB", false, {2}, {1}}};
+             px::WriteTable(d, t);
+         },
+         "T.DB", Fails::Open, DBIERR_FILECORRUPT,
+         "rule When links field 2 of T.DB to field 1 of P.DB, whose type or size differs"},
+        {"a rule linking alpha fields of different sizes", false,
+         [](const fs::path& d) {
+             px::WriteTable(d, {"P.DB", {{"NAME", px::fldAlpha, 10}}, 1});
+             auto t = fixtureTable();
+             t.rules = {{"Name", "P.DB", false, {2}, {1}}};
+             px::WriteTable(d, t);
+         },
+         "T.DB", Fails::Open, DBIERR_FILECORRUPT,
+         "rule Name links field 2 of T.DB to field 1 of P.DB, whose type or size differs"},
+        {"a rule whose parent name lost its terminator", true,
+         [](const fs::path& d) {
+             copy(d, "joins/fk1.db", "fk1.db");
+             copy(d, "joins/fk1.val", "fk1.val");
+             copy(d, "joins/primary.db", "primary.db");
+             patch(d / "fk1.val", s("primary.db\0", 11), "primary.dbe");
+         },
+         "fk1.db", Fails::Open, DBIERR_FILECORRUPT,
+         "fk1.val: rule reference names the table primary.dbe\\Paradox\\primary.db, which is not a table name of the "
+         "folder"},
+
         // Headers that do not add up.
         {"two field names run together", true,
          [](const fs::path& d) {

@@ -236,9 +236,11 @@ TEMPRAZERO_API void CalcQPCTime(void)
     const int64_t saveOnExit = measureRegisterSave() + 2;
     ProfSetAssKorr(low(pushAll - pair), low(saveOnEnter), low(saveOnExit));
 
-    const int64_t enter = measureEnterPath() + measureCounterPair() + 2;
-    const int64_t exit = measureExitPath() + measureCounterPair() + 2;
-    ProfSetThreadKorr(low(enter), low(exit));
+    // What another thread on the processor loses to one hook: the path between the readings
+    // around it, no more. A further counter pair on top took out more than a loop of tiny
+    // procedures runs, where a reading costs ~29 cycles and overlaps the hook's own work, and a
+    // worker beside such a loop came out below its running time.
+    ProfSetThreadKorr(low(measureEnterPath()), low(measureExitPath()));
 
     int64_t* resume = ProfExit(readTsc(), 9);
     *resume += counter();

@@ -28,6 +28,10 @@ struct PerThread {
     bool holds;   // this thread holds the hooks' lock
     int slot;     // the slot found last, valid while slotGeneration is unchanged
     uint32_t slotGeneration;
+    // THREADS mode: the processor of the hook under way and the hook work done there when its
+    // counter reading ended the caller's slice (see takeTally).
+    int tallyCpu;
+    int64_t tallyWork;
     // What a hook returns when it records nothing; per thread so the caller's addition is no race.
     int64_t dummy;
 };
@@ -216,23 +220,39 @@ inline int hookCpu()
     return cpu < 0 ? 0 : cpu % kCpuCount;  // not known: one processor for all
 }
 
-// The others' hook work to take out of the slice that ends now on this processor.
-inline int64_t othersHookWork(ThreadSlot& s, int cpu)
+// The tallies are written under the lock and read without it.
+inline int64_t hookWorkOn(int cpu) { return __atomic_load_n(&g.hookWork[cpu], __ATOMIC_RELAXED); }
+
+// A slice is measured between two counter readings, so the hook work it loses is the tally's
+// growth between those two instants: taken when a hook begins, before the lock (what other threads'
+// hooks add while this one waits for it came after the counter reading that ended the slice), and
+// again when a hook has let go of the lock, just before the caller's reading starts the next.
+inline void takeTally()
 {
-    const int64_t others = g.hookWork[cpu] - s.sliceWork;
-    if (__builtin_expect(s.sliceCpu != cpu || others <= 0, 1))
+    const int cpu = hookCpu();
+    self.tallyCpu = cpu;
+    self.tallyWork = hookWorkOn(cpu);
+}
+
+// The others' hook work to take out of the slice that ended at the tally's counter reading.
+inline int64_t othersHookWork(ThreadSlot& s)
+{
+    const int64_t others = self.tallyWork - s.sliceWork;
+    if (__builtin_expect(s.sliceCpu != self.tallyCpu || others <= 0, 1))
         return 0;
     return heldUpBy(s, others);
 }
 
-// This hook's own work, and the start of the slot's next slice.
-inline void countHook(ThreadSlot& s, int cpu, int64_t cost)
+// This hook's own work, on the processor it began on; under the lock.
+inline void countHook(ThreadSlot& s, int64_t cost)
 {
-    const int64_t work = g.hookWork[cpu] + cost;
-    g.hookWork[cpu] = work;
+    const int cpu = self.tallyCpu;
+    __atomic_store_n(&g.hookWork[cpu], g.hookWork[cpu] + cost, __ATOMIC_RELAXED);
     s.sliceCpu = cpu;
-    s.sliceWork = work;
 }
+
+// The start of the slot's next slice, once the lock is let go.
+inline void startSlice(ThreadSlot& s) { s.sliceWork = hookWorkOn(s.sliceCpu); }
 
 // Pushes a frame on the slot; the caller holds the lock in THREADS mode. Plain: a procedure
 // number 0..10001 without the register-saving flag (the common case, inlined).
@@ -251,13 +271,12 @@ inline __attribute__((always_inline)) int64_t* enterOn(int slot, void* object, P
     ThreadSlot& s = g.slots[slot];
     ProfFrame* caller = s.top;
     int64_t clock = s.clock;
-    const int cpu = Locked ? hookCpu() : 0;
     if (__builtin_expect(caller != s.frames, 1)) {
         int64_t slice = g.stopTime - caller->start;
         if (saved)
             slice -= g.assKorrStop;
         if (Locked)
-            slice -= othersHookWork(s, cpu);
+            slice -= othersHookWork(s);
         if (slice < 0)
             slice = 0;
         caller->own += slice;
@@ -277,8 +296,9 @@ inline __attribute__((always_inline)) int64_t* enterOn(int slot, void* object, P
     frame->group = record.group;
     frame->object = object;
     if (Locked) {
-        countHook(s, cpu, g.threadKorrEnter);
+        countHook(s, g.threadKorrEnter);
         releaseIfHeld();
+        startSlice(s);
     }
     frame->start = saved ? g.assKorrStartEnter : g.startKorrEnter;
     return &frame->start;
@@ -314,9 +334,8 @@ __attribute__((noinline)) int64_t* exitGeneral(int slot, uint64_t time, Procedur
     const int64_t exitTime = static_cast<int64_t>(time) - (saved ? g.assKorrStop : g.stopKorrExit);
     g.stopTime = exitTime;
     int64_t slice = exitTime - frame->start;
-    const int cpu = Locked ? hookCpu() : 0;
     if (Locked)
-        slice -= othersHookWork(s, cpu);
+        slice -= othersHookWork(s);
     if (slice < 0)
         slice = 0;
     s.clock += slice;
@@ -336,8 +355,9 @@ __attribute__((noinline)) int64_t* exitGeneral(int slot, uint64_t time, Procedur
     }
     s.top = below;
     if (Locked) {
-        countHook(s, cpu, g.threadKorrExit);
+        countHook(s, g.threadKorrExit);
         releaseIfHeld();
+        startSlice(s);
     }
     below->start = saved ? g.assKorrStartExit : g.startKorrExit;
     return &below->start;
@@ -363,8 +383,7 @@ inline __attribute__((always_inline)) int64_t* exitOn(int slot, uint64_t time, P
     // The time arrives last (the counter read just before the call): everything that does
     // not need it is summed first, so little waits for it.
     const int64_t korr = g.stopKorrExit;
-    const int cpu = Locked ? hookCpu() : 0;
-    const int64_t sliceStart = frame->start + korr + (Locked ? othersHookWork(s, cpu) : 0);
+    const int64_t sliceStart = frame->start + korr + (Locked ? othersHookWork(s) : 0);
     const int64_t own = frame->own;
     const int64_t clock = s.clock;
     --recursion;
@@ -381,8 +400,9 @@ inline __attribute__((always_inline)) int64_t* exitOn(int slot, uint64_t time, P
     ProfFrame* below = frame - 1;
     s.top = below;
     if (Locked) {
-        countHook(s, cpu, g.threadKorrExit);
+        countHook(s, g.threadKorrExit);
         releaseIfHeld();
+        startSlice(s);
     }
     below->start = g.startKorrExit;
     return &below->start;
@@ -410,6 +430,8 @@ __attribute__((noinline)) int64_t* enterThreads(void* object, ProcedureNumber pr
 {
     if (!validNumber(static_cast<int16_t>(procedure & 0xFFFF)))
         return refused(true);
+    if (!self.holds)  // no ProfStop before: the slice ends here
+        takeTally();
     takeLock();
     const uint32_t id = threadId();
     int slot = slotOf(id);
@@ -422,6 +444,8 @@ __attribute__((noinline)) int64_t* exitThreads(uint64_t time, ProcedureNumber pr
 {
     if (!validNumber(static_cast<int16_t>(procedure & 0xFFFF)))
         return refused(true);
+    if (!self.holds)
+        takeTally();
     takeLock();
     const int slot = slotOf(threadId());
     if (slot < 0)  // a thread without a slot never touches another thread's stack
@@ -439,6 +463,7 @@ inline __attribute__((always_inline)) bool threadsFastPath(ProcedureNumber proce
     if (__builtin_expect(id == 0, 0))
         return false;
     if (!self.holds) {
+        takeTally();
         if (__builtin_expect(!g_lock.tryLock(), 0))
             return false;
         self.holds = true;
@@ -481,6 +506,7 @@ __attribute__((noinline)) int64_t* enterOther(void* object, ProcedureNumber proc
         return enterThreadsFast(object, procedure);
     if (!g.active)
         return refused(true);
+    takeTally();
     return enterAny<true>(0, object, procedure);
 }
 
@@ -490,6 +516,7 @@ __attribute__((noinline)) int64_t* exitOther(uint64_t time, ProcedureNumber proc
         return exitThreadsFast(time, procedure);
     if (!g.active)
         return refused(true);
+    takeTally();
     return exitOn<true>(0, time, procedure);
 }
 
@@ -499,8 +526,10 @@ __attribute__((noinline)) void stopThreadsLocking(uint64_t time)
     g.stopTime = static_cast<int64_t>(time);
 }
 
+// The caller's slice ends at this time: its tally is taken now, before the lock.
 __attribute__((noinline)) void stopThreads(uint64_t time)
 {
+    takeTally();
     if (!self.holds) {
         if (__builtin_expect(!g_lock.tryLock(), 0))
             return stopThreadsLocking(time);

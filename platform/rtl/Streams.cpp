@@ -127,14 +127,19 @@ TFileStream::TFileStream(const std::string& fileName, Mode mode) : fileName_(fil
             throw EFCreateError(IoErrorText("Cannot create file", fileName, errno));
         return;
     }
-    fd_ = sys.open(fileName.c_str(), O_RDONLY, 0);
+    // O_NONBLOCK: opening a FIFO would wait for a writer before it could be refused. Only a
+    // regular file is read (a FIFO, device or socket may never end), and a regular file's reads
+    // ignore the flag.
+    fd_ = sys.open(fileName.c_str(), O_RDONLY | O_NONBLOCK, 0);
     if (fd_ < 0)
         throw EFOpenError(IoErrorText("Cannot open file", fileName, errno));
     struct stat st {};
-    if (sys.fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
+    const int error = sys.fstat(fd_, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+    if (error != 0 || !S_ISREG(st.st_mode)) {
         sys.close(fd_);
         fd_ = -1;
-        throw EFOpenError(IoErrorText("Cannot open file", fileName, EISDIR));
+        throw EFOpenError(error != 0 ? IoErrorText("Cannot open file", fileName, error)
+                                     : IoErrorText("Cannot open file", fileName, 0) + ": not a regular file");
     }
 }
 

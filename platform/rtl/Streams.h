@@ -2,7 +2,8 @@
 //
 // Replaces the class library's Classes.TStream family. Failures raise its stream errors
 // (EReadError, EWriteError, EFOpenError, EFCreateError). Differences on Linux: opening a
-// folder for reading is an open error (EISDIR), as on Windows, not a later read error; a
+// folder for reading is an open error (EISDIR), as on Windows, not a later read error; so is
+// opening anything else that is not a regular file (a FIFO would block the open forever); a
 // memory stream grows with realloc, so a large stream grows in place instead of being
 // copied into a buffer twice its size.
 //
@@ -78,8 +79,8 @@ private:
 class TFileStream : public TStream {
 public:
     enum Mode { fmCreate, fmOpenRead };
-    // fmCreate creates or truncates the file (EFCreateError); fmOpenRead opens a file, not a
-    // folder, for reading (EFOpenError).
+    // fmCreate creates or truncates the file (EFCreateError); fmOpenRead opens a regular file
+    // for reading, never waiting: a folder, FIFO, device or socket is refused (EFOpenError).
     TFileStream(const std::string& fileName, Mode mode);
     ~TFileStream() override;
     TFileStream(const TFileStream&) = delete;

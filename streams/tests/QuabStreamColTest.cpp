@@ -8,6 +8,7 @@
 #include "streams/tests/CodecTestSupport.h"
 
 #include "platform/testsupport/AnotherUser.h"
+#include "platform/testsupport/Fifo.h"
 #include "platform/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -367,6 +368,27 @@ TEST(QuabStreams, SaveToFileReplacesTheFileOnlyWhenTheSaveSucceeds)
     EXPECT_EQ(get(back, "memo1"), testdata::text(5000));
     EXPECT_THROW(back.LoadFromFile((dir / "none.dat").string()), rtl::EFOpenError);
     EXPECT_THROW(back.LoadFromFile(dir.path().string()), rtl::EFOpenError);
+}
+
+// A FIFO or a device is refused at once with an open error naming it (a FIFO's open would wait
+// for a writer, and the window with it); the collection stays as it was.
+TEST(QuabStreams, LoadFromFileRefusesWhatIsNotARegularFile)
+{
+    testsupport::TempDir dir;
+    const testsupport::Fifo fifo(dir / "Röhre.dat");
+    for (const std::string& name : {fifo.path().string(), std::string("/dev/zero")}) {
+        SCOPED_TRACE(name);
+        Watched w;
+        add(w.q, "kept", {42});
+        try {
+            w.q.LoadFromFile(name);
+            ADD_FAILURE() << "loaded";
+        } catch (const rtl::EFOpenError& e) {
+            EXPECT_NE(e.Message().find(name), std::string::npos) << e.Message();
+        }
+        EXPECT_EQ(w.corrupt, 0);
+        EXPECT_EQ(get(w.q, "kept"), Bytes{42});
+    }
 }
 
 // A save through a symbolic link replaces the file it points to and keeps the link; the file

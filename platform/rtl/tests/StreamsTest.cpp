@@ -3,6 +3,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysCalls.h"
+#include "platform/testsupport/Fifo.h"
 #include "platform/testsupport/TempDir.h"
 
 #include <cerrno>
@@ -105,11 +106,13 @@ TEST(Streams, FileStreamCreatesReadsAndSeeks)
     EXPECT_EQ(readFile(file), "");
 }
 
-// Every way an open can fail is an open (or create) error naming the file, never a later read error.
+// Every way an open can fail is an open (or create) error naming the file, never a later read
+// error; a FIFO or a device is refused at once, without waiting for a writer or reading forever.
 TEST(Streams, FileStreamOpenFailures)
 {
     TempDir dir;
     std::filesystem::create_directory(dir / "folder");
+    const testsupport::Fifo fifo(dir / "Röhre");
     const struct {
         const char* name;
         std::string path;
@@ -118,6 +121,8 @@ TEST(Streams, FileStreamOpenFailures)
     } cases[] = {
         {"missing file", (dir / "none.dat").string(), TFileStream::fmOpenRead, false},
         {"folder", (dir / "folder").string(), TFileStream::fmOpenRead, false},
+        {"FIFO", fifo.path().string(), TFileStream::fmOpenRead, false},
+        {"device", "/dev/zero", TFileStream::fmOpenRead, false},
         {"missing folder", (dir / "no" / "x.dat").string(), TFileStream::fmCreate, true},
         {"folder as new file", (dir / "folder").string(), TFileStream::fmCreate, true},
     };

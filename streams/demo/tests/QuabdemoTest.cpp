@@ -7,6 +7,7 @@
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysCalls.h"
+#include "platform/testsupport/Fifo.h"
 #include "platform/testsupport/TempDir.h"
 #include "platform/vcl/AppServices.h"
 
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -309,6 +311,35 @@ TEST(Quabdemo, LoadWithoutAFileDoesNothing)
     d.click(d.form->btnLoad);
     EXPECT_EQ(d.form->Memo1->toPlainText(), "kept");
     EXPECT_TRUE(d.shown().isEmpty());
+    EXPECT_EQ(d.prompts, 0);
+}
+
+// Load with the name of a FIFO: the window does not wait for a writer (an open of a FIFO
+// without O_NONBLOCK does until one comes); the error names the file, once, and the memos stay.
+TEST(Quabdemo, LoadOfAFifoIsRefusedAtOnce)
+{
+    Demo d;
+    d.click(d.form->btnSave);
+    const testsupport::Fifo fifo(d.dir / "Röhre");
+    d.type(d.form->edFilename, "Röhre");
+    d.type(d.form->Memo1, "kept");
+    int waitingOpens = 0;
+    rtl::SysCalls calls;
+    calls.open = [&](const char* path, int flags, mode_t mode) {
+        if (fifo.path() == path && !(flags & O_NONBLOCK))
+            ++waitingOpens;
+        return rtl::RealSysCalls().open(path, flags, mode);
+    };
+    {
+        rtl::ScopedSysCalls inject(calls);
+        d.click(d.form->btnLoad);
+    }
+    EXPECT_EQ(waitingOpens, 0);
+    const auto errors = d.services.Of(Event::Exception);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].text.contains(QString::fromStdString(fifo.path().string()))) << errors[0].text.toStdString();
+    EXPECT_EQ(d.shown().size(), 1);
+    EXPECT_EQ(d.form->Memo1->toPlainText(), "kept");
     EXPECT_EQ(d.prompts, 0);
 }
 

@@ -224,9 +224,6 @@ void TZebStringGrid::SizeChanged(int OldColCount, int OldRowCount)
     vcl::TStringGrid::SizeChanged(OldColCount, OldRowCount);
     if (stretchAllowed_ && columnSize_->Stretch())
         StretchColumns();
-    // Lines moved under the zoom's debts: they start afresh.
-    scroll_->colZoomDebts.clear();
-    scroll_->rowZoomDebts.clear();
 }
 
 void TZebStringGrid::WMSize()

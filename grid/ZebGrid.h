@@ -907,7 +907,7 @@ private:
     void applyScrollStyle();
     void applyScrollColor();
     void applyScrollWidth();
-    std::vector<int> zoomedSizes(bool columns, int Delta);
+    std::vector<int> zoomedSizes(bool columns, int Delta) const;
     void startPanning(QPoint at);
     void stopPanning();
     void panStep();

@@ -298,34 +298,15 @@ void TZebStringGrid::Zoom(int Delta)
     Invalidate();
 }
 
-std::vector<int> TZebStringGrid::zoomedSizes(bool columns, int Delta)
+std::vector<int> TZebStringGrid::zoomedSizes(bool columns, int Delta) const
 {
-    // A line never goes below 1 pixel; what a step could not take from it is kept as its debt,
-    // which the steps the other way pay first, so opposite steps give every size back. A line
-    // the application has sized since keeps no debt; a line of size 0 stays hidden.
-    auto& debts = columns ? scroll_->colZoomDebts : scroll_->rowZoomDebts;
+    // A line that the step would bring to 0 or below keeps its size; so does a line of 0,
+    // which an application uses to hide it.
     const int count = columns ? ColCount() : RowCount();
     std::vector<int> sizes(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         const int size = columns ? ColWidths(i) : RowHeights(i);
-        int debt = 0;
-        if (!debts.empty()) {
-            auto it = debts.find(i);
-            if (it != debts.end()) {
-                if (it->second.size == size)
-                    debt = it->second.debt;
-                debts.erase(it);
-            }
-        }
-        int& zoomed = sizes[static_cast<std::size_t>(i)];
-        if (size <= 0) {
-            zoomed = size;
-            continue;
-        }
-        const int wanted = size + debt + Delta;
-        zoomed = std::max(wanted, 1);
-        if (wanted < 1)
-            debts[i] = {1, wanted - 1};
+        sizes[static_cast<std::size_t>(i)] = size > 0 && size + Delta > 0 ? size + Delta : size;
     }
     return sizes;
 }

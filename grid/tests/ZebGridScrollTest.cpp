@@ -18,7 +18,6 @@
 #include <QWheelEvent>
 
 #include <map>
-#include <random>
 
 namespace {
 
@@ -190,49 +189,39 @@ TEST_F(GridTest, CtrlWheelZoomsWithinTenSteps)
     EXPECT_EQ(RowHeightList(grid), heights);
 }
 
-TEST_F(GridTest, ZoomStepsAreUndoneExactlyEvenWhereLinesHitOnePixel)
+TEST_F(GridTest, ZoomKeepsLinesThatAStepWouldTakeToNothing)
 {
-    // Small lines meet the 1-pixel floor on the way down; lines of 0 stay hidden. Random step
-    // sequences (as Ctrl+wheel gives them with 1 to 4 lines a notch), then the opposite steps
-    // in reverse order, give every size back.
-    std::mt19937 random(23);
-    TZebStringGrid grid;
-    SetSize(grid, 6, 5);
-    const std::vector<int> widths{1, 2, 0, 5, 9, 64}, heights{3, 1, 21, 0, 7};
-    for (int c = 0; c < 6; ++c)
-        grid.SetColWidths(c, widths[c]);
-    for (int r = 0; r < 5; ++r)
-        grid.SetRowHeights(r, heights[r]);
-    for (int round = 0; round < 200; ++round) {
+    // A step that would bring a line to 0 or below leaves it as it is; the others move by the
+    // step, and a line of 0 (hidden by the application) stays hidden.
+    struct Case {
         std::vector<int> steps;
-        for (int n = 0; n < 1 + int(random() % 8); ++n) {
-            const int size = 1 + int(random() % 4);
-            const int step = random() % 2 ? size : -size;
-            if (std::abs(grid.ZoomOffset() + step) > 10)
-                continue;
+        int width, height;  // of column 1 and row 1
+        int zoomedWidth, zoomedHeight;
+    };
+    const Case cases[] = {
+        {{-3}, 3, 2, 3, 2},    {{-3}, 4, 4, 1, 1},     {{-1}, 2, 1, 1, 1},
+        {{-3, 3}, 3, 2, 6, 5}, {{-3, -3}, 7, 9, 1, 3}, {{-5, 5}, 3, 40, 8, 40},
+        {{2}, 0, 0, 0, 0},     {{-10}, 10, 11, 10, 1}, {{4, -4}, 1, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " steps " << c.steps.size());
+        TZebStringGrid grid;
+        SetSize(grid, 3, 3);
+        grid.SetColWidths(1, c.width);
+        grid.SetRowHeights(1, c.height);
+        const int otherWidth = grid.ColWidths(2), otherHeight = grid.RowHeights(2);
+        int offset = 0;
+        for (int step : c.steps) {
             grid.Zoom(step);
-            steps.push_back(step);
-            for (int c = 0; c < 6; ++c)
-                ASSERT_GE(grid.ColWidths(c), widths[c] == 0 ? 0 : 1);
+            offset += step;
         }
-        for (auto it = steps.rbegin(); it != steps.rend(); ++it)
-            grid.Zoom(-*it);
-        ASSERT_EQ(grid.ZoomOffset(), 0);
-        ASSERT_EQ(ColWidthList(grid), widths) << "round " << round;
-        ASSERT_EQ(RowHeightList(grid), heights) << "round " << round;
+        EXPECT_EQ(grid.ZoomOffset(), offset);
+        EXPECT_EQ(grid.ColWidths(1), c.zoomedWidth);
+        EXPECT_EQ(grid.RowHeights(1), c.zoomedHeight);
+        EXPECT_EQ(grid.ColWidths(2), otherWidth + offset);
+        EXPECT_EQ(grid.RowHeights(2), otherHeight + offset);
+        grid.checkConsistency();
     }
-}
-
-TEST_F(GridTest, ZoomForgetsWhatItCouldNotTakeFromALineSizedSince)
-{
-    TZebStringGrid grid;
-    SetSize(grid, 3, 3);
-    grid.SetColWidths(1, 3);
-    grid.Zoom(-5);
-    EXPECT_EQ(grid.ColWidths(1), 1);
-    grid.SetColWidths(1, 40);  // the user sizes it while zoomed out
-    grid.Zoom(5);
-    EXPECT_EQ(grid.ColWidths(1), 45);
 }
 
 TEST_F(GridTest, ZoomGrowsTheFontCellsArePaintedIn)

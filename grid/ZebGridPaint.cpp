@@ -979,7 +979,8 @@ void RotatedTextOrigin(vcl::TRect& r, int halign, int valign, int A, int B, int 
         break;
     default:
         left = halign == 1 ? r.Right - D : halign == 2 ? r.Left + (width + C - D) / 2 : r.Left + C;
-        top = valign == 0 ? r.Top + (height - C - D) / 2 : valign == 1 ? r.Top : r.Bottom - A - B;
+        // Centred by its height A + B, as in the other quadrants (C + D is its width).
+        top = valign == 0 ? r.Top + (height - A - B) / 2 : valign == 1 ? r.Top : r.Bottom - A - B;
         break;
     }
     r.Left = left;

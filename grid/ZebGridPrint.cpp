@@ -159,6 +159,7 @@ private:
         QStringList lines;
         int lineHeight = 0;
         int angle = 0, A = 0, B = 0, C = 0, D = 0;
+        int placeAngle = 0;  // the angle the line runs at from its origin on the page
     };
     void printCell(int col, int realCol, int row, int left, int right, int top, int bottom);
     void printRichCell(int realCol, int row, const vcl::TRect& cell);
@@ -469,6 +470,12 @@ ZebGridPrintRun::PlainText ZebGridPrintRun::plainText(int realCol, int row, cons
         const bool turnBack = mode_ == TZebStringGrid::pmPrint && g_.AdaptRotatedPrint() &&
                               (printer_ ? *printer_ : vcl::Printer()).OrientationCaps() != 270;
         p.font.SetOrientation(turnBack ? -10 * p.angle : 10 * p.angle);
+        // A line turned back runs the other way from its origin: placed as the mirrored angle,
+        // it lies where the preview shows it, inside its cell.
+        if (turnBack)
+            p.placeAngle = (360 - p.angle % 360) % 360;
+        else
+            p.placeAngle = p.angle;
         const double a = p.angle * M_PI / 180.0;
         p.A = std::abs(int(std::cos(a) * p.lineHeight));
         p.B = std::abs(int(std::sin(a) * widest));
@@ -584,7 +591,7 @@ void ZebGridPrintRun::printCellLines(int col, const QString& text, const PlainTe
         // The origin on the upward page: the extents above the origin count downward.
         vcl::TRect r{textBox.left, textBox.top, textBox.right, textBox.bottom};
         const int halign = p.align == vcl::taRightJustify ? 1 : p.align == vcl::taCenter ? 2 : 0;
-        RotatedTextOrigin(r, halign, int(g_.VAlignment()), -p.A, -p.B, p.C, p.D, p.angle);
+        RotatedTextOrigin(r, halign, int(g_.VAlignment()), -p.A, -p.B, p.C, p.D, p.placeAngle);
         int x = r.Left;
         if (p.align == vcl::taLeftJustify)
             x += indent_;

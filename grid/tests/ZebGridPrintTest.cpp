@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointF>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -535,6 +537,75 @@ TEST_F(PrintTest, RotatedTextTurnsBackForPrintersThatAskForIt)
         ASSERT_TRUE(text);
         EXPECT_EQ(text->orientation, c.orientation);
     }
+    vcl::Printer().SetOrientationCaps(90);
+}
+
+// The corners of a text drawn at its origin and turned by its font's orientation, on the
+// device (y downward; a positive orientation turns the line up from its origin).
+std::vector<QPointF> TurnedCorners(const Op& op)
+{
+    const double a = -op.orientation / 10.0 * M_PI / 180.0;
+    const double w = op.rect.Width(), h = op.rect.Height();
+    std::vector<QPointF> corners;
+    for (const QPointF& p : {QPointF(0, 0), QPointF(w, 0), QPointF(0, h), QPointF(w, h)})
+        corners.emplace_back(op.rect.Left + p.x() * std::cos(a) - p.y() * std::sin(a),
+                             op.rect.Top + p.x() * std::sin(a) + p.y() * std::cos(a));
+    return corners;
+}
+
+TEST_F(PrintTest, TurnedTextLiesWholeInItsCellWhicheverWayItTurns)
+{
+    // Wide cells and a tall row, so that every caption fits in its cell at every angle.
+    Fill(3, 2);
+    grid.SetEnableGraphics(true);
+    grid.PrintSettings().SetFitToPage(fpNever);
+    const int angles[2][3] = {{90, 45, 135}, {30, 300, 225}};
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c) {
+            grid.SetCells(c, r, QStringLiteral("Multi Image"));
+            grid.AddRotatedText(c, r, std::int16_t(angles[r][c]), QStringLiteral("Multi Image"));
+        }
+    struct Case {
+        TZebStringGrid::TPrintMode mode;
+        bool adapt;
+        int caps;
+        bool turnedBack;
+    };
+    const Case cases[] = {{TZebStringGrid::pmPreviewPage, true, 90, false},
+                          {TZebStringGrid::pmPrint, false, 90, false},
+                          {TZebStringGrid::pmPrint, true, 90, true},
+                          {TZebStringGrid::pmPrint, true, 270, false}};
+    for (TVAlignment valign : {vtaCenter, vtaTop, vtaBottom})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "mode " << int(c.mode) << " adapt " << c.adapt << " caps " << c.caps
+                                            << " valign " << int(valign));
+            grid.SetVAlignment(valign);
+            grid.SetAdaptRotatedPrint(c.adapt);
+            vcl::Printer().SetOrientationCaps(c.caps);
+            grid.SetPrintPageRect({0, 0, 2100, 2970});
+            grid.SetPrintRange({0, 0, 2, 1});
+            grid.SetPrintFromPage(1);
+            grid.SetPrintToPage(1);
+            canvas_.Clear();
+            grid.PrintPages(canvas_, c.mode, 1);
+            int turned = 0;
+            for (const Op& op : canvas_.Ops()) {
+                if (op.kind != Op::Text || op.text != QStringLiteral("Multi Image"))
+                    continue;
+                ++turned;
+                ASSERT_TRUE(op.clipped);
+                EXPECT_NE(op.orientation, 0);
+                EXPECT_EQ(op.orientation < 0, c.turnedBack);
+                for (const QPointF& p : TurnedCorners(op)) {
+                    // Within the cell, give or take the units the extents lose to truncation.
+                    EXPECT_GE(p.x(), op.clip.Left - 2) << op.orientation;
+                    EXPECT_LE(p.x(), op.clip.Right + 2) << op.orientation;
+                    EXPECT_GE(p.y(), op.clip.Top - 2) << op.orientation;
+                    EXPECT_LE(p.y(), op.clip.Bottom + 2) << op.orientation;
+                }
+            }
+            EXPECT_EQ(turned, 6);
+        }
     vcl::Printer().SetOrientationCaps(90);
 }
 

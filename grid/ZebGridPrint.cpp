@@ -77,13 +77,16 @@ struct TZebStringGrid::PrintLayout {
         int pageInBand = 0;
         int band = 0;
     };
-    QByteArray key;  // the grid and settings it was laid out from
+    QByteArray key;       // the grid and settings it was laid out from
+    quint64 answers = 0;  // what the print handlers answered (ZebGridPrintRun::HandlerAnswers)
     int total = 0;
     int rowGap = 0;
     double fitScale = 1.0;
     bool severalBands = false;
     bool unscaledHeightsKnown = false;
     std::vector<int> widths, usedHeights, unscaledHeights;
+    std::vector<int> offeredWidths;  // what OnPrintSetColumnWidth was offered
+    double offeredScale = 0;         // what OnFitToPage was offered, 0 when it was not asked
     std::vector<PageStart> pages;
 };
 
@@ -93,6 +96,9 @@ public:
     // Everything a layout depends on that can be read cheaply: the page settings, the paper,
     // the range, the measuring canvas, the store's content stamp, the columns' widths and order.
     static QByteArray LayoutKey(TZebStringGrid& grid, vcl::TCanvas& measure);
+    // What the handlers that shape a layout answer now (the cells' fonts, row heights, column
+    // widths, the fit and page breaks), folded into one number; asked without measuring.
+    static quint64 HandlerAnswers(TZebStringGrid& grid, const Layout& layout);
     // Counting: notes the layout; drawing a preview page: starts from a noted layout.
     void RecordInto(Layout& layout) { record_ = &layout; }
     void StartFrom(const Layout& layout) { plan_ = &layout; }
@@ -848,6 +854,8 @@ void ZebGridPrintRun::layOutColumns(const vcl::TGridRect& range)
     }
     if (!plan_ && ps_.FitToPage() != fpNever)
         fitColumns(range);
+    if (record_)
+        record_->offeredWidths = widths_;
     if (g_.OnPrintSetColumnWidth && !plan_)
         for (int c = range.Left; c <= range.Right; ++c)
             g_.OnPrintSetColumnWidth(&g_, c, widths_[std::size_t(c)]);
@@ -880,6 +888,8 @@ void ZebGridPrintRun::fitColumns(const vcl::TGridRect& range)
         break;
     case fpCustom:
         if (scale != 1.0 && g_.OnFitToPage) {
+            if (record_)
+                record_->offeredScale = scale;
             bool allow = true;
             g_.OnFitToPage(&g_, scale, allow);
             if (!allow)
@@ -1017,6 +1027,66 @@ QByteArray ZebGridPrintRun::LayoutKey(TZebStringGrid& grid, vcl::TCanvas& measur
     for (int c = 0; c < grid.ColCount(); ++c)
         out << grid.ColWidths(c) << grid.ColToReal(c);
     return key;
+}
+
+quint64 ZebGridPrintRun::HandlerAnswers(TZebStringGrid& grid, const Layout& layout)
+{
+    const vcl::TGridRect& range = grid.print_->range;
+    if (range.Right < range.Left || range.Bottom < range.Top || range.Left < 0 || range.Top < 0)
+        return 0;
+    quint64 hash = 14695981039346656037ull;  // FNV-1a over the answers
+    auto mix = [&hash](quint64 value) { hash = (hash ^ value) * 1099511628211ull; };
+    const TPrintsettings& ps = grid.PrintSettings();
+    if (grid.OnGetCellPrintColor) {
+        // What the layout measures: the font of every plain cell.
+        for (int r = range.Top; r <= range.Bottom; ++r)
+            for (int c = range.Left; c <= range.Right; ++c) {
+                const int realCol = grid.ColToReal(c);
+                QString text = grid.cellText(realCol, r);
+                if (text.startsWith(QLatin1Char('=')))
+                    text = grid.CellDisplayText(realCol, r);
+                if (text.startsWith(QLatin1String("{\\")) || text.contains(QLatin1String("</")))
+                    continue;
+                vcl::TFont font = ps.Font();
+                font.SetColor(vcl::clBlack);
+                vcl::TBrush brush;
+                grid.OnGetCellPrintColor(&grid, r, realCol, {}, brush, font);
+                mix(qHash(font.Name()));
+                mix(quint64(font.Height()));
+                mix(quint64(font.PixelsPerInch()));
+                mix(font.Style().Bits());
+                mix(quint64(font.Orientation()));
+            }
+    }
+    if (grid.OnPrintSetRowHeight && !ps.UseFixedHeight()) {
+        grid.print_->scale = layout.fitScale;  // as the layout asks, at the fit scale
+        for (int r = range.Top; r <= range.Bottom; ++r) {
+            int height = ps.FixedHeight();
+            grid.OnPrintSetRowHeight(&grid, r, height);
+            mix(quint64(height));
+        }
+        grid.print_->scale = 1.0;
+    }
+    if (grid.OnPrintSetColumnWidth)
+        for (int c = range.Left; c <= range.Right && c < int(layout.offeredWidths.size()); ++c) {
+            int width = layout.offeredWidths[std::size_t(c)];
+            grid.OnPrintSetColumnWidth(&grid, c, width);
+            mix(quint64(width));
+        }
+    if (grid.OnFitToPage && layout.offeredScale != 0) {
+        double scale = layout.offeredScale;
+        bool allow = true;
+        grid.OnFitToPage(&grid, scale, allow);
+        mix(quint64(std::llround(scale * 1e9)));
+        mix(allow);
+    }
+    if (grid.OnPrintNewPage)
+        for (int next = range.Top + 1; next <= range.Bottom + 1; ++next) {
+            bool newpage = false;
+            grid.OnPrintNewPage(&grid, next, newpage);
+            mix(newpage);
+        }
+    return hash;
 }
 
 // ---- The grid's side
@@ -1171,15 +1241,18 @@ int TZebStringGrid::PreviewSelection(vcl::TCanvas& ACanvas, const vcl::TRect& Di
             ZebGridPrintRun run(*this, measure, &ACanvas, scale, DisplayRect.TopLeft(), pmPreviewPage, total, nullptr);
             return run.Run();
         }
-        // Laid out once; again only when the grid or the page settings changed.
+        // Laid out once; again when the grid or the page settings changed, or when a print
+        // handler answers otherwise than it did for the kept layout.
         QByteArray key = ZebGridPrintRun::LayoutKey(*this, measure);
-        if (!print_->layout || print_->layout->key != key) {
+        if (!print_->layout || print_->layout->key != key ||
+            print_->layout->answers != ZebGridPrintRun::HandlerAnswers(*this, *print_->layout)) {
             print_->layout.reset();
             auto layout = std::make_shared<PrintLayout>();
             ZebGridPrintRun counting(*this, measure, nullptr, 0, {}, pmCountForPreview, -1, nullptr);
             counting.RecordInto(*layout);
             counting.Run();
             layout->key = std::move(key);
+            layout->answers = ZebGridPrintRun::HandlerAnswers(*this, *layout);
             print_->layout = std::move(layout);
         }
         total = print_->pageCount = print_->layout->total;

@@ -761,6 +761,78 @@ TEST_F(PrintTest, PreviewLaysThePagesOutOnceUntilSomethingChanges)
     }
 }
 
+// A print handler that answers otherwise than it did lays the pages out again: the preview
+// shows the pages a fresh layout makes, and goes back when the answer does.
+TEST_F(PrintTest, PreviewFollowsWhatThePrintHandlersAnswer)
+{
+    // Text as high as its font, so that a font's size shows in the layout.
+    struct SizedPaper : PaperCanvas {
+        vcl::TSize doTextExtent(const QString& text) override
+        {
+            const int height = std::abs(Font().Height());
+            return {int(text.size()) * height / 2, height};
+        }
+    };
+    grid.SetPrintMeasureCanvas(std::make_unique<SizedPaper>());
+    Fill(4, 400);
+    int answer = 0;
+    struct Case {
+        const char* what;
+        std::function<void()> install;
+    };
+    const Case cases[] = {
+        {"a larger cell font",
+         [&] {
+             grid.OnGetCellPrintColor = [&](QObject*, int, int, vcl::TGridDrawState, vcl::TBrush&, vcl::TFont& font) {
+                 font.SetSize(answer ? 14 : 10);
+             };
+         }},
+        {"taller rows",
+         [&] { grid.OnPrintSetRowHeight = [&](QObject*, int, int& height) { height = answer ? 60 : 40; }; }},
+        {"wider columns",
+         [&] { grid.OnPrintSetColumnWidth = [&](QObject*, int, int& width) { width = answer ? 900 : 300; }; }},
+        {"page breaks",
+         [&] { grid.OnPrintNewPage = [&](QObject*, int next, bool& newpage) { newpage = answer && next % 20 == 0; }; }},
+        {"the fit",
+         [&] {
+             grid.PrintSettings().SetFitToPage(fpCustom);
+             grid.OnFitToPage = [&](QObject*, double&, bool& allow) { allow = answer != 0; };
+         }},
+    };
+    vcl::TRecordingCanvas window;
+    auto preview = [&] {
+        window.Clear();
+        grid.SetPreviewPage(2);
+        grid.PrintPreview(window, {0, 0, 700, 990});
+        return grid.PrintPageCount();
+    };
+    auto fresh = [&] {
+        grid.SetPrintPageRect(grid.PrinterPaperRect());
+        grid.SetPrintRange({0, 0, grid.ColCount() - 1, grid.RowCount() - 1});
+        SizedPaper counter;
+        return grid.PrintPages(counter, TZebStringGrid::pmCountForPrint, -1);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid.OnGetCellPrintColor = nullptr;
+        grid.OnPrintSetRowHeight = nullptr;
+        grid.OnPrintSetColumnWidth = nullptr;
+        grid.OnPrintNewPage = nullptr;
+        grid.OnFitToPage = nullptr;
+        grid.PrintSettings().SetFitToPage(fpNever);
+        answer = 0;
+        c.install();
+        const int before = preview();
+        EXPECT_EQ(before, fresh());
+        answer = 1;
+        const int changed = fresh();
+        EXPECT_NE(changed, before) << "the answer changes the pages";
+        EXPECT_EQ(preview(), changed);
+        answer = 0;
+        EXPECT_EQ(preview(), before);
+    }
+}
+
 TEST_F(PrintTest, EmptyGridPreviewsOneEmptyPage)
 {
     grid.SetColCount(0);

@@ -43,6 +43,10 @@ struct Progress {
     qint64 totalFiles = 0;
     qint64 totalBytes = 0;
     bool measured = false;
+    // The job under way, and the counts when it began.
+    int job = -1;
+    qint64 filesBefore = 0;
+    qint64 bytesBefore = 0;
 };
 
 struct Snapshot {
@@ -89,13 +93,18 @@ QString countText(const Snapshot& s)
            sizeText(s.totalBytes);
 }
 
-QString cancelledText(int operation, const Snapshot& s)
+// What a cancelled or failed operation did, as the disk has it at its end.
+QString outcomeText(int operation, const shell::OperationOutcome& outcome, qint64 totalFiles, qint64 totalBytes)
 {
     QString noun = operation == FO_COPY ? "Copy" : operation == FO_MOVE ? "Move" : "Delete";
     QString done = operation == FO_COPY ? "copied" : operation == FO_MOVE ? "moved" : "moved to the Trash";
-    return noun + " cancelled: " + QString::number(s.files) + " of " + QString::number(s.totalFiles) + " files (" +
-           sizeText(s.bytes) + " of " + sizeText(s.totalBytes) + ") were " + done + "; no file was left half " +
-           (operation == FO_COPY ? "copied." : "done.");
+    QString text = noun + (outcome.cancelled ? " cancelled: " : " failed: ") + QString::number(outcome.files) + " of " +
+                   QString::number(totalFiles) + " files (" + sizeText(outcome.bytes) + " of " + sizeText(totalBytes) +
+                   ") were " + done;
+    if (outcome.copiesKept > 0)
+        text +=
+            ", and " + QString::number(outcome.copiesKept) + " more were copied whose originals could not be removed";
+    return text + "; no file was left half " + (operation == FO_COPY ? "copied." : "done.");
 }
 
 // The dialog: title, the current name, the counts, a bar and Cancel.
@@ -161,8 +170,10 @@ int DoFileOperations(QWidget* owner, int operation, const QList<QPair<QString, Q
     Progress progress;
     std::atomic<bool> cancel{false};
     std::atomic<bool> finished{false};
-    std::atomic<int> done{0};
     std::exception_ptr failure;
+    // Each job's files and bytes, measured by the worker before it starts.
+    std::vector<std::pair<qint64, qint64>> sizes;
+    qint64 totalFiles = 0, totalBytes = 0;
     QEventLoop loop;
     // The half second counts from the last box the operation showed, not from its start.
     QTimer delay;
@@ -196,7 +207,17 @@ int DoFileOperations(QWidget* owner, int operation, const QList<QPair<QString, Q
         [&](const QString& message) { onThisThread([&] { vcl::MessageDlg(message, vcl::mtError, {vcl::mbOK}); }); },
         [&](const shell::OperationStep& step) {
             std::lock_guard<std::mutex> guard(progress.lock);
-            if (step.done) {
+            if (step.job != progress.job) {
+                progress.job = step.job;
+                progress.filesBefore = progress.files;
+                progress.bytesBefore = progress.bytes;
+            }
+            const auto& size = sizes[size_t(step.job)];
+            if (step.done && step.path == jobs[step.job].first) {
+                // A source done whole (a rename within a volume), however many files it carries.
+                progress.files = std::max(progress.files + 1, progress.filesBefore + size.first);
+                progress.bytes = std::max(progress.bytes + step.bytes, progress.bytesBefore + size.second);
+            } else if (step.done) {
                 ++progress.files;
                 progress.bytes += step.bytes;
             } else {
@@ -204,40 +225,24 @@ int DoFileOperations(QWidget* owner, int operation, const QList<QPair<QString, Q
             }
             return !cancel;
         }};
+    shell::OperationOutcome outcome;
     std::thread worker([&] {
         try {
-            // Each job's files and bytes.
-            std::vector<std::pair<qint64, qint64>> sizes;
-            qint64 files = 0, bytes = 0;
             for (const auto& job : jobs) {
                 qint64 jobFiles = 0, jobBytes = 0;
                 if (operation != FO_RENAME)
                     shell::MeasureTree(job.first, jobFiles, jobBytes);
                 sizes.emplace_back(jobFiles, jobBytes);
-                files += jobFiles;
-                bytes += jobBytes;
+                totalFiles += jobFiles;
+                totalBytes += jobBytes;
             }
             {
                 std::lock_guard<std::mutex> guard(progress.lock);
-                progress.totalFiles = files;
-                progress.totalBytes = bytes;
+                progress.totalFiles = totalFiles;
+                progress.totalBytes = totalBytes;
                 progress.measured = true;
             }
-            for (size_t i = 0; i < sizes.size() && !cancel; ++i) {
-                qint64 filesBefore = 0, bytesBefore = 0;
-                {
-                    std::lock_guard<std::mutex> guard(progress.lock);
-                    filesBefore = progress.files;
-                    bytesBefore = progress.bytes;
-                }
-                if (!shell::FileOperation(operation, jobs[qsizetype(i)].first, jobs[qsizetype(i)].second, prompts))
-                    continue;
-                ++done;
-                // A move within a volume is one rename, however many files it carries.
-                std::lock_guard<std::mutex> guard(progress.lock);
-                progress.files = std::max(progress.files, filesBefore + sizes[i].first);
-                progress.bytes = std::max(progress.bytes, bytesBefore + sizes[i].second);
-            }
+            outcome = shell::FileOperations(operation, jobs, prompts);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -260,9 +265,10 @@ int DoFileOperations(QWidget* owner, int operation, const QList<QPair<QString, Q
     worker.join();
     if (failure)
         std::rethrow_exception(failure);
-    if (cancel)
-        vcl::MessageDlg(cancelledText(operation, snapshotOf(progress)), vcl::mtInformation, {vcl::mbOK});
-    return done;
+    // A failure of the only file says all in its own message.
+    if (outcome.cancelled || (outcome.failed && (totalFiles > 1 || outcome.copiesKept > 0)))
+        vcl::MessageDlg(outcomeText(operation, outcome, totalFiles, totalBytes), vcl::mtInformation, {vcl::mbOK});
+    return outcome.jobsDone;
 }
 
 }  // namespace vorn

@@ -14,6 +14,9 @@
 #include <QThread>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 using namespace explorertest;
@@ -143,6 +146,51 @@ TEST_F(LongOperations, CancelStopsBetweenFilesAndSaysWhatWasDone)
         for (const QString& name : made)
             QFile::remove(t + "dest/" + name);
     }
+}
+
+// A cancelled move of a folder to another device keeps the whole folder where it was and leaves
+// nothing at the target, so it moved nothing, whatever it had copied before the cancel.
+TEST_F(LongOperations, ACancelledMoveAcrossDevicesSaysNothingWasMoved)
+{
+    rtl::SysCalls calls = slowRenames();
+    calls.rename = [real = calls.rename, source = QFile::encodeName(t + "src")](const char* from, const char* to) {
+        if (source == from) {
+            errno = EXDEV;
+            return -1;
+        }
+        return real(from, to);
+    };
+    rtl::ScopedSysCalls crossDevice(calls);
+    Watch w;
+    watch(w, 5);
+    EXPECT_FALSE(DoFileOperation(&list, FO_MOVE, t + "src", t + "dest/moved"));
+    ASSERT_TRUE(w.clicked);
+    EXPECT_FALSE(QFileInfo::exists(t + "dest/moved"));
+    EXPECT_EQ(QDir(t + "src").entryList(QDir::Files).size(), kFiles);
+    ASSERT_EQ(env.messages().size(), 1);
+    EXPECT_TRUE(env.messages().first().startsWith("Move cancelled: 0 of 40 files (0 bytes of "))
+        << env.messages().first().toStdString();
+}
+
+// A copy of many files of which one fails says which file failed, then how many were copied.
+TEST_F(LongOperations, AFailedCopySaysWhatWasCopied)
+{
+    const QByteArray failing = QFile::encodeName(t + "dest/f07.bin");
+    rtl::SysCalls calls;
+    calls.rename = [real = rtl::Sys().rename, failing](const char* from, const char* to) {
+        if (failing == to) {
+            errno = EDQUOT;
+            return -1;
+        }
+        return real(from, to);
+    };
+    rtl::ScopedSysCalls quota(calls);
+    pasteAllInto("dest", 0);
+    EXPECT_EQ(QDir(t + "dest").entryList(QDir::Files).size(), kFiles - 1);
+    EXPECT_EQ(env.messages(), QStringList({"ERROR - Can't copy \"f07.bin\": \"" + t +
+                                               "dest/f07.bin\": " + QString::fromLocal8Bit(std::strerror(EDQUOT)),
+                                           "Copy failed: 39 of 40 files (762.5 KB of 782.0 KB) were copied; no file "
+                                           "was left half copied."}));
 }
 
 }  // namespace

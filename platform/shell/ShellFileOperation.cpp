@@ -16,6 +16,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -77,31 +78,56 @@ QString failureText(int code, Failure failure, const QString& givenPath, const Q
     return head;
 }
 
+// A file or link the operation put in place, and where it came from.
+struct Made {
+    QString source;
+    QString target;
+    qint64 bytes;
+};
+
 struct Context {
     int code;
     QString source;
     QString target;
     const OperationPrompts& prompts;
+    int job = 0;
     mutable bool cancelled = false;
+    mutable bool failed = false;
+    mutable std::vector<Made> made{};
+    // Where the whole source went in one rename (a move within a device, the trash).
+    mutable QString wholeAt{};
 
     bool fail(Failure failure, const QString& other = QString(), int error = 0) const
     {
-        if (prompts.error && !cancelled)
+        if (prompts.error && !cancelled) {
+            failed = true;
             prompts.error(failureText(code, failure, source, other, error));
+        }
         return false;
     }
     bool ask(const QString& question) const { return !prompts.confirm || prompts.confirm(question); }
     // False once the caller has cancelled.
     bool step(const QString& path, qint64 bytes, bool done) const
     {
-        if (!cancelled && prompts.progress && !prompts.progress(OperationStep{path, bytes, done}))
+        if (!cancelled && prompts.progress && !prompts.progress(OperationStep{path, bytes, done, job}))
             cancelled = true;
         return !cancelled;
     }
 };
 
-// Errors of the side that writes: the message names the target, not the source.
-bool writeSideError(int error) { return error == ENOSPC || error == EDQUOT || error == EROFS || error == EFBIG; }
+// The entry whose operation failed, and why.
+struct CopyFailure {
+    QString path;
+    int error = 0;
+    bool special = false;  // the source is no file, folder or link
+
+    bool on(const QString& failedPath, int failedError)
+    {
+        path = failedPath;
+        error = failedError ? failedError : EIO;
+        return false;
+    }
+};
 
 bool lstatOf(const QString& path, struct stat& st) { return rtl::Sys().lstat(EncodeName(path).constData(), &st) == 0; }
 
@@ -138,27 +164,106 @@ std::vector<QString> entriesOf(const QString& folder, int& error)
     return names;
 }
 
-// Copies through a temporary file beside `target` renamed into place (mode and times included),
-// so a failure never leaves half a file nor destroys the file it replaces.
-bool copyRegularFile(const QString& source, const QString& target, int& error)
-{
-    try {
-        rtl::CopyFileAtomic(EncodeName(source).constData(), EncodeName(target).constData());
-        return true;
-    } catch (const rtl::EInOutError& e) {
-        error = e.ErrorCode() ? e.ErrorCode() : EIO;
-        return false;
+// A temporary file beside the target while it is written: closed and removed unless it was put
+// in place. A second descriptor holds a lock until then, so a writer of the same name that
+// clears temporary files left by dead writers leaves this one alone.
+struct TempFile {
+    std::string path;
+    int fd = -1;
+    int lockFd = -1;
+    bool placed = false;
+
+    ~TempFile()
+    {
+        const rtl::SysCalls& sys = rtl::Sys();
+        if (fd >= 0)
+            sys.close(fd);
+        if (!placed && !path.empty())
+            sys.unlink(path.c_str());
+        if (lockFd >= 0)
+            sys.close(lockFd);
     }
+    // Creates it under a fresh name beside `target`; false with errno set.
+    bool Create(const QByteArray& target)
+    {
+        const rtl::SysCalls& sys = rtl::Sys();
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            path = rtl::TemporaryNameBeside(target.constData()).string();
+            fd = sys.open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+            if (fd >= 0)
+                break;
+            path.clear();
+            if (errno != EEXIST)
+                return false;
+        }
+        if (fd < 0)
+            return false;
+        lockFd = ::dup(fd);
+        if (lockFd >= 0)
+            sys.flock(lockFd, LOCK_EX);
+        return true;
+    }
+};
+
+struct OpenFile {
+    int fd;
+    ~OpenFile()
+    {
+        if (fd >= 0)
+            rtl::Sys().close(fd);
+    }
+};
+
+constexpr std::size_t kCopyBuffer = std::size_t(1) << 17;
+
+// Copies a regular file through a temporary file beside `target`, renamed into place with the
+// source's mode and times, so a failure never leaves half a file nor destroys the file it
+// replaces. A failure names the source when opening or reading it failed, else the target.
+bool copyRegularFile(const QString& source, const QString& target, const struct stat& st, CopyFailure& failure)
+{
+    const rtl::SysCalls& sys = rtl::Sys();
+    const QByteArray to = EncodeName(target);
+    OpenFile in{sys.open(EncodeName(source).constData(), O_RDONLY, 0)};
+    if (in.fd < 0)
+        return failure.on(source, errno);
+    TempFile temp;
+    if (!temp.Create(to))
+        return failure.on(target, errno);
+    std::vector<char> buffer(kCopyBuffer);
+    for (;;) {
+        const long n = sys.read(in.fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return failure.on(source, errno);
+        if (n == 0)
+            break;
+        for (long done = 0; done < n;) {
+            const long w = sys.write(temp.fd, buffer.data() + done, std::size_t(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+                return failure.on(target, w < 0 ? errno : EIO);
+            done += w;
+        }
+    }
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    if (sys.fchmod(temp.fd, st.st_mode & 07777) != 0 || sys.futimens(temp.fd, times) != 0 || sys.fsync(temp.fd) != 0)
+        return failure.on(target, errno);
+    const int fd = temp.fd;
+    temp.fd = -1;
+    if (sys.close(fd) != 0 || sys.rename(temp.path.c_str(), to.constData()) != 0)
+        return failure.on(target, errno);
+    temp.placed = true;
+    return true;
 }
 
-bool copyLink(const QString& source, const QString& target, int& error)
+bool copyLink(const QString& source, const QString& target, CopyFailure& failure)
 {
     const rtl::SysCalls& sys = rtl::Sys();
     std::string link;
-    if (!rtl::ReadLink(EncodeName(source).constData(), link)) {
-        error = errno;
-        return false;
-    }
+    if (!rtl::ReadLink(EncodeName(source).constData(), link))
+        return failure.on(source, errno);
     // Made under a fresh temporary name and renamed, so it can replace an old entry in one step.
     // symlink() never replaces anything, so an entry that happens to carry the name is left alone.
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -166,65 +271,51 @@ bool copyLink(const QString& source, const QString& target, int& error)
         if (sys.symlink(link.c_str(), temp.c_str()) != 0) {
             if (errno == EEXIST)
                 continue;
-            error = errno;
-            return false;
+            return failure.on(target, errno);
         }
         if (sys.rename(temp.c_str(), EncodeName(target).constData()) != 0) {
-            error = errno;
+            const int error = errno;
             sys.unlink(temp.c_str());
-            return false;
+            return failure.on(target, error);
         }
         return true;
     }
-    error = EEXIST;
-    return false;
+    return failure.on(target, EEXIST);
 }
 
 // Copies one entry; folders with everything in them, links as links, never following a link.
-bool copyTree(const Context& c, const QString& source, const QString& target, int& error, QString& failedEntry,
-              bool& special)
+bool copyTree(const Context& c, const QString& source, const QString& target, CopyFailure& failure)
 {
     struct stat st {};
-    if (!lstatOf(source, st)) {
-        error = errno;
-        failedEntry = source;
-        return false;
-    }
+    if (!lstatOf(source, st))
+        return failure.on(source, errno);
     if (S_ISLNK(st.st_mode) || S_ISREG(st.st_mode)) {
         if (!c.step(source, 0, false))
             return false;
-        bool copied = S_ISLNK(st.st_mode) ? copyLink(source, target, error) : copyRegularFile(source, target, error);
-        if (!copied) {
-            failedEntry = writeSideError(error) ? target : source;
+        if (S_ISLNK(st.st_mode) ? !copyLink(source, target, failure) : !copyRegularFile(source, target, st, failure))
             return false;
-        }
-        c.step(source, S_ISREG(st.st_mode) ? qint64(st.st_size) : 0, true);
+        const qint64 bytes = S_ISREG(st.st_mode) ? qint64(st.st_size) : 0;
+        c.made.push_back({source, target, bytes});
+        c.step(source, bytes, true);
         return true;
     }
     if (!S_ISDIR(st.st_mode)) {
-        special = true;
-        failedEntry = source;
-        return false;
+        failure.special = true;
+        return failure.on(source, 0);
     }
     struct stat existing {};
     if (!lstatOf(target, existing)) {
-        if (rtl::Sys().mkdir(EncodeName(target).constData(), (st.st_mode & 07777) | S_IRWXU) != 0) {
-            error = errno;
-            failedEntry = target;
-            return false;
-        }
+        if (rtl::Sys().mkdir(EncodeName(target).constData(), (st.st_mode & 07777) | S_IRWXU) != 0)
+            return failure.on(target, errno);
     } else if (!S_ISDIR(existing.st_mode)) {
-        error = ENOTDIR;
-        failedEntry = target;
-        return false;
+        return failure.on(target, ENOTDIR);
     }
+    int error = 0;
     std::vector<QString> names = entriesOf(source, error);
-    if (error) {
-        failedEntry = source;
-        return false;
-    }
+    if (error)
+        return failure.on(source, error);
     for (const QString& name : names) {
-        if (!copyTree(c, source + u'/' + name, target + u'/' + name, error, failedEntry, special))
+        if (!copyTree(c, source + u'/' + name, target + u'/' + name, failure))
             return false;
     }
     rtl::Sys().chmod(EncodeName(target).constData(), st.st_mode & 07777);
@@ -305,6 +396,7 @@ bool sameTree(const QString& original, const QString& copy)
     return true;
 }
 
+// Removes as much of the tree as it can; false with the first error when something stays.
 bool removeTree(const QString& path, int& error)
 {
     struct stat st {};
@@ -312,25 +404,30 @@ bool removeTree(const QString& path, int& error)
         error = errno;
         return false;
     }
-    if (S_ISDIR(st.st_mode)) {
-        std::vector<QString> names = entriesOf(path, error);
-        if (error)
-            return false;
-        for (const QString& name : names) {
-            if (!removeTree(path + u'/' + name, error))
-                return false;
-        }
-        if (rtl::Sys().rmdir(EncodeName(path).constData()) != 0) {
-            error = errno;
-            return false;
-        }
-        return true;
-    }
-    if (rtl::Sys().unlink(EncodeName(path).constData()) != 0) {
+    const rtl::SysCalls& sys = rtl::Sys();
+    if (!S_ISDIR(st.st_mode)) {
+        if (sys.unlink(EncodeName(path).constData()) == 0)
+            return true;
         error = errno;
         return false;
     }
-    return true;
+    int listError = 0;
+    std::vector<QString> names = entriesOf(path, listError);
+    bool whole = listError == 0;
+    if (!whole)
+        error = listError;
+    for (const QString& name : names) {
+        int entryError = 0;
+        if (!removeTree(path + u'/' + name, entryError) && whole) {
+            whole = false;
+            error = entryError;
+        }
+    }
+    if (sys.rmdir(EncodeName(path).constData()) == 0)
+        return true;
+    if (whole)
+        error = errno;
+    return false;
 }
 
 // Checks shared by copy and move: the target folder exists, the target is not the source nor
@@ -369,12 +466,10 @@ bool checkTarget(const Context& c, const struct stat& src, bool& merge)
 // cancelled copy keeps the files it finished, a cancelled move's copy goes again.
 bool copyWhole(const Context& c)
 {
-    int error = 0;
-    QString failedEntry;
-    bool special = false;
+    CopyFailure failure;
     struct stat before {};
     bool targetExisted = lstatOf(c.target, before);
-    if (copyTree(c, c.source, c.target, error, failedEntry, special))
+    if (copyTree(c, c.source, c.target, failure))
         return true;
     if (c.cancelled && c.code == FO_COPY)
         return false;
@@ -382,7 +477,8 @@ bool copyWhole(const Context& c)
         int ignored = 0;
         removeTree(c.target, ignored);
     }
-    return special ? c.fail(Failure::SpecialFile, failedEntry) : c.fail(Failure::System, failedEntry, error);
+    return failure.special ? c.fail(Failure::SpecialFile, failure.path)
+                           : c.fail(Failure::System, failure.path, failure.error);
 }
 
 // Copy steps: 1. the source exists; 2. checkTarget (same, inside itself, replace question);
@@ -414,6 +510,7 @@ bool doMove(const Context& c)
     if (!c.step(c.source, 0, false))
         return false;
     if (rtl::Sys().rename(EncodeName(c.source).constData(), EncodeName(c.target).constData()) == 0) {
+        c.wholeAt = c.target;
         c.step(c.source, 0, true);
         return true;
     }
@@ -475,6 +572,7 @@ bool doDelete(const Context& c)
     TrashOutcome outcome;
     if (!MoveToTrash(c.source, &outcome))
         return c.fail(Failure::NoTrash, outcome.failedPath, outcome.error);
+    c.wholeAt = outcome.trashedAs;
     c.step(c.source, 0, true);
     return true;
 }
@@ -503,18 +601,61 @@ void MeasureTree(const QString& path, qint64& files, qint64& bytes)
         MeasureTree(path + u'/' + name, files, bytes);
 }
 
-bool FileOperation(int code, const QString& source, const QString& target, const OperationPrompts& prompts)
+namespace {
+
+bool runOne(const Context& c)
 {
-    Context c{code, cleanAbsolute(source), cleanAbsolute(target), prompts};
     if (c.source.isEmpty())
         return c.fail(Failure::BadRequest);
-    switch (code) {
+    switch (c.code) {
     case FO_COPY: return c.target.isEmpty() ? c.fail(Failure::BadRequest) : doCopy(c);
     case FO_MOVE: return c.target.isEmpty() ? c.fail(Failure::BadRequest) : doMove(c);
     case FO_RENAME: return c.target.isEmpty() ? c.fail(Failure::BadRequest) : doRename(c);
     case FO_DELETE: return doDelete(c);
     }
     return c.fail(Failure::BadRequest);
+}
+
+// What the source's operation left on the disk: a whole source where it went, else each file put
+// in place that is still there (for a move, whose original is gone; else a copy kept beside it).
+void countDone(const Context& c, OperationOutcome& outcome)
+{
+    if (!c.wholeAt.isEmpty()) {
+        MeasureTree(c.wholeAt, outcome.files, outcome.bytes);
+        return;
+    }
+    for (const Made& made : c.made) {
+        struct stat st {};
+        if (!lstatOf(made.target, st))
+            continue;
+        if (c.code == FO_MOVE && lstatOf(made.source, st)) {
+            ++outcome.copiesKept;
+            continue;
+        }
+        ++outcome.files;
+        outcome.bytes += made.bytes;
+    }
+}
+
+}  // namespace
+
+OperationOutcome FileOperations(int code, const QList<QPair<QString, QString>>& jobs, const OperationPrompts& prompts)
+{
+    OperationOutcome outcome;
+    for (qsizetype i = 0; i < jobs.size() && !outcome.cancelled; ++i) {
+        Context c{code, cleanAbsolute(jobs[i].first), cleanAbsolute(jobs[i].second), prompts, int(i)};
+        if (runOne(c))
+            ++outcome.jobsDone;
+        countDone(c, outcome);
+        outcome.failed = outcome.failed || c.failed;
+        outcome.cancelled = c.cancelled;
+    }
+    return outcome;
+}
+
+bool FileOperation(int code, const QString& source, const QString& target, const OperationPrompts& prompts)
+{
+    return FileOperations(code, {{source, target}}, prompts).jobsDone == 1;
 }
 
 }  // namespace shell

@@ -342,6 +342,201 @@ TEST_F(ShellFileOperation, AFullDiskIsReportedOnTheTarget)
     }
 }
 
+// Every failure names the file whose call failed: the target when creating, writing or renaming
+// it into place, the source when opening or reading it, whatever the error; nothing is left.
+TEST_F(ShellFileOperation, AFailureNamesTheFileWhoseCallFailed)
+{
+    enum Call { Create, Write, Rename, Open, Read };
+    const struct {
+        const char* name;
+        Call call;
+        bool onTarget;
+    } calls[] = {{"create", Create, true},
+                 {"write", Write, true},
+                 {"rename", Rename, true},
+                 {"open", Open, false},
+                 {"read", Read, false}};
+    const struct {
+        const char* source;
+        const char* target;
+        const char* file;  // the file whose copy fails, and its copy
+        const char* copy;
+    } copies[] = {{"src/a.txt", "dest/a.txt", "src/a.txt", "dest/a.txt"},
+                  {"src", "dest/src", "src/Grüße.txt", "dest/src/Grüße.txt"}};
+    ASSERT_TRUE(QDir().mkpath(at("dest")));
+    for (int error : {EACCES, EPERM, EROFS, ENOSPC, EDQUOT, EIO}) {
+        for (const auto& call : calls) {
+            for (const auto& copy : copies) {
+                SCOPED_TRACE(std::string(call.name) + " " + std::strerror(error) + " " + copy.source);
+                prompts_.errors.clear();
+                const QByteArray file = QFile::encodeName(at(QString::fromUtf8(copy.file)));
+                const QByteArray target = QFile::encodeName(at(QString::fromUtf8(copy.copy)));
+                const QByteArray targetFolder = target.left(target.lastIndexOf('/') + 1);
+                const rtl::SysCalls real = rtl::Sys();
+                int sourceFd = -1, targetFd = -1;
+                auto failWith = [error] {
+                    errno = error;
+                    return -1;
+                };
+                rtl::SysCalls inject;
+                inject.open = [&](const char* path, int flags, mode_t mode) {
+                    const bool creating = (flags & O_CREAT) && QByteArray(path).startsWith(targetFolder) &&
+                                          !QByteArray(path).mid(targetFolder.size()).contains('/');
+                    if ((call.call == Create && creating) || (call.call == Open && file == path))
+                        return failWith();
+                    const int fd = real.open(path, flags, mode);
+                    if (file == path)
+                        sourceFd = fd;
+                    if (creating)
+                        targetFd = fd;
+                    return fd;
+                };
+                inject.write = [&](int fd, const void* bytes, std::size_t count) -> long {
+                    return call.call == Write && fd == targetFd ? failWith() : real.write(fd, bytes, count);
+                };
+                inject.read = [&](int fd, void* bytes, std::size_t count) -> long {
+                    return call.call == Read && fd == sourceFd ? failWith() : real.read(fd, bytes, count);
+                };
+                inject.rename = [&](const char* from, const char* to) {
+                    return call.call == Rename && target == to ? failWith() : real.rename(from, to);
+                };
+                {
+                    rtl::ScopedSysCalls failing(inject);
+                    EXPECT_FALSE(FileOperation(shell::FO_COPY, at(copy.source), at(copy.target), prompts_.prompts()));
+                }
+                const QString named = at(QString::fromUtf8(call.onTarget ? copy.copy : copy.file));
+                EXPECT_EQ(prompts_.errors.join("\n").toStdString(),
+                          ("ERROR - Can't copy \"" + QFileInfo(copy.source).fileName() + "\": \"" + named +
+                           "\": " + QString::fromLocal8Bit(std::strerror(error)))
+                              .toStdString());
+                EXPECT_EQ(QDir(at("dest")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                          QStringList());
+            }
+        }
+    }
+}
+
+// What an operation reports as done is what the disk holds at its end: a cancelled copy the
+// whole files it made, a cancelled move across devices nothing (its copy goes again), a move
+// whose originals cannot all be removed only the files that are gone from the source (with the
+// copies it kept), a failed folder copy nothing, a failed file of several the others.
+TEST_F(ShellFileOperation, ReportsWhatReachedTheDisk)
+{
+    QList<QPair<QString, QString>> single, files;
+    for (int i = 0; i < 20; ++i) {
+        const QString name = QString("f%1.bin").arg(i, 2, 10, QChar('0'));
+        write("many/" + name, QByteArray(1000 + i, char('a' + i)));
+        files << qMakePair(at("many/" + name), at("out/" + name));
+    }
+    single << qMakePair(at("many"), at("out"));
+    const QByteArray many = QFile::encodeName(at("many"));
+    const QByteArray sixth = QFile::encodeName(at("many/f05.bin"));
+    const rtl::SysCalls real = rtl::Sys();
+    enum Stop { Cancel, FailWrite, KeepSource };
+    const struct {
+        const char* what;
+        int code;
+        bool eachFile;  // one job per file, else the folder as one job
+        Stop stop;
+    } cases[] = {
+        {"cancelled folder copy", shell::FO_COPY, false, Cancel},
+        {"cancelled folder move", shell::FO_MOVE, false, Cancel},
+        {"cancelled move of files", shell::FO_MOVE, true, Cancel},
+        {"cancelled delete of files", shell::FO_DELETE, true, Cancel},
+        {"failed folder copy", shell::FO_COPY, false, FailWrite},
+        {"failed file among files", shell::FO_COPY, true, FailWrite},
+        {"folder move keeping an original", shell::FO_MOVE, false, KeepSource},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts_.errors.clear();
+        if (c.eachFile) {
+            ASSERT_TRUE(QDir().mkpath(at("out")));
+        }
+        int finished = 0;
+        shell::OperationPrompts prompts = prompts_.prompts();
+        prompts.progress = [&](const shell::OperationStep& step) {
+            finished += step.done;
+            return c.stop != Cancel || finished < 5;
+        };
+        rtl::SysCalls calls;
+        int sixthFd = -1;
+        calls.rename = [&](const char* from, const char* to) {
+            if (QByteArray(from) == many || QByteArray(from).startsWith(many + "/")) {
+                errno = EXDEV;
+                return -1;
+            }
+            return real.rename(from, to);
+        };
+        calls.open = [&](const char* path, int flags, mode_t mode) {
+            const int fd = real.open(path, flags, mode);
+            if (sixth == path)
+                sixthFd = fd;
+            return fd;
+        };
+        if (c.stop == FailWrite) {
+            // The copy of the sixth file cannot be written: the write after its read fails.
+            calls.read = [&](int fd, void* bytes, std::size_t count) -> long {
+                const long n = real.read(fd, bytes, count);
+                if (fd == sixthFd && n > 0)
+                    sixthFd = -2;
+                return n;
+            };
+            calls.write = [&](int fd, const void* bytes, std::size_t count) -> long {
+                if (sixthFd == -2) {
+                    sixthFd = -1;
+                    errno = ENOSPC;
+                    return -1;
+                }
+                return real.write(fd, bytes, count);
+            };
+        }
+        if (c.stop == KeepSource)
+            calls.unlink = [&](const char* path) {
+                if (sixth == path) {
+                    errno = EACCES;
+                    return -1;
+                }
+                return real.unlink(path);
+            };
+        shell::OperationOutcome outcome;
+        {
+            rtl::ScopedSysCalls inject(calls);
+            outcome = shell::FileOperations(c.code, c.eachFile ? files : single, prompts);
+        }
+        // Counted on the disk: files at the target (for a move, those whose original is gone),
+        // or in the trash.
+        qint64 done = 0, kept = 0, bytes = 0;
+        if (c.code == shell::FO_DELETE) {
+            shell::MeasureTree(shell::HomeTrashDir() + "/files", done, bytes);
+        } else {
+            for (const QString& name : QDir(at("out")).entryList(QDir::Files | QDir::Hidden)) {
+                const bool original = QFileInfo::exists(at("many/" + name));
+                if (c.code == shell::FO_MOVE && original) {
+                    ++kept;
+                    continue;
+                }
+                ++done;
+                bytes += QFileInfo(at("out/" + name)).size();
+            }
+        }
+        EXPECT_EQ(outcome.files, done);
+        EXPECT_EQ(outcome.bytes, bytes);
+        EXPECT_EQ(outcome.copiesKept, kept);
+        EXPECT_EQ(outcome.cancelled, c.stop == Cancel);
+        EXPECT_EQ(outcome.failed, c.stop != Cancel);
+        EXPECT_EQ(prompts_.errors.size(), c.stop == Cancel ? 0 : 1);
+        // The figures this fixture must give, so the counts above are no empty agreement.
+        const qint64 expected[] = {5, 0, 5, 5, 0, 19, 19};
+        EXPECT_EQ(done, expected[&c - cases]);
+        // Back to the start for the next case.
+        QDir(at("out")).removeRecursively();
+        QDir(shell::HomeTrashDir()).removeRecursively();
+        for (int i = 0; i < 20; ++i)
+            write(QString("many/f%1.bin").arg(i, 2, 10, QChar('0')), QByteArray(1000 + i, char('a' + i)));
+    }
+}
+
 // A copy whose times cannot be set is no faithful copy: it fails and leaves the old target.
 TEST_F(ShellFileOperation, ReportsACopyWhoseTimesCannotBeKept)
 {

@@ -126,6 +126,7 @@ TZebStringGrid::~TZebStringGrid()
         KillTimer(kHoverTimer);
     if (columnSize_->Save())
         SaveColumnWidths();
+    edit_->gridGoing = true;
     ClearCells();
     hiddenRows_.clear();
     SetCursor(defaultCursor_);

@@ -726,6 +726,11 @@ protected:
     bool CanEditShow() override;
     bool SelectCell(int ACol, int ARow) override;
     vcl::TInplaceEdit* CreateEditor() override;
+    // Before rows or columns move, vanish or are replaced: an editor control writes its changed
+    // value into its own cell and closes, the text editor commits and closes, and the edited cell
+    // is validated as when the cursor leaves it. Afterwards the cursor's cell is remembered again.
+    void CommitEditorForChange() override;
+    void EditorChangeDone() override;
     void Click() override;
     void DoEnter() override;
     void DoExit() override;

@@ -251,6 +251,7 @@ bool TZebStringGrid::RowMatchesFilter(int ARow) const
 
 void TZebStringGrid::ApplyFilter()
 {
+    EditorChangeScope editorScope(*this);
     // Only the data rows between the fixed rows and the footers are filtered; the rows that
     // do not match are parked together.
     std::vector<int> reals;
@@ -263,6 +264,7 @@ void TZebStringGrid::ApplyFilter()
 
 void TZebStringGrid::SetFilterActive(bool v)
 {
+    EditorChangeScope editorScope(*this);
     if (v == filterActive_)
         return;
     filterActive_ = v;

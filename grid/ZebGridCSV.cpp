@@ -184,6 +184,7 @@ void TZebStringGrid::WriteCSV(const QString& FileName, bool Append)
 
 void TZebStringGrid::ReadCSV(const QString& FileName, bool Insert)
 {
+    EditorChangeScope editorScope(*this);
     // Steps: 1. read the whole file (a failure leaves the grid as it was); 2. the delimiter,
     // detected unless one is set; 3. count records and fields; 4. size the grid; 5. the cells.
     std::string bytes;

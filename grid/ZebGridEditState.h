@@ -30,6 +30,7 @@ struct TZebStringGrid::EditState {
     bool entered = false;
     bool editorSwitching = false;
     bool caretPending = false;  // a left press asks the next editor to place its caret
+    bool gridGoing = false;     // the grid is being destroyed: no editor commits or validates
 };
 
 }  // namespace zebgrid

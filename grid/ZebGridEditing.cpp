@@ -99,6 +99,29 @@ bool TZebStringGrid::SelectCell(int ACol, int ARow)
     return vcl::TStringGrid::SelectCell(ACol, ARow);
 }
 
+void TZebStringGrid::CommitEditorForChange()
+{
+    if (!edit_ || edit_->gridGoing)
+        return;
+    const bool control = edit_->editorShown;
+    if (control)
+        HideEditorControl(Col(), Row());
+    vcl::TStringGrid::CommitEditorForChange();
+    if (control)
+        HideEditor();
+    if (edit_->entered)
+        ValidateEditedCell(cellText(RealCol(), Row()));
+}
+
+void TZebStringGrid::EditorChangeDone()
+{
+    if (!edit_ || edit_->gridGoing)
+        return;
+    // The remembered cell is compared by position: it is taken again where the data now is.
+    RememberEditCell(Col(), Row());
+    vcl::TStringGrid::EditorChangeDone();
+}
+
 void TZebStringGrid::RestoreEditCellText()
 {
     setCellText(RealCol(), Row(), edit_->editStartText);
@@ -120,7 +143,11 @@ bool TZebStringGrid::ValidateEditedCell(const QString&)
 {
     // Steps: an unchanged cell is valid without asking; a changed one goes through the hook and
     // OnCellValidate; a refused value that the handler left alone brings the old text and
-    // the cursor back; last, the cell under the cursor is remembered.
+    // the cursor back; last, the cell under the cursor is remembered. While rows or columns
+    // move, the remembered position may hold another record: the cell was validated before
+    // the move and is remembered again after it.
+    if (EditorChangeRunning())
+        return true;
     bool valid = true;
     const int col = edit_->rememberedCol, row = edit_->rememberedRow;
     if (col >= 0 && col < ColCount() && row >= 0 && row < RowCount()) {

@@ -256,6 +256,7 @@ void TZebStringGrid::SaveToFile(const QString& FileName)
 
 void TZebStringGrid::LoadFromFile(const QString& FileName)
 {
+    EditorChangeScope editorScope(*this);
     // Read and check everything first: the grid changes only once the file is known good.
     const std::string text = zebgrid::ReadGridTextFile(FileName);
     // Lines end at CR (a lone LF belongs to its line); a file that holds no CR at all had its

@@ -20,6 +20,7 @@ bool TZebStringGrid::IsRowHidden(int RealRow) const { return hiddenRowIndex_.Con
 
 void TZebStringGrid::HideColumns(int FromCol, int ToCol)
 {
+    EditorChangeScope editorScope(*this);
     if (ToCol < FromCol)
         return;
     UpdateGuard update(*this);
@@ -44,6 +45,7 @@ void TZebStringGrid::HideColumn(int RealCol) { HideColumns(RealCol, RealCol); }
 
 void TZebStringGrid::ShowColumns(int FromCol, int ToCol)
 {
+    EditorChangeScope editorScope(*this);
     UpdateGuard update(*this);
     OwnCounts own(*this);
     StretchHold hold(*this);
@@ -223,6 +225,7 @@ void TZebStringGrid::HideRow(int RealRow) { HideRowRange(RealRow, RealRow); }
 
 void TZebStringGrid::HideRowRange(int FromRow, int ToRow)
 {
+    EditorChangeScope editorScope(*this);
     // Rows of the range that are parked already (a folded node inside) stay where they are.
     if (FromRow < 0 || FromRow >= RealRowCount() || IsRowHidden(FromRow))
         return;
@@ -233,6 +236,7 @@ void TZebStringGrid::ShowRow(int RealRow) { ShowRowRange(RealRow, RealRow); }
 
 void TZebStringGrid::ShowRowRange(int FromRow, int ToRow)
 {
+    EditorChangeScope editorScope(*this);
     if (!IsRowHidden(FromRow))
         return;
     std::vector<int> reals;
@@ -252,6 +256,7 @@ void TZebStringGrid::restoreFixedRows()
 
 void TZebStringGrid::ShowAllRows()
 {
+    EditorChangeScope editorScope(*this);
     // Every row goes back to its own place, so the order of hiding does not matter.
     unparkRows(hiddenRowIndex_.Reals());
 }
@@ -321,6 +326,7 @@ int TZebStringGrid::nodeLastRow(int realRow, int span) const
 
 void TZebStringGrid::ContractNodeRow(int RealRow)
 {
+    EditorChangeScope editorScope(*this);
     if (RealRow < 0 || IsRowHidden(RealRow) || RealRow >= RealRowCount())
         return;
     TCellGraphic* node = nodeGraphic(RealRow);
@@ -332,6 +338,7 @@ void TZebStringGrid::ContractNodeRow(int RealRow)
 
 void TZebStringGrid::ExpandNodeRow(int RealRow)
 {
+    EditorChangeScope editorScope(*this);
     if (RealRow < 0 || IsRowHidden(RealRow) || RealRow >= RealRowCount())
         return;
     TCellGraphic* node = nodeGraphic(RealRow);
@@ -363,6 +370,7 @@ void TZebStringGrid::ExpandNodeRow(int RealRow)
 
 void TZebStringGrid::ExpandAll()
 {
+    EditorChangeScope editorScope(*this);
     UpdateGuard update(*this);
     const int last = HiddenRowCount() + RowCount() - 1;
     for (int r = 1; r <= last; ++r)
@@ -371,6 +379,7 @@ void TZebStringGrid::ExpandAll()
 
 void TZebStringGrid::ContractAll()
 {
+    EditorChangeScope editorScope(*this);
     UpdateGuard update(*this);
     const int last = HiddenRowCount() + RowCount() - 1;
     for (int r = last; r >= 1; --r)

@@ -89,6 +89,7 @@ QPoint savedOrigin(const TZebStringGrid& grid)
 //   4. close the workbook without saving, quit; then size the grid and store the values as text.
 void TZebStringGrid::LoadFromXLS(const QString& FileName)
 {
+    EditorChangeScope editorScope(*this);
     vcl::TWaitCursor wait;
     const auto excel = excelServer();
     TServerCleanUp cleanUp(excel.get(), nullptr);

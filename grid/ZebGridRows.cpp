@@ -12,6 +12,7 @@ namespace zebgrid {
 
 void TZebStringGrid::ClearCellRange(int Col1, int Row1, int Col2, int Row2)
 {
+    EditorChangeScope editorScope(*this);
     if (Row2 < Row1 || Col2 < Col1)
         return;
     for (int r = std::max(Row1, 0); r <= Row2 && r < RowCount(); ++r) {
@@ -26,18 +27,21 @@ void TZebStringGrid::ClearCellRange(int Col1, int Row1, int Col2, int Row2)
 
 void TZebStringGrid::ClearCells()
 {
+    EditorChangeScope editorScope(*this);
     if (RowCount() > 0 && ColCount() > 0)
         ClearCellRange(0, 0, RealColCount() - 1, RowCount() - 1);
 }
 
 void TZebStringGrid::ClearRows(int Index, int Count)
 {
+    EditorChangeScope editorScope(*this);
     if (RowCount() > 0 && ColCount() > 0 && Count > 0)
         ClearCellRange(0, Index, RealColCount() - 1, Index + Count - 1);
 }
 
 void TZebStringGrid::ClearCols(int Index, int Count)
 {
+    EditorChangeScope editorScope(*this);
     if (RowCount() > 0 && ColCount() > 0 && Count > 0)
         ClearCellRange(Index, 0, Index + Count - 1, RowCount() - 1);
 }
@@ -46,6 +50,7 @@ void TZebStringGrid::ClearCols(int Index, int Count)
 
 void TZebStringGrid::DeleteRows(int Index, int Count)
 {
+    EditorChangeScope editorScope(*this);
     // Steps: remember the cursor and the top row; the rows go in one block (the rows below
     // move up with every real column, their objects, heights and marks; the deleted rows'
     // graphics go with them); parked rows behind them close up; put the cursor back.
@@ -83,6 +88,7 @@ void TZebStringGrid::DeleteRows(int Index, int Count)
 
 void TZebStringGrid::InsertRows(int Index, int Count)
 {
+    EditorChangeScope editorScope(*this);
     if (Index < 0 || Index > RowCount() || Count <= 0)
         return;
     UpdateGuard update(*this);
@@ -103,6 +109,7 @@ void TZebStringGrid::InsertRows(int Index, int Count)
 
 void TZebStringGrid::DeleteCols(int Index, int Count)
 {
+    EditorChangeScope editorScope(*this);
     if (Index < 0 || Index >= ColCount() || Count <= 0)
         return;
     Count = std::min(Count, ColCount() - Index);
@@ -131,6 +138,7 @@ void TZebStringGrid::DeleteCols(int Index, int Count)
 
 void TZebStringGrid::InsertCols(int Index, int Count)
 {
+    EditorChangeScope editorScope(*this);
     if (Index < 0 || Index > ColCount() || Count <= 0)
         return;
     UpdateGuard update(*this);

@@ -284,6 +284,7 @@ void TZebStringGrid::ApplyZoom(vcl::TFont& AFont) const
 
 void TZebStringGrid::Zoom(int Delta)
 {
+    EditorChangeScope editorScope(*this);
     const int z = scroll_->zoomOffset + Delta;
     if (Delta == 0 || z > kMaxZoom || z < -kMaxZoom)
         return;

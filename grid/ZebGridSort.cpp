@@ -431,6 +431,7 @@ int TZebStringGrid::CompareRows(int ACol, int RowA, int RowB)
 
 void TZebStringGrid::SwapRows(int RowA, int RowB)
 {
+    EditorChangeScope editorScope(*this);
     ExchangeRows(RowA, RowB);
     const int heightA = RowHeights(RowA);
     const int heightB = RowHeights(RowB);
@@ -464,6 +465,7 @@ bool TZebStringGrid::sortAsksHandlers() const
 
 void TZebStringGrid::QuickSortRows(int ACol, int Lo, int Hi)
 {
+    EditorChangeScope editorScope(*this);
     if (Lo < 0 || Hi >= RowCount() || Lo >= Hi)
         return;
     if (!sortSession_) {
@@ -637,6 +639,7 @@ void TZebStringGrid::placeRows(int Lo, const std::vector<int>& order)
 
 void TZebStringGrid::SortRows()
 {
+    EditorChangeScope editorScope(*this);
     const int last = RowCount() - fixedFooters_ - 1;  // before the scratch rows come
     SortSession session(*this, sortAsksHandlers());
     QuickSortRows(sortColumn_, FixedRows(), last);
@@ -644,6 +647,7 @@ void TZebStringGrid::SortRows()
 
 void TZebStringGrid::SortNodeGroups()
 {
+    EditorChangeScope editorScope(*this);
     // A group runs from the row after a node row to the next node row, or to the footers.
     // Nothing is sorted unless row 1 is a node row.
     const int end = RowCount() - fixedFooters_;

@@ -246,6 +246,7 @@ void TCustomGrid::clampCursor()
 
 void TCustomGrid::changeSize(int newColCount, int newRowCount)
 {
+    EditorChangeScope editorScope(*this);
     int oldCols = colCount_, oldRows = rowCount_;
     colCount_ = newColCount;
     rowCount_ = newRowCount;
@@ -321,6 +322,7 @@ void TCustomGrid::runsChanged(bool columns, const TLineRuns& runs, bool inserted
         return;
     if (newSizes && int(newSizes->size()) != total)
         throw EInvalidGridOperation(kIndexOutOfRange);
+    EditorChangeScope editorScope(*this);
     std::size_t nextSize = 0;
     const int oldCols = colCount_, oldRows = rowCount_;
     std::vector<int>& sizes = columns ? colWidths_ : rowHeights_;
@@ -349,7 +351,6 @@ void TCustomGrid::runsChanged(bool columns, const TLineRuns& runs, bool inserted
     };
     for (TGridCoord* c : {&current_, &anchor_})
         follow(columns ? c->X : c->Y);
-    follow(columns ? inplaceCol_ : inplaceRow_);
     clampCursor();
     if (inserted)
         StoreLinesInserted(columns, runs);
@@ -694,11 +695,10 @@ void TCustomGrid::MoveColumn(int FromIndex, int ToIndex)
         return;
     if (FromIndex < 0 || ToIndex < 0 || FromIndex >= colCount_ || ToIndex >= colCount_)
         throw EInvalidGridOperation(kIndexOutOfRange);
+    EditorChangeScope editorScope(*this);
     moveLine(colWidths_, FromIndex, ToIndex);
     followMovedLine(current_.X, FromIndex, ToIndex);
     followMovedLine(anchor_.X, FromIndex, ToIndex);
-    if (inplaceCol_ >= 0)
-        followMovedLine(inplaceCol_, FromIndex, ToIndex);
     Invalidate();
     ColumnMoved(FromIndex, ToIndex);
     ColWidthsChanged();
@@ -711,11 +711,10 @@ void TCustomGrid::MoveRow(int FromIndex, int ToIndex)
         return;
     if (FromIndex < 0 || ToIndex < 0 || FromIndex >= rowCount_ || ToIndex >= rowCount_)
         throw EInvalidGridOperation(kIndexOutOfRange);
+    EditorChangeScope editorScope(*this);
     moveLine(rowHeights_, FromIndex, ToIndex);
     followMovedLine(current_.Y, FromIndex, ToIndex);
     followMovedLine(anchor_.Y, FromIndex, ToIndex);
-    if (inplaceRow_ >= 0)
-        followMovedLine(inplaceRow_, FromIndex, ToIndex);
     Invalidate();
     RowMoved(FromIndex, ToIndex);
     RowHeightsChanged();

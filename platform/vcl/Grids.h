@@ -380,6 +380,26 @@ protected:
     void ShowEditorChar(QChar Ch);
     // The editor rereads its cell (after the cell's text changed).
     void InvalidateEditor();
+    // Rows or columns are about to move, vanish or be replaced. An open editor commits its text
+    // to its own cell, as leaving the cell does, and closes, so that nothing is written later by
+    // a position the data has left. Every such operation holds an EditorChangeScope from its
+    // first line; only the outermost scope acts.
+    virtual void CommitEditorForChange();
+    // The outermost operation has ended: with goAlwaysShowEditor the editor opens again, on the
+    // cursor's cell as it now is.
+    virtual void EditorChangeDone();
+    // An operation holding an EditorChangeScope is running.
+    bool EditorChangeRunning() const { return editorChangeDepth_ > 0; }
+    class EditorChangeScope {
+    public:
+        explicit EditorChangeScope(TCustomGrid& grid);
+        ~EditorChangeScope();
+        EditorChangeScope(const EditorChangeScope&) = delete;
+        EditorChangeScope& operator=(const EditorChangeScope&) = delete;
+
+    private:
+        TCustomGrid& grid_;
+    };
     void UpdateEdit();
     void InvalidateCell(int ACol, int ARow);
     void InvalidateCol(int ACol);
@@ -503,6 +523,8 @@ private:
     TInplaceEdit* inplaceEdit_ = nullptr;
     int inplaceCol_ = -1;
     int inplaceRow_ = -1;
+    int editorChangeDepth_ = 0;           // EditorChangeScopes held
+    bool editorBackAfterChange_ = false;  // goAlwaysShowEditor: the editor opens again afterwards
     bool canEditModify_ = true;
     TComponentState componentState_;
     bool handleAllocated_ = false;

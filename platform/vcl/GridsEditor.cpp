@@ -1,6 +1,7 @@
 // The in-place editor and the grid's side of the editor cycle.
 #include "platform/vcl/Grids.h"
 
+#include "platform/vcl/AppServices.h"
 #include "platform/vcl/EventGuard.h"
 
 #include <QApplication>
@@ -108,6 +109,42 @@ void TCustomGrid::InvalidateEditor()
     inplaceCol_ = -1;
     inplaceRow_ = -1;
     UpdateEdit();
+}
+
+void TCustomGrid::CommitEditorForChange()
+{
+    // The editor mode is off while the lines move: a cursor moved by the operation must not
+    // open the editor in the middle of it.
+    editorBackAfterChange_ = editorMode_ && options_.Contains(goAlwaysShowEditor);
+    if (editorBackAfterChange_ || (inplaceEdit_ && inplaceCol_ != -1))
+        HideEditor();
+}
+
+void TCustomGrid::EditorChangeDone()
+{
+    const bool back = editorBackAfterChange_;
+    editorBackAfterChange_ = false;
+    if (back && options_.Contains(goAlwaysShowEditor) && !editorMode_)
+        ShowEditor();
+}
+
+TCustomGrid::EditorChangeScope::EditorChangeScope(TCustomGrid& grid) : grid_(grid)
+{
+    // A refusal raised while committing stops the operation before anything moved.
+    if (grid_.editorChangeDepth_ == 0)
+        grid_.CommitEditorForChange();
+    ++grid_.editorChangeDepth_;
+}
+
+TCustomGrid::EditorChangeScope::~EditorChangeScope()
+{
+    if (--grid_.editorChangeDepth_ != 0)
+        return;
+    try {
+        grid_.EditorChangeDone();
+    } catch (...) {
+        HandleException();
+    }
 }
 
 void TCustomGrid::ShowEditorChar(QChar Ch)

@@ -4,13 +4,10 @@
 #pragma once
 
 #include "platform/rtl/SysCalls.h"
+#include "platform/testsupport/QueuedInput.h"
 
 #include <QFile>
-#include <QPoint>
 #include <QThread>
-#include <QWidget>
-#include <QWindow>
-#include <qpa/qwindowsysteminterface.h>
 
 #include <atomic>
 #include <string>
@@ -30,24 +27,7 @@ inline rtl::SysCalls heldFolder(const QString& folder, const std::atomic<bool>& 
     return calls;
 }
 
-inline void queueKey(QWidget* widget, Qt::Key key)
-{
-    QWindow* window = widget->window()->windowHandle();
-    using Queue = QWindowSystemInterface;
-    Queue::handleKeyEvent<Queue::AsynchronousDelivery>(window, QEvent::KeyPress, key, Qt::NoModifier);
-    Queue::handleKeyEvent<Queue::AsynchronousDelivery>(window, QEvent::KeyRelease, key, Qt::NoModifier);
-}
-
-inline void queueClick(QWidget* widget, QPoint at)
-{
-    QWindow* window = widget->window()->windowHandle();
-    QPointF local = widget->mapTo(widget->window(), at);
-    QPointF global = widget->mapToGlobal(at);
-    using Queue = QWindowSystemInterface;
-    Queue::handleMouseEvent<Queue::AsynchronousDelivery>(window, local, global, Qt::LeftButton, Qt::LeftButton,
-                                                         QEvent::MouseButtonPress);
-    Queue::handleMouseEvent<Queue::AsynchronousDelivery>(window, local, global, Qt::NoButton, Qt::LeftButton,
-                                                         QEvent::MouseButtonRelease);
-}
+using testsupport::queueClick;
+using testsupport::queueKey;
 
 }  // namespace explorertest

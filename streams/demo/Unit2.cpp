@@ -4,6 +4,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace quabdemo {
 
@@ -32,6 +35,22 @@ TForm2::TForm2(const QString& hintKey, QWidget* parent) : QDialog(parent)
     Button1->setGeometry(200, 64, 75, 25);
     Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+
+    // A long key makes the hint wider than the designed room left of OK: the button moves right
+    // and the prompt widens with it, up to the screen's width, past which the hint wraps.
+    const int margin = width() - Button1->geometry().right() - 1;
+    if (Label2->geometry().right() + 8 >= Button1->x()) {
+        const int most = screen() ? screen()->availableGeometry().width() : 1024;
+        const int wanted = Label2->geometry().right() + 1 + 8 + Button1->width() + margin;
+        const int w = std::min(wanted, std::max(most, width()));
+        Button1->move(w - margin - Button1->width(), Button1->y());
+        if (wanted > w) {
+            Label2->setWordWrap(true);
+            Label2->setFixedWidth(Button1->x() - 8 - Label2->x());
+            Label2->adjustSize();
+        }
+        setFixedSize(w, std::max(height(), Label2->geometry().bottom() + 1 + 8));
+    }
 }
 
 }  // namespace quabdemo

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -156,6 +157,37 @@ TEST(Quabdemo, FormsKeepTheirDesign)
     EXPECT_EQ(prompt->size(), QSize(292, 123));
     EXPECT_EQ(prompt->Label2->text(), "(...It's \"KLOT\")");
     EXPECT_TRUE(prompt->Button1->isDefault());
+}
+
+// The key prompt shows its whole hint beside OK, never under it nor past its edge, whatever the
+// configured key: the designed size for the demo key, wider for a long one, and wrapped lines
+// for one wider than the screen.
+TEST(Quabdemo, KeyPromptFitsItsHint)
+{
+    const QString forty = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZÄÖÜß";
+    QString words;
+    for (int i = 0; i < 40; ++i)
+        words += "Schlüssel ";
+    for (const QString& key :
+         {QString("KLOT"), forty, QString("ein Schlüssel mit vier Worten, 40 Zeichen"), words.trimmed()}) {
+        SCOPED_TRACE(key.toStdString());
+        TForm2 prompt(key);
+        prompt.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&prompt));
+        EXPECT_EQ(prompt.Label2->text(), "(...It's \"" + key + "\")");
+        for (QWidget* w : std::initializer_list<QWidget*>{prompt.Label1, prompt.Label2, prompt.Edit1, prompt.Button1})
+            EXPECT_TRUE(prompt.rect().contains(w->geometry())) << w->objectName().toStdString();
+        EXPECT_FALSE(prompt.Label2->geometry().intersects(prompt.Button1->geometry()));
+        if (prompt.Label2->wordWrap()) {
+            EXPECT_GE(prompt.Label2->height(), prompt.Label2->heightForWidth(prompt.Label2->width()));
+        } else {
+            EXPECT_GE(prompt.Label2->width(), prompt.Label2->sizeHint().width());
+        }
+        EXPECT_LE(prompt.width(), prompt.screen()->availableGeometry().width());
+        if (key == "KLOT") {
+            EXPECT_EQ(prompt.size(), QSize(292, 123));
+        }
+    }
 }
 
 // The form's dialog border offers no maximize or minimize; Tab in a memo moves to the next

@@ -250,8 +250,14 @@ private:
 
     void globalRecord(const TRecord& record, std::size_t& next);
     void cellRecord(const TRecord& record, std::size_t& next, TSheet& sheet);
+    // A cell beyond the sheet of the file's version (256 columns; 16 384 rows before BIFF8,
+    // 65 536 in it) is damage, not a reason for a grid of thousands of columns.
     void put(TSheet& sheet, int row, int column, TCellValue value) const
     {
+        const int rows = biff_ >= 8 ? 65536 : 16384;
+        if (row >= rows || column >= 256)
+            Damaged(fileName_, "cell " + ColumnLetters(column + 1).toStdString() + std::to_string(row + 1) +
+                                   " lies outside the sheet of 256 columns and " + std::to_string(rows) + " rows");
         if (value.Kind == TCellValue::TKind::Text && value.Text.isEmpty())
             return;
         sheet.Cells.push_back({row + 1, column + 1, std::move(value)});

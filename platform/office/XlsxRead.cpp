@@ -235,8 +235,13 @@ TSheet ReadXlsx(const QString& fileName)
     parse(fileName, sheetPart, zip.Read(sheetPart, kMaxPart), [&](QStringView name, QXmlStreamReader& xml) {
         const auto a = xml.attributes();
         if (name == u"row") {
-            const int r = a.value(QStringLiteral("r")).toInt();
-            row = r > 0 ? r : row + 1;
+            const auto number = a.value(QStringLiteral("r"));
+            bool ok = false;
+            const qint64 r = number.toLongLong(&ok);
+            if (ok && r > 1048576)
+                Damaged(fileName, "row " + number.toString().toStdString() +
+                                      " lies outside the sheet of 16384 columns and 1048576 rows");
+            row = ok && r > 0 ? int(r) : row + 1;
             column = 0;
             return;
         }
@@ -253,7 +258,10 @@ TSheet ReadXlsx(const QString& fileName)
             Damaged(fileName, "cell reference " + reference.toString().toStdString() + " lies outside the sheet");
         }
         if (row < 1 || row > 1048576 || column < 1 || column > 16384)
-            Damaged(fileName, "a cell lies outside the sheet");
+            Damaged(fileName, QStringLiteral("cell %1%2 lies outside the sheet of 16384 columns and 1048576 rows")
+                                  .arg(ColumnLetters(column))
+                                  .arg(row)
+                                  .toStdString());
         const QString type = a.value(QStringLiteral("t")).toString();
         const int style = a.value(QStringLiteral("s")).toInt();
         QString v;

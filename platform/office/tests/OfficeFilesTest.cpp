@@ -109,6 +109,12 @@ const TValueArray& awkward()
     return values;
 }
 
+// The least a workbook needs: one sheet (xl/worksheets/s.xml) and shared strings (xl/ss.xml).
+const std::string kMinimalWorkbook = R"(<workbook><sheets><sheet r:id="rId1" xmlns:r="r"/></sheets></workbook>)";
+const std::string kMinimalRelationships =
+    R"(<Relationships><Relationship Id="rId1" Target="worksheets/s.xml"/>)"
+    R"(<Relationship Id="rId2" Type="x/sharedStrings" Target="ss.xml"/></Relationships>)";
+
 }  // namespace
 
 TEST(Xlsx, WhatWeSaveReadsBackEqual)
@@ -494,9 +500,7 @@ TEST(DamagedInputs, EachIsAnErrorNeverACrash)
     saveBook(good, "A1:C4", awkward());
     const std::string bytes = testsupport::readFile(dir / "good.xlsx");
     const std::string oleMagic("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
-    const std::string wb = R"(<workbook><sheets><sheet r:id="rId1" xmlns:r="r"/></sheets></workbook>)";
-    const std::string rels = R"(<Relationships><Relationship Id="rId1" Target="worksheets/s.xml"/>)"
-                             R"(<Relationship Id="rId2" Type="x/sharedStrings" Target="ss.xml"/></Relationships>)";
+    const std::string wb = kMinimalWorkbook, rels = kMinimalRelationships;
     const struct {
         const char* name;
         std::string content;
@@ -545,6 +549,41 @@ TEST(DamagedInputs, EachIsAnErrorNeverACrash)
         ADD_FAILURE() << "read";
     } catch (const EOleException& e) {
         EXPECT_EQ(int(e.Reason()), int(EOleException::TReason::FileNotFound)) << e.Message();
+    }
+}
+
+TEST(DamagedInputs, CellsBeyondTheSheetAreDamageNamingTheCell)
+{
+    testsupport::TempDir dir;
+    const QString many = QStringLiteral("<c><v>1</v></c>").repeated(16385);
+    const struct {
+        QString rows;
+        const char* result;  // the cells read, or the message after the file's name
+    } cases[] = {
+        {QStringLiteral(R"(<row><c r="XFD1048576"><v>1</v></c></row>)"), "XFD1048576=1"},
+        {QStringLiteral(R"(<row><c r="XFE1"><v>1</v></c></row>)"),
+         "damaged: cell reference XFE1 lies outside the sheet"},
+        {QStringLiteral(R"(<row r="1048577"><c><v>1</v></c></row>)"),
+         "damaged: row 1048577 lies outside the sheet of 16384 columns and 1048576 rows"},
+        {QStringLiteral(R"(<row r="99999999999"/>)"),
+         "damaged: row 99999999999 lies outside the sheet of 16384 columns and 1048576 rows"},
+        {QStringLiteral(R"(<row r="1048576"/><row><c><v>1</v></c></row>)"),
+         "damaged: cell A1048577 lies outside the sheet of 16384 columns and 1048576 rows"},
+        {QStringLiteral("<row>") + many + QStringLiteral("</row>"),
+         "damaged: cell XFE1 lies outside the sheet of 16384 columns and 1048576 rows"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.result);
+        const std::string sheet = "<worksheet><sheetData>" + c.rows.toStdString() + "</sheetData></worksheet>";
+        const fs::path file =
+            dir.write("far.xlsx", files::MakeZip({{"xl/workbook.xml", kMinimalWorkbook},
+                                                  {"xl/_rels/workbook.xml.rels", kMinimalRelationships},
+                                                  {"xl/worksheets/s.xml", sheet}}));
+        try {
+            EXPECT_EQ(readBook(q(file)).cells.join(u';'), QString::fromUtf8(c.result));
+        } catch (const EOleException& e) {
+            EXPECT_EQ(e.Message(), file.string() + ": " + c.result);
+        }
     }
 }
 

@@ -117,6 +117,61 @@ std::string Biff5Book()
     return globals(size, size + sheet1.size()) + sheet1 + sheet2;
 }
 
+// A workbook of one sheet holding `cells`: a bare BIFF2 stream, or a BIFF5 or BIFF8 compound file.
+std::string OneSheetBook(int biff, const std::string& cells)
+{
+    if (biff == 2)
+        return record(0x0009, u16(0x0200) + u16(0x0010)) + cells + record(0x000A, "");
+    const unsigned version = biff == 8 ? 0x0600 : 0x0500;
+    const std::string bofTail = biff == 8 ? u32(0) + u32(0) + u32(0) : u32(0);
+    const std::string name = biff == 8 ? std::string{1, 0} + "S" : std::string(1, 1) + "S";
+    const std::string sheet = record(0x0809, u16(version) + u16(0x0010) + bofTail) + cells + record(0x000A, "");
+    auto globals = [&](std::size_t at) {
+        return record(0x0809, u16(version) + u16(0x0005) + bofTail) +
+               record(0x0085, u32(std::uint32_t(at)) + u16(0) + name) + record(0x000A, "");
+    };
+    return compoundFile("Book", globals(globals(0).size()) + sheet);
+}
+
+TEST(XlsLimits, CellsBeyondTheSheetOfTheVersionAreDamage)
+{
+    const auto number = [](int biff, unsigned row, unsigned column) {
+        return biff == 2 ? record(0x0003, cell2(row, column) + f64(1)) : record(0x0203, cell(row, column) + f64(1));
+    };
+    // Six RK numbers from column 250 on: the last runs past IV.
+    const std::string mulrk = record(
+        0x00BD, u16(0) + u16(250) + [] {
+            std::string values;
+            for (int i = 0; i < 7; ++i)
+                values += u16(15) + u32((1u << 2) | 0x02);
+            return values;
+        }() + u16(256));
+    const struct {
+        int biff;
+        std::string cells;
+        const char* result;  // the cells read, or the message
+    } cases[] = {
+        {2, number(2, 16383, 255), "IV16384=number:1"},
+        {2, number(2, 16384, 0), "book.xls: damaged: cell A16385 lies outside the sheet of 256 columns and 16384 rows"},
+        {2, number(2, 0, 256), "book.xls: damaged: cell IW1 lies outside the sheet of 256 columns and 16384 rows"},
+        {5, number(5, 16383, 255), "IV16384=number:1"},
+        {5, number(5, 16384, 0), "book.xls: damaged: cell A16385 lies outside the sheet of 256 columns and 16384 rows"},
+        {5, number(5, 0, 6912), "book.xls: damaged: cell JEW1 lies outside the sheet of 256 columns and 16384 rows"},
+        {8, number(8, 65535, 255), "IV65536=number:1"},
+        {8, number(8, 0, 256), "book.xls: damaged: cell IW1 lies outside the sheet of 256 columns and 65536 rows"},
+        {8, mulrk, "book.xls: damaged: cell IW1 lies outside the sheet of 256 columns and 65536 rows"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.biff);
+        try {
+            EXPECT_EQ(cells(files::ReadXlsBytes(QStringLiteral("book.xls"), OneSheetBook(c.biff, c.cells))).join(u';'),
+                      QString::fromUtf8(c.result));
+        } catch (const EOleException& e) {
+            EXPECT_EQ(e.Message(), c.result);
+        }
+    }
+}
+
 TEST(XlsCorpus, FormulasKeepTheResultsLibreOfficeComputed)
 {
     // The second of three sheets is active; formulas of every result kind.

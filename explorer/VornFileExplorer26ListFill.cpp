@@ -54,7 +54,103 @@ QString subItem(const TVornListItem& item, int index)
     return index < item.SubItems.size() ? item.SubItems[index] : QString();
 }
 
+// Folders before everything else; then by the sort column on the rows' own values (sizes and
+// times as numbers, never read back from their texts); negated when descending.
+int compareRows(const TVornListItem& item1, const TVornListItem& item2, int column, bool descending, bool driveView)
+{
+    int result = 0;
+    if (item1.Folder && !item2.Folder) {
+        result = -1;
+    } else if (item2.Folder && !item1.Folder) {
+        result = 1;
+    } else if (driveView) {
+        switch (column) {
+        case 0: result = compareKeys(item1, item2); break;
+        case 2: result = sign(item1.Size - item2.Size); break;
+        case 3: result = sign(item1.Free - item2.Free); break;
+        default: result = compareText(subItem(item1, column - 1), subItem(item2, column - 1)); break;
+        }
+    } else {
+        switch (column) {
+        case 0: result = compareKeys(item1, item2); break;
+        case 1: result = sign(item1.Size - item2.Size); break;
+        case 3: result = compareTimes(item1.Modified, item2.Modified); break;
+        default: result = compareText(subItem(item1, column - 1), subItem(item2, column - 1)); break;
+        }
+    }
+    return descending ? -result : result;
+}
+
+// One pass over the entries read. An entry is taken when its folder bit equals the mask's and
+// it has none of the read-only, hidden and system bits that the mask lacks; archive and normal
+// never exclude. Folders and files alike must match the piece. Type name, icon and date text
+// wait until the row is shown or read (CompleteItem).
+void addRows(const QString& folder, const std::vector<shell::FolderEntry>& entries, const QString& pattern, int mask,
+             QVector<TVornListItem>& rows)
+{
+    if (pattern.isEmpty())
+        return;
+    const QString fileKind = QStringLiteral("file"), dirKind = QStringLiteral("dir");
+    const int excluding = (faReadOnly | faHidden | faSystem) & ~mask;
+    for (const shell::FolderEntry& entry : entries) {
+        int attributes = entry.attributes;
+        if ((attributes & faDirectory) != (mask & faDirectory) || (attributes & excluding))
+            continue;
+        if (!shell::MatchesMask(entry.name, pattern))
+            continue;
+        bool isFolder = attributes & faDirectory;
+        TVornListItem item;
+        item.Caption = entry.name;
+        item.NameKey = entry.name.toUpper();
+        item.Folder = isFolder;
+        item.Size = isFolder ? 0 : entry.size;
+        item.Modified = QDateTime::fromMSecsSinceEpoch(entry.modifiedMs, Qt::UTC);
+        item.SubItems = {QString::number(item.Size), QString(),           QString(),
+                         AttrText(attributes),       folder + entry.name, isFolder ? dirKind : fileKind};
+        item.Completed = false;
+        rows.append(std::move(item));
+    }
+}
+
 }  // namespace
+
+// What a refill of a folder asks for, taken on the window's thread before the read.
+struct TVornFileListView26::FillRequest {
+    QString folder;
+    int mask = 0;
+    bool showFolders = true;
+    QStringList pieces;
+    bool sortByName = false;  // the list's own order (by name, folders first) may be made on the worker
+};
+
+// What the worker made: the rows, and whether the folder could be read.
+struct TVornFileListView26::FolderRows {
+    QVector<TVornListItem> rows;
+    int error = 0;
+    bool read = false;
+    bool sortedByName = false;
+};
+
+// Runs on a worker thread: reads the folder once, makes the rows (the folders pass, then one
+// pass per mask piece) and, in the list's own order, sorts them, so the window's thread only
+// swaps them in.
+TVornFileListView26::FolderRows TVornFileListView26::MakeFolderRows(const FillRequest& request)
+{
+    FolderRows result;
+    std::vector<shell::FolderEntry> entries;
+    result.read = shell::ReadFolder(request.folder, entries, result.error);
+    if (request.showFolders)
+        addRows(request.folder, entries, QStringLiteral("*.*"), request.mask | faDirectory, result.rows);
+    for (const QString& piece : request.pieces)
+        addRows(request.folder, entries, piece, request.mask, result.rows);
+    if (request.sortByName) {
+        std::stable_sort(result.rows.begin(), result.rows.end(), [](const TVornListItem& a, const TVornListItem& b) {
+            return compareRows(a, b, 0, false, false) < 0;
+        });
+        result.sortedByName = true;
+    }
+    return result;
+}
 
 void TVornFileListView26::CreateFileColumns()
 {
@@ -123,13 +219,14 @@ void TVornFileListView26::ShowSortIndicator()
     reportView_->header()->setSortIndicator(FSortColumn, FSortDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
-// Steps: 1. read the folder once, on a worker thread, while the window goes on painting and
-// taking input (the rows shown so far stay as they are); 2. one update bracket (a model reset) with the hourglass;
-// 3. drives view, or the folder's folders (one pass) and then its files (one pass per mask
-// piece) from what was read; 4. sort by name, folders first; 5. end the bracket, size the
-// columns and put the focus mark on the first row; 6. Refilled tells the forms; 7. a folder
-// that could not be read is reported. A refill asked for while one reads runs again once it is
-// done.
+// Steps: 1. on a worker thread, read the folder once and make its rows: the folder's folders
+// (one pass) and then its files (one pass per mask piece), sorted by name, folders first, when
+// the list's own compare sorts; meanwhile the window goes on painting and taking input (the rows
+// shown so far stay as they are); 2. one update bracket (a model reset) with the hourglass, which
+// swaps the rows in (the drives view makes its few rows here); 3. a form's own compare sorts them
+// here; 4. end the bracket, size the columns and put the focus mark on the first row;
+// 5. Refilled tells the forms; 6. a folder that could not be read is reported. A refill asked for
+// while one reads runs again once it is done.
 void TVornFileListView26::UpdateFileList()
 {
     if (reading_) {
@@ -137,17 +234,22 @@ void TVornFileListView26::UpdateFileList()
         return;
     }
     vcl::TWaitCursor wait(vcl::TWaitCursor::Restore::Previous);
-    std::vector<shell::FolderEntry> entries;
-    int error = 0;
-    bool read = true;
+    FolderRows made;
     QString folder;
     do {
         refillAgain_ = false;
-        entries.clear();
+        made = FolderRows();
+        made.read = true;
         if (!IsDriveView()) {
             folder = AddBackslash(directory_);
+            FillRequest request;
+            request.folder = folder;
+            request.mask = FileTypeMask(fileType_);
+            request.showFolders = showFolders_;
+            request.pieces = shell::SplitMask(mask_);
+            request.sortByName = OnCompare && OnCompare.target<OwnCompare>();
             QPointer<TVornFileListView26> alive(this);
-            read = ReadListedFolder(folder, entries, error);
+            made = ReadListedFolder(request);
             if (!alive)
                 return;
         }
@@ -157,24 +259,24 @@ void TVornFileListView26::UpdateFileList()
             OnDeletion(*this, row);
     }
     model_->beginRefill();
-    auto finish = [this] {
-        FSortColumn = 0;
-        FSortDescending = false;
-        SortItems();
+    FSortColumn = 0;
+    FSortDescending = false;
+    auto finish = [this, &made] {
+        if (made.sortedByName && OnCompare && OnCompare.target<OwnCompare>())
+            ShowSortIndicator();
+        else
+            SortItems();
         model_->endRefill();
         ApplyColumns();
     };
     try {
         if (IsDriveView()) {
             CreateDriveColumns();
+            made.sortedByName = false;
             AddDrives();
         } else {
             CreateFileColumns();
-            int mask = FileTypeMask(fileType_);
-            if (showFolders_)
-                AddFiles(folder, entries, QStringLiteral("*.*"), mask | faDirectory);
-            for (const QString& piece : shell::SplitMask(mask_))
-                AddFiles(folder, entries, piece, mask);
+            model_->rows = std::move(made.rows);
         }
     } catch (...) {
         finish();
@@ -188,62 +290,23 @@ void TVornFileListView26::UpdateFileList()
     if (ItemCount() > 0 && SelCount() == 0)
         reportView_->selectionModel()->setCurrentIndex(model_->index(0, 0), QItemSelectionModel::NoUpdate);
     emit Refilled();
-    if (!read)
+    if (!made.read)
         vcl::MessageDlg("ERROR - Can't read folder  " + shell::DisplayName(folder) + "\n" +
-                            QString::fromLocal8Bit(std::strerror(error)),
+                            QString::fromLocal8Bit(std::strerror(made.error)),
                         vcl::mtError, {vcl::mbOK});
 }
 
-// The folder is read on a worker thread; this thread waits in an event loop that paints, runs
+// The rows are made on a worker thread; this thread waits in an event loop that paints, runs
 // timers and takes the user's input, which acts on the rows shown so far (a refill asked for
 // meanwhile reads again once this read is done; the list may even be deleted meanwhile).
-bool TVornFileListView26::ReadListedFolder(const QString& folder, std::vector<shell::FolderEntry>& entries, int& error)
+TVornFileListView26::FolderRows TVornFileListView26::ReadListedFolder(const FillRequest& request)
 {
-    struct Result {
-        std::vector<shell::FolderEntry> entries;
-        int error = 0;
-        bool read = false;
-    };
-    auto result = std::make_shared<Result>();
+    auto result = std::make_shared<FolderRows>();
     reading_ = true;
-    if (!RunWhileResponsive(
-            [result, folder] { result->read = shell::ReadFolder(folder, result->entries, result->error); }, this))
-        return false;
+    if (!RunWhileResponsive([result, request] { *result = MakeFolderRows(request); }, this))
+        return {};
     reading_ = false;
-    entries = std::move(result->entries);
-    error = result->error;
-    return result->read;
-}
-
-// One pass over the entries read. An entry is taken when its folder bit equals the mask's and
-// it has none of the read-only, hidden and system bits that the mask lacks; archive and normal
-// never exclude. Folders and files alike must match the piece. Type name, icon and date text
-// wait until the row is shown or read (CompleteItem).
-void TVornFileListView26::AddFiles(const QString& folder, const std::vector<shell::FolderEntry>& entries,
-                                   const QString& pattern, int mask)
-{
-    if (pattern.isEmpty())
-        return;
-    const QString fileKind = QStringLiteral("file"), dirKind = QStringLiteral("dir");
-    const int excluding = (faReadOnly | faHidden | faSystem) & ~mask;
-    for (const shell::FolderEntry& entry : entries) {
-        int attributes = entry.attributes;
-        if ((attributes & faDirectory) != (mask & faDirectory) || (attributes & excluding))
-            continue;
-        if (!shell::MatchesMask(entry.name, pattern))
-            continue;
-        bool isFolder = attributes & faDirectory;
-        TVornListItem item;
-        item.Caption = entry.name;
-        item.NameKey = entry.name.toUpper();
-        item.Folder = isFolder;
-        item.Size = isFolder ? 0 : entry.size;
-        item.Modified = QDateTime::fromMSecsSinceEpoch(entry.modifiedMs, Qt::UTC);
-        item.SubItems = {QString::number(item.Size), QString(),           QString(),
-                         AttrText(attributes),       folder + entry.name, isFolder ? dirKind : fileKind};
-        item.Completed = false;
-        model_->rows.append(std::move(item));
-    }
+    return std::move(*result);
 }
 
 void TVornFileListView26::CompleteItem(TVornListItem& item) const
@@ -297,33 +360,9 @@ void TVornFileListView26::SortByColumn(int column)
     SortItems();
 }
 
-// Folders before everything else; then by the sort column on the rows' own values (sizes and
-// times as numbers, never read back from their texts); negated when descending.
 int TVornFileListView26::CompareItems(const TVornListItem& item1, const TVornListItem& item2) const
 {
-    bool dir1 = item1.Folder;
-    bool dir2 = item2.Folder;
-    int result = 0;
-    if (dir1 && !dir2) {
-        result = -1;
-    } else if (dir2 && !dir1) {
-        result = 1;
-    } else if (model_->driveView) {
-        switch (FSortColumn) {
-        case 0: result = compareKeys(item1, item2); break;
-        case 2: result = sign(item1.Size - item2.Size); break;
-        case 3: result = sign(item1.Free - item2.Free); break;
-        default: result = compareText(subItem(item1, FSortColumn - 1), subItem(item2, FSortColumn - 1)); break;
-        }
-    } else {
-        switch (FSortColumn) {
-        case 0: result = compareKeys(item1, item2); break;
-        case 1: result = sign(item1.Size - item2.Size); break;
-        case 3: result = compareTimes(item1.Modified, item2.Modified); break;
-        default: result = compareText(subItem(item1, FSortColumn - 1), subItem(item2, FSortColumn - 1)); break;
-        }
-    }
-    return FSortDescending ? -result : result;
+    return compareRows(item1, item2, FSortColumn, FSortDescending, model_->driveView);
 }
 
 // One sort through the compare event, so a form's OnCompare decides the order when assigned.

@@ -285,9 +285,10 @@ private:
     void CreateDriveColumns();
     void ApplyColumns();
     void ShowSortIndicator();
-    void AddFiles(const QString& folder, const std::vector<shell::FolderEntry>& entries, const QString& pattern,
-                  int mask);
-    bool ReadListedFolder(const QString& folder, std::vector<shell::FolderEntry>& entries, int& error);
+    struct FillRequest;
+    struct FolderRows;
+    static FolderRows MakeFolderRows(const FillRequest& request);
+    FolderRows ReadListedFolder(const FillRequest& request);
     void CompleteItem(TVornListItem& item) const;
     void CompleteAllItems();
     void AddDrives();

@@ -1,13 +1,15 @@
-// How long a key pressed while a big folder loads waits before the control sees it: real key
-// events from the X server (xdotool, 100, 300 and 500 ms into the load, so that a key also comes
-// while the rows are made on the window's own thread), for the file list opening a folder of
-// 100 000 files and the folder tree opening a folder of 10 000 folders, beside QFileSystemModel
-// with QTreeView doing the same in the same run.
+// How long keys pressed while a big folder loads wait before the window takes them: a thread of
+// its own queues a Down key every 50 ms through QWindowSystemInterface, as the window system
+// would (a timer on the window's thread could not fire while that thread is busy, and would miss
+// the very waits it should measure), from the start of the load until half a second after its
+// end. For the file list opening a folder of 100 000 files and the folder tree opening a folder
+// of 10 000 folders, beside QFileSystemModel with QTreeView doing the same in the same run.
 //
-//   DISPLAY=:63 explorer_key_latency_bench     (needs an X server with a window manager, and xdotool)
+//   explorer_key_latency_bench     (headless unless QT_QPA_PLATFORM says otherwise)
 //
-// One line per figure: the median and the worst of the runs, in milliseconds. A figure is from
-// the start of xdotool to the control's key press, so it includes xdotool's own start.
+// One line per control: over all keys of all runs, the median and the worst wait from the key's
+// queueing to the window taking it, in milliseconds, how many keys waited over 200 ms, and the
+// worst as a ratio of QFileSystemModel's.
 #include "explorer/VornFileExplorer26ListView.h"
 #include "explorer/VornFileExplorer26Tree.h"
 
@@ -16,99 +18,157 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileSystemModel>
+#include <QInputDevice>
 #include <QKeyEvent>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTreeView>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
 using namespace vorn;
 
-extern char** environ;
-
 namespace {
 
-constexpr int kRuns = 5;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRuns = 3;
 constexpr int kFiles = 100000;
 constexpr int kFolders = 10000;
-constexpr int kKeyAfterMs[] = {100, 300, 500};
+constexpr auto kKeyEvery = std::chrono::milliseconds(50);
+constexpr auto kAfterLoad = std::chrono::milliseconds(500);
+constexpr double kGoalMs = 200;
 
-// Notes when the watched widget (or a child of it) first gets the Down key.
-class KeyClock : public QObject {
+double msSince(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// Queues Down keys for one window from a thread of its own, and notes when the window takes each
+// (its key presses arrive in the order they were queued).
+class OutsideKeys : public QObject {
 public:
-    QElapsedTimer clock;
-    qint64 sentNs = -1;
-    qint64 seenNs = -1;
-    pid_t tool = 0;
-
-    void Arm(QWidget* focus, int afterMs)
+    explicit OutsideKeys(QWindow* window) : window_(window)
     {
-        sentNs = seenNs = -1;
-        focus->activateWindow();
-        focus->setFocus();
-        QCoreApplication::processEvents();
-        clock.start();
-        QTimer::singleShot(afterMs, this, [this] { Send(); });
+        QInputDevice::primaryKeyboard();  // made here: the sending thread would make it as a child of the application
+        QCoreApplication::instance()->installEventFilter(this);
+        sender_ = std::thread([this] { Send(); });
+    }
+    ~OutsideKeys() override { Stop(); }
+
+    // Stops sending and waits (ten seconds at most) until the window has taken every key sent.
+    void Stop()
+    {
+        if (!sender_.joinable())
+            return;
+        stop_ = true;
+        sender_.join();
+        auto until = Clock::now() + std::chrono::seconds(10);
+        while (taken_.size() < sentCount() && Clock::now() < until)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::instance()->removeEventFilter(this);
+    }
+    // The wait of every key, in ms; a key never taken counts as a wait of ten seconds.
+    std::vector<double> Waits() const
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::vector<double> waits;
+        for (size_t i = 0; i < sent_.size(); ++i)
+            waits.push_back(i < taken_.size() ? msSince(sent_[i], taken_[i]) : 10000.0);
+        return waits;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down)
+            taken_.push_back(Clock::now());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    size_t sentCount() const
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return sent_.size();
     }
     void Send()
     {
-        char xdotool[] = "xdotool", key[] = "key", down[] = "Down";
-        char* argv[] = {xdotool, key, down, nullptr};
-        sentNs = clock.nsecsElapsed();
-        if (posix_spawnp(&tool, "xdotool", nullptr, nullptr, argv, environ) != 0)
-            tool = 0;
-    }
-    // Waits for the key (ten seconds at most) and the tool; the latency in ms, or -1.
-    double Wait()
-    {
-        QElapsedTimer waited;
-        waited.start();
-        while (seenNs < 0 && waited.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-        if (tool > 0) {
-            int status = 0;
-            waitpid(tool, &status, 0);
+        using Queue = QWindowSystemInterface;
+        for (auto next = Clock::now(); !stop_; next += kKeyEvery) {
+            std::this_thread::sleep_until(next);
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                sent_.push_back(Clock::now());
+            }
+            Queue::handleKeyEvent<Queue::AsynchronousDelivery>(window_, QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+            Queue::handleKeyEvent<Queue::AsynchronousDelivery>(window_, QEvent::KeyRelease, Qt::Key_Down,
+                                                               Qt::NoModifier);
         }
-        return seenNs < 0 || sentNs < 0 ? -1 : (seenNs - sentNs) / 1e6;
     }
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress && event->spontaneous() &&
-            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down && seenNs < 0 && sentNs >= 0)
-            seenNs = clock.nsecsElapsed();
-        return QObject::eventFilter(watched, event);
-    }
+
+    QWindow* window_;
+    std::thread sender_;
+    std::atomic<bool> stop_{false};
+    mutable std::mutex mutex_;
+    std::vector<Clock::time_point> sent_;
+    std::vector<Clock::time_point> taken_;  // the window's thread only
 };
 
-void printFigure(const char* what, int afterMs, std::vector<double> ms)
+// Shows `widget`, gives `focus` the focus, then keys from outside while `load` runs and until
+// `loaded` says the rows are all there (two minutes at most), and half a second longer.
+void measureLoad(QWidget& widget, QWidget* focus, const std::function<void()>& load,
+                 const std::function<bool()>& loaded, std::vector<double>& waits)
 {
-    std::sort(ms.begin(), ms.end());
-    bool lost = !ms.empty() && ms.front() < 0;
-    std::printf("%s, key %d ms in: median %.0f ms, worst %.0f ms%s\n", what, afterMs, explorerbench::median(ms),
-                ms.back(), lost ? " (a key never arrived)" : "");
+    widget.show();
+    QApplication::setActiveWindow(&widget);
+    focus->setFocus();
+    QCoreApplication::processEvents();
+    OutsideKeys keys(widget.windowHandle());
+    load();
+    auto until = Clock::now() + std::chrono::minutes(2);
+    while (!loaded() && Clock::now() < until)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    until = Clock::now() + kAfterLoad;
+    while (Clock::now() < until)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    keys.Stop();
+    std::vector<double> these = keys.Waits();
+    waits.insert(waits.end(), these.begin(), these.end());
+}
+
+double printFigure(const char* what, std::vector<double> waits, double anchorWorst)
+{
+    std::sort(waits.begin(), waits.end());
+    double worst = waits.empty() ? 0 : waits.back();
+    auto late = std::count_if(waits.begin(), waits.end(), [](double ms) { return ms > kGoalMs; });
+    std::printf("%s: %zu keys, median %.1f ms, worst %.0f ms, %ld over %.0f ms", what, waits.size(),
+                waits.empty() ? 0 : explorerbench::median(waits), worst, long(late), kGoalMs);
+    if (anchorWorst > 0)
+        std::printf(", worst = %.2f x QFileSystemModel's", worst / anchorWorst);
+    std::printf("\n");
+    std::fflush(stdout);
+    return worst;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::printf("needs an X display (DISPLAY) with a window manager, and xdotool\n");
-        return 0;
-    }
-    qputenv("QT_QPA_PLATFORM", "xcb");
+    explorerbench::UseOffscreenUnlessSet();
     QApplication app(argc, argv);
-    KeyClock keys;
-    app.installEventFilter(&keys);
     QTemporaryDir made;
     QString files = made.path() + "/files", small = made.path() + "/small", folders = made.path() + "/folders";
     QDir().mkpath(files);
@@ -121,72 +181,65 @@ int main(int argc, char** argv)
     }
     for (int i = 0; i < kFolders; ++i)
         QDir().mkpath(folders + QString("/d%1").arg(i, 5, 10, QChar('0')));
-    std::printf("%d files in %s, %d folders in %s; a Down key into each load\n", kFiles, qPrintable(files), kFolders,
-                qPrintable(folders));
+    std::printf("%d files in %s, %d folders in %s; a Down key every 50 ms from another thread, %d runs\n", kFiles,
+                qPrintable(files), kFolders, qPrintable(folders), kRuns);
 
-    for (int after : kKeyAfterMs) {
-        std::vector<double> list, listAnchor, tree, treeAnchor;
-        for (int run = 0; run < kRuns; ++run) {
-            {
-                TVornFileListView26 view;
-                view.resize(800, 600);
-                view.show();
-                view.SetDirectory(small);
-                keys.Arm(view.View(), after);
-                view.SetDirectory(files);
-                list.push_back(keys.Wait());
-            }
-            {
-                QFileSystemModel model;
-                model.setOption(QFileSystemModel::DontWatchForChanges);
-                QTreeView view;
-                view.setModel(&model);
-                view.setSortingEnabled(true);
-                view.resize(800, 600);
-                view.show();
-                view.setRootIndex(model.setRootPath(small));
-                keys.Arm(&view, after);
-                view.setRootIndex(model.setRootPath(files));
-                listAnchor.push_back(keys.Wait());
-            }
-            {
-                TVornDirTree10 view;
-                view.resize(400, 600);
-                view.show();
-                view.OpenPath(made.path());
-                QTreeWidgetItem* node = nullptr;
-                for (int i = 0; view.currentItem() && i < view.currentItem()->childCount(); ++i)
-                    if (view.currentItem()->child(i)->text(0) == "folders")
-                        node = view.currentItem()->child(i);
-                if (!node)
-                    return 1;
-                keys.Arm(&view, after);
-                node->setExpanded(true);
-                tree.push_back(keys.Wait());
-            }
-            {
-                QFileSystemModel model;
-                model.setOption(QFileSystemModel::DontWatchForChanges);
-                model.setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-                QTreeView view;
-                view.setModel(&model);
-                view.setSortingEnabled(true);
-                view.resize(400, 600);
-                view.show();
-                model.setRootPath("/");
-                QModelIndex parent = model.index(made.path());
-                for (QModelIndex at = parent; at.isValid(); at = at.parent())
-                    view.expand(at);
-                keys.Arm(&view, after);
-                view.expand(model.index(folders));
-                treeAnchor.push_back(keys.Wait());
-            }
+    std::vector<double> list, listAnchor, tree, treeAnchor;
+    for (int run = 0; run < kRuns; ++run) {
+        {
+            TVornFileListView26 view;
+            view.resize(800, 600);
+            view.SetDirectory(small);
+            bool refilled = false;
+            QObject::connect(&view, &TVornFileListView26::Refilled, [&] { refilled = view.ItemCount() == kFiles; });
+            measureLoad(
+                view, view.View(), [&] { view.SetDirectory(files); }, [&] { return refilled; }, list);
         }
-        printFigure("TVornFileListView26, 100 000 files", after, list);
-        printFigure("QFileSystemModel + QTreeView, 100 000 files", after, listAnchor);
-        printFigure("TVornDirTree10, a folder of 10 000 folders", after, tree);
-        printFigure("QFileSystemModel + QTreeView, a folder of 10 000 folders", after, treeAnchor);
-        std::fflush(stdout);
+        {
+            QFileSystemModel model;
+            model.setOption(QFileSystemModel::DontWatchForChanges);
+            QTreeView view;
+            view.setModel(&model);
+            view.setSortingEnabled(true);
+            view.resize(800, 600);
+            view.setRootIndex(model.setRootPath(small));
+            measureLoad(
+                view, &view, [&] { view.setRootIndex(model.setRootPath(files)); },
+                [&] { return model.rowCount(model.index(files)) == kFiles; }, listAnchor);
+        }
+        {
+            TVornDirTree10 view;
+            view.resize(400, 600);
+            view.show();
+            view.OpenPath(made.path());
+            QTreeWidgetItem* node = nullptr;
+            for (int i = 0; view.currentItem() && i < view.currentItem()->childCount(); ++i)
+                if (view.currentItem()->child(i)->text(0) == "folders")
+                    node = view.currentItem()->child(i);
+            if (!node)
+                return 1;
+            measureLoad(
+                view, &view, [&] { node->setExpanded(true); }, [&] { return node->childCount() == kFolders; }, tree);
+        }
+        {
+            QFileSystemModel model;
+            model.setOption(QFileSystemModel::DontWatchForChanges);
+            model.setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+            QTreeView view;
+            view.setModel(&model);
+            view.setSortingEnabled(true);
+            view.resize(400, 600);
+            model.setRootPath("/");
+            for (QModelIndex at = model.index(made.path()); at.isValid(); at = at.parent())
+                view.expand(at);
+            measureLoad(
+                view, &view, [&] { view.expand(model.index(folders)); },
+                [&] { return model.rowCount(model.index(folders)) == kFolders; }, treeAnchor);
+        }
     }
+    double anchor = printFigure("QFileSystemModel + QTreeView, 100 000 files", listAnchor, 0);
+    printFigure("TVornFileListView26, 100 000 files", list, anchor);
+    anchor = printFigure("QFileSystemModel + QTreeView, a folder of 10 000 folders", treeAnchor, 0);
+    printFigure("TVornDirTree10, a folder of 10 000 folders", tree, anchor);
     return 0;
 }

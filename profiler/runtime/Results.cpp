@@ -109,7 +109,8 @@ int compact(Run& run)
 }
 
 // The deactivation list has no message of its own: when it cannot be written, no procedure
-// is deactivated in this run, so the flags never say more than the file.
+// is deactivated in this run, so the flags never say more than the file. A name is written as
+// it is or not at all: one with '?' in place of a character would never match at the next start.
 void writeDeactivationList(const Run& run)
 {
     AppendFile file;
@@ -121,7 +122,7 @@ void writeDeactivationList(const Run& run)
             continue;
         if (!(static_cast<double>(r.own) / static_cast<double>(r.calls) < g.displayClock))
             continue;
-        if (listed.empty() && !file.open(resultFilePath("SWO")))
+        if (listed.empty() && !file.open(resultFilePath("SWO"), AppendFile::Misfits::Refused))
             return;
         file.line(std::string(name->view()));
         r.deactivated = true;

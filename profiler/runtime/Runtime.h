@@ -94,7 +94,8 @@ struct alignas(64) Runtime {
 
     // Results.
     uint32_t runCounter;
-    char comment[1024];  // 255 characters of UTF-8
+    char comment[1024];        // 255 characters of UTF-8
+    bool toldKeptWindows1252;  // a result file could not become UTF-8: said once per start
 
     // Post-mortem.
     bool postMortemWritten;

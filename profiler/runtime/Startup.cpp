@@ -271,6 +271,7 @@ bool ProfGlobalInit1(void)
     unlockHooks();
     g.runCounter = 0;
     g.postMortemWritten = false;
+    g.toldKeptWindows1252 = false;
     abandonAllStacks();
     g.highest = 0;
     takeHostPath();

@@ -7,6 +7,8 @@
 #include "platform/rtl/SysCalls.h"
 #include "platform/rtl/TextCodec.h"
 #include "platform/rtl/TextFile.h"
+#include "profiler/runtime/Runtime.h"
+#include "profiler/runtime/System.h"
 
 #include <algorithm>
 #include <cctype>
@@ -163,6 +165,28 @@ bool writeAll(int fd, const std::string& bytes)
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
+// Windows-1252 bytes of a text, a character without one written as '?', as WideCharToMultiByte
+// wrote it for the Windows program's run-time library.
+std::string windows1252OrQuestionMark(const std::string& text)
+{
+    std::string bytes;
+    for (char32_t c : rtl::Utf8ToUtf32(text)) {
+        const int byte = rtl::Windows1252Byte(c);
+        bytes += byte < 0 ? '?' : static_cast<char>(byte);
+    }
+    return bytes;
+}
+
+// A Windows-1252 file that could not become UTF-8 keeps its form: said once per program start.
+void tellKeptWindows1252(const std::string& path, const std::string& reason)
+{
+    if (g.toldKeptWindows1252)
+        return;
+    g.toldKeptWindows1252 = true;
+    showMessage("Tempra - ERROR", "Cannot rewrite " + path + " as UTF-8 (" + reason +
+                                      "): characters that Windows-1252 lacks are written as \"?\"");
+}
+
 // Takes the file's advisory lock and makes sure the path still names the locked file: a
 // conversion replaces the file through a rename, and whoever waited for the lock of the old
 // one must not write into it. On success fd is locked and st describes it; else fd is closed.
@@ -247,7 +271,7 @@ namespace {
 constexpr int kAppendFlags = O_WRONLY | O_APPEND | O_NOCTTY | O_NONBLOCK;
 }
 
-bool AppendFile::open(const std::string& path)
+bool AppendFile::open(const std::string& path, Misfits misfits)
 {
     // Appending needs the file (the start-up creates it), as the run-time library's Append did;
     // a file we may not write is refused here, never replaced.
@@ -264,6 +288,7 @@ bool AppendFile::open(const std::string& path)
         return false;
     }
     path_ = path;
+    misfits_ = misfits;
     text_.clear();
     return true;
 }
@@ -290,7 +315,8 @@ bool AppendFile::close()
 //      others added since, or read whole when the file is new to us (an empty file is ASCII);
 //   3. the text in the file's form: Windows-1252 where every character fits and the file is not
 //      UTF-8 already; a misfit character in a Windows-1252 file turns the whole file into UTF-8,
-//      the one case that rewrites it (through the atomic replace, still under the lock);
+//      the one case that rewrites it (through the atomic replace, still under the lock); when
+//      that cannot be done, the text goes in as Windows-1252 with '?' for the misfits;
 //   4. one write at the end; on failure the file is cut back to its old size;
 //   5. the close is checked too, and a failure there cuts the file back as well, through a
 //      second handle that keeps the lock.
@@ -323,7 +349,7 @@ bool AppendFile::add(const std::string& text)
         // A Windows-1252 file that must take a character it cannot hold becomes UTF-8 as a whole.
         if (!old)
             old = readPart(path_, st, 0, oldSize);
-        bool done = false;
+        std::string reason = "cannot read it";
         if (old) {
             try {
                 const std::string whole = rtl::Windows1252ToUtf8(*old) + text;
@@ -331,12 +357,21 @@ bool AppendFile::add(const std::string& text)
                 struct stat now {};
                 if (sys.stat(path_.c_str(), &now) == 0)
                     remember(now, now.st_size, formOf(whole), whole);
-                done = true;
-            } catch (const rtl::Exception&) {
+                sys.close(fd);  // only now may the next writer go on, to the new file
+                return true;
+            } catch (const rtl::Exception& e) {
+                reason = e.Message();
             }
         }
-        sys.close(fd);  // only now may the next writer go on, to the new file
-        return done;
+        // No conversion (a folder we may not write has no room for the new file): the run still
+        // goes in, in the file's present form, unless the file was replaced after all.
+        struct stat named {};
+        if (misfits_ == Misfits::Refused || sys.stat(path_.c_str(), &named) != 0 || !sameFile(named, st)) {
+            sys.close(fd);
+            return false;
+        }
+        tellKeptWindows1252(path_, reason);
+        bytes = windows1252OrQuestionMark(text);
     }
 
     // The cut-back after a failed close needs the lock still: a second handle keeps it. It is

@@ -19,22 +19,27 @@ int readIniInt(const std::string& path, const std::string& section, const std::s
 // advisory lock (flock), which every change to a result file takes, in this process or another.
 // The file is rewritten only to turn it into UTF-8; an append reads at most what others added
 // since our last one, so it costs what it adds. A failed write cuts the file back to its old
-// size: what earlier runs wrote stays.
+// size: what earlier runs wrote stays. When a Windows-1252 file cannot be rewritten as UTF-8 (a
+// folder we may not write), the lines go in as Windows-1252, a character it lacks as '?', and
+// one message per program start says so; a list whose names must match exactly refuses them.
 class AppendFile {
 public:
+    enum class Misfits { AsQuestionMarks, Refused };
+
     AppendFile() = default;
     ~AppendFile();  // without close(): nothing is added
     AppendFile(const AppendFile&) = delete;
     AppendFile& operator=(const AppendFile&) = delete;
 
     // False when the file cannot be opened for writing (missing, not a file, not ours to write).
-    bool open(const std::string& path);
+    bool open(const std::string& path, Misfits misfits = Misfits::AsQuestionMarks);
     void line(const std::string& text);  // cut to 255 characters
     bool close();                        // false when the lines could not all be added
 
 private:
     bool add(const std::string& bytes);
     int fd_ = -1;
+    Misfits misfits_ = Misfits::AsQuestionMarks;
     std::string path_;
     std::string text_;
 };

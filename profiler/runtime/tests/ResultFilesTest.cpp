@@ -203,6 +203,53 @@ const FaultCase kFaults[] = {
 INSTANTIATE_TEST_SUITE_P(ResultFiles, ResultFileFault, ::testing::ValuesIn(kFaults),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A second run whose comment and names Windows-1252 cannot hold, in a folder where nothing can
+// be created, so no file can be rewritten as UTF-8: each result file keeps the run in
+// Windows-1252, the misfits as '?', where the same runs with a writable folder turn the files
+// into UTF-8. The deactivation list takes no name it cannot hold as it is.
+TEST(ResultFiles, ARunTheFilesCannotBeConvertedForIsKeptInTheirEncoding)
+{
+    auto twoRunsWithMisfits = [](const rtl::SysCalls* calls) {
+        messages.clear();
+        tempra::testing::setMessageSink(record);
+        Host host(kOptions, {"0,U-TA.Run", "5,U-Größe", "9,V-日本.Go"});
+        startHost(host);
+        Contents c;
+        aRun(5);  // every file Windows-1252: "Lauf ä", "U-Größe"
+        c.afterFirst = files(host);
+        ProfSetComment("Lauf 日");
+        {
+            std::optional<rtl::ScopedSysCalls> inject;
+            if (calls)
+                inject.emplace(*calls);
+            aRun(9);
+        }
+        c.afterSecond = files(host);
+        c.messages = messages;
+        c.deactivated = g.records[9].deactivated;
+        return c;
+    };
+    const Contents converted = twoRunsWithMisfits(nullptr);
+    ASSERT_TRUE(converted.messages.empty());
+    ASSERT_TRUE(converted.deactivated);
+    const rtl::SysCalls noCreation = injected(Fault::NoFileCreation, "");
+    const Contents kept = twoRunsWithMisfits(&noCreation);
+    for (const char* e : {"TX2", "TXT", "BEN"}) {
+        std::string expected = converted.afterSecond.at(e);
+        ASSERT_TRUE(rtl::IsValidUtf8(expected)) << e;
+        for (const std::string misfit : {"日", "本"})
+            for (std::size_t at; (at = expected.find(misfit)) != std::string::npos;)
+                expected.replace(at, misfit.size(), "?");
+        EXPECT_FALSE(rtl::IsValidUtf8(kept.afterSecond.at(e))) << e << " is no longer Windows-1252";
+        EXPECT_EQ(rtl::Windows1252ToUtf8(kept.afterSecond.at(e)), expected) << e;
+    }
+    EXPECT_EQ(kept.afterSecond.at("SWO"), kept.afterFirst.at("SWO"));
+    EXPECT_FALSE(kept.deactivated);
+    ASSERT_EQ(kept.messages.size(), 1u);
+    EXPECT_EQ(kept.messages[0].rfind("Tempra - ERROR: Cannot rewrite /", 0), 0u) << kept.messages[0];
+    EXPECT_NE(kept.messages[0].find("/host.TX2 as UTF-8 ("), std::string::npos) << kept.messages[0];
+}
+
 TEST(ResultFiles, AnAppendWritesWhatItAddsAndReadsNothing)
 {
     messages.clear();

@@ -64,6 +64,14 @@ dbengine::VCHKDesc ReadCheck(dbengine::hDBICur cursor, int n, const std::string&
         Damaged(table, what, "no field number");
     if (!Terminated(desc.szPict))
         Damaged(table, what, "picture without terminator");
+    if (!Terminated(desc.szLkupTblName))
+        Damaged(table, what, "lookup table name without terminator");
+    // A lookup the unit cannot write would be deleted with the .VAL and never come back.
+    const bool lookupKind = desc.elkupType >= dbengine::lkupPRIVATE && desc.elkupType <= dbengine::lkupALLCORRESPHELP;
+    if (desc.szLkupTblName[0] != '\0' && !lookupKind)
+        Damaged(table, what, "table lookup of the unknown kind " + std::to_string(desc.elkupType));
+    if (desc.szLkupTblName[0] == '\0' && desc.elkupType != dbengine::lkupNONE)
+        Damaged(table, what, "table lookup without a table");
     return desc;
 }
 

@@ -8,6 +8,7 @@
 #include "generator/core/Descriptors.h"
 #include "generator/core/PascalText.h"
 
+#include <iterator>
 #include <span>
 
 namespace tavirexo {
@@ -19,6 +20,13 @@ std::string FileNamePart(const std::string& name)
 {
     auto cut = name.find_last_of("\\/:");
     return cut == std::string::npos ? name : name.substr(cut + 1);
+}
+
+// The engine's names of its lookup kinds, by value.
+const char* LookupKind(std::uint32_t kind)
+{
+    static const char* const kNames[] = {"lkupNONE", "lkupPRIVATE", "lkupALLCORRESP", "lkupHELP", "lkupALLCORRESPHELP"};
+    return kind < std::size(kNames) ? kNames[kind] : kNames[0];
 }
 
 std::string Bool(std::uint16_t flag) { return flag != 0 ? "true;" : "false;"; }
@@ -257,6 +265,14 @@ void TIndexarGenerator::WriteVChkEntry(const dbengine::VCHKDesc& desc, int n)
     t.Line("        EnCodeValueCheck([" + CheckValue(desc.aMaxVal) + "], aMaxVal) ;");
     t.Line("        EnCodeValueCheck([" + CheckValue(desc.aDefVal) + "], aDefVal) ;");
     t.Line("        szPict  := '" + PascalStringBody(FieldText(desc.szPict)) + "';");
+    // A table lookup lives in the same descriptor (reading has refused kinds without a name).
+    if (const std::string lookup = FieldText(desc.szLkupTblName); !lookup.empty()) {
+        t.Line(std::string("        elkupType := ") + LookupKind(desc.elkupType) + ";");
+        if (AliasMode())
+            t.Line("        StrPCopy(szLkupTblName, sPath + '" + PascalStringBody(FileNamePart(lookup)) + "');");
+        else
+            t.Line("        StrPCopy(szLkupTblName, '" + PascalStringBody(lookup) + "');");
+    }
     t.Line("      end;");
 }
 

@@ -45,9 +45,12 @@ std::string UnwritableName(const TTableDefinitions& defs, bool portuguese)
             why = check(FieldText(rule.szTblName), (portuguese ? "a tabela da regra " : "the table of rule ") + n);
     }
     for (const auto& desc : defs.Checks) {
+        const std::string field = std::to_string(desc.iFldNum);
         if (why.empty())
-            why = check(FieldText(desc.szPict),
-                        (portuguese ? "a máscara do campo " : "the picture of field ") + std::to_string(desc.iFldNum));
+            why = check(FieldText(desc.szPict), (portuguese ? "a máscara do campo " : "the picture of field ") + field);
+        if (why.empty())
+            why = check(FieldText(desc.szLkupTblName),
+                        (portuguese ? "a tabela de consulta do campo " : "the lookup table of field ") + field);
     }
     return why;
 }

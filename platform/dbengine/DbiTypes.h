@@ -55,6 +55,16 @@ enum DBIOBJType : std::uint32_t {
 enum RINTType : std::uint32_t { rintMASTER = 0, rintDEPENDENT = 1 };
 enum RINTQual : std::uint32_t { rintRESTRICT = 0, rintCASCADE = 1 };
 
+// Table lookups of a validity check (VCHKDesc.elkupType): whether the other fields of the lookup
+// table fill this table's fields of the same names, and whether the user is offered the table.
+enum LKUPType : std::uint32_t {
+    lkupNONE = 0,
+    lkupPRIVATE = 1,
+    lkupALLCORRESP = 2,
+    lkupHELP = 3,
+    lkupALLCORRESPHELP = 4,
+};
+
 // Index options as the database layer reports them: a set, one bit per option.
 enum TIndexOption : unsigned {
     ixPrimary = 1,
@@ -104,9 +114,9 @@ struct VCHKDesc {
     DBIVCHK aMinVal;
     DBIVCHK aMaxVal;
     DBIVCHK aDefVal;
-    char szPict[176];           // picture, zero-terminated
-    std::uint32_t eLookupType;  // table lookup kind as the .VAL stores it; 0: no lookup
-    char szLookupTblName[261];  // lookup table's file name, zero-terminated
+    char szPict[176];         // picture, zero-terminated
+    std::uint32_t elkupType;  // LKUPType; lkupNONE: no table lookup
+    char szLkupTblName[261];  // the lookup table's file name, zero-terminated
 };
 
 // The engine's version (8 bytes).

@@ -99,7 +99,7 @@ void checkValFields(const ValFile& val, const Header& table)
         throw FormatError(DBIERR_OLDVERSION, "the validity checks describe other fields than the table's");
 }
 
-// The header of a table another one names (a rule's other table), which must be a plain file name
+// The header of a table another one names (a rule's other table, a lookup table), which must be a plain file name
 // of the folder: the generated program looks it up there, and a name that runs on into an old path
 // (its terminator lost) or names a table that is not there fails only when that program runs.
 Header namedTable(const Folder& folder, const std::string& what, const std::string& table)
@@ -117,8 +117,8 @@ Header namedTable(const Folder& folder, const std::string& what, const std::stri
     }
 }
 
-// Whether a field can refer to a key field: the same type and size, or a long integer against an
-// autoincrement (the samples link to autoincrement keys this way).
+// Whether a field can refer to a key field (or to a lookup table's first field): the same type and size, or a long
+// integer against an autoincrement (the samples link to autoincrement keys this way).
 bool fitsKeyField(const Field& field, const Field& key)
 {
     if (field.type == fldLong && key.type == fldAutoInc)
@@ -129,12 +129,12 @@ bool fitsKeyField(const Field& field, const Field& key)
 // A rule the engine can re-create: field numbers within both tables, the parent's side the leading
 // fields of its primary key in order, and each child field fitting the key field it refers to.
 void checkRuleFields(const std::string& ruleName, const std::string& childName, const Header& child,
-                     const std::vector<std::uint16_t>& childFields, const std::string& parentName,
-                     const Header& parent, const std::vector<std::uint16_t>& parentFields)
+                     const std::vector<std::uint16_t>& childFields, const std::string& parentName, const Header& parent,
+                     const std::vector<std::uint16_t>& parentFields)
 {
     for (std::size_t i = 0; i < childFields.size(); ++i) {
-        for (auto [number, name, header] : {std::tuple{childFields[i], &childName, &child},
-                                            std::tuple{parentFields[i], &parentName, &parent}}) {
+        for (auto [number, name, header] :
+             {std::tuple{childFields[i], &childName, &child}, std::tuple{parentFields[i], &parentName, &parent}}) {
             if (number < 1 || number > header->fields.size())
                 throw FormatError(DBIERR_FILECORRUPT, "rule " + ruleName + " names field " + std::to_string(number) +
                                                           " of " + *name + "'s " +
@@ -145,10 +145,9 @@ void checkRuleFields(const std::string& ruleName, const std::string& childName, 
                                                       std::to_string(childFields.size()) + " fields of " + parentName +
                                                       ", whose primary key has " + std::to_string(parent.keyCount));
         if (parentFields[i] != i + 1)
-            throw FormatError(DBIERR_FILECORRUPT, "rule " + ruleName + " refers to field " +
-                                                      std::to_string(parentFields[i]) + " of " + parentName +
-                                                      " where field " + std::to_string(i + 1) +
-                                                      " of its primary key belongs");
+            throw FormatError(DBIERR_FILECORRUPT,
+                              "rule " + ruleName + " refers to field " + std::to_string(parentFields[i]) + " of " +
+                                  parentName + " where field " + std::to_string(i + 1) + " of its primary key belongs");
         if (!fitsKeyField(child.fields[childFields[i] - 1], parent.fields[parentFields[i] - 1]))
             throw FormatError(DBIERR_FILECORRUPT, "rule " + ruleName + " links field " +
                                                       std::to_string(childFields[i]) + " of " + childName +
@@ -191,9 +190,18 @@ void buildDescriptors(const ValFile& val, const Header& table, const Folder& fol
         const std::string fieldName = "field " + std::to_string(position);
         copyText(desc.szPict, DecodeName(check.picture, table.codePage), "the picture of " + fieldName);
         if (!check.lookupTable.empty()) {
-            desc.eLookupType = check.lookupFlags;
-            copyText(desc.szLookupTblName, DecodeName(check.lookupTable, table.codePage),
-                     "the lookup table of " + fieldName);
+            // The kind byte holds the engine's lookup kinds (inferred: both samples hold 2).
+            if (check.lookupFlags < lkupPRIVATE || check.lookupFlags > lkupALLCORRESPHELP)
+                throw FormatError(DBIERR_FILECORRUPT, "the table lookup of " + fieldName + " is of the unknown kind " +
+                                                          std::to_string(check.lookupFlags));
+            const std::string lookupName = DecodeName(check.lookupTable, table.codePage);
+            const Header lookup = namedTable(folder, "the table lookup of " + fieldName, lookupName);
+            // A lookup table's first field holds the values this field takes.
+            if (lookup.fields.empty() || !fitsKeyField(field, lookup.fields[0]))
+                throw FormatError(DBIERR_FILECORRUPT, "the table lookup of " + fieldName + " refers to " + lookupName +
+                                                          ", whose first field is of another type or size");
+            desc.elkupType = check.lookupFlags;
+            copyText(desc.szLkupTblName, lookupName, "the lookup table of " + fieldName);
         }
         meta.valChecks.push_back(desc);
     }

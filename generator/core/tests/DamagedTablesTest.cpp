@@ -73,10 +73,26 @@ std::optional<px::Header> TableHeader(const fs::path& file)
     }
 }
 
+// The header of the table a rule or lookup names, found in `dir` ignoring case.
+std::optional<px::Header> NamedTableHeader(const fs::path& dir, const std::string& name)
+{
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (Upper(entry.path().filename().string()) == Upper(name))
+            return TableHeader(entry.path());
+    return std::nullopt;
+}
+
+// A field may refer to a field of one type and size; a long to an autoincrement counts as one.
+bool Fits(const px::Field& field, const px::Field& key)
+{
+    const bool sameType = field.type == key.type || (field.type == px::fldLong && key.type == px::fldAutoInc);
+    return sameType && field.size == key.size;
+}
+
 // Why a rule line of the unit ("1 dependent name -> other cascade 2>1 4>2") could not be re-created
 // between the two tables in `dir`; empty when it can: the other table a plain name of the folder,
 // every field within its table, the parent's side the leading fields of its key in order, and each
-// pair of fields of one type and size (a long against an autoincrement key counts as one).
+// pair of fields of one type and size.
 std::string InvalidRule(const fs::path& dir, const std::string& table, const std::string& rule)
 {
     const std::size_t arrow = rule.find(" -> ");
@@ -88,10 +104,7 @@ std::string InvalidRule(const fs::path& dir, const std::string& table, const std
     const std::string other = rule.substr(arrow + 4, end - arrow - 4);
     if (other.find_first_of("\\/:") != std::string::npos)
         return "the other table is not a plain name";
-    std::optional<px::Header> parent, child = TableHeader(dir / table);
-    for (const auto& entry : fs::directory_iterator(dir))
-        if (Upper(entry.path().filename().string()) == Upper(other))
-            parent = TableHeader(entry.path());
+    const auto parent = NamedTableHeader(dir, other), child = TableHeader(dir / table);
     if (!parent || !child)
         return "a table of the rule cannot be read";
     std::istringstream pairs(rule.substr(rule.find(' ', end + 1) + 1));
@@ -103,13 +116,38 @@ std::string InvalidRule(const fs::path& dir, const std::string& table, const std
             return "a field beyond its table";
         if (static_cast<std::size_t>(p) != position + 1 || position >= parent->keyCount)
             return "a parent field outside the leading fields of its key";
-        const auto& cf = child->fields[c - 1];
-        const auto& pf = parent->fields[p - 1];
-        const bool sameType = cf.type == pf.type || (cf.type == px::fldLong && pf.type == px::fldAutoInc);
-        if (!sameType || cf.size != pf.size)
+        if (!Fits(child->fields[c - 1], parent->fields[p - 1]))
             return "fields of another type or size";
     }
     return position == 0 ? "no fields" : "";
+}
+
+// Why the lookup of a check line of the unit ("1 required lookup lkupHELP joina.db") could not be
+// re-created in `dir`; empty when it can (or there is none): the lookup table a plain name of the
+// folder whose first field is of the checked field's type and size.
+std::string InvalidLookup(const fs::path& dir, const std::string& table, const std::string& check)
+{
+    const std::size_t at = check.rfind(" lookup ");
+    if (at == std::string::npos)
+        return "";
+    const std::string rest = check.substr(at + 8);
+    const std::string other = rest.substr(rest.find(' ') + 1);
+    if (other.find_first_of("\\/:") != std::string::npos)
+        return "the lookup table is not a plain name";
+    const auto lookup = NamedTableHeader(dir, other), checked = TableHeader(dir / table);
+    const std::size_t field = std::stoul(check.substr(0, check.find(' ')));
+    if (!lookup || !checked || lookup->fields.empty() || field < 1 || field > checked->fields.size())
+        return "a table of the lookup cannot be read";
+    return Fits(checked->fields[field - 1], lookup->fields[0])
+               ? ""
+               : "a field of another type or size than the lookup table's first";
+}
+
+std::size_t LookupCount(const Lines& checks)
+{
+    return static_cast<std::size_t>(std::count_if(checks.begin(), checks.end(), [](const std::string& check) {
+        return check.find(" lookup ") != std::string::npos;
+    }));
 }
 
 struct TRun {
@@ -166,6 +204,11 @@ protected:
         tables_ = TableFiles(dir_.path());
         baseline_ = Generate(dir_.path(), out_.path());
         ASSERT_TRUE(baseline_.ok) << baseline_.error;
+        // The samples' table lookups are re-created: the variants below must keep or refuse them.
+        if (folder == "joins") {
+            for (const char* table : {"joinb.db", "origin.db"})
+                ASSERT_EQ(LookupCount(baseline_.unit.checks[table]), 1u) << table;
+        }
         // Tables that share a rule: damage to one may change what is read of the other.
         for (const auto& [table, rules] : baseline_.unit.rules) {
             for (const auto& rule : rules) {
@@ -231,7 +274,7 @@ protected:
         return variants;
     }
 
-    // Rules whose bytes are all well formed, but which could not be re-created as they stand.
+    // Rules and lookups whose bytes are all well formed, but which could not be re-created as they stand.
     std::vector<TVariant> RuleShapes()
     {
         auto ruleFields = [](const std::string& val) {
@@ -244,7 +287,15 @@ protected:
         fk4[ruleFields(fk4) + 0x1A0] = 3;  // an alpha field against a long key field
         std::string fk1 = testsupport::readFile(dir_ / "fk1.val");
         fk1.replace(fk1.find(std::string("primary.db\0", 11)), 11, "primary.dbe");
-        return {{"parent field outside its key", "fk2.val", fk2},
+        // Table lookups: of a kind that does not exist, on a table whose first field is of another type.
+        std::string joinb = testsupport::readFile(dir_ / "joinb.val");
+        std::string unknownKind = joinb;
+        unknownKind[0x35 + 3] = 9;
+        std::string otherType = joinb;
+        otherType.replace(otherType.find("joina.db"), 8, std::string("fk1.db\0\0", 8));
+        return {{"lookup of an unknown kind", "joinb.val", unknownKind},
+                {"lookup on a table whose first field is of another type", "joinb.val", otherType},
+                {"parent field outside its key", "fk2.val", fk2},
                 {"child field of another type", "fk4.val", fk4},
                 {"parent name without its terminator", "fk1.val", fk1}};
     }
@@ -282,6 +333,10 @@ protected:
             };
             for (const auto& rule : entries(run.unit.rules, table))
                 EXPECT_EQ(InvalidRule(dir_.path(), table, rule), "") << table << ": " << rule;
+            for (const auto& check : entries(run.unit.checks, table))
+                EXPECT_EQ(InvalidLookup(dir_.path(), table, check), "") << table << ": " << check;
+            EXPECT_EQ(LookupCount(entries(run.unit.checks, table)), LookupCount(entries(baseline_.unit.checks, table)))
+                << table << ": a table lookup it deletes is not re-created";
             const bool touched = stem == damaged || (linked_.count(damaged) && linked_.at(damaged).count(stem));
             if (!touched) {
                 EXPECT_EQ(entries(run.unit.indexes, table), entries(baseline_.unit.indexes, table)) << table;

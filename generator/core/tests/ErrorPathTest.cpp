@@ -136,6 +136,35 @@ TEST(LeftOut, TableReadInPartIsLeftOutOfEveryBlock)
              e.AddTable(kDataDir, "LOG.DB", t);
          },
          log, "terminator"},
+        {"table lookup of an unknown kind",
+         [](FakeEngine& e) {
+             FakeTable t;
+             auto check = MakeCheck(1, false, {}, {}, {}, "");
+             check.elkupType = 5;
+             std::strcpy(check.szLkupTblName, "UF.DB");
+             t.ValChecks = {check};
+             e.AddTable(kDataDir, "LOG.DB", t);
+         },
+         log, "unknown kind 5"},
+        {"table lookup kind without a table",
+         [](FakeEngine& e) {
+             FakeTable t;
+             auto check = MakeCheck(1, false, {}, {}, {}, "");
+             check.elkupType = lkupHELP;
+             t.ValChecks = {check};
+             e.AddTable(kDataDir, "LOG.DB", t);
+         },
+         log, "lookup without a table"},
+        {"lookup table name without terminator",
+         [](FakeEngine& e) {
+             FakeTable t;
+             auto check = MakeCheck(1, false, {}, {}, {}, "");
+             check.elkupType = lkupHELP;
+             std::memset(check.szLkupTblName, 'U', sizeof check.szLkupTblName);
+             t.ValChecks = {check};
+             e.AddTable(kDataDir, "LOG.DB", t);
+         },
+         log, "terminator"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

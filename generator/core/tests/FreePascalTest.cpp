@@ -2,6 +2,7 @@
 // Indexar.Pas, u_index.Pas and IndexAll.DPR against small stand-ins of the class library's units
 // (tests/data/fpc), and its own form-resource converter reads u_index.dfm back.
 #include "generator/core/Generator.h"
+#include "generator/core/TableFiles.h"
 #include "generator/core/tests/GeneratorTestSupport.h"
 #include "platform/testsupport/RunProgram.h"
 #include "platform/dbengine/Engine.h"
@@ -9,6 +10,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace tavirexo::testing {
 namespace {
@@ -71,6 +74,8 @@ void AddOddTable(dbengine::FakeEngine& engine, const std::string& directory)
     t.Indexes = {{"", "CÓDIGO", ixPrimary | ixUnique}, {"D'Ávila}", "SOBRE'NOME;X", ixCaseInsensitive}};
     t.RefInts = {MakeRIntDesc(1, "Rule'1}", rintDEPENDENT, "C:\\O'NEIL\\PEDIDOS.DB", rintCASCADE, {1}, {1})};
     t.ValChecks = {MakeCheck(2, true, {}, {}, {}, "'{#}'\t é")};
+    t.ValChecks[0].elkupType = lkupHELP;
+    std::strcpy(t.ValChecks[0].szLkupTblName, "C:\\D'ÁVILA\\UF}.DB");
     engine.AddTable(directory, "O'BRIEN}.DB", t);
 }
 
@@ -111,6 +116,19 @@ INSTANTIATE_TEST_SUITE_P(Generator, GeneratedProject,
                                            CompileCase{"alias_en_odd_names", "/srv/dados", 1, 0, true},
                                            CompileCase{"dir_en", "/srv/dados", 0, 0, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The sample tables' own rules and table lookups, as the engine reads them.
+TEST_F(FreePascal, CompilesTheSampleRulesAndLookups)
+{
+    const fs::path joins = testsupport::privateSamples() / "joins";
+    if (!fs::is_directory(joins))
+        GTEST_SKIP() << "sample tables not found at " << testsupport::sharedSamples();
+    TRecorder recorder;
+    TGenerationInput input{0, joins.string(), "", TableFiles(joins), 0, work_.path()};
+    ASSERT_TRUE(TIndexarGenerator(input, recorder.Services()).Generate());
+    EXPECT_THAT(testsupport::readFile(work_ / "Indexar.Pas"), HasSubstr("StrPCopy(szLkupTblName, 'joina.db');"));
+    Compile(work_.path(), "Indexar.Pas");
+}
 
 TEST_F(FreePascal, ReadsTheFormResourceBack)
 {

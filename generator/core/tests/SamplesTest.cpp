@@ -108,9 +108,9 @@ TEST_F(DriverOverSamples, UnitsCarryWhatTheEngineReads)
         {"joins", "two.db", {"AddIndex('PrimaryKey','ID1;ID2', [ixPrimary, ixUnique ]);"}, {}, {}},
         {"joins", "primary.db", {}, {}, {}},
         {"joins", "A.db", {}, {}, {}},  // master side only: no block in CreateRI
-        // Lookups are not part of what the unit re-creates: the checks stay, without them.
-        {"joins", "joinb.db", {}, {}, {"1"}},
-        {"joins", "origin.db", {}, {}, {"2"}},
+        // Table lookups are re-created with their checks.
+        {"joins", "joinb.db", {}, {}, {"1 lookup lkupALLCORRESP joina.db"}},
+        {"joins", "origin.db", {}, {}, {"2 lookup lkupALLCORRESP destination.db"}},
         {"joins", "paradox-ascii.db", {}, {}, {"1 required"}},
     };
     std::map<std::string, TUnitContents> units;

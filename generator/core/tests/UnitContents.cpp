@@ -20,6 +20,7 @@ TUnitContents ParseUnit(const Lines& unit)
     static const std::regex otherTable("^        StrPCopy\\(szTblName, '(.*)'\\);$");
     static const std::regex value("^        EnCodeValueCheck\\(\\[(.*)\\], a(Min|Max|Def)Val\\) ;$");
     static const std::regex picture("^        szPict  := '(.*)';$");
+    static const std::regex lookupTable("^        StrPCopy\\(szLkupTblName, (?:sPath \\+ )?'(.*)'\\);$");
     static const std::regex deleted("^    '(.*)'[,)];?$");
     TUnitContents contents;
     enum { None, Idx, RI, VC, Del } section = None;
@@ -61,11 +62,15 @@ TUnitContents ParseUnit(const Lines& unit)
                 thisFields.push_back(m[2]);
             else if (m[1] == "aiOthTabFld")
                 otherFields.push_back(m[2]);
+        } else if (section == VC && std::regex_match(line, m, lookupTable)) {
+            entry += " " + Literal(m[1]);
         } else if (section == VC && std::regex_match(line, m, field)) {
             if (m[1] == "iFldNum")
                 entry = m[2];
             else if (m[1] == "bRequired" && m[2] == "true")
                 entry += " required";
+            else if (m[1] == "elkupType")
+                entry += " lookup " + m[2].str();
         } else if (section == VC && std::regex_match(line, m, value)) {
             std::string bytes = std::regex_replace(m[1].str(), std::regex(","), " ");
             const std::string name = m[2] == "Min" ? "min" : m[2] == "Max" ? "max" : "default";

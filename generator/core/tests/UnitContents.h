@@ -15,7 +15,7 @@ using Lines = std::vector<std::string>;
 struct TUnitContents {
     std::map<std::string, Lines> indexes;  // AddIndex lines without their indent
     std::map<std::string, Lines> rules;    // "1 dependent reference -> primary.db cascade 2>1"
-    std::map<std::string, Lines> checks;   // "1 required min[1 0] picture ###"
+    std::map<std::string, Lines> checks;   // "1 required min[1 0] picture ### lookup lkupHELP joina.db"
     std::vector<std::string> deleted;      // Del_IDX_RI's table base names ("ORDERS")
     std::set<std::string> named;           // every table a block of the unit names
 };

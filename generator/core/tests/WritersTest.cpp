@@ -120,6 +120,47 @@ TEST(CheckWriter, CheckValuesUpToTheLastNonZeroByte)
     EXPECT_THAT(run->Lines, Contains("        bHasMaxVal := true;"));
 }
 
+TEST(CheckWriter, TableLookupWrittenWithItsCheck)
+{
+    struct Case {
+        std::uint32_t kind;
+        std::string table;
+        int mode;
+        std::vector<std::string> lines;  // after the picture line
+    } cases[] = {
+        {lkupALLCORRESP,
+         "joina.db",
+         0,
+         {"        elkupType := lkupALLCORRESP;", "        StrPCopy(szLkupTblName, 'joina.db');"}},
+        {lkupPRIVATE,
+         "joina.db",
+         1,
+         {"        elkupType := lkupPRIVATE;", "        StrPCopy(szLkupTblName, sPath + 'joina.db');"}},
+        {lkupHELP,
+         "D'ÁVILA.DB",
+         0,
+         {"        elkupType := lkupHELP;", "        StrPCopy(szLkupTblName, 'D''ÁVILA.DB');"}},
+        {lkupALLCORRESPHELP,
+         "C:\\DADOS\\UF.DB",
+         1,
+         {"        elkupType := lkupALLCORRESPHELP;", "        StrPCopy(szLkupTblName, sPath + 'UF.DB');"}},
+        {lkupNONE, "", 0, {}},
+    };
+    for (const auto& c : cases) {
+        FakeTable t;
+        t.ValChecks = {MakeCheck(1, true, {}, {}, {}, "#")};
+        t.ValChecks[0].elkupType = c.kind;
+        std::copy(c.table.begin(), c.table.end(), t.ValChecks[0].szLkupTblName);
+        auto run = GenerateFor(OneTable("T.DB", t), {"T.DB"}, c.mode);
+        auto picture = std::find(run->Lines.begin(), run->Lines.end(), "        szPict  := '#';");
+        ASSERT_NE(picture, run->Lines.end());
+        std::vector<std::string> expected = c.lines;
+        expected.push_back("      end;");
+        EXPECT_EQ(std::vector<std::string>(picture + 1, picture + 1 + static_cast<long>(expected.size())), expected)
+            << c.table << " mode " << c.mode;
+    }
+}
+
 TEST(IndexLines, AddIndexPerDefinition)
 {
     FakeTable t;

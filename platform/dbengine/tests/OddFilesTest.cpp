@@ -382,6 +382,32 @@ const std::vector<Case>& cases()
          "fk1.val: rule reference names the table primary.dbe\\Paradox\\primary.db, which is not a table name of the "
          "folder"},
 
+        // Table lookups the engine could not re-create.
+        {"a lookup on a table that is not in the folder", true,
+         [](const fs::path& d) {
+             copy(d, "joins/joinb.db", "joinb.db");
+             copy(d, "joins/joinb.val", "joinb.val");
+         },
+         "joinb.db", Fails::Open, DBIERR_NOSUCHTABLE,
+         "joinb.val: the table lookup of field 1 names the table joina.db, which is not in the folder"},
+        {"a lookup of an unknown kind", true,
+         [](const fs::path& d) {
+             copy(d, "joins/joinb.db", "joinb.db");
+             copy(d, "joins/joinb.val", "joinb.val");
+             copy(d, "joins/joina.db", "joina.db");
+             poke(d / "joinb.val", 0x35 + 3, {7});
+         },
+         "joinb.db", Fails::Open, DBIERR_FILECORRUPT,
+         "joinb.val: the table lookup of field 1 is of the unknown kind 7"},
+        {"a lookup on a table whose first field is of another type", true,
+         [](const fs::path& d) {
+             copy(d, "joins/joinb.db", "joinb.db");
+             copy(d, "joins/joinb.val", "joinb.val");
+             copy(d, "joins/destination.db", "joina.db");
+         },
+         "joinb.db", Fails::Open, DBIERR_FILECORRUPT,
+         "joinb.val: the table lookup of field 1 refers to joina.db, whose first field is of another type or size"},
+
         // Headers that do not add up.
         {"two field names run together", true,
          [](const fs::path& d) {

@@ -80,8 +80,8 @@ std::string describe(const VCHKDesc& d)
         s += " default[" + hex(d.aDefVal) + "]";
     if (*d.szPict)
         s += std::string(" picture ") + d.szPict;
-    if (*d.szLookupTblName)
-        s += std::string(" lookup ") + d.szLookupTblName;
+    if (*d.szLkupTblName)
+        s += std::string(" lookup ") + d.szLkupTblName;
     return s;
 }
 

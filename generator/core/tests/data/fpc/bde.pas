@@ -16,6 +16,7 @@ type
   pCROpType = ^CROpType;
   RINTType = (rintMASTER, rintDEPENDENT);
   RINTQual = (rintRESTRICT, rintCASCADE);
+  LKUPType = (lkupNONE, lkupPRIVATE, lkupALLCORRESP, lkupHELP, lkupALLCORRESPHELP);
 
   CURProps = packed record
     szName: array[0..260] of Char;
@@ -47,6 +48,8 @@ type
     aMaxVal: DBIVCHK;
     aDefVal: DBIVCHK;
     szPict: array[0..175] of Char;
+    elkupType: LKUPType;
+    szLkupTblName: array[0..260] of Char;
   end;
   pVCHKDesc = ^VCHKDesc;
 

@@ -25,11 +25,16 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinterInfo>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRectF>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTabWidget>
 
@@ -740,6 +745,115 @@ TEST_F(QeldemoPrint, FirstPageCarriesTheCompanyHeader)
             EXPECT_TRUE(op.style.Contains(vcl::fsBold));
         }
     EXPECT_TRUE(header) << canvas.Log().join('\n').toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// The words pdftotext reads from a PDF file, with their boxes in points from the page's
+// top-left corner, in the order it reads them.
+struct PdfWord {
+    QString text;
+    QRectF box;
+};
+
+std::vector<PdfWord> PdfWords(const QString& file)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")});
+    std::vector<PdfWord> words;
+    if (!tool.waitForFinished(60000) || tool.exitCode() != 0)
+        return words;
+    const QString html = QString::fromUtf8(tool.readAllStandardOutput());
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" yMax=\"([-0-9.]+)\">([^<]*)</word>"));
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        words.push_back({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                               QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return words;
+}
+
+// Where a text lies: each run of words that, one after the other, spells it (turned text
+// comes out in pieces, a letter a word when it runs diagonally).
+std::vector<QRectF> TextBoxes(const std::vector<PdfWord>& words, QString text)
+{
+    text.remove(QLatin1Char(' '));
+    std::vector<QRectF> boxes;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        QString spelt;
+        QRectF box;
+        for (std::size_t j = i; j < words.size() && spelt.size() < text.size(); ++j) {
+            spelt += words[j].text;
+            box = box.isNull() ? words[j].box : box.united(words[j].box);
+        }
+        if (spelt == text)
+            boxes.push_back(box);
+    }
+    return boxes;
+}
+
+// The graphics grid's turned captions, printed for a printer that turns them back, lie on the
+// paper where the preview shows them (the preview drawn on a PDF page of the paper's size).
+TEST_F(QeldemoPrint, TurnedCaptionsPrintWhereThePreviewShowsThem)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    auto demo = start();
+    TZebStringGrid& g = *demo->ZebStringGrid2;
+    QStringList captions;
+    {
+        vcl::TRecordingCanvas canvas;
+        g.SetPreviewPage(1);
+        g.PrintPreview(canvas, {0, 0, 800, 600});
+        // pdftotext reads a diagonal line a letter at a time, in an order that depends on
+        // which way it runs: the captions at right angles are compared (the grid's own tests
+        // place lines at every angle).
+        int turned = 0;
+        for (const auto& op : canvas.Texts()) {
+            if (op.orientation == 0)
+                continue;
+            ++turned;
+            if (op.orientation % 900 == 0)
+                captions << op.text;
+        }
+        ASSERT_EQ(turned, 12);
+    }
+    ASSERT_EQ(captions.size(), 8) << captions.join('|').toStdString();
+
+    const QString previewPdf = folder + "/preview.pdf";
+    {
+        const vcl::TRect paper = g.PrinterPaperRect();
+        QPdfWriter writer(previewPdf);
+        writer.setPageLayout(vcl::Printer().QtPrinter().pageLayout());
+        QPainter painter(&writer);
+        vcl::TQtCanvas canvas(&painter, writer.resolution());
+        const double dots = writer.resolution() / 254.0;
+        g.PrintPreview(canvas, {0, 0, int(paper.Right * dots), int(paper.Bottom * dots)});
+    }
+    demo->Printwithgraphics1->trigger();
+    ASSERT_TRUE(g.AdaptRotatedPrint());
+
+    const std::vector<PdfWord> shown = PdfWords(previewPdf), printed = PdfWords(pdf);
+    ASSERT_FALSE(shown.empty());
+    ASSERT_FALSE(printed.empty());
+    // Every place the caption stands on the page is the same on the paper as in the preview,
+    // within a point or two, whichever way its letters run there.
+    auto near = [](const QRectF& a, const QRectF& b) {
+        return std::abs(a.left() - b.left()) < 2.5 && std::abs(a.top() - b.top()) < 2.5 &&
+               std::abs(a.right() - b.right()) < 2.5 && std::abs(a.bottom() - b.bottom()) < 2.5;
+    };
+    for (const QString& caption : captions) {
+        SCOPED_TRACE(caption.toStdString());
+        const std::vector<QRectF> onScreen = TextBoxes(shown, caption), onPaper = TextBoxes(printed, caption);
+        ASSERT_FALSE(onScreen.empty());
+        EXPECT_EQ(onPaper.size(), onScreen.size());
+        for (const QRectF& box : onScreen)
+            EXPECT_TRUE(std::any_of(onPaper.begin(), onPaper.end(), [&](const QRectF& p) { return near(box, p); }))
+                << "shown at " << box.left() << "," << box.top() << " " << box.width() << "x" << box.height();
+    }
 }
 
 }  // namespace

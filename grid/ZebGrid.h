@@ -650,7 +650,9 @@ public:
     // Returns the pages laid out.
     int PrintPages(vcl::TCanvas& ACanvas, TPrintMode Mode, int TotalPages);
     // Every cell, or a rectangle of cells, on the program's printer (vcl::Printer()) after
-    // counting the pages and asking OnPrintStart for the range.
+    // counting the pages (under a busy cursor) and asking OnPrintStart for the range. A progress
+    // dialog names the page printed; its Cancel throws the job away (nothing printed, no PDF
+    // file written) and raises EAbort.
     void Print();
     void PrintSelection(const vcl::TGridRect& Range);
     // Draws page PrintFromPage of every cell, or of a rectangle, scaled into DisplayRect of a

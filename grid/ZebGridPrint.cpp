@@ -17,11 +17,13 @@
 #include "grid/ZebGridPrintState.h"
 
 #include "grid/ZebGridPaint.h"
+#include "grid/ZebGridPrintProgress.h"
 #include "grid/ZebHTML.h"
 #include "grid/ZebRichEdit.h"
 #include "grid/ZebUtil.h"
 
 #include "platform/rtl/DateTime.h"
+#include "platform/vcl/AppServices.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/LometricCanvas.h"
@@ -102,6 +104,8 @@ public:
     // Counting: notes the layout; drawing a preview page: starts from a noted layout.
     void RecordInto(Layout& layout) { record_ = &layout; }
     void StartFrom(const Layout& layout) { plan_ = &layout; }
+    // Printing: told of every sheet and row, which lets the user cancel.
+    void ReportTo(PrintProgress& progress) { progress_ = &progress; }
 
     // measure: where text is measured; draw: where pages are drawn (null when only counting),
     // drawScale device pixels per tenth of a millimetre, origin the page's top-left corner on it.
@@ -214,6 +218,7 @@ private:
     bool repeatCols_ = false;
     Layout* record_ = nullptr;
     const Layout* plan_ = nullptr;
+    PrintProgress* progress_ = nullptr;
 };
 
 vcl::TFont ZebGridPrintRun::printFont(const vcl::TFont& font) const
@@ -732,6 +737,8 @@ void ZebGridPrintRun::printPageFrame(int first, int last, int bottom)
 // A page of the range goes on a sheet of its own; the job's first sheet takes the first one.
 void ZebGridPrintRun::startSheet(int page)
 {
+    if (progress_)
+        progress_->Page(page);
     if (mode_ == TZebStringGrid::pmPrint && printer_ && sheets_++ > 0)
         printer_->NewPage();
     if (g_.OnPrintPage)
@@ -985,6 +992,8 @@ bool ZebGridPrintRun::printBand(int c, int d, int row, const vcl::TGridRect& ran
         while (row <= range.Bottom) {
             rowAt(row);
             framed = false;
+            if (progress_)
+                progress_->Row();
             ++row;
             bool newpage = false;
             if (g_.OnPrintNewPage)
@@ -1193,6 +1202,8 @@ void TZebStringGrid::PrintSelection(const vcl::TGridRect& Range)
     vcl::TCanvas& measure = printMeasureCanvas();
     int count = 1;
     if (!print_->printing) {
+        // Counting a long grid takes a while with no other sign of life.
+        vcl::TWaitCursor wait(vcl::TWaitCursor::Restore::Previous);
         ZebGridPrintRun counting(*this, measure, nullptr, 0, {}, pmCountForPrint, -1, nullptr);
         count = counting.Run();
     }
@@ -1209,8 +1220,12 @@ void TZebStringGrid::PrintSelection(const vcl::TGridRect& Range)
     printer.BeginDoc();
     print_->printing = true;
     try {
+        // Cancel in the progress dialog raises EAbort between rows: the job goes like any other
+        // that fails, and the caller learns that nothing was printed.
+        PrintProgress progress(this, printSettings_->JobName(), printFromPage_, printToPage_, count);
         ZebGridPrintRun run(*this, measure, &printer.Canvas(), printer.PixelsPerInch() / double(kUnitsPerInch), {},
                             pmPrint, count, &printer);
+        run.ReportTo(progress);
         run.Run();
     } catch (...) {
         // The job is thrown away whole; the grid is as it was before.

@@ -2,15 +2,23 @@
 #include "grid/tests/ZebGridTestSupport.h"
 #include "grid/testsupport/ZebGridPrintRows.h"
 
+#include "platform/rtl/Exceptions.h"
+#include "platform/vcl/AppServices.h"
 #include "platform/vcl/Printers.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <map>
 #include <set>
@@ -162,4 +170,86 @@ TEST_F(PdfPrintTest, AnExceptionAbortsTheJobAndLeavesTheGridAsItWas)
     grid.OnPrintPage = nullptr;
     grid.Print();
     EXPECT_GE(PdfPages(file).size(), 5);
+}
+
+namespace {
+
+QProgressDialog* ShownProgress()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QProgressDialog*>(w); dialog && dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+
+// A click on a button as the window system queues it: taken when the program takes input.
+void QueueClick(QPushButton* button)
+{
+    QWindow* window = button->window()->windowHandle();
+    const QPoint at = button->rect().center();
+    const QPointF local = button->mapTo(button->window(), at), global = button->mapToGlobal(at);
+    using Queue = QWindowSystemInterface;
+    Queue::handleMouseEvent<Queue::AsynchronousDelivery>(window, local, global, Qt::LeftButton, Qt::LeftButton,
+                                                         QEvent::MouseButtonPress);
+    Queue::handleMouseEvent<Queue::AsynchronousDelivery>(window, local, global, Qt::NoButton, Qt::LeftButton,
+                                                         QEvent::MouseButtonRelease);
+}
+
+}  // namespace
+
+// Cancel clicked in the progress dialog while the pages go out: the print ends there, nothing
+// is printed, an earlier file of the name is left as it was, and the caller learns it through
+// EAbort. The next print runs as usual.
+TEST_F(PdfPrintTest, CancelInTheProgressDialogThrowsThePrintAway)
+{
+    vcl::RecordingAppServices services;
+    vcl::ScopedAppServices scope(services);
+    Fill(2, 400);
+    grid.PrintSettings().SetJobName(QStringLiteral("Liste Größe"));
+    {
+        QFile earlier(file);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+    }
+    int total = 0, lastPage = 0;
+    QStringList labels;
+    QString title;
+    vcl::TCursor cursor = vcl::crDefault;
+    grid.OnPrintStart = [&](QObject*, int pages, int&, int&) { total = pages; };
+    grid.OnPrintPage = [&](QObject*, vcl::TCanvas&, int page, int, int) {
+        lastPage = page;
+        QProgressDialog* progress = ShownProgress();
+        ASSERT_NE(progress, nullptr) << "a dialog shows the print's progress";
+        labels << progress->labelText();
+        title = progress->windowTitle();
+        cursor = vcl::ScreenCursor();
+        if (page == 3) {
+            auto* cancel = progress->findChild<QPushButton*>();
+            ASSERT_NE(cancel, nullptr);
+            QueueClick(cancel);
+        }
+    };
+    EXPECT_THROW(grid.Print(), rtl::EAbort);
+    ASSERT_GT(total, 5);
+    EXPECT_GE(lastPage, 3);
+    EXPECT_LE(lastPage, 4) << "the print stops at the next row or page";
+    ASSERT_GE(labels.size(), 3);
+    EXPECT_EQ(labels[2], QStringLiteral("Printing page 3 of %1").arg(total));
+    EXPECT_EQ(title, QStringLiteral("Liste Größe"));
+    EXPECT_EQ(cursor, vcl::crAppStart);
+    EXPECT_EQ(vcl::ScreenCursor(), vcl::crDefault);
+    EXPECT_EQ(ShownProgress(), nullptr);
+    EXPECT_FALSE(vcl::Printer().Printing());
+    EXPECT_TRUE(vcl::Printer().Aborted());
+    EXPECT_DOUBLE_EQ(grid.PrintScale(), 1.0);
+    // No half document: the earlier file as it was, and nothing beside it.
+    QFile earlier(file);
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), QByteArray("earlier"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("grid.pdf")});
+
+    grid.OnPrintPage = nullptr;
+    grid.Print();
+    EXPECT_EQ(PdfPages(file).size(), total);
+    EXPECT_EQ(ShownProgress(), nullptr);
 }

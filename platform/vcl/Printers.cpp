@@ -2,7 +2,9 @@
 #include "platform/vcl/Printers.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/TextFile.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QPrinter>
 
@@ -59,6 +61,8 @@ void TPrinter::SetOutputFileName(const QString& file)
 
 QString TPrinter::OutputFileName() const
 {
+    if (pdfFile_)
+        return pdfName_;
     return printer_ && printer_->outputFormat() == QPrinter::PdfFormat ? printer_->outputFileName() : QString();
 }
 
@@ -84,10 +88,23 @@ void TPrinter::BeginDoc()
         throw rtl::EPrinter("Printing in progress");
     QPrinter& p = QtPrinter();
     p.setDocName(title_);
+    if (p.outputFormat() == QPrinter::PdfFormat && !p.outputFileName().isEmpty()) {
+        std::unique_ptr<rtl::AtomicFileWriter> file;
+        try {
+            file = std::make_unique<rtl::AtomicFileWriter>(QFile::encodeName(p.outputFileName()).toStdString());
+        } catch (const rtl::EInOutError& e) {
+            throw rtl::EPrinter(e.Message());  // the message names the file and what failed
+        }
+        pdfName_ = p.outputFileName();
+        pdfFile_ = std::move(file);
+        p.setOutputFileName(QFile::decodeName(QByteArray::fromStdString(pdfFile_->TemporaryPath().string())));
+    }
     auto painter = std::make_unique<QPainter>();
     if (!painter->begin(&p)) {
         painter.reset();
+        pdfFile_.reset();
         replaceFailedPrinter();
+        restorePdfName();
         throw rtl::EPrinter("Printer is not available");
     }
     painter_ = std::move(painter);
@@ -95,6 +112,14 @@ void TPrinter::BeginDoc()
     printing_ = true;
     aborted_ = false;
     pageNumber_ = 1;
+}
+
+// The printer names the PDF file again, not the temporary file it was written into.
+void TPrinter::restorePdfName()
+{
+    if (!pdfName_.isEmpty() && printer_)
+        printer_->setOutputFileName(pdfName_);
+    pdfName_.clear();
 }
 
 void TPrinter::replaceFailedPrinter()
@@ -124,9 +149,17 @@ void TPrinter::EndDoc()
     if (!printing_)
         throw rtl::EPrinter("Printer is not currently printing");
     canvas_.reset();
-    painter_->end();
+    const bool ended = painter_->end();
     painter_.reset();
     printing_ = false;
+    std::unique_ptr<rtl::AtomicFileWriter> file = std::move(pdfFile_);
+    const QString name = pdfName_;
+    restorePdfName();
+    if (file) {
+        if (!ended)
+            throw rtl::EInOutError(rtl::IoErrorText("Cannot write", QFile::encodeName(name).toStdString(), 0));
+        file->Commit();
+    }
 }
 
 void TPrinter::Abort()
@@ -138,6 +171,8 @@ void TPrinter::Abort()
     if (painter_->isActive())
         painter_->end();
     painter_.reset();
+    pdfFile_.reset();  // the temporary file goes; an earlier file stays
+    restorePdfName();
     printing_ = false;
     aborted_ = true;
 }

@@ -6,6 +6,10 @@
 // (CUPS through Qt); SetOutputFileName prints to a PDF file instead, which is also how tests
 // print. OrientationCaps has no Qt query: it is the landscape rotation the platform would
 // report (90 by default), settable where a driver is known to differ.
+//
+// A PDF file is written beside its name and put in place by EndDoc; Abort, or an EndDoc that
+// fails, leaves an earlier file of that name as it was and no half document behind. (Qt's PDF
+// writer cannot abort: it would close a cut-off document as if it were whole.)
 #pragma once
 
 #include "platform/vcl/Canvas.h"
@@ -15,6 +19,10 @@
 
 class QPainter;
 class QPrinter;
+
+namespace rtl {
+class AtomicFileWriter;
+}
 
 namespace vcl {
 
@@ -44,11 +52,13 @@ public:
     void SetOutputFileName(const QString& file);
     QString OutputFileName() const;  // the PDF file printed into, empty for a printer
 
-    // Starts a job; EPrinter "Printing in progress" when one runs, or "Printer is not
-    // available" when the job cannot start.
+    // Starts a job; EPrinter "Printing in progress" when one runs, "Printer is not available"
+    // when the job cannot start, or naming the PDF file when no file can be written beside it.
     void BeginDoc();
     void NewPage();  // EPrinter "Printer is not currently printing" outside a job
+    // Ends the job; a PDF file takes its place now (EInOutError naming it when it cannot).
     void EndDoc();
+    // Throws the job away: nothing reaches the printer, no PDF file is written.
     void Abort();
     bool Printing() const { return printing_; }
     bool Aborted() const { return aborted_; }
@@ -61,10 +71,14 @@ public:
 private:
     void applySettings();
     void replaceFailedPrinter();
+    void restorePdfName();
     std::unique_ptr<QPrinter> printer_;
     // The page's painter while a document is open; the canvas borrows it, so it dies first.
     std::unique_ptr<QPainter> painter_;
     std::unique_ptr<TQtCanvas> canvas_;
+    // A PDF job's file, written under a temporary name until EndDoc.
+    std::unique_ptr<rtl::AtomicFileWriter> pdfFile_;
+    QString pdfName_;
     TPrinterOrientation orientation_ = poPortrait;
     QString title_;
     int orientationCaps_ = 90;

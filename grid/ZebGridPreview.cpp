@@ -112,8 +112,7 @@ void TPagePreview::PaintBox1Paint()
         canvas.Brush().SetColor(vcl::clBlack);
         canvas.FrameRect({sheet.Left - 1, sheet.Top - 1, sheet.Right + 1, sheet.Bottom + 1});
         canvas.Brush().SetColor(vcl::clWhite);
-        grid_->PrintSettings().SetHeaderSize(150);
-        grid_->PrintPreview(canvas, sheet);
+        preview(canvas, sheet);
     } catch (...) {
         // Shown once per page, after the paint (a message box inside it would paint again).
         if (reportedPage_ != page) {
@@ -121,6 +120,32 @@ void TPagePreview::PaintBox1Paint()
             QTimer::singleShot(0, this, [error = std::current_exception()] { vcl::HandleException(error); });
         }
     }
+}
+
+void TPagePreview::preview(vcl::TCanvas& canvas, const vcl::TRect& sheet)
+{
+    grid_->PrintSettings().SetHeaderSize(150);
+    grid_->PrintPreview(canvas, sheet);
+}
+
+void TPagePreview::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!grid_)
+        return;
+    // Before the window appears: the pages are laid out (and kept) under a busy cursor, and
+    // no page is drawn (page 0), so the first paint draws one page at once.
+    vcl::TWaitCursor wait(vcl::TWaitCursor::Restore::Previous);
+    const int from = grid_->PrintFromPage(), to = grid_->PrintToPage();
+    try {
+        grid_->SetPreviewPage(0);
+        vcl::TQtCanvas measuring(static_cast<QPainter*>(nullptr), PaintBox1->logicalDpiX());
+        preview(measuring, {0, 0, PaintBox1->width(), PaintBox1->height()});
+    } catch (...) {
+        // The paint lays out again and reports what failed.
+    }
+    grid_->SetPrintFromPage(from);
+    grid_->SetPrintToPage(to);
 }
 
 void TPagePreview::pageChanged()

@@ -3,13 +3,19 @@
 // "Next" buttons (also PageUp and PageDown) and the page number.
 //
 // The caller sets the first page (SetPreviewPage(1)), shows the form modally and frees it. The
-// form keeps the grid it previews, not owning it.
+// form keeps the grid it previews, not owning it. A long print-out is laid out as the form is
+// shown, under a busy cursor, before its window appears.
 #pragma once
 
 #include <QDialog>
 
 class QLabel;
 class QPushButton;
+
+namespace vcl {
+class TCanvas;
+struct TRect;
+}  // namespace vcl
 
 namespace zebgrid {
 
@@ -38,9 +44,12 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void pageChanged();
+    // The grid's preview of the current page into the sheet (the paint box's header size first).
+    void preview(vcl::TCanvas& canvas, const vcl::TRect& sheet);
     TZebStringGrid* grid_;
     int reportedPage_ = 0;  // a page whose drawing failed is reported once
 };

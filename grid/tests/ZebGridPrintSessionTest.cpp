@@ -14,6 +14,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
+
+#include <optional>
 
 using namespace zebtest;
 
@@ -134,4 +137,38 @@ TEST(PrintSession, PreviewPagingPrintingAndCancelling)
     EXPECT_TRUE(QFile::exists(pdf));
     EXPECT_EQ(grid.PrintPageCount(), offered);
     vcl::Printer().SetOutputFileName(QString());
+}
+
+// Opening the preview of a long grid: a busy cursor at once while the pages are laid out,
+// before the window appears; then the window shows its first page.
+TEST(PrintSession, ThePreviewLaysOutUnderABusyCursorBeforeItsWindowAppears)
+{
+    vcl::RecordingAppServices services;
+    vcl::ScopedAppServices scope(services);
+    TestGrid grid;
+    grid.SetColCount(4);
+    grid.SetRowCount(3000);
+    FillNamed(grid);
+    std::optional<vcl::TCursor> cursor;
+    bool onScreen = false;
+    TPagePreview* shown = nullptr;
+    grid.OnPrintNewPage = [&](QObject*, int, bool&) {
+        if (cursor)
+            return;  // the first row laid out
+        cursor = vcl::ScreenCursor();
+        onScreen = shown && shown->windowHandle() && shown->windowHandle()->isExposed();
+    };
+    grid.SetPreviewPage(1);
+    TPagePreview form(nullptr, &grid);
+    shown = &form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.PaintBox1->repaint();
+    ASSERT_TRUE(cursor.has_value());
+    EXPECT_EQ(*cursor, vcl::crHourGlass);
+    EXPECT_FALSE(onScreen) << "laid out before the window appears";
+    EXPECT_EQ(vcl::ScreenCursor(), vcl::crDefault);
+    EXPECT_GT(grid.PrintPageCount(), 10);
+    EXPECT_EQ(grid.PrintFromPage(), 1);
+    EXPECT_EQ(form.Label1->text(), QStringLiteral("Page : 1"));
 }

@@ -145,41 +145,51 @@ void TZebStringGrid::LoadFromCSV(const QString& FileName) { ReadCSV(FileName, fa
 
 void TZebStringGrid::WriteCSV(const QString& FileName, bool Append)
 {
-    const QChar delimiter = delimiter_.isNull() ? QLatin1Char(',') : delimiter_;
+    // With OEM conversion every character, the delimiter too, stands for the OEM byte it is
+    // written as, and the text already in the file is kept as its bytes.
+    QString delimiterText(delimiter_.isNull() ? QLatin1Char(',') : delimiter_);
+    if (oemConvert_)
+        AnsiToOemText(delimiterText);
+    const QChar delimiter = delimiterText.at(0);
     const bool tilde = !tildeQuoting_.isNull();
     const int c0 = includeFixedCells_ ? 0 : FixedCols();
     const int r0 = includeFixedCells_ ? 0 : FixedRows();
     std::string before;
     if (Append) {
         std::error_code ec;
-        if (std::filesystem::exists(zebgrid::FilePath(FileName), ec))
-            before = rtl::DecodeAnsiText(rtl::ReadFileBytes(zebgrid::FilePath(FileName)));
+        if (std::filesystem::exists(zebgrid::FilePath(FileName), ec)) {
+            const std::string bytes = rtl::ReadFileBytes(zebgrid::FilePath(FileName));
+            before = oemConvert_ ? rtl::Windows1252ToUtf8(bytes) : rtl::DecodeAnsiText(bytes);
+        }
         if (!before.empty() && before.back() != '\n' && before.back() != '\r')
             before += "\r\n";
     }
     std::vector<int> reals;
     for (int c = c0; c < ColCount(); ++c)
         reals.push_back(ColToReal(c));
-    TextFileWriter::Write(FileName, [&](TextFileWriter& out) {
-        out.AppendUtf8(before);
-        for (int r = r0; r < RowCount(); ++r) {
-            const vcl::TStringGridRow& row = StoredRow(r);
-            bool firstField = true;
-            for (int real : reals) {
-                if (!firstField)
-                    out.Append(QStringView(&delimiter, 1));
-                firstField = false;
-                if (oemConvert_) {
-                    QString text = row.Text(real);
-                    AnsiToOemText(text);
-                    AppendField(out, QStringView(text), delimiter, tilde);
-                } else {
-                    row.ViewText(real, [&](auto text) { AppendField(out, text, delimiter, tilde); });
+    TextFileWriter::Write(
+        FileName,
+        [&](TextFileWriter& out) {
+            out.AppendUtf8(before);
+            for (int r = r0; r < RowCount(); ++r) {
+                const vcl::TStringGridRow& row = StoredRow(r);
+                bool firstField = true;
+                for (int real : reals) {
+                    if (!firstField)
+                        out.Append(QStringView(&delimiter, 1));
+                    firstField = false;
+                    if (oemConvert_) {
+                        QString text = row.Text(real);
+                        AnsiToOemText(text);
+                        AppendField(out, QStringView(text), delimiter, tilde);
+                    } else {
+                        row.ViewText(real, [&](auto text) { AppendField(out, text, delimiter, tilde); });
+                    }
                 }
+                out.AppendAscii("\r\n");
             }
-            out.AppendAscii("\r\n");
-        }
-    });
+        },
+        oemConvert_ ? TextFileWriter::TBytes::Oem : TextFileWriter::TBytes::Ansi);
 }
 
 void TZebStringGrid::ReadCSV(const QString& FileName, bool Insert)

@@ -68,7 +68,7 @@ TextFileWriter::TextFileWriter(rtl::AtomicFileWriter& file, bool utf8) : file_(f
     buffer_.resize(std::size_t(1) << 18);
 }
 
-void TextFileWriter::Write(const QString& fileName, const std::function<void(TextFileWriter&)>& produce)
+void TextFileWriter::Write(const QString& fileName, const std::function<void(TextFileWriter&)>& produce, TBytes bytes)
 {
     rtl::AtomicFileWriter file(FilePath(fileName));
     bool utf8 = true;
@@ -76,8 +76,9 @@ void TextFileWriter::Write(const QString& fileName, const std::function<void(Tex
         TextFileWriter writer(file, false);
         produce(writer);
         writer.flush();
-        // Windows-1252 bytes that would read back as UTF-8 ("Ã©") must be UTF-8 themselves.
-        utf8 = writer.lookalike_.ReadsAsUtf8();
+        // Windows-1252 bytes that would read back as UTF-8 ("Ã©") must be UTF-8 themselves;
+        // OEM bytes are read as OEM bytes, whatever they look like.
+        utf8 = bytes == TBytes::Ansi && writer.lookalike_.ReadsAsUtf8();
     } catch (const Misfit&) {
     }
     if (utf8) {

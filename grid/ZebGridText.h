@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/rtl/TextFile.h"
+#include "platform/vcl/Clipbrd.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -28,7 +29,8 @@ inline std::filesystem::path FilePath(const QString& fileName)
 // Appends text as UTF-8 (an unpaired surrogate becomes U+FFFD).
 void AppendUtf8(std::string& out, QStringView text);
 
-inline QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+// UTF-8 text of a cell, a U+FEFF at its start kept (only a file's first character is a mark).
+inline QString FromUtf8(std::string_view text) { return vcl::TextFromUtf8(text); }
 
 // The file's text, decoded by the codec's rule. A file that cannot be read raises
 // EZebGridError "File <name> not found", before anything else happens.
@@ -43,8 +45,13 @@ void WriteGridTextFile(const QString& fileName, std::string_view utf8);
 // rtl::EInOutError; the old file stays as it was.
 class TextFileWriter {
 public:
+    // Ansi: the codec's rule. Oem: the text holds OEM bytes as the Windows-1252 characters of
+    // those bytes (AnsiToOemText), which go out as those very bytes, since the reader takes them
+    // as OEM bytes whatever they look like.
+    enum class TBytes { Ansi, Oem };
     // Calls produce(writer) once, or twice when a character does not fit Windows-1252.
-    static void Write(const QString& fileName, const std::function<void(TextFileWriter&)>& produce);
+    static void Write(const QString& fileName, const std::function<void(TextFileWriter&)>& produce,
+                      TBytes bytes = TBytes::Ansi);
 
     void Append(QLatin1String text);
     void Append(QStringView text);

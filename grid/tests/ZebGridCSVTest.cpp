@@ -151,6 +151,52 @@ TEST_F(GridTest, TextThatLooksLikeUtf8ReadsBackAsWritten)
     }
 }
 
+// Only a file's first character can be a byte-order mark: cells that start with U+FEFF keep it
+// through every writer and reader, wherever they stand and whatever the rest of the text is.
+TEST_F(GridTest, CellsThatStartWithAByteOrderMarkKeepIt)
+{
+    const QString mark(QChar(0xFEFF));
+    const Rows texts[] = {
+        {{mark + "a", mark + "b"}, {mark, "d"}},
+        {{"a", mark + QString::fromUtf8("\xC3\xA9")}, {mark + mark, "x"}},
+        {{"\xC3\xA9", "b"}, {"c", mark + "d"}},
+    };
+    TempDir dir;
+    const struct {
+        const char* path;
+        std::function<void(TestGrid&, TestGrid&)> copy;
+    } paths[] = {
+        {"csv",
+         [&](TestGrid& from, TestGrid& to) {
+             from.SaveToCSV(Q(dir / "mark.csv"));
+             to.LoadFromCSV(Q(dir / "mark.csv"));
+         }},
+        {"cell file",
+         [&](TestGrid& from, TestGrid& to) {
+             from.SaveToFile(Q(dir / "mark.txt"));
+             to.LoadFromFile(Q(dir / "mark.txt"));
+         }},
+        {"clipboard",
+         [](TestGrid& from, TestGrid& to) {
+             from.CopyAllToClipboard();
+             to.PasteFromClipboard(0, 0);
+         }},
+    };
+    for (const Rows& rows : texts) {
+        for (const auto& p : paths) {
+            SCOPED_TRACE(p.path);
+            TestGrid grid, back;
+            MakePlain(grid, 2, 2);
+            MakePlain(back, 2, 2);
+            for (int r = 0; r < 2; ++r)
+                for (int c = 0; c < 2; ++c)
+                    grid.SetCells(c, r, rows[std::size_t(r)][std::size_t(c)]);
+            p.copy(grid, back);
+            EXPECT_EQ(Texts(back, 2), rows);
+        }
+    }
+}
+
 TEST_F(GridTest, CsvReaderTakesRfc4180AndDetectsTheDelimiter)
 {
     struct Case {
@@ -249,19 +295,36 @@ TEST_F(GridTest, CsvInsertAddsExactlyTheFileRowsAndAppendAddsToTheFile)
 
 TEST_F(GridTest, CsvWithOemConversionWritesAndReadsOemBytes)
 {
-    TestGrid grid;
-    MakePlain(grid, 2, 1);
-    grid.SetOemConvert(true);
-    grid.SetCells(0, 0, QString::fromUtf8("caf\xC3\xA9"));
-    grid.SetCells(1, 0, QString::fromUtf8("\xC3\xBC"));
+    // Code page 437 bytes as they are, also where they would read as UTF-8 (├⌐ is C3 A9).
+    const struct {
+        const char* first;
+        const char* second;
+        std::string bytes;
+    } cases[] = {
+        {"caf\xC3\xA9", "\xC3\xBC", "caf\x82,\x81\r\n"},
+        {"\xE2\x94\x9C\xE2\x8C\x90", "", "\xC3\xA9,\"\"\r\n"},
+        {"\xE2\x94\x9C\xE2\x8C\x90\xE2\x94\x9C\xE2\x8C\x90", "x", "\xC3\xA9\xC3\xA9,x\r\n"},
+    };
     TempDir dir;
-    grid.SaveToCSV(Q(dir / "oem.csv"));
-    EXPECT_EQ(readFile(dir / "oem.csv"), "caf\x82,\x81\r\n");  // code page 437
-    TestGrid back;
-    MakePlain(back, 1, 1);
-    back.SetOemConvert(true);
-    back.LoadFromCSV(Q(dir / "oem.csv"));
-    EXPECT_EQ(Texts(back, 2), Texts(grid, 2));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        TestGrid grid;
+        MakePlain(grid, 2, 1);
+        grid.SetOemConvert(true);
+        grid.SetCells(0, 0, QString::fromUtf8(c.first));
+        grid.SetCells(1, 0, QString::fromUtf8(c.second));
+        grid.SaveToCSV(Q(dir / "oem.csv"));
+        EXPECT_EQ(readFile(dir / "oem.csv"), c.bytes);
+        TestGrid back;
+        MakePlain(back, 1, 1);
+        back.SetOemConvert(true);
+        back.LoadFromCSV(Q(dir / "oem.csv"));
+        EXPECT_EQ(Texts(back, 2), Texts(grid, 2));
+
+        // Appending keeps the OEM bytes already in the file.
+        grid.WriteCSV(Q(dir / "oem.csv"), true);
+        EXPECT_EQ(readFile(dir / "oem.csv"), c.bytes + c.bytes);
+    }
 }
 
 TEST_F(GridTest, CsvFailuresLeaveTheGridAndTheOldFile)

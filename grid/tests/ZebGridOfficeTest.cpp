@@ -269,6 +269,8 @@ TEST(GridOfficeFiles, WhatTheGridSavesAsXlsxLoadsBackEqual)
     grid.SetCells(1, 1, "São Paulo, € 1,5");
     grid.SetCells(2, 2, "");
     grid.SetCells(3, 3, "two\nlines");
+    grid.SetCells(0, 0, QChar(0xFEFF) + QStringLiteral("first"));  // a mark only at a file's start
+    grid.SetCells(2, 1, QChar(0xFEFF) + QStringLiteral("mark"));
     grid.SetIncludeFixedCells(true);
     grid.SaveAsXLS(q(dir / "grade.xlsx"));
 

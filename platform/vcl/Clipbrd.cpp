@@ -53,7 +53,29 @@ bool MimeHasFormat(const QMimeData& data, unsigned format)
     return !mime.isEmpty() && data.hasFormat(mime);
 }
 
-QString MimeText(const QMimeData& data) { return data.hasText() ? data.text() : QString(); }
+QString TextFromUtf8(std::string_view utf8)
+{
+    qsizetype marks = 0;
+    while (utf8.substr(0, 3) == rtl::kUtf8Mark) {
+        utf8.remove_prefix(3);
+        ++marks;
+    }
+    QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    if (marks > 0)
+        text.prepend(QString(marks, QChar(0xFEFF)));
+    return text;
+}
+
+QString MimeText(const QMimeData& data)
+{
+    // Qt's own decoding of the text would drop a U+FEFF the text starts with.
+    for (const QString& mime : {QStringLiteral("text/plain;charset=utf-8"), QStringLiteral("text/plain")})
+        if (data.hasFormat(mime)) {
+            const QByteArray bytes = data.data(mime);
+            return TextFromUtf8(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+        }
+    return data.hasText() ? data.text() : QString();
+}
 
 QByteArray MimeBytes(const QMimeData& data, unsigned format)
 {
@@ -81,7 +103,7 @@ void SetMimeBytes(QMimeData& data, unsigned format, const QByteArray& bytes)
     if (format == CF_TEXT)
         setPlainText(data, QString::fromStdString(rtl::Windows1252ToUtf8(bytes.toStdString())));
     else if (format == CF_UNICODETEXT)
-        setPlainText(data, QString::fromUtf8(bytes));
+        setPlainText(data, TextFromUtf8(std::string_view(bytes.constData(), std::size_t(bytes.size()))));
     else if (!mimeFor(format).isEmpty())
         data.setData(mimeFor(format), bytes);
 }

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <string_view>
 
 class QMimeData;
 class QUrl;
@@ -29,6 +30,10 @@ enum : unsigned { CF_TEXT = 1, CF_BITMAP = 2, CF_UNICODETEXT = 13, CF_HDROP = 15
 unsigned RegisterClipboardFormat(const QString& name);
 // The registered number of "Rich Text Format".
 unsigned CF_RTF();
+
+// UTF-8 bytes as text, a U+FEFF at the start kept: QString::fromUtf8 drops it as a byte-order
+// mark, but the clipboard's text and a cell's text are text, not the start of a file.
+QString TextFromUtf8(std::string_view utf8);
 
 // The formats on any MIME data, a drag's as well as the clipboard's (the one data object of
 // OLE): what TClipboard's HasFormat, AsText, GetAsBytes, SetAsText, SetAsBytes and Files do.

@@ -57,6 +57,7 @@ SysCalls RealSysCalls()
     c.read = [](int fd, void* buffer, std::size_t count) { return long(::read(fd, buffer, count)); };
     c.write = [](int fd, const void* buffer, std::size_t count) { return long(::write(fd, buffer, count)); };
     c.fsync = [](int fd) { return ::fsync(fd); };
+    c.syncfs = [](int fd) { return ::syncfs(fd); };
     c.close = [](int fd) { return ::close(fd); };
     c.fchmod = [](int fd, mode_t mode) { return ::fchmod(fd, mode); };
     c.ftruncate = [](int fd, off_t length) { return ::ftruncate(fd, length); };
@@ -209,6 +210,7 @@ ScopedSysCalls::ScopedSysCalls(SysCalls calls) : previous_(current), calls_(std:
     keep(calls_.read, base.read);
     keep(calls_.write, base.write);
     keep(calls_.fsync, base.fsync);
+    keep(calls_.syncfs, base.syncfs);
     keep(calls_.close, base.close);
     keep(calls_.fchmod, base.fchmod);
     keep(calls_.ftruncate, base.ftruncate);

@@ -29,6 +29,8 @@ struct SysCalls {
     std::function<long(int fd, void* buffer, std::size_t count)> read;
     std::function<long(int fd, const void* buffer, std::size_t count)> write;
     std::function<int(int fd)> fsync;
+    // Writes out everything of the file system holding `fd`: one step of durability for many files.
+    std::function<int(int fd)> syncfs;
     std::function<int(int fd)> close;
     std::function<int(int fd, mode_t mode)> fchmod;
     std::function<int(int fd, off_t length)> ftruncate;

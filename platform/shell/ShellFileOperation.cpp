@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
+#include <map>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -85,6 +86,14 @@ struct Made {
     qint64 bytes;
 };
 
+// The file systems an operation wrote to, each with a folder on it that the operation did not
+// make (so it is still there at the end) and the source whose copy went there first.
+struct WrittenTo {
+    QString folder;
+    int job;
+};
+using Written = std::map<dev_t, WrittenTo>;
+
 struct Context {
     int code;
     QString source;
@@ -96,6 +105,13 @@ struct Context {
     mutable std::vector<Made> made{};
     // Where the whole source went in one rename (a move within a device, the trash).
     mutable QString wholeAt{};
+    Written* written = nullptr;
+    mutable std::vector<char> buffer{};
+    // A move across devices whose copy was verified: its original goes once the copy is durable.
+    mutable bool removeOriginal = false;
+    mutable bool done = false;
+
+    void wrote(dev_t device, const QString& folder) const { written->emplace(device, WrittenTo{folder, job}); }
 
     bool fail(Failure failure, const QString& other = QString(), int error = 0) const
     {
@@ -219,7 +235,9 @@ constexpr std::size_t kCopyBuffer = std::size_t(1) << 17;
 // Copies a regular file through a temporary file beside `target`, renamed into place with the
 // source's mode and times, so a failure never leaves half a file nor destroys the file it
 // replaces. A failure names the source when opening or reading it failed, else the target.
-bool copyRegularFile(const QString& source, const QString& target, const struct stat& st, CopyFailure& failure)
+// Nothing waits for the disk here: the operation makes its files durable once, at its end.
+bool copyRegularFile(const QString& source, const QString& target, const struct stat& st, std::vector<char>& buffer,
+                     CopyFailure& failure)
 {
     const rtl::SysCalls& sys = rtl::Sys();
     const QByteArray to = EncodeName(target);
@@ -229,7 +247,7 @@ bool copyRegularFile(const QString& source, const QString& target, const struct 
     TempFile temp;
     if (!temp.Create(to))
         return failure.on(target, errno);
-    std::vector<char> buffer(kCopyBuffer);
+    buffer.resize(kCopyBuffer);
     for (;;) {
         const long n = sys.read(in.fd, buffer.data(), buffer.size());
         if (n < 0 && errno == EINTR)
@@ -248,7 +266,7 @@ bool copyRegularFile(const QString& source, const QString& target, const struct 
         }
     }
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
-    if (sys.fchmod(temp.fd, st.st_mode & 07777) != 0 || sys.futimens(temp.fd, times) != 0 || sys.fsync(temp.fd) != 0)
+    if (sys.fchmod(temp.fd, st.st_mode & 07777) != 0 || sys.futimens(temp.fd, times) != 0)
         return failure.on(target, errno);
     const int fd = temp.fd;
     temp.fd = -1;
@@ -284,7 +302,8 @@ bool copyLink(const QString& source, const QString& target, CopyFailure& failure
 }
 
 // Copies one entry; folders with everything in them, links as links, never following a link.
-bool copyTree(const Context& c, const QString& source, const QString& target, CopyFailure& failure)
+// `device` is that of the folder the target goes into.
+bool copyTree(const Context& c, const QString& source, const QString& target, dev_t device, CopyFailure& failure)
 {
     struct stat st {};
     if (!lstatOf(source, st))
@@ -292,7 +311,8 @@ bool copyTree(const Context& c, const QString& source, const QString& target, Co
     if (S_ISLNK(st.st_mode) || S_ISREG(st.st_mode)) {
         if (!c.step(source, 0, false))
             return false;
-        if (S_ISLNK(st.st_mode) ? !copyLink(source, target, failure) : !copyRegularFile(source, target, st, failure))
+        if (S_ISLNK(st.st_mode) ? !copyLink(source, target, failure)
+                                : !copyRegularFile(source, target, st, c.buffer, failure))
             return false;
         const qint64 bytes = S_ISREG(st.st_mode) ? qint64(st.st_size) : 0;
         c.made.push_back({source, target, bytes});
@@ -309,13 +329,17 @@ bool copyTree(const Context& c, const QString& source, const QString& target, Co
             return failure.on(target, errno);
     } else if (!S_ISDIR(existing.st_mode)) {
         return failure.on(target, ENOTDIR);
+    } else if (existing.st_dev != device) {
+        // A file system mounted inside the folder copied into.
+        device = existing.st_dev;
+        c.wrote(device, target);
     }
     int error = 0;
     std::vector<QString> names = entriesOf(source, error);
     if (error)
         return failure.on(source, error);
     for (const QString& name : names) {
-        if (!copyTree(c, source + u'/' + name, target + u'/' + name, failure))
+        if (!copyTree(c, source + u'/' + name, target + u'/' + name, device, failure))
             return false;
     }
     rtl::Sys().chmod(EncodeName(target).constData(), st.st_mode & 07777);
@@ -469,7 +493,12 @@ bool copyWhole(const Context& c)
     CopyFailure failure;
     struct stat before {};
     bool targetExisted = lstatOf(c.target, before);
-    if (copyTree(c, c.source, c.target, failure))
+    struct stat folder {};
+    const QString targetFolder = ParentFolder(c.target);
+    if (rtl::Sys().stat(EncodeName(targetFolder).constData(), &folder) != 0)
+        return c.fail(Failure::System, targetFolder, errno);
+    c.wrote(folder.st_dev, targetFolder);
+    if (copyTree(c, c.source, c.target, folder.st_dev, failure))
         return true;
     if (c.cancelled && c.code == FO_COPY)
         return false;
@@ -495,8 +524,8 @@ bool doCopy(const Context& c)
 }
 
 // Move steps: 1. the source exists and is no volume root; 2. checkTarget; 3. rename; 4. across
-// devices: copy, compare the copy with the original, and only then remove the original; a copy
-// that differs (the original changed meanwhile) is removed again.
+// devices: copy, compare the copy with the original (a copy that differs, the original changed
+// meanwhile, is removed again); 5. the operation removes the original once the copy is durable.
 bool doMove(const Context& c)
 {
     struct stat src {};
@@ -523,8 +552,7 @@ bool doMove(const Context& c)
         removeTree(c.target, error);
         return c.fail(Failure::Verify);
     }
-    if (!removeTree(c.source, error))
-        return c.fail(Failure::System, c.source, error);
+    c.removeOriginal = true;
     return true;
 }
 
@@ -637,18 +665,65 @@ void countDone(const Context& c, OperationOutcome& outcome)
     }
 }
 
+// Durability once per operation: one syncfs of each file system written to. A failure is
+// reported on the folder of the file system that could not be written out.
+bool syncWritten(int code, const Written& written, const std::vector<Context>& contexts,
+                 const OperationPrompts& prompts)
+{
+    const rtl::SysCalls& sys = rtl::Sys();
+    bool durable = true;
+    for (const auto& [device, to] : written) {
+        const int fd = sys.open(EncodeName(to.folder).constData(), O_RDONLY | O_DIRECTORY, 0);
+        int error = fd < 0 ? errno : 0;
+        if (fd >= 0 && sys.syncfs(fd) != 0)
+            error = errno;
+        if (fd >= 0)
+            sys.close(fd);
+        if (error == 0)
+            continue;
+        durable = false;
+        if (prompts.error)
+            prompts.error(failureText(code, Failure::System, contexts[size_t(to.job)].source, to.folder, error));
+    }
+    return durable;
+}
+
 }  // namespace
 
+// Steps: 1. each source in turn, until the caller cancels: copies are put in place without
+// waiting for the disk, a move across devices stops once its copy is verified; 2. one syncfs
+// of each file system written to; 3. only when that succeeded, the originals of the verified
+// moves are removed; 4. what each source left on the disk is counted.
 OperationOutcome FileOperations(int code, const QList<QPair<QString, QString>>& jobs, const OperationPrompts& prompts)
 {
     OperationOutcome outcome;
+    Written written;
+    std::vector<Context> contexts;
+    contexts.reserve(size_t(jobs.size()));
+    std::vector<char> buffer;
     for (qsizetype i = 0; i < jobs.size() && !outcome.cancelled; ++i) {
-        Context c{code, cleanAbsolute(jobs[i].first), cleanAbsolute(jobs[i].second), prompts, int(i)};
-        if (runOne(c))
-            ++outcome.jobsDone;
+        contexts.push_back(Context{code, cleanAbsolute(jobs[i].first), cleanAbsolute(jobs[i].second), prompts, int(i)});
+        Context& c = contexts.back();
+        c.written = &written;
+        c.buffer.swap(buffer);
+        c.done = runOne(c);
+        c.buffer.swap(buffer);
+        outcome.cancelled = c.cancelled;
+    }
+    const bool durable = syncWritten(code, written, contexts, prompts);
+    outcome.failed = !durable;
+    for (Context& c : contexts) {
+        if (c.removeOriginal) {
+            int error = 0;
+            // Unsynced copies keep their originals: the copy may not be on the disk yet.
+            if (!durable)
+                c.done = false;
+            else if (!removeTree(c.source, error))
+                c.done = c.fail(Failure::System, c.source, error);
+        }
+        outcome.jobsDone += c.done;
         countDone(c, outcome);
         outcome.failed = outcome.failed || c.failed;
-        outcome.cancelled = c.cancelled;
     }
     return outcome;
 }

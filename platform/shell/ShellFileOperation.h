@@ -67,7 +67,9 @@ void MeasureTree(const QString& path, qint64& files, qint64& bytes);
 bool FileOperation(int code, const QString& source, const QString& target, const OperationPrompts& prompts);
 
 // The same operation on several (source, target) pairs, one after the other, until the caller
-// cancels; a failure or a No ends only its own source.
+// cancels; a failure or a No ends only its own source. What it wrote is durable when it returns:
+// one syncfs of each file system written to at the end, and only then are the originals of moves
+// across devices removed.
 OperationOutcome FileOperations(int code, const QList<QPair<QString, QString>>& jobs, const OperationPrompts& prompts);
 
 }  // namespace shell

@@ -537,6 +537,87 @@ TEST_F(ShellFileOperation, ReportsWhatReachedTheDisk)
     }
 }
 
+// A copy puts each file in place by a rename without waiting for the disk; the operation then
+// writes out each file system it wrote to once, and only after that does a move across devices
+// remove its originals. When that fails, the message names the folder written to and every
+// original stays.
+TEST_F(ShellFileOperation, MakesTheOperationDurableOnceAtItsEnd)
+{
+    QList<QPair<QString, QString>> folder, files;
+    for (int i = 0; i < 20; ++i) {
+        const QString name = QString::fromUtf8("ä%1.bin").arg(i, 2, 10, QChar('0'));
+        write("many/" + name, QByteArray(100 + i, char('a' + i)));
+        files << qMakePair(at("many/" + name), at("out/" + name));
+    }
+    folder << qMakePair(at("many"), at("out"));
+    const QByteArray many = QFile::encodeName(at("many"));
+    const rtl::SysCalls real = rtl::Sys();
+    const struct {
+        const char* what;
+        int code;
+        bool eachFile;
+        int syncError;
+    } cases[] = {
+        {"folder copy", shell::FO_COPY, false, 0},           {"copy of files", shell::FO_COPY, true, 0},
+        {"move of files", shell::FO_MOVE, true, 0},          {"folder move", shell::FO_MOVE, false, 0},
+        {"failing folder copy", shell::FO_COPY, false, EIO}, {"failing move", shell::FO_MOVE, true, EIO},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts_.errors.clear();
+        ASSERT_TRUE(QDir().mkpath(at(c.eachFile ? "out" : "")));
+        QStringList calls;
+        rtl::SysCalls inject;
+        inject.rename = [&](const char* from, const char* to) {
+            if (QByteArray(from) == many || QByteArray(from).startsWith(many + "/")) {
+                errno = EXDEV;
+                return -1;
+            }
+            return real.rename(from, to);
+        };
+        inject.fsync = [&](int fd) {
+            calls << "fsync";
+            return real.fsync(fd);
+        };
+        inject.syncfs = [&](int fd) {
+            calls << "syncfs";
+            if (c.syncError) {
+                errno = c.syncError;
+                return -1;
+            }
+            return real.syncfs(fd);
+        };
+        inject.unlink = [&](const char* path) {
+            if (QByteArray(path).startsWith(many + "/") && !calls.endsWith("unlink original"))
+                calls << "unlink original";
+            return real.unlink(path);
+        };
+        shell::OperationOutcome outcome;
+        {
+            rtl::ScopedSysCalls recording(inject);
+            outcome = shell::FileOperations(c.code, c.eachFile ? files : folder, prompts_.prompts());
+        }
+        const bool moved = c.code == shell::FO_MOVE && !c.syncError;
+        EXPECT_EQ(calls.join(", ").toStdString(), moved ? "syncfs, unlink original" : "syncfs");
+        EXPECT_EQ(QDir(at("many")).entryList(QDir::Files).size(), moved ? 0 : 20);
+        EXPECT_EQ(QDir(at("out")).entryList(QDir::Files).size(), 20);
+        EXPECT_EQ(outcome.files, c.syncError && c.code == shell::FO_MOVE ? 0 : 20);
+        EXPECT_EQ(outcome.failed, c.syncError != 0);
+        if (c.syncError)
+            EXPECT_EQ(prompts_.errors,
+                      QStringList({QString("ERROR - Can't %1 \"%2\": \"%3\": %4")
+                                       .arg(c.code == shell::FO_COPY ? "copy" : "move",
+                                            QFileInfo((c.eachFile ? files : folder)[0].first).fileName(),
+                                            c.eachFile ? at("out") : root_,
+                                            QString::fromLocal8Bit(std::strerror(c.syncError)))}));
+        else
+            EXPECT_EQ(prompts_.errors, QStringList());
+        QDir(at("out")).removeRecursively();
+        for (int i = 0; i < 20; ++i)
+            write(QString::fromUtf8("many/ä%1.bin").arg(i, 2, 10, QChar('0')), QByteArray(100 + i, char('a' + i)));
+    }
+}
+
 // A copy whose times cannot be set is no faithful copy: it fails and leaves the old target.
 TEST_F(ShellFileOperation, ReportsACopyWhoseTimesCannotBeKept)
 {

@@ -5,6 +5,7 @@
 #include "platform/ide/Palette.h"
 #include "platform/vcl/EventGuard.h"
 
+#include <QDebug>
 #include <QEvent>
 
 namespace {
@@ -68,8 +69,28 @@ void TStepwisebook::setLinkName(Link link, const QString& name)
     case kInfoLink: PlblInfo(nullptr); break;
     }
     pendingNames_[link] = name;
-    if (testAttribute(Qt::WA_WState_Polished))
+    if (formBuilt_) {
         resolveLinks();
+    } else if (!resolutionQueued_) {
+        // Code that builds a form (uic's setupUi) runs to its end before the event loop
+        // delivers this, so every widget exists and every property is set by then.
+        resolutionQueued_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                resolutionQueued_ = false;
+                formBuilt();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void TStepwisebook::formBuilt()
+{
+    if (formBuilt_)
+        return;
+    formBuilt_ = true;
+    resolveLinks();
 }
 
 void TStepwisebook::resolveLinks()
@@ -86,12 +107,26 @@ void TStepwisebook::resolveLinks()
         PlblHeader(header);
     if (auto* info = named<QLabel>(form, pendingNames_[kInfoLink]))
         PlblInfo(info);
+    static const char* const kProperties[] = {"btnNext", "btnBack", "lblHeader", "lblInfo"};
+    static const char* const kKinds[] = {"push button", "push button", "label", "label"};
+    for (int link = kNextLink; link <= kInfoLink; ++link) {
+        const QString& name = pendingNames_[link];
+        if (name.isEmpty() || warnedNames_[link].contains(name))
+            continue;
+        warnedNames_[link].insert(name);
+        const QWidget* other = form->findChild<QWidget*>(name);
+        const QString found =
+            other ? QStringLiteral("is a %1, not a %2").arg(other->metaObject()->className(), kKinds[link])
+                  : QStringLiteral("is no widget's name on the form");
+        qWarning().noquote() << QStringLiteral("%1 \"%2\": %3 \"%4\" %5; nothing is linked")
+                                    .arg(metaObject()->className(), objectName(), kProperties[link], name, found);
+    }
 }
 
 bool TStepwisebook::event(QEvent* event)
 {
-    if (event->type() == QEvent::Polish)
-        resolveLinks();
+    if (event->type() == QEvent::Show)
+        formBuilt();
     return vcl::TNotebook::event(event);
 }
 
@@ -143,6 +178,7 @@ void TStepwisebook::btnBackClick(QObject* Sender)
 {
     if (PageCount() == 0)
         return;
+    bool moved = false;
     if (singlePage() || PageIndex() == 0) {
         if (btnBack_)
             btnBack_->hide();
@@ -151,11 +187,15 @@ void TStepwisebook::btnBackClick(QObject* Sender)
         showTexts();
         if (btnNext_)
             btnNext_->setText(kNext);
+        moved = true;
     }
     if (PageIndex() == 0 && PageCount() > 1 && btnBack_)
         btnBack_->hide();
     if (OnButtonBackClick)
         OnButtonBackClick(Sender);
+    if (moved)
+        emit pageChanged(PageIndex());
+    emit backClicked();
 }
 
 void TStepwisebook::btnNextClick(QObject* Sender)
@@ -173,6 +213,9 @@ void TStepwisebook::btnNextClick(QObject* Sender)
         btnNext_->setText(kFinish);
     if (OnButtonNextClick)
         OnButtonNextClick(Sender, finalState);
+    if (!finalState)
+        emit pageChanged(PageIndex());
+    emit nextClicked(finalState);
 }
 
 namespace Stepwisebook {

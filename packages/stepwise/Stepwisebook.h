@@ -12,9 +12,12 @@
 //
 // In a form designer the links are properties naming the form's widgets (btnNext names a push
 // button, lblHeader a label). Like the form's references to its other components, a name is
-// resolved once the whole form is built: when the notebook is first polished (before it first
-// shows, or at ensurePolished()), or at once when it already is. A name no widget of the
-// form has links nothing.
+// resolved once the whole form is built, whatever container holds the notebook and in whatever
+// order the properties come: when the notebook is first shown or when the event loop next
+// runs, whichever is first, and at once for a name set after that. A name no widget of the
+// form has, or one of a widget of the wrong kind, links nothing and says so in one warning.
+//
+// The click events are also signals, for connections a form designer or connect() makes.
 #pragma once
 
 #include "platform/vcl/Notebook.h"
@@ -23,6 +26,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -77,6 +81,14 @@ public:
     void btnNextClick(QObject* Sender);
     void btnBackClick(QObject* Sender);
 
+signals:
+    // A Next or Back click moved to page PageIndex (after its event).
+    void pageChanged(int PageIndex);
+    // After OnButtonNextClick, with the same FinalState.
+    void nextClicked(bool FinalState);
+    // After OnButtonBackClick.
+    void backClicked();
+
 protected:
     bool event(QEvent* event) override;
 
@@ -84,7 +96,9 @@ private:
     enum Link { kNextLink, kBackLink, kHeaderLink, kInfoLink };
     QString linkName(Link link, const QWidget* linked) const;
     void setLinkName(Link link, const QString& name);
-    // Links the widgets named and not linked yet.
+    // The form exists: links what is named, once.
+    void formBuilt();
+    // Links the widgets named and not linked yet; warns once per name that finds nothing.
     void resolveLinks();
     bool singlePage() const { return PageCount() == 1; }
     void showTexts();
@@ -98,6 +112,9 @@ private:
     QStringList infoCaption_;
     // Names waiting to be resolved, by Link.
     std::array<QString, 4> pendingNames_;
+    std::array<QSet<QString>, 4> warnedNames_;
+    bool formBuilt_ = false;
+    bool resolutionQueued_ = false;
 };
 
 namespace Stepwisebook {

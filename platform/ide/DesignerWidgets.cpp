@@ -17,10 +17,11 @@ QString DesignerSize(int width, int height)
         .arg(height);
 }
 
-QString DesignerString(const QString& property, const QString& value)
+QString DesignerString(const QString& property, const QString& value, bool translatable)
 {
-    return QStringLiteral("<property name=\"%1\"><string>%2</string></property>")
-        .arg(property.toHtmlEscaped(), value.toHtmlEscaped());
+    return QStringLiteral("<property name=\"%1\"><string%2>%3</string></property>")
+        .arg(property.toHtmlEscaped(), translatable ? QString() : QStringLiteral(" notr=\"true\""),
+             value.toHtmlEscaped());
 }
 
 QString DesignerPages(const QStringList& names)

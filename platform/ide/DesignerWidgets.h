@@ -27,9 +27,11 @@ struct TDesignerDefaults {
     QString WidgetXml;
     bool Container = false;
 };
-// Pieces of WidgetXml: the size of the dropped widget, a string property, empty pages.
+// Pieces of WidgetXml: the size of the dropped widget, a string property, empty pages. A string
+// that is not translatable (a widget's name, which a translation would break) is marked so, and
+// uic then sets it as it is.
 QString DesignerSize(int width, int height);
-QString DesignerString(const QString& property, const QString& value);
+QString DesignerString(const QString& property, const QString& value, bool translatable = true);
 QString DesignerPages(const QStringList& names);
 
 class TDesignerWidget : public QDesignerCustomWidgetInterface {

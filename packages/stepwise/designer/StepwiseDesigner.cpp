@@ -7,10 +7,13 @@
 namespace {
 
 // Dropped on a form, the notebook comes with two pages, as Qt's stacked widget does, and
-// takes controls onto them.
+// takes controls onto them. Its links name widgets of the form: names are never translated.
 QList<ide::TDesignerDefaults> startOnAForm()
 {
-    return {{"TStepwisebook", ide::DesignerSize(240, 160) + ide::DesignerPages({"page", "page_2"}), true}};
+    QString links;
+    for (const char* property : {"btnNext", "btnBack", "lblHeader", "lblInfo"})
+        links += ide::DesignerString(property, QString(), false);
+    return {{"TStepwisebook", ide::DesignerSize(240, 160) + links + ide::DesignerPages({"page", "page_2"}), true}};
 }
 
 }  // namespace

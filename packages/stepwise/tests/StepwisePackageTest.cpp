@@ -2,6 +2,7 @@
 #include "packages/PackageTestSupport.h"
 
 #include <QStackedWidget>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,6 +35,21 @@ TEST(StepwisePackageTest, DroppedOnAFormTheNotebookHasTwoPages)
     EXPECT_EQ(book->currentIndex(), 0);
     EXPECT_GE(book->width(), 100);
     EXPECT_GE(book->height(), 100);
+
+    // Its links name widgets of the form: uic is told to set them untranslated.
+    QXmlStreamReader xml(plugin->domXml());
+    QStringList untranslated;
+    QString property;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == u"property")
+            property = xml.attributes().value("name").toString();
+        else if (xml.name() == u"string" && xml.attributes().value("notr") == u"true")
+            untranslated.append(property);
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(untranslated, QStringList({"btnNext", "btnBack", "lblHeader", "lblInfo"}));
 }
 
 }  // namespace

@@ -212,8 +212,8 @@ TEST(StepwisebookTest, WhileDesignedLinkingOnlyStoresTheControls)
 
 // A user's session with the mouse and the keyboard: through the steps, a final click, back
 // again, the Back button removed by the program, and on.
-// Links given by name, as a form designer sets them. Before the notebook is polished the names
-// wait for the whole form (the widgets they name may come later); after, they resolve at once.
+// Links given by name, as a form designer sets them. Before the notebook is first shown the
+// names wait for the whole form (the widgets they name may come later); after, they resolve at once.
 // A name of no widget, or of a widget of another kind, links nothing and reads back as set; an
 // empty name unlinks.
 TEST(StepwisebookTest, LinksByName)
@@ -287,6 +287,26 @@ TEST(StepwisebookTest, WhileDesignedNamesAreOnlyKept)
     EXPECT_EQ(f.book->btnNextName(), "next");
     EXPECT_EQ(f.book->btnBackName(), "back");
     EXPECT_TRUE(f.back->isVisible());
+}
+
+// The clicks as Qt signals, each after its event: a page change only when a click moved, and
+// the final state of a Next click.
+TEST(StepwisebookTest, ClicksAreAlsoSignals)
+{
+    StepwiseForm f(2);
+    f.linkAll();
+    QObject::connect(f.book, &TStepwisebook::pageChanged,
+                     [&f](int page) { f.events.append(QString("page %1").arg(page)); });
+    QObject::connect(f.book, &TStepwisebook::nextClicked,
+                     [&f](bool finalState) { f.events.append(QString("signal next %1").arg(finalState)); });
+    QObject::connect(f.book, &TStepwisebook::backClicked, [&f] { f.events.append("signal back"); });
+    QTest::mouseClick(f.next, Qt::LeftButton);
+    QTest::mouseClick(f.next, Qt::LeftButton);
+    QTest::mouseClick(f.back, Qt::LeftButton);
+    f.back->show();
+    QTest::mouseClick(f.back, Qt::LeftButton);
+    EXPECT_EQ(f.events, QStringList({"next next 0", "page 1", "signal next 0", "next next 1", "signal next 1",
+                                     "back back", "page 0", "signal back", "back back", "signal back"}));
 }
 
 TEST(StepwisebookTest, ScenarioOfAUserSession)

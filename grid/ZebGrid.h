@@ -25,6 +25,7 @@
 #include "platform/vcl/Grids.h"
 
 #include <QPoint>
+#include <QRect>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -733,6 +734,8 @@ protected:
     // is validated as when the cursor leaves it. Afterwards the cursor's cell is remembered again.
     void CommitEditorForChange() override;
     void EditorChangeDone() override;
+    // The text editor or the shown editor control lies over its cell again.
+    void PlaceEditor() override;
     void Click() override;
     void DoEnter() override;
     void DoExit() override;
@@ -762,6 +765,8 @@ protected:
 
 private:
     friend class ZebCellPainter;
+    // Where an editor control lies over a cell (client rectangle of the cell).
+    QRect editorControlPlace(QWidget* control, const vcl::TRect& cell) const;
     // The separator lines of the grid's own fixed cells (footers, right columns, OnIsFixedCell).
     void paintFixedLines();
     // The sort direction's glyph, or a drawn triangle, centred at (x, y).

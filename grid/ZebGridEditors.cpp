@@ -706,11 +706,9 @@ void TZebStringGrid::ShowEditorControl(int ACol, int ARow)
     // Steps: read the cell; fill the control of the kind (the spin's read raises for a cell
     // that holds no integer, before anything is shown); remember what it shows; lay it over
     // the cell, show, enable and focus it.
-    const vcl::TRect r = CellRect(ACol, ARow);
     const int real = ColToReal(ACol);
     const QString text = cellText(real, ARow);
     QWidget* control = nullptr;
-    QRect place(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
     switch (edit_->editorKind) {
     case etSpin:
         edit_->spinEditor->SetValue(Ints(real, ARow));
@@ -753,7 +751,6 @@ void TZebStringGrid::ShowEditorControl(int ACol, int ARow)
         break;
     case etButton:
         edit_->buttonEditor->setText(text);
-        place.adjust(-1, -1, 1, 1);
         control = edit_->buttonEditor;
         break;
     case etUnitEdit:
@@ -770,12 +767,7 @@ void TZebStringGrid::ShowEditorControl(int ACol, int ARow)
     // The controls take the grid's font, as child controls with ParentFont do; the check box
     // is opaque in the grid's colour so that the cell's own text does not show through it.
     control->setFont(Font().ToQFont(logicalDpiX()));
-    // A date or a list item is read whole: the control grows beyond a narrow cell to its text.
-    if (control == edit_->dateEditor)
-        place.setWidth(std::max(place.width(), control->sizeHint().width()));
-    if (control == edit_->comboEditor)
-        place.setWidth(std::max(place.width(), ComboWidthFor(edit_->comboEditor, edit_->comboEditor->currentText())));
-    control->setGeometry(place);
+    control->setGeometry(editorControlPlace(control, CellRect(ACol, ARow)));
     if (control == edit_->checkBoxEditor) {
         QPalette pal = control->palette();
         pal.setColor(control->backgroundRole(), vcl::ColorToQColor(Color()));
@@ -786,6 +778,34 @@ void TZebStringGrid::ShowEditorControl(int ACol, int ARow)
     control->show();
     control->raise();
     control->setFocus(Qt::OtherFocusReason);
+}
+
+QRect TZebStringGrid::editorControlPlace(QWidget* control, const vcl::TRect& cell) const
+{
+    QRect place(cell.Left, cell.Top, cell.Right - cell.Left, cell.Bottom - cell.Top);
+    if (control == edit_->buttonEditor)
+        place.adjust(-1, -1, 1, 1);
+    // A date or a list item is read whole: the control grows beyond a narrow cell to its text.
+    if (control == edit_->dateEditor)
+        place.setWidth(std::max(place.width(), control->sizeHint().width()));
+    if (control == edit_->comboEditor)
+        place.setWidth(std::max(place.width(), ComboWidthFor(edit_->comboEditor, edit_->comboEditor->currentText())));
+    return place;
+}
+
+void TZebStringGrid::PlaceEditor()
+{
+    vcl::TStringGrid::PlaceEditor();
+    QWidget* control = GridEditorLeave::ControlOf(this);
+    if (!edit_ || !edit_->editorShown || !control)
+        return;
+    const int col = ColToDisplay(edit_->editorCellCol);
+    const vcl::TRect cell =
+        col < ColCount() && edit_->editorCellRow < RowCount() ? CellRect(col, edit_->editorCellRow) : vcl::TRect{};
+    if (cell.IsEmpty())
+        control->hide();
+    else
+        control->setGeometry(editorControlPlace(control, cell));
 }
 
 void TZebStringGrid::HideEditorControl(int, int)

@@ -319,3 +319,67 @@ TEST_F(EditorChange, ARefusedEditIsTakenBackBeforeTheRowsMove)
 }
 
 }  // namespace
+
+namespace {
+
+// After sizes change or the view scrolls, an open editor lies over its cell again or is
+// closed, whether or not the grid kept the focus (a click on another control takes it).
+TEST_F(EditorChange, TheOpenEditorStaysOverItsCell)
+{
+    struct Change {
+        const char* name;
+        bool staysOpen;  // false: it may also close (or hide while its cell is out of view)
+        std::function<void(TestGrid&)> run;
+    };
+    const Change changes[] = {
+        {"default row height", true, [](TestGrid& g) { g.SetDefaultRowHeight(12); }},
+        {"a row above taller", true, [](TestGrid& g) { g.SetRowHeights(2, 45); }},
+        {"every row height", true, [](TestGrid& g) { g.SetAllRowHeights(std::vector<int>(7, 30)); }},
+        {"a column on the left wider", true, [](TestGrid& g) { g.SetColWidths(0, 90); }},
+        {"grid lines", true, [](TestGrid& g) { g.SetGridLineWidth(4); }},
+        {"scrolled by code", false,
+         [](TestGrid& g) {
+             g.SetDefaultRowHeight(70);
+             g.SetTopRow(4);
+         }},
+        {"zoom", false, [](TestGrid& g) { g.Zoom(3); }},
+        {"its row moved", false, [](TestGrid& g) { g.MoveRow(kEditRow, 2); }},
+    };
+    for (const Change& change : changes) {
+        for (TEditorType k : {etText, etDropDown}) {
+            for (bool focusElsewhere : {false, true}) {
+                for (bool alwaysShow : {false, true}) {
+                    SCOPED_TRACE(QStringLiteral("%1, %2%3%4")
+                                     .arg(change.name, k == etText ? "text editor" : "drop-down",
+                                          focusElsewhere ? ", focus elsewhere" : "", alwaysShow ? ", always shown" : "")
+                                     .toStdString());
+                    kind = k;
+                    makeGrid(alwaysShow);
+                    openEditor(false);
+                    QWidget* editor = k == etText ? static_cast<QWidget*>(grid->InplaceEditor())
+                                                  : static_cast<QWidget*>(grid->ComboEditor());
+                    if (focusElsewhere) {
+                        other->setFocus();
+                        QApplication::processEvents();
+                    }
+                    change.run(*grid);
+                    QApplication::processEvents();
+                    const bool open = k == etText ? editor->isVisible() && grid->EditorMode()
+                                                  : editor->isVisible() && grid->EditorControlShown();
+                    // A control commits and closes when the focus leaves it.
+                    if (change.staysOpen && !(k != etText && focusElsewhere)) {
+                        EXPECT_TRUE(open);
+                    }
+                    if (!open)
+                        continue;
+                    const vcl::TRect cell = grid->CellRect(grid->Col(), grid->Row());
+                    EXPECT_EQ(editor->geometry().topLeft(), QPoint(cell.Left, cell.Top));
+                    EXPECT_EQ(editor->height(), cell.Height());
+                    EXPECT_GE(editor->width(), cell.Width());
+                }
+            }
+        }
+    }
+}
+
+}  // namespace

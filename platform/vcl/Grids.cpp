@@ -502,6 +502,7 @@ void TCustomGrid::SetGridLineWidth(int value)
     gridLineWidth_ = std::max(0, value);
     updateScrollRange();
     Invalidate();
+    PlaceEditor();
 }
 
 void TCustomGrid::SetOptions(TGridOptions value)
@@ -1016,27 +1017,24 @@ void TCustomGrid::ColWidthsChanged()
 {
     updateScrollRange();
     UpdateEdit();
+    PlaceEditor();
 }
 
 void TCustomGrid::RowHeightsChanged()
 {
     updateScrollRange();
     UpdateEdit();
+    PlaceEditor();
 }
 
 void TCustomGrid::SizeChanged(int, int) {}
 
-void TCustomGrid::TopLeftChanged()
-{
-    if (editorMode_ && inplaceEdit_)
-        inplaceEdit_->UpdateLoc(CellRect(current_.X, current_.Y));
-}
+void TCustomGrid::TopLeftChanged() { PlaceEditor(); }
 
 void TCustomGrid::WMSize()
 {
     updateScrollRange();
-    if (editorMode_ && inplaceEdit_)
-        inplaceEdit_->UpdateLoc(CellRect(current_.X, current_.Y));
+    PlaceEditor();
 }
 
 }  // namespace vcl

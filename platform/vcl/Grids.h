@@ -380,6 +380,9 @@ protected:
     void ShowEditorChar(QChar Ch);
     // The editor rereads its cell (after the cell's text changed).
     void InvalidateEditor();
+    // The open editor lies over its cell again (after sizes or the view changed); a cell out of
+    // view hides it.
+    virtual void PlaceEditor();
     // Rows or columns are about to move, vanish or be replaced. An open editor commits its text
     // to its own cell, as leaving the cell does, and closes, so that nothing is written later by
     // a position the data has left. Every such operation holds an EditorChangeScope from its

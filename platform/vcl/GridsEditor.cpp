@@ -104,6 +104,14 @@ void TCustomGrid::UpdateEdit()
         inplaceEdit_->Move(CellRect(current_.X, current_.Y));
 }
 
+void TCustomGrid::PlaceEditor()
+{
+    // Whether or not the grid has the focus: an editor left open while the user clicks
+    // elsewhere must not stay over other cells.
+    if (inplaceEdit_ && editorMode_ && inplaceCol_ != -1 && inplaceRow_ != -1 && inplaceEdit_->isVisible())
+        inplaceEdit_->UpdateLoc(CellRect(inplaceCol_, inplaceRow_));
+}
+
 void TCustomGrid::InvalidateEditor()
 {
     inplaceCol_ = -1;

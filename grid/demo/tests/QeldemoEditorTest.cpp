@@ -6,6 +6,7 @@
 #include "platform/testsupport/QtPrinters.h"
 #include "platform/testsupport/QueuedInput.h"
 
+#include <QCheckBox>
 #include <QPushButton>
 
 #include <algorithm>
@@ -88,6 +89,29 @@ TEST_F(QeldemoEditor, AnOpenEditorAndASortByHeaderOrButtonKeepEveryRecord)
         EXPECT_EQ(Records(g), expected);
     }
     EXPECT_TRUE(boxes.Messages().isEmpty()) << boxes.Messages().join('\n').toStdString();
+}
+
+// "Multiline" off makes every row lower while the editor is open on "Astra" and the check box
+// has the focus: the editor follows its cell.
+TEST_F(QeldemoEditor, TheEditorFollowsItsCellWhenMultilineIsToggled)
+{
+    auto demo = start();
+    TZebStringGrid& g = *demo->ZebStringGrid1;
+    for (bool multiline : {false, true}) {
+        SCOPED_TRACE(multiline ? "Multiline on" : "Multiline off");
+        testsupport::queueClick(g.viewport(), Middle(g, Find(g, "Astra")));
+        testsupport::takeQueuedInput();
+        QWidget* editor = g.InplaceEditor();
+        ASSERT_TRUE(editor && editor->isVisible());
+        testsupport::queueClick(demo->multiline, QPoint(8, demo->multiline->height() / 2));
+        testsupport::takeQueuedInput();
+        ASSERT_EQ(demo->multiline->isChecked(), multiline);
+        ASSERT_EQ(g.RowHeights(g.Row()), multiline ? 28 : 16);
+        const vcl::TRect cell = g.CellRect(g.Col(), g.Row());
+        if (editor->isVisible()) {
+            EXPECT_EQ(editor->geometry(), QRect(cell.Left, cell.Top, cell.Width(), cell.Height()));
+        }
+    }
 }
 
 }  // namespace

@@ -225,8 +225,9 @@ void TVornFileListView26::ShowSortIndicator()
 // shown so far stay as they are); 2. one update bracket (a model reset) with the hourglass, which
 // swaps the rows in (the drives view makes its few rows here); 3. a form's own compare sorts them
 // here; 4. end the bracket, size the columns and put the focus mark on the first row;
-// 5. Refilled tells the forms; 6. a folder that could not be read is reported. A refill asked for
-// while one reads runs again once it is done.
+// 5. Refilled tells the forms; 6. a folder that could not be read is reported, and so is an
+// exception that escaped the worker (the list is then empty). A refill asked for while one reads
+// runs again once it is done.
 void TVornFileListView26::UpdateFileList()
 {
     if (reading_) {
@@ -236,10 +237,12 @@ void TVornFileListView26::UpdateFileList()
     vcl::TWaitCursor wait(vcl::TWaitCursor::Restore::Previous);
     FolderRows made;
     QString folder;
+    std::exception_ptr failed;  // escaped the worker: reported once the list is whole again
     do {
         refillAgain_ = false;
         made = FolderRows();
         made.read = true;
+        failed = nullptr;
         if (!IsDriveView()) {
             folder = AddBackslash(directory_);
             FillRequest request;
@@ -249,7 +252,13 @@ void TVornFileListView26::UpdateFileList()
             request.pieces = shell::SplitMask(mask_);
             request.sortByName = OnCompare && OnCompare.target<OwnCompare>();
             QPointer<TVornFileListView26> alive(this);
-            made = ReadListedFolder(request);
+            try {
+                made = ReadListedFolder(request);
+            } catch (...) {
+                failed = std::current_exception();
+                made = FolderRows();
+                made.read = true;
+            }
             if (!alive)
                 return;
         }
@@ -290,7 +299,9 @@ void TVornFileListView26::UpdateFileList()
     if (ItemCount() > 0 && SelCount() == 0)
         reportView_->selectionModel()->setCurrentIndex(model_->index(0, 0), QItemSelectionModel::NoUpdate);
     emit Refilled();
-    if (!made.read)
+    if (failed)
+        vcl::HandleException(failed);
+    else if (!made.read)
         vcl::MessageDlg("ERROR - Can't read folder  " + shell::DisplayName(folder) + "\n" +
                             QString::fromLocal8Bit(std::strerror(made.error)),
                         vcl::mtError, {vcl::mbOK});
@@ -303,7 +314,14 @@ TVornFileListView26::FolderRows TVornFileListView26::ReadListedFolder(const Fill
 {
     auto result = std::make_shared<FolderRows>();
     reading_ = true;
-    if (!RunWhileResponsive([result, request] { *result = MakeFolderRows(request); }, this))
+    bool alive = false;
+    try {
+        alive = RunWhileResponsive([result, request] { *result = MakeFolderRows(request); }, this);
+    } catch (...) {
+        reading_ = false;
+        throw;
+    }
+    if (!alive)
         return {};
     reading_ = false;
     return std::move(*result);

@@ -89,12 +89,26 @@ FolderRead readSubFolders(const QString& folder)
             sub.hasSubFolders = !sub.loop && hasSubFolders(JoinPath(folder, sub.name));
         }
     };
-    std::vector<std::thread> helpers;
+    // Every helper is waited for before an exception leaves: they use this frame's data.
+    std::vector<QFuture<void>> helpers;
     for (size_t part = 1; part < threads; ++part)
-        helpers.emplace_back(check, part);
-    check(0);
-    for (std::thread& helper : helpers)
-        helper.join();
+        helpers.push_back(QtConcurrent::run(check, part));
+    std::exception_ptr failed;
+    try {
+        check(0);
+    } catch (...) {
+        failed = std::current_exception();
+    }
+    for (QFuture<void>& helper : helpers) {
+        try {
+            WaitForWork(helper);
+        } catch (...) {
+            if (!failed)
+                failed = std::current_exception();
+        }
+    }
+    if (failed)
+        std::rethrow_exception(failed);
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::vector<std::pair<QCollatorSortKey, size_t>> keys;
@@ -279,8 +293,16 @@ bool TVornDirTreeBase::NodeExpanding(QTreeWidgetItem* node)
     }
     auto result = std::make_shared<FolderRead>();
     quint64 generation = generation_;
-    if (!RunWhileResponsive([result, path] { *result = readSubFolders(path); }, this))
+    try {
+        if (!RunWhileResponsive([result, path] { *result = readSubFolders(path); }, this))
+            return false;
+    } catch (...) {
+        // Escaped the worker: the folder shows no children, and the window says why.
+        if (generation == generation_)
+            node->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
+        vcl::HandleException(std::current_exception());
         return false;
+    }
     // Nodes may have been deleted meanwhile (a reload, a removal): the read is dropped.
     if (generation != generation_)
         return false;

@@ -6,7 +6,9 @@
 #include "platform/ide/Package.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QDesignerFormEditorInterface>
+#include <QDesignerFormWindowInterface>
 #include <QFileInfo>
 #include <QPluginLoader>
 #include <QUiLoader>
@@ -44,8 +46,70 @@ inline void expectPaletteClasses(const ide::TPackage& package, const QString& pa
     }
 }
 
+// What Designer's form editor puts a form it edits in: a form window (this one does nothing).
+class FormWindow : public QDesignerFormWindowInterface {
+public:
+    QString fileName() const override { return {}; }
+    QDir absoluteDir() const override { return {}; }
+    QString contents() const override { return {}; }
+    QStringList checkContents() const override { return {}; }
+    bool setContents(QIODevice*, QString*) override { return {}; }
+    Feature features() const override { return {}; }
+    bool hasFeature(Feature) const override { return {}; }
+    QString author() const override { return {}; }
+    void setAuthor(const QString&) override {}
+    QString comment() const override { return {}; }
+    void setComment(const QString&) override {}
+    void layoutDefault(int*, int*) override {}
+    void setLayoutDefault(int, int) override {}
+    void layoutFunction(QString*, QString*) override {}
+    void setLayoutFunction(const QString&, const QString&) override {}
+    QString pixmapFunction() const override { return {}; }
+    void setPixmapFunction(const QString&) override {}
+    QString exportMacro() const override { return {}; }
+    void setExportMacro(const QString&) override {}
+    QStringList includeHints() const override { return {}; }
+    void setIncludeHints(const QStringList&) override {}
+    ResourceFileSaveMode resourceFileSaveMode() const override { return {}; }
+    void setResourceFileSaveMode(ResourceFileSaveMode) override {}
+    QtResourceSet* resourceSet() const override { return {}; }
+    void setResourceSet(QtResourceSet*) override {}
+    QDesignerFormWindowCursorInterface* cursor() const override { return {}; }
+    int toolCount() const override { return {}; }
+    int currentTool() const override { return {}; }
+    void setCurrentTool(int) override {}
+    QDesignerFormWindowToolInterface* tool(int) const override { return {}; }
+    void registerTool(QDesignerFormWindowToolInterface*) override {}
+    QPoint grid() const override { return {}; }
+    QWidget* mainContainer() const override { return {}; }
+    void setMainContainer(QWidget*) override {}
+    QWidget* formContainer() const override { return {}; }
+    bool isManaged(QWidget*) const override { return {}; }
+    bool isDirty() const override { return {}; }
+    QUndoStack* commandHistory() const override { return {}; }
+    void beginCommand(const QString&) override {}
+    void endCommand() override {}
+    void simplifySelection(QList<QWidget*>*) const override {}
+    void emitSelectionChanged() override {}
+    QStringList resourceFiles() const override { return {}; }
+    void addResourceFile(const QString&) override {}
+    void removeResourceFile(const QString&) override {}
+    void ensureUniqueObjectName(QObject*) override {}
+    void manageWidget(QWidget*) override {}
+    void unmanageWidget(QWidget*) override {}
+    void setFeatures(Feature) override {}
+    void setDirty(bool) override {}
+    void clearSelection(bool) override {}
+    void selectWidget(QWidget*, bool) override {}
+    void setGrid(const QPoint&) override {}
+    void setFileName(const QString&) override {}
+    bool setContents(const QString&) override { return {}; }
+    void editWidgets() override {}
+};
+
 // The plugin lists exactly classes in group page; each creates its widget, in design state
-// only once Designer has initialized the plugin.
+// only once Designer has initialized the plugin and only on a form in its form window (not in
+// its preview).
 inline void expectDesignerPlugin(const QString& pluginFile, const QString& page, const QStringList& classes,
                                  const QString& includeFolder)
 {
@@ -57,6 +121,8 @@ inline void expectDesignerPlugin(const QString& pluginFile, const QString& page,
     QStringList names;
     QDesignerFormEditorInterface core;
     QWidget form;
+    FormWindow formWindow;
+    auto* edited = new QWidget(new QWidget(&formWindow));
     for (QDesignerCustomWidgetInterface* w : collection->customWidgets()) {
         names.append(w->name());
         SCOPED_TRACE(w->name().toStdString());
@@ -71,9 +137,12 @@ inline void expectDesignerPlugin(const QString& pluginFile, const QString& page,
         EXPECT_FALSE(ide::IsDesigning(atRunTime));
         w->initialize(&core);
         EXPECT_TRUE(w->isInitialized());
-        QWidget* designed = w->createWidget(&form);
+        QWidget* designed = w->createWidget(edited);
         ASSERT_NE(designed, nullptr);
         EXPECT_TRUE(ide::IsDesigning(designed));
+        QWidget* previewed = w->createWidget(&form);
+        ASSERT_NE(previewed, nullptr);
+        EXPECT_FALSE(ide::IsDesigning(previewed));
     }
     EXPECT_EQ(names, classes);
 }

@@ -32,6 +32,20 @@ QString DesignerPages(const QStringList& names)
     return pages;
 }
 
+namespace {
+
+// Designer's form editor creates the widgets of a form it edits inside its form window; its
+// preview builds the form outside one, as a program does.
+bool OnAFormBeingEdited(const QObject* parent)
+{
+    for (const QObject* o = parent; o; o = o->parent())
+        if (o->inherits("QDesignerFormWindowInterface"))
+            return true;
+    return false;
+}
+
+}  // namespace
+
 TDesignerWidget::TDesignerWidget(TPaletteEntry entry, QString includeFolder, TDesignerDefaults defaults)
     : entry_(std::move(entry)), includeFolder_(std::move(includeFolder)), defaults_(std::move(defaults))
 {}
@@ -55,7 +69,7 @@ QWidget* TDesignerWidget::createWidget(QWidget* parent)
         delete component;
         return nullptr;
     }
-    SetDesigning(widget, initialized_);
+    SetDesigning(widget, initialized_ && OnAFormBeingEdited(parent));
     return widget;
 }
 

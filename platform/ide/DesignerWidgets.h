@@ -2,9 +2,10 @@
 //
 // A package with controls is also a Designer plugin: its plugin collection lists the visual
 // classes its units register (ide::CollectRegistrations), under the palette page as Designer's
-// group, with the palette bitmap as icon. Widgets Designer creates for a form are in design
-// state; widgets a QUiLoader creates at run time are not (Designer initializes its plugins
-// with its form editor, a loader does not).
+// group, with the palette bitmap as icon. Widgets Designer creates for a form it edits are in
+// design state (Designer initializes its plugins with its form editor, and the widgets sit in
+// its form window); widgets of its form preview (Ctrl+R) and those a QUiLoader creates at run
+// time are not, and behave as in the built program.
 //
 // What a class starts with when dropped on a form (a text, a size, pages) is the plugin's
 // TDesignerDefaults for it; without them the widget comes with its own size hint.

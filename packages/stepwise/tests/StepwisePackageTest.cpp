@@ -1,6 +1,8 @@
 // Stepwise loaded as a package and as a Designer plugin.
 #include "packages/PackageTestSupport.h"
 
+#include <QLabel>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
@@ -50,6 +52,46 @@ TEST(StepwisePackageTest, DroppedOnAFormTheNotebookHasTwoPages)
     }
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     EXPECT_EQ(untranslated, QStringList({"btnNext", "btnBack", "lblHeader", "lblInfo"}));
+}
+
+// Designer's form preview (Ctrl+R) builds the form with the plugins Designer initialized, but
+// outside its form window, and sets each widget's properties right after creating it: the
+// notebook links and steps there as in the built program.
+TEST(StepwisePackageTest, InDesignersPreviewTheNotebookSteps)
+{
+    QPluginLoader loader(STEPWISE_DESIGNER);
+    auto* collection = qobject_cast<QDesignerCustomWidgetCollectionInterface*>(loader.instance());
+    ASSERT_NE(collection, nullptr);
+    QDesignerCustomWidgetInterface* plugin = collection->customWidgets().value(0);
+    ASSERT_NE(plugin, nullptr);
+    QDesignerFormEditorInterface core;
+    plugin->initialize(&core);
+
+    QWidget preview;
+    auto* book = qobject_cast<QStackedWidget*>(plugin->createWidget(&preview));
+    ASSERT_NE(book, nullptr);
+    book->addWidget(new QWidget);
+    book->addWidget(new QWidget);
+    book->setProperty("btnNext", "nextButton");
+    book->setProperty("btnBack", "backButton");
+    book->setProperty("lblHeader", "headerLabel");
+    book->setProperty("HeaderCaption", QStringList({"Step one", "Step two"}));
+    auto* header = new QLabel("LumoLabel", &preview);
+    header->setObjectName("headerLabel");
+    auto* back = new QPushButton("Back", &preview);
+    back->setObjectName("backButton");
+    auto* next = new QPushButton("Next", &preview);
+    next->setObjectName("nextButton");
+    preview.show();
+    EXPECT_EQ(header->text(), "Step one");
+    EXPECT_FALSE(back->isVisible());
+    next->click();
+    EXPECT_EQ(book->currentIndex(), 1);
+    EXPECT_EQ(header->text(), "Step two");
+    EXPECT_TRUE(back->isVisible());
+    back->click();
+    EXPECT_EQ(book->currentIndex(), 0);
+    EXPECT_FALSE(back->isVisible());
 }
 
 }  // namespace

@@ -9,7 +9,62 @@
 #include "grid/ZebGridFindState.h"
 #include "grid/ZebUtil.h"
 
+#include <vector>
+
 namespace zebgrid {
+
+namespace {
+
+char16_t unitAt(QLatin1String text, qsizetype i) { return char16_t(uchar(text.data()[i])); }
+char16_t unitAt(QStringView text, qsizetype i) { return text.utf16()[i]; }
+char16_t upper(char16_t u) { return u >= u'a' && u <= u'z' ? char16_t(u - 32) : u; }
+
+// CellMatches without conditions, made once per search: it reads the store's texts in place
+// and upper-cases (a to z, as UpCaseText does) as it compares, so a cell costs no copy.
+class PlainMatch {
+public:
+    PlainMatch(const QString& find, bool caseSensitive, bool wholeCell)
+        : find_(find), upperFind_(UpCaseText(find)), caseSensitive_(caseSensitive), wholeCell_(wholeCell)
+    {}
+
+    template <class View>
+    bool operator()(View text) const
+    {
+        const qsizetype n = text.size(), m = find_.size();
+        if (wholeCell_)
+            return n == m && equalAt(text, 0, upperFind_, true) && (!caseSensitive_ || equalAt(text, 0, find_, false));
+        if (caseSensitive_) {
+            for (qsizetype i = 0; i + m <= n; ++i)
+                if (equalAt(text, i, find_, false))
+                    return true;
+            return false;
+        }
+        for (qsizetype i = 0; i + m <= n; ++i)
+            if (equalAt(text, i, upperFind_, true))
+                return true;
+        return false;
+    }
+
+private:
+    template <class View>
+    static bool equalAt(View text, qsizetype at, const QString& part, bool fold)
+    {
+        const QChar* p = part.constData();
+        for (qsizetype k = 0; k < part.size(); ++k) {
+            const char16_t u = unitAt(text, at + k);
+            if ((fold ? upper(u) : u) != p[k].unicode())
+                return false;
+        }
+        return true;
+    }
+
+    QString find_;
+    QString upperFind_;
+    bool caseSensitive_;
+    bool wholeCell_;
+};
+
+}  // namespace
 
 vcl::TPoint TZebStringGrid::FindFirst(const QString& AText, TGridFindOptions Options)
 {
@@ -58,18 +113,54 @@ vcl::TPoint TZebStringGrid::findFrom(int startCol, int startRow)
         }
         return vcl::TPoint{c, r};
     };
+    if (find_->options.Contains(foConditions) || find_->text.isEmpty()) {
+        if (find_->options.Contains(foRowWise)) {
+            for (int r = startRow, c0 = startCol; r < rowLimit; ++r, c0 = restartCol)
+                for (int c = c0; c < colLimit; ++c)
+                    if (CellMatches(c, r))
+                        return hit(c, r);
+        } else {
+            for (int c = startCol, r0 = startRow; c < colLimit; ++c, r0 = restartRow)
+                for (int r = r0; r < rowLimit; ++r)
+                    if (CellMatches(c, r))
+                        return hit(c, r);
+        }
+        return {-1, -1};
+    }
+
+    // A plain text: the store's cells read in place, row by row (the order they lie in
+    // memory) even when the search goes down the columns.
+    const PlainMatch match(find_->text, find_->options.Contains(foCaseSensitive), find_->options.Contains(foWholeCell));
+    std::vector<int> reals;
+    for (int c = 0; c < colLimit; ++c)
+        reals.push_back(ColToReal(c));
+    const auto matches = [&](int c, int r) {
+        return StoredRow(r).ViewText(reals[std::size_t(c)], [&](auto text) { return match(text); });
+    };
     if (find_->options.Contains(foRowWise)) {
         for (int r = startRow, c0 = startCol; r < rowLimit; ++r, c0 = restartCol)
             for (int c = c0; c < colLimit; ++c)
-                if (CellMatches(c, r))
+                if (matches(c, r))
                     return hit(c, r);
-    } else {
-        for (int c = startCol, r0 = startRow; c < colLimit; ++c, r0 = restartRow)
-            for (int r = r0; r < rowLimit; ++r)
-                if (CellMatches(c, r))
-                    return hit(c, r);
+        return {-1, -1};
     }
-    return {-1, -1};
+    // Down the columns: the first hit of the leftmost column that has one. Rows are read in
+    // turn; once column k has a hit only the columns left of it are looked at further down.
+    // The first column starts at startRow, the others at restartRow.
+    int bestCol = colLimit;
+    int bestRow = -1;
+    for (int r = std::min(startRow, restartRow); r < rowLimit && startCol < bestCol; ++r) {
+        for (int c = startCol; c < bestCol; ++c) {
+            if (r < (c == startCol ? startRow : restartRow))
+                continue;
+            if (matches(c, r)) {
+                bestCol = c;
+                bestRow = r;
+                break;
+            }
+        }
+    }
+    return bestRow >= 0 ? hit(bestCol, bestRow) : vcl::TPoint{-1, -1};
 }
 
 bool TZebStringGrid::CellMatches(int ACol, int ARow)

@@ -7,10 +7,15 @@
 // the row's number (column 2), drawn from a fixed seed. Each view sorts column 0 as numbers
 // (the grid's sfNumber, numbers as numbers in the table) and column 1 as texts (sfText).
 // Memory: the heap the filled view holds, and the peak resident size the sort adds on top.
+// Then the columns a format handler names (numbers, prefixed numbers, dates), each beside
+// QTableWidget sorting the same values.
 #include "grid/ZebGrid.h"
 #include "grid/bench/BenchSupport.h"
 
+#include "platform/rtl/DateTime.h"
+
 #include <QApplication>
+#include <QDate>
 #include <QRandomGenerator>
 #include <QSortFilterProxyModel>
 #include <QTableWidget>
@@ -155,6 +160,58 @@ Figures ProxySort(const std::vector<Row>& data)
     return f;
 }
 
+// The columns a format handler names, as Qeldemo's does: numbers (sfNumber), prices with a
+// prefix (sfNumber, prefix "$ ") and dates in the short date format (sfDate). QTableWidget sorts
+// the same values held as numbers and dates.
+void HandlerCases(const std::vector<Row>& data)
+{
+    const auto day = [](int number) { return 32874 + number % 14610; };  // 1990 to 2029
+    const char* names[] = {"numbers", "prefixed numbers", "dates"};
+    double grid[3] = {}, table[3] = {};
+    {
+        TZebStringGrid g;
+        g.SetColCount(3);
+        g.SetFixedCols(0);
+        g.SetRowCount(int(data.size()) + 1);
+        g.BeginUpdate();
+        for (std::size_t r = 0; r < data.size(); ++r) {
+            g.SetCells(0, int(r) + 1, QString::number(data[r].number));
+            g.SetCells(1, int(r) + 1, QStringLiteral("$ ") + QString::number(data[r].number));
+            g.SetCells(2, int(r) + 1, QString::fromStdString(rtl::DateToStr(day(data[r].number))));
+        }
+        g.EndUpdate();
+        g.OnGetFormat = [](QObject*, int col, TSortStyle& style, QString& prefix, QString&) {
+            style = col == 2 ? sfDate : sfNumber;
+            if (col == 1)
+                prefix = QStringLiteral("$ ");
+        };
+        for (int c = 0; c < 3; ++c) {
+            g.SetSortColumn(c);
+            grid[c] = Seconds([&] { g.SortRows(); });
+        }
+    }
+    {
+        QTableWidget t(int(data.size()), 3);
+        const QDate base(1899, 12, 30);
+        for (std::size_t r = 0; r < data.size(); ++r) {
+            for (int c = 0; c < 2; ++c) {
+                auto* item = new QTableWidgetItem;
+                item->setData(Qt::DisplayRole, data[r].number);
+                t.setItem(int(r), c, item);
+            }
+            auto* date = new QTableWidgetItem;
+            date->setData(Qt::DisplayRole, base.addDays(day(data[r].number)));
+            t.setItem(int(r), 2, date);
+        }
+        for (int c = 0; c < 3; ++c)
+            table[c] = Seconds([&] { t.sortItems(c); });
+    }
+    std::printf("format handler, %zu rows\n", data.size());
+    for (int c = 0; c < 3; ++c)
+        std::printf("  %-18s grid %7.3f s  QTableWidget %7.3f s  QTableWidget/grid %5.2f (goal >= 1.5)\n", names[c],
+                    grid[c], table[c], table[c] / grid[c]);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -172,5 +229,6 @@ int main(int argc, char** argv)
     Print("QSortFilterProxyModel", ProxySort(data));
     std::printf("  QTableWidget/grid      sfNumber %7.2f    sfText %7.2f\n", table.number / grid.number,
                 table.text / grid.text);
+    HandlerCases(data);
     return 0;
 }

@@ -117,6 +117,71 @@ INSTANTIATE_TEST_SUITE_P(
                  {{0, 0}, {0, 5}, {-1, -1}}},
         FindCase{"nothing there", {{1, 1, "a"}}, "b", kNone, {1, 1}, {{-1, -1}, {-1, -1}}}));
 
+// Every hit, in the order of the search, against a walk over the shown cells asking CellMatches,
+// on grids of random short texts (Latin-1 and wider ones, upper and lower case) with a hidden
+// column, for the plain options.
+TEST_F(GridTest, FindingMeetsEveryMatchingCellInOrder)
+{
+    const char* words[] = {"",
+                           "ab",
+                           "AB",
+                           "xaby",
+                           "b",
+                           "\xC3\xA9"
+                           "ab",
+                           "\xC4\x80"
+                           "Ab",
+                           "a"};
+    const char* finds[] = {"ab", "AB", "\xC3\xA9", "\xC4\x80", "b", "zz"};
+    const TGridFindOptions optionSets[] = {{},
+                                           {foRowWise},
+                                           {foCaseSensitive},
+                                           {foWholeCell},
+                                           {foWholeCell, foCaseSensitive},
+                                           {foIncludeFixed},
+                                           {foIncludeFixed, foRowWise}};
+    std::uint32_t seed = 7;
+    const auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) % 1000; };
+    for (int round = 0; round < 20; ++round) {
+        TestGrid grid;
+        SetSize(grid, 6, 9);
+        for (int r = 0; r < 9; ++r)
+            for (int c = 0; c < 6; ++c)
+                grid.SetCells(c, r, QString::fromUtf8(words[next() % std::size(words)]));
+        grid.HideColumn(int(next() % 6));
+        for (const char* find : finds) {
+            for (const TGridFindOptions& options : optionSets) {
+                SCOPED_TRACE(QStringLiteral("round %1, %2").arg(round).arg(QString::fromUtf8(find)).toStdString());
+                const bool fixed = options.Contains(foIncludeFixed);
+                const int c0 = fixed ? 0 : grid.FixedCols(), r0 = fixed ? 0 : grid.FixedRows();
+                std::vector<std::pair<int, int>> expected;
+                grid.FindFirst(QString::fromUtf8(find), options);  // sets what CellMatches asks
+                const int outer = options.Contains(foRowWise) ? grid.RowCount() : grid.ColCount();
+                const int inner = options.Contains(foRowWise) ? grid.ColCount() : grid.RowCount();
+                // Past the first column (row), the search goes on below (right of) the fixed cells.
+                const int firstOuter = options.Contains(foRowWise) ? r0 : c0;
+                const int firstInner = options.Contains(foRowWise) ? c0 : r0;
+                const int restart = options.Contains(foRowWise) ? grid.FixedCols() : grid.FixedRows();
+                for (int o = firstOuter; o < outer; ++o)
+                    for (int i = o == firstOuter ? firstInner : restart; i < inner; ++i) {
+                        const int c = options.Contains(foRowWise) ? i : o, r = options.Contains(foRowWise) ? o : i;
+                        if (grid.CellMatches(c, r))
+                            expected.emplace_back(c, r);
+                    }
+                expected.emplace_back(-1, -1);
+                std::vector<std::pair<int, int>> found;
+                vcl::TPoint p = grid.FindFirst(QString::fromUtf8(find), options);
+                found.emplace_back(p.X, p.Y);
+                while (p.X >= 0 && found.size() <= expected.size()) {
+                    p = grid.FindNext();
+                    found.emplace_back(p.X, p.Y);
+                }
+                EXPECT_EQ(found, expected);
+            }
+        }
+    }
+}
+
 TEST_F(GridTest, FindingReadsShownColumnsAndCanMoveTheCursor)
 {
     TestGrid grid;

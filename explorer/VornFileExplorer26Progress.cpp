@@ -1,10 +1,12 @@
 // File operations off the GUI thread, with a progress dialog and Cancel.
 //
-// A worker thread runs the shell's operations one after the other; this thread goes on painting
-// and answers the operations' questions and error boxes (each one asked on this thread while the
-// worker waits). The user's input is held back for the first half second; a longer operation
-// then shows an application-modal dialog with the files and bytes done, the current name and
-// Cancel, which stops the operation between two files.
+// A pooled worker (QtConcurrent::run, its end seen by a QFutureWatcher) runs the shell's
+// operation over all the sources; this thread goes on painting and answers the operation's
+// questions and error boxes (each one asked on this thread while the worker waits). The user's
+// input is held back for the first half second; a longer operation then shows an
+// application-modal QProgressDialog with the files and bytes done, the current name and Cancel,
+// which stops the operation between two files. The callers want the result, so this thread
+// waits in a local event loop; an exception escaping the worker is shown, never rethrown.
 #include "explorer/VornFileExplorer26.h"
 
 #include "platform/shell/ShellFileOperation.h"
@@ -12,19 +14,19 @@
 #include "platform/vcl/AppServices.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QEventLoop>
+#include <QFutureWatcher>
 #include <QLabel>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
-#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <atomic>
 #include <exception>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace vorn {
@@ -107,70 +109,55 @@ QString outcomeText(int operation, const shell::OperationOutcome& outcome, qint6
     return text + "; no file was left half " + (operation == FO_COPY ? "copied." : "done.");
 }
 
-// The dialog: title, the current name, the counts, a bar and Cancel.
-class ProgressDialog : public QDialog {
+// The dialog: title, the counts over the current name, a bar and Cancel; closing it or Esc is
+// Cancel too.
+class ProgressDialog : public QProgressDialog {
 public:
-    ProgressDialog(QWidget* owner, int operation, std::atomic<bool>& cancel) : QDialog(owner)
+    ProgressDialog(QWidget* owner, int operation) : QProgressDialog(owner)
     {
         setObjectName("FileOperationProgress");
         setWindowTitle(titleOf(operation));
         setWindowModality(Qt::ApplicationModal);
-        auto* column = new QVBoxLayout(this);
-        name_ = new QLabel(this);
-        name_->setObjectName("CurrentName");
-        name_->setMinimumWidth(360);
-        counts_ = new QLabel(this);
-        counts_->setObjectName("Counts");
+        setAutoClose(false);
+        setAutoReset(false);
+        // The bar is set directly: QProgressDialog::setValue on a modal dialog processes events.
         bar_ = new QProgressBar(this);
         bar_->setRange(0, 1000);
-        auto* button = new QPushButton("Cancel", this);
-        button->setObjectName("Cancel");
-        cancelButton_ = button;
-        column->addWidget(name_);
-        column->addWidget(counts_);
-        column->addWidget(bar_);
-        column->addWidget(button, 0, Qt::AlignRight);
-        connect(button, &QPushButton::clicked, this, [this, button, &cancel] {
-            cancel = true;
-            button->setEnabled(false);
-            counts_->setText(QStringLiteral("Cancelling ..."));
-        });
+        setBar(bar_);
+        label_ = new QLabel(this);
+        label_->setObjectName("Counts");
+        label_->setMinimumWidth(360);
+        setLabel(label_);
+        button_ = new QPushButton("Cancel", this);
+        button_->setObjectName("Cancel");
+        setCancelButton(button_);
     }
-    void Show(const Snapshot& s, std::atomic<bool>& cancel)
+    void Show(const Snapshot& s)
     {
-        name_->setText(fontMetrics().elidedText(shell::DisplayName(s.current), Qt::ElideMiddle, name_->width()));
-        if (!cancel)
-            counts_->setText(countText(s));
+        QString name = label_->fontMetrics().elidedText(shell::DisplayName(s.current), Qt::ElideMiddle, 360);
+        label_->setText(countText(s) + "\n" + name);
         double part = s.totalBytes > 0 ? double(s.bytes) / double(s.totalBytes)
                                        : (s.totalFiles > 0 ? double(s.files) / double(s.totalFiles) : 0.0);
         bar_->setValue(int(part * 1000));
     }
-    // Closing the window or Esc is Cancel too.
-    void reject() override
-    {
-        if (cancelButton_->isEnabled())
-            cancelButton_->click();
-    }
 
 private:
-    QPushButton* cancelButton_;
-    QLabel* name_;
-    QLabel* counts_;
     QProgressBar* bar_;
+    QLabel* label_;
+    QPushButton* button_;
 };
 
 }  // namespace
 
-// Steps: 1. the worker measures every source, then runs one operation per job, its questions
+// Steps: 1. the worker measures every source, then runs the operation over them, its questions
 // and errors asked on this thread; 2. this thread paints, holding input back, for half a second;
-// 3. still running: the dialog, refreshed ten times a second, until the worker is done; 4. a
-// cancelled operation says what was done.
+// 3. still running: the dialog, refreshed ten times a second, until the worker is done (after
+// Cancel, input is held back again until it stopped); 4. a cancelled or failed operation says
+// what it did.
 int DoFileOperations(QWidget* owner, int operation, const QList<QPair<QString, QString>>& jobs)
 {
     Progress progress;
     std::atomic<bool> cancel{false};
-    std::atomic<bool> finished{false};
-    std::exception_ptr failure;
     // Each job's files and bytes, measured by the worker before it starts.
     std::vector<std::pair<qint64, qint64>> sizes;
     qint64 totalFiles = 0, totalBytes = 0;
@@ -225,8 +212,10 @@ int DoFileOperations(QWidget* owner, int operation, const QList<QPair<QString, Q
             }
             return !cancel;
         }};
-    shell::OperationOutcome outcome;
-    std::thread worker([&] {
+    std::exception_ptr failure;
+    QFutureWatcher<shell::OperationOutcome> watcher;
+    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(QtConcurrent::run([&]() -> shell::OperationOutcome {
         try {
             for (const auto& job : jobs) {
                 qint64 jobFiles = 0, jobBytes = 0;
@@ -242,33 +231,40 @@ int DoFileOperations(QWidget* owner, int operation, const QList<QPair<QString, Q
                 progress.totalBytes = totalBytes;
                 progress.measured = true;
             }
-            outcome = shell::FileOperations(operation, jobs, prompts);
+            return shell::FileOperations(operation, jobs, prompts);
         } catch (...) {
             failure = std::current_exception();
+            return {};
         }
-        finished = true;
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
+    }));
     delay.start();
-    while (!finished && delay.isActive())
+    while (!watcher.isFinished() && delay.isActive())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (!finished) {
-        ProgressDialog dialog(owner ? owner->window() : nullptr, operation, cancel);
+    if (!watcher.isFinished()) {
+        ProgressDialog dialog(owner ? owner->window() : nullptr, operation);
         QTimer refresh;
-        QObject::connect(&refresh, &QTimer::timeout, &dialog, [&] { dialog.Show(snapshotOf(progress), cancel); });
+        QObject::connect(&refresh, &QTimer::timeout, &dialog, [&] { dialog.Show(snapshotOf(progress)); });
+        // The dialog hides itself on Cancel; the loop starts again holding input back.
+        QObject::connect(&dialog, &QProgressDialog::canceled, &loop, [&] {
+            cancel = true;
+            refresh.stop();
+            loop.quit();
+        });
         refresh.start(kRefreshMs);
-        dialog.Show(snapshotOf(progress), cancel);
+        dialog.Show(snapshotOf(progress));
         dialog.show();
-        while (!finished)
-            loop.exec();
+        while (!watcher.isFinished())
+            loop.exec(cancel ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
     }
-    worker.join();
-    if (failure)
-        std::rethrow_exception(failure);
+    watcher.waitForFinished();
+    if (failure) {
+        vcl::HandleException(failure);
+        return 0;
+    }
+    const shell::OperationOutcome outcome = watcher.result();
     // A failure of the only file says all in its own message.
     if (outcome.cancelled || (outcome.failed && (totalFiles > 1 || outcome.copiesKept > 0)))
         vcl::MessageDlg(outcomeText(operation, outcome, totalFiles, totalBytes), vcl::mtInformation, {vcl::mbOK});
     return outcome.jobsDone;
 }
-
 }  // namespace vorn

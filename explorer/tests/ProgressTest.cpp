@@ -16,6 +16,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -191,6 +192,27 @@ TEST_F(LongOperations, AFailedCopySaysWhatWasCopied)
                                                "dest/f07.bin\": " + QString::fromLocal8Bit(std::strerror(EDQUOT)),
                                            "Copy failed: 39 of 40 files (762.5 KB of 782.0 KB) were copied; no file "
                                            "was left half copied."}));
+}
+
+// Something thrown on the worker's side is shown in the window, and the window goes on: the
+// operation returns as having done nothing.
+TEST_F(LongOperations, AnExceptionOnTheWorkerIsShownAndTheWindowGoesOn)
+{
+    rtl::SysCalls calls;
+    calls.lstat = [real = rtl::Sys().lstat, source = QFile::encodeName(t + "src/f03.bin")](const char* path,
+                                                                                           struct stat* out) {
+        if (source == path)
+            throw std::runtime_error("the disk went away");
+        return real(path, out);
+    };
+    rtl::ScopedSysCalls throwing(calls);
+    int done = -1;
+    EXPECT_NO_THROW(done = DoFileOperations(&list, FO_COPY, {{t + "src/f03.bin", t + "dest/f03.bin"}}));
+    EXPECT_EQ(done, 0);
+    const auto shown = env.boxes.Of(vcl::RecordingAppServices::Event::Exception);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].text.contains("the disk went away")) << shown[0].text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(t + "dest/f03.bin"));
 }
 
 }  // namespace

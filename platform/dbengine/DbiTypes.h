@@ -23,6 +23,7 @@ inline constexpr DBIResult DBIERR_INVALIDCONFIG = 0x2104;       // "Invalid conf
 inline constexpr DBIResult DBIERR_NOSUCHTABLE = 0x2201;         // "Table does not exist."
 inline constexpr DBIResult DBIERR_UNKNOWNDB = 0x2202;           // "Unknown database."
 inline constexpr DBIResult DBIERR_OUTOFRANGE = 0x2203;          // "Number is out of range."
+inline constexpr DBIResult DBIERR_NOLINKEDTABLE = 0x2204;       // "A table named by a rule or lookup does not exist."
 inline constexpr DBIResult DBIERR_HEADERCORRUPT = 0x2301;       // "Corrupt table/index header."
 inline constexpr DBIResult DBIERR_FILECORRUPT = 0x2302;         // "Corrupt file - other than header."
 inline constexpr DBIResult DBIERR_OLDVERSION = 0x2303;          // "Validity check file is out of date."

@@ -71,6 +71,7 @@ std::string DbiErrorText(DBIResult code)
     case DBIERR_NOSUCHTABLE: return "Table does not exist.";
     case DBIERR_UNKNOWNDB: return "Unknown database.";
     case DBIERR_OUTOFRANGE: return "Number is out of range.";
+    case DBIERR_NOLINKEDTABLE: return "A table named by a rule or lookup does not exist.";
     case DBIERR_HEADERCORRUPT: return "Corrupt table/index header.";
     case DBIERR_FILECORRUPT: return "Corrupt file - other than header.";
     case DBIERR_OLDVERSION: return "Validity check file is out of date.";

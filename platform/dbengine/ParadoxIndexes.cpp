@@ -131,7 +131,10 @@ struct IndexFile {
     fs::path path;
 };
 
-// .Xnn (two hex digits) and .XGn files of the table, sorted by extension; duplicates in another case skipped.
+// .Xnn (two hex digits) and .XG0 to .XGF files of the table, sorted by extension; duplicates in
+// another case skipped. Those are the slots the generated program deletes and re-creates: an
+// .XGn of another letter or digit is refused by name, since it would outlive its deleted table
+// companions with an index the program knows nothing of.
 std::vector<IndexFile> secondaryIndexFiles(const Folder& folder, const fs::path& dbFile)
 {
     std::map<std::string, fs::path> found;
@@ -141,6 +144,10 @@ std::vector<IndexFile> secondaryIndexFiles(const Folder& folder, const fs::path&
                               std::isxdigit(static_cast<unsigned char>(ext[3]));
         const bool grouped =
             ext.size() == 4 && ext[1] == 'X' && ext[2] == 'G' && std::isalnum(static_cast<unsigned char>(ext[3]));
+        if (grouped && !std::isxdigit(static_cast<unsigned char>(ext[3])))
+            RethrowWithFile(
+                folder.Path() / name,
+                FormatError(DBIERR_NOTSUPPORTED, std::string("composite index slot ") + ext[3] + " is outside 0 to F"));
         if (numbered || grouped)
             found.emplace(ext.substr(1), folder.Path() / name);  // names come sorted: the first spelling wins
     }

@@ -109,7 +109,7 @@ Header namedTable(const Folder& folder, const std::string& what, const std::stri
                           what + " names the table " + table + ", which is not a table name of the folder");
     const fs::path file = folder.Find(table);
     if (file.empty())
-        throw FormatError(DBIERR_NOSUCHTABLE, what + " names the table " + table + ", which is not in the folder");
+        throw FormatError(DBIERR_NOLINKEDTABLE, what + " names the table " + table + ", which is not in the folder");
     try {
         return ParseHeader(ReadHeader(file), FileKind::Table);
     } catch (const FormatError& e) {

@@ -129,6 +129,13 @@ const std::vector<Case>& cases()
          "ZIPCODES.DB", Fails::Open, DBIERR_FILECORRUPT, "its header counts 686 blocks"},
 
         // Index names.
+        {"an .XGn in a slot past F", true,
+         [](const fs::path& d) {
+             copy(d, "db/AREACODES.DB", "AREACODES.DB");
+             copy(d, "db/AREACODES.XG0", "AREACODES.XGZ");
+         },
+         "AREACODES.DB", Fails::Indexes, DBIERR_NOTSUPPORTED,
+         "AREACODES.XGZ: composite index slot Z is outside 0 to F"},
         {"an .XG0 with a blank name", true,
          [](const fs::path& d) {
              copy(d, "db/AREACODES.DB", "AREACODES.DB");
@@ -324,7 +331,7 @@ const std::vector<Case>& cases()
              copy(d, "joins/fk1.db", "fk1.db");
              copy(d, "joins/fk1.val", "fk1.val");
          },
-         "fk1.db", Fails::Open, DBIERR_NOSUCHTABLE,
+         "fk1.db", Fails::Open, DBIERR_NOLINKEDTABLE,
          "fk1.val: rule reference names the table primary.db, which is not in the folder"},
         {"a rule field beyond the parent's fields", true,
          [](const fs::path& d) {
@@ -388,7 +395,7 @@ const std::vector<Case>& cases()
              copy(d, "joins/joinb.db", "joinb.db");
              copy(d, "joins/joinb.val", "joinb.val");
          },
-         "joinb.db", Fails::Open, DBIERR_NOSUCHTABLE,
+         "joinb.db", Fails::Open, DBIERR_NOLINKEDTABLE,
          "joinb.val: the table lookup of field 1 names the table joina.db, which is not in the folder"},
         {"a lookup of an unknown kind", true,
          [](const fs::path& d) {

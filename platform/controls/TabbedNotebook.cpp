@@ -52,7 +52,16 @@ void TTabbedNotebook::focusChanged(QWidget* old, QWidget* now)
 {
     const bool inside = now && (now == this || isAncestorOf(now));
     const bool wasInside = old && (old == this || isAncestorOf(old));
-    if (inside && !wasInside && OnEnter)
+    // Focus that a modal window (a message box) takes and gives back is no entering: the window's
+    // own focused control never changed. Another window of its own is left and entered again.
+    if (wasInside && (!now || now->window() != window())) {
+        awayToModal_ = QApplication::activeModalWidget() != nullptr;
+        return;
+    }
+    const bool returning = awayToModal_ && (!old || old->window() != window());
+    if (now && now->window() == window())
+        awayToModal_ = false;
+    if (inside && !wasInside && !returning && OnEnter)
         OnEnter(this);
 }
 

@@ -2,7 +2,8 @@
 //
 // Stands in for the class library's sample TTabbedNotebook on QTabWidget. OnChange runs before
 // the page changes (AllowChange starts true; false keeps the page); OnEnter when the notebook or
-// one of its controls gets the focus from outside it.
+// one of its controls gets the focus from outside it (not when it comes back from a modal window,
+// such as a message box, which took it from inside).
 #pragma once
 
 #include <QTabWidget>
@@ -31,6 +32,7 @@ protected:
 private:
     void focusChanged(QWidget* old, QWidget* now);
     bool changing_ = false;
+    bool awayToModal_ = false;  // the focus was inside when a modal window took it
     QMetaObject::Connection focusConnection_;
 };
 

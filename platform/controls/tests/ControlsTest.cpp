@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -81,6 +82,39 @@ TEST(TabbedNotebook, ChangeCanBeRefused)
     book.SetPageIndex(1);
     EXPECT_EQ(book.PageIndex(), 1);
     EXPECT_EQ(asked, std::vector<int>({1, 1}));
+}
+
+TEST(TabbedNotebook, NoEnterWhenAModalWindowGivesTheFocusBack)
+{
+    QWidget window;
+    auto* outside = new QLineEdit(&window);
+    auto* book = new TTabbedNotebook(&window);
+    auto* inside = new QLineEdit(book->AddPage("Aliases"));
+    int entered = 0;
+    book->OnEnter = [&](QObject*) { ++entered; };
+    window.show();
+    QApplication::setActiveWindow(&window);
+    outside->setFocus();
+    inside->setFocus();
+    EXPECT_EQ(entered, 1);
+    // Another window takes the focus and gives it back: modal (a message box), nothing is
+    // entered; not modal, the notebook is entered again.
+    for (bool modal : {true, false}) {
+        QWidget box;
+        if (modal)
+            box.setWindowModality(Qt::ApplicationModal);
+        auto* button = new QLineEdit(&box);
+        box.show();
+        QApplication::setActiveWindow(&box);
+        button->setFocus();
+        box.hide();
+        QApplication::setActiveWindow(&window);
+        inside->setFocus();
+        EXPECT_EQ(entered, modal ? 1 : 2) << "modal " << modal;
+    }
+    outside->setFocus();
+    inside->setFocus();
+    EXPECT_EQ(entered, 3);
 }
 
 TEST(BalloonHint, ShowsHintsInItsColourAndHidesOnMouseDown)

@@ -15,6 +15,7 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOption>
 
@@ -193,6 +194,30 @@ rtl::TDateTime FromQDateTime(const QDateTime& value)
 }
 
 // The width a combo takes to show a text whole beside its frame and button.
+// The date editor's width that shows its whole text: the text with the line edit's margins
+// and caret, and what the style puts around the edit field (frame, buttons, drop-down arrow).
+int DateEditorWidth(QDateTimeEdit* editor, int height)
+{
+    constexpr int probe = 400;
+    QRect field;
+    if (editor->calendarPopup()) {
+        QStyleOptionComboBox option;
+        option.initFrom(editor);
+        option.rect = QRect(0, 0, probe, height);
+        option.editable = true;
+        field = editor->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, editor);
+    } else {
+        QStyleOptionSpinBox option;
+        option.initFrom(editor);
+        option.rect = QRect(0, 0, probe, height);
+        option.frame = editor->hasFrame();
+        option.buttonSymbols = editor->buttonSymbols();
+        option.subControls = QStyle::SC_All;
+        field = editor->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField, editor);
+    }
+    return editor->fontMetrics().horizontalAdvance(editor->text()) + 6 + probe - field.width();
+}
+
 int ComboWidthFor(QComboBox* combo, const QString& text)
 {
     QStyleOptionComboBox option;
@@ -336,7 +361,12 @@ void TGridCombo::FitDropWidth()
     int widest = width();
     for (int i = 0; i < count(); ++i)
         widest = std::max(widest, grid_->Canvas().TextWidth(itemText(i)) + 6);
-    view()->setMinimumWidth(widest);
+    // The text and 6 is what the class library's list needed; Qt's list draws its items with
+    // margins of its own, so the list's own measure of its widest item counts too.
+    QAbstractItemView* list = view();
+    const int scrollBar = count() > maxVisibleItems() ? list->verticalScrollBar()->sizeHint().width() : 0;
+    widest = std::max(widest, list->sizeHintForColumn(0) + 2 * list->frameWidth() + scrollBar);
+    list->setMinimumWidth(widest);
 }
 
 bool TGridCombo::leaveKey(vcl::Word key, vcl::TShiftState shift, bool listShown)
@@ -787,7 +817,8 @@ QRect TZebStringGrid::editorControlPlace(QWidget* control, const vcl::TRect& cel
         place.adjust(-1, -1, 1, 1);
     // A date or a list item is read whole: the control grows beyond a narrow cell to its text.
     if (control == edit_->dateEditor)
-        place.setWidth(std::max(place.width(), control->sizeHint().width()));
+        place.setWidth(
+            std::max({place.width(), control->sizeHint().width(), DateEditorWidth(edit_->dateEditor, place.height())}));
     if (control == edit_->comboEditor)
         place.setWidth(std::max(place.width(), ComboWidthFor(edit_->comboEditor, edit_->comboEditor->currentText())));
     return place;

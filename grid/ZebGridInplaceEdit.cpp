@@ -119,6 +119,10 @@ void TZebInplaceEdit::UpdateContents()
         applyCellColor();
 }
 
+// Placed over its cell: the cell's colour, also when the grid opened the editor without
+// giving it the focus (the window not yet active, or another control holding the focus).
+void TZebInplaceEdit::Placed() { applyCellColor(); }
+
 void TZebInplaceEdit::applyCellColor()
 {
     TZebStringGrid* grid = zebGrid();

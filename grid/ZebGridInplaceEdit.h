@@ -38,6 +38,7 @@ protected:
     void KeyPress(QChar& Key) override;
     void WMSetFocus() override;
     void WMKillFocus() override;
+    void Placed() override;
     void WMPaste() override;
     void insertFromMimeData(const QMimeData* source) override;
     void paintEvent(QPaintEvent* e) override;

@@ -807,6 +807,9 @@ protected:
     virtual void Change();
     virtual void WMSetFocus();
     virtual void WMKillFocus();
+    // The editor has been laid over its cell in the grid's colours (a descendant puts the
+    // cell's own colours over them, whether or not the editor has the focus).
+    virtual void Placed() {}
     virtual void WMPaste();
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;

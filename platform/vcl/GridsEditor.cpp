@@ -257,14 +257,15 @@ void TInplaceEdit::UpdateLoc(const TRect& loc)
     // The grid's colours are taken when the editor comes up and when they change; placing
     // the editor again over its cell keeps a colour a descendant gave it for that cell.
     const QColor base = ColorToQColor(grid_->Color()), text = ColorToQColor(grid_->Font().Color());
-    if (isVisible() && base == gridBase_ && text == gridText_)
-        return;
-    gridBase_ = base;
-    gridText_ = text;
-    QPalette pal = palette();
-    pal.setColor(QPalette::Base, base);
-    pal.setColor(QPalette::Text, text);
-    setPalette(pal);
+    if (!isVisible() || base != gridBase_ || text != gridText_) {
+        gridBase_ = base;
+        gridText_ = text;
+        QPalette pal = palette();
+        pal.setColor(QPalette::Base, base);
+        pal.setColor(QPalette::Text, text);
+        setPalette(pal);
+    }
+    Placed();
 }
 
 void TInplaceEdit::Move(const TRect& loc)

@@ -1,14 +1,18 @@
 # Helpers every folder uses: warnings, tests, benchmarks and the sanitizer opt-in.
 
-# Our own code builds warning-free.
+# Our own code builds warning-free. Warnings stop the build only for developers and CI
+# (SUITE_WERROR): a newer compiler's new warning must not stop a user's build.
 function(suite_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-error=deprecated-declarations)
-  # GCC 12 at -O3 (a Release build) reports out-of-bounds, overlapping and uninitialised
-  # accesses inside the standard library's inline code that cannot happen: warnings there,
-  # not errors.
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${target} PRIVATE -Wno-error=restrict -Wno-error=maybe-uninitialized
-      -Wno-error=array-bounds -Wno-error=stringop-overflow -Wno-error=stringop-overread)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(SUITE_WERROR)
+    target_compile_options(${target} PRIVATE -Werror -Wno-error=deprecated-declarations)
+    # GCC 12 at -O3 (a Release build) reports overlapping, out-of-bounds and uninitialised
+    # accesses inside the standard library's inline string code that cannot happen
+    # (operator+ of a literal and a string): warnings there, not errors.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      target_compile_options(${target} PRIVATE
+        -Wno-error=restrict -Wno-error=maybe-uninitialized -Wno-error=array-bounds)
+    endif()
   endif()
 endfunction()
 

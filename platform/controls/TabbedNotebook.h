@@ -31,7 +31,6 @@ protected:
 
 private:
     void focusChanged(QWidget* old, QWidget* now);
-    bool changing_ = false;
     bool awayToModal_ = false;  // the focus was inside when a modal window took it
     QMetaObject::Connection focusConnection_;
 };

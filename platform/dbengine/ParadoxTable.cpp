@@ -9,6 +9,7 @@
 // table's index error.
 #include "platform/dbengine/ParadoxTable.h"
 
+#include "platform/dbengine/AliasFile.h"
 #include "platform/dbengine/ParadoxFormat.h"
 #include "platform/dbengine/ParadoxIndexes.h"
 #include "platform/dbengine/ParadoxValues.h"

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <sys/mman.h>
@@ -24,9 +25,15 @@ public:
     LargeAllocator(const LargeAllocator<U>&) noexcept
     {}
 
+    // Whole huge pages within what an object may span: a count above it would wrap when rounded up.
+    static constexpr std::size_t max_size() noexcept
+    {
+        return std::size_t(PTRDIFF_MAX) / kHugePage * kHugePage / sizeof(T);
+    }
+
     T* allocate(std::size_t n)
     {
-        if (n > std::size_t(-1) / sizeof(T))
+        if (n > max_size())
             throw std::bad_array_new_length();
         const std::size_t bytes = n * sizeof(T);
         if (bytes < kLarge)

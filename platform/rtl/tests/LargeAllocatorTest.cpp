@@ -23,3 +23,30 @@ TEST(LargeAllocator, BigBlocksStartOnAHugePageAndAllComeBack)
     LargeVector<char> small(100, 'x');
     EXPECT_EQ(small.size(), 100u);
 }
+
+// A count is refused before its size, rounded up to whole huge pages, could pass what an object
+// may span (or wrap to a small block); the largest count accepted still rounds up within it.
+template <class T>
+void ExpectLimits()
+{
+    rtl::LargeAllocator<T> allocator;
+    constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    const std::size_t largest = allocator.max_size();
+    const std::size_t bytes = largest * sizeof(T);
+    EXPECT_LE((bytes + kHugePage - 1) / kHugePage * kHugePage, std::size_t(PTRDIFF_MAX));
+    EXPECT_GT(bytes + sizeof(T), std::size_t(PTRDIFF_MAX) / kHugePage * kHugePage);
+    for (std::size_t n : {largest + 1, std::size_t(-1) / sizeof(T), std::size_t(-1)})
+        EXPECT_THROW((void)allocator.allocate(n), std::bad_array_new_length) << n;
+    EXPECT_LE(LargeVector<T>().max_size(), largest);
+}
+
+struct ThreeBytes {
+    char bytes[3];
+};
+
+TEST(LargeAllocator, CountsBeyondTheLargestWholeHugePageBlockAreRefused)
+{
+    ExpectLimits<char>();
+    ExpectLimits<ThreeBytes>();
+    ExpectLimits<std::uint64_t>();
+}

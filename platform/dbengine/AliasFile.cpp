@@ -288,12 +288,6 @@ AliasFile::AliasFile(std::string text) : text_(std::move(text))
     index();
 }
 
-AliasFile::~AliasFile()
-{
-    if (fd_ >= 0)
-        rtl::Sys().close(fd_);
-}
-
 std::unique_ptr<AliasFile> AliasFile::Read(const std::filesystem::path& file, struct stat& opened)
 {
     auto aliases = std::make_unique<AliasFile>();
@@ -402,23 +396,17 @@ bool AliasFile::Lines(std::size_t alias, std::string& lines) const
 {
     const std::uint32_t from = from_[alias];
     const std::uint32_t length = to_[alias] - from;
-    if (fd_ < 0) {
+    if (!fd_.Valid()) {
         lines.assign(text_, from, length);
         return true;
     }
     lines.assign(length, '\0');
-    std::size_t got = 0;
-    while (got < length) {
-        const long n = rtl::Sys().pread(fd_, lines.data() + got, length - got, static_cast<off_t>(from + got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0) {  // shorter than when it was read
-            errno = EIO;
-            return false;
-        }
-        got += static_cast<std::size_t>(n);
+    const long got = rtl::PreadAll(fd_.Get(), lines.data(), length, static_cast<off_t>(from));
+    if (got < 0)
+        return false;
+    if (static_cast<std::size_t>(got) < length) {  // shorter than when it was read
+        errno = EIO;
+        return false;
     }
     return true;
 }

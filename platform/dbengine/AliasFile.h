@@ -12,6 +12,7 @@
 #pragma once
 
 #include "platform/dbengine/AliasNames.h"
+#include "platform/rtl/SysCalls.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -37,7 +38,6 @@ public:
 
     AliasFile() = default;
     explicit AliasFile(std::string text);  // UTF-8, kept whole
-    ~AliasFile();
     AliasFile(const AliasFile&) = delete;
     AliasFile& operator=(const AliasFile&) = delete;
 
@@ -61,7 +61,7 @@ private:
     std::size_t slotOf(std::string_view name, std::uint64_t hash) const;
 
     std::string text_;  // the whole text, or empty when the sections are read from fd_
-    int fd_ = -1;
+    rtl::UniqueFd fd_;
     AliasNames names_;
     // Where each alias's lines are, in text_ or in the file: [from, to).
     rtl::LargeVector<std::uint32_t> from_, to_;

@@ -91,6 +91,79 @@ SysCalls RealSysCalls()
     return c;
 }
 
+void UniqueFd::Reset(int fd) noexcept
+{
+    if (fd_ >= 0 && fd_ != fd)
+        (void)Sys().close(fd_);
+    fd_ = fd;
+}
+
+int UniqueFd::Close() noexcept
+{
+    const int fd = Release();
+    return fd < 0 ? 0 : Sys().close(fd);
+}
+
+namespace {
+
+template <class Transfer>
+long transferAll(std::size_t count, Transfer transfer)
+{
+    std::size_t done = 0;
+    while (done < count) {
+        const long n = transfer(done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        done += std::size_t(n);
+    }
+    return long(done);
+}
+
+}  // namespace
+
+long ReadAll(int fd, void* buffer, std::size_t count)
+{
+    const SysCalls& sys = Sys();
+    return transferAll(count, [&](std::size_t done) {
+        return sys.read(fd, static_cast<char*>(buffer) + done, count - done);
+    });
+}
+
+long PreadAll(int fd, void* buffer, std::size_t count, off_t offset)
+{
+    const SysCalls& sys = Sys();
+    return transferAll(count, [&](std::size_t done) {
+        return sys.pread(fd, static_cast<char*>(buffer) + done, count - done, offset + off_t(done));
+    });
+}
+
+bool WriteAll(int fd, const void* buffer, std::size_t count)
+{
+    const SysCalls& sys = Sys();
+    const long done = transferAll(count, [&](std::size_t done) {
+        return sys.write(fd, static_cast<const char*>(buffer) + done, count - done);
+    });
+    if (done < 0)
+        return false;
+    if (std::size_t(done) < count) {
+        errno = EIO;
+        return false;
+    }
+    return true;
+}
+
+int LockFile(int fd, int operation)
+{
+    int answer;
+    while ((answer = Sys().flock(fd, operation)) != 0 && errno == EINTR) {
+    }
+    return answer;
+}
+
 DIR* OpenFolder(const char* path)
 {
     const SysCalls& sys = Sys();

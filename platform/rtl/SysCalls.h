@@ -89,6 +89,51 @@ bool ReadLink(const char* path, std::string& target);
 // The calls in force (the real ones unless a test installed others).
 const SysCalls& Sys();
 
+// The one owner of an open file descriptor: closed through the calls in force when the owner
+// dies or takes another one. Move-only. A writer whose data must reach the file calls Close()
+// and checks it; the destructor never throws and ignores the answer (a reader's close cannot
+// lose anything).
+class UniqueFd {
+public:
+    UniqueFd() = default;
+    explicit UniqueFd(int fd) noexcept : fd_(fd) {}
+    UniqueFd(UniqueFd&& other) noexcept : fd_(other.Release()) {}
+    UniqueFd& operator=(UniqueFd&& other) noexcept
+    {
+        Reset(other.Release());
+        return *this;
+    }
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+    ~UniqueFd() { Reset(); }
+
+    int Get() const noexcept { return fd_; }
+    bool Valid() const noexcept { return fd_ >= 0; }
+    // Hands the descriptor over (to closedir, say) without closing it.
+    int Release() noexcept
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+    // Closes the one held, if any, and holds `fd`.
+    void Reset(int fd = -1) noexcept;
+    // Closes now: 0, or -1 with errno set (the descriptor is gone either way).
+    int Close() noexcept;
+
+private:
+    int fd_ = -1;
+};
+
+// Whole transfers through the calls in force, retried when a signal interrupts them. ReadAll and
+// PreadAll stop early only at the end of the file: they answer the bytes read, or -1 with errno
+// set. WriteAll answers false with errno set (EIO for a write that took nothing).
+long ReadAll(int fd, void* buffer, std::size_t count);
+long PreadAll(int fd, void* buffer, std::size_t count, off_t offset);
+bool WriteAll(int fd, const void* buffer, std::size_t count);
+// flock, retried when a signal interrupts the wait.
+int LockFile(int fd, int operation);
+
 // Installs other calls for its lifetime; nests.
 class ScopedSysCalls {
 public:

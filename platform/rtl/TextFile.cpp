@@ -86,12 +86,9 @@ void removeStaleTemps(const fs::path& file)
         struct stat st {};
         if (sys.lstat(temp.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
             continue;
-        const int fd = sys.open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK, 0);
-        if (fd < 0)
-            continue;
-        if (sys.flock(fd, LOCK_EX | LOCK_NB) == 0)
+        const UniqueFd fd(sys.open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK, 0));
+        if (fd.Valid() && sys.flock(fd.Get(), LOCK_EX | LOCK_NB) == 0)
             sys.unlink(temp.c_str());
-        sys.close(fd);
     }
     sys.closedir(d);
 }
@@ -105,60 +102,45 @@ constexpr std::size_t kNoLimit = std::size_t(-1);
 // Reads `file` in pieces of up to 64 KiB, handed to `piece` until it answers false. With a limit,
 // only a regular file is read (a FIFO or a device may block or never end), and one that has or
 // grows to more than `limit` bytes is refused with EFBIG. `opened` gets the file's status when
-// it is known (else its st_mode is 0). With `keepOpen` the descriptor is returned open, else -1.
-int readPieces(const fs::path& file, std::size_t limit, struct stat& opened,
-               const std::function<bool(std::string_view)>& piece, bool keepOpen)
+// it is known (else its st_mode is 0). With `keepOpen` the descriptor is returned open.
+UniqueFd readPieces(const fs::path& file, std::size_t limit, struct stat& opened,
+                    const std::function<bool(std::string_view)>& piece, bool keepOpen)
 {
     const bool limited = limit != kNoLimit;
     const SysCalls& sys = Sys();
     // O_NONBLOCK: opening a FIFO would wait for a writer before it could be refused.
-    const int fd = sys.open(file.c_str(), O_RDONLY | (limited ? O_NONBLOCK : 0), 0);
-    if (fd < 0)
+    UniqueFd fd(sys.open(file.c_str(), O_RDONLY | (limited ? O_NONBLOCK : 0), 0));
+    if (!fd.Valid())
         raise("Cannot open file", file, errno);
-    auto fail = [&](int error) {
-        sys.close(fd);
-        raise("Cannot read file", file, error);
-    };
     opened = {};
-    if (sys.fstat(fd, &opened) != 0) {
+    if (sys.fstat(fd.Get(), &opened) != 0) {
         opened.st_mode = 0;
         if (limited)
-            fail(errno);
+            raise("Cannot read file", file, errno);
     }
     if (limited) {
         if (!S_ISREG(opened.st_mode))
-            fail(S_ISDIR(opened.st_mode) ? EISDIR : EINVAL);
+            raise("Cannot read file", file, S_ISDIR(opened.st_mode) ? EISDIR : EINVAL);
         if (std::uintmax_t(opened.st_size) > limit)
-            fail(EFBIG);
+            raise("Cannot read file", file, EFBIG);
     }
     char buffer[65536];
     std::size_t total = 0;
     for (;;) {
-        const long n = sys.read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            fail(errno);
-        }
+        const long n = ReadAll(fd.Get(), buffer, sizeof buffer);
+        if (n < 0)
+            raise("Cannot read file", file, errno);
         if (n == 0)
             break;
         if (std::size_t(n) > limit - total)
-            fail(EFBIG);
+            raise("Cannot read file", file, EFBIG);
         total += std::size_t(n);
-        bool more = false;
-        try {
-            more = piece(std::string_view(buffer, std::size_t(n)));
-        } catch (...) {
-            sys.close(fd);
-            throw;
-        }
-        if (!more)
+        if (!piece(std::string_view(buffer, std::size_t(n))))
             break;
     }
-    if (keepOpen)
-        return fd;
-    sys.close(fd);
-    return -1;
+    if (!keepOpen)
+        fd.Reset();
+    return fd;
 }
 
 std::string readBytes(const fs::path& file, std::size_t limit)
@@ -186,8 +168,8 @@ std::string ReadFileBytes(const fs::path& file) { return readBytes(file, kNoLimi
 
 std::string ReadFileBytes(const fs::path& file, std::size_t limit) { return readBytes(file, limit); }
 
-int ReadFilePieces(const fs::path& file, std::size_t limit, struct stat& opened,
-                   const std::function<bool(std::string_view)>& piece, bool keepOpen)
+UniqueFd ReadFilePieces(const fs::path& file, std::size_t limit, struct stat& opened,
+                        const std::function<bool(std::string_view)>& piece, bool keepOpen)
 {
     return readPieces(file, limit, opened, piece, keepOpen);
 }
@@ -203,49 +185,39 @@ public:
     TempBeside(const fs::path& final, const fs::path& shown) : sys_(Sys()), final_(final), shown_(shown)
     {
         removeStaleTemps(final);
-        for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+        for (int attempt = 0; attempt < 100 && !fd_.Valid(); ++attempt) {
             temp_ = TemporaryNameBeside(final);
-            fd_ = sys_.open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-            if (fd_ < 0 && errno != EEXIST)
+            fd_.Reset(sys_.open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666));
+            if (!fd_.Valid() && errno != EEXIST)
                 break;
         }
-        if (fd_ < 0)
+        if (!fd_.Valid())
             raise("Cannot create file", shown_, errno);
         // The lock lives on a second descriptor until the rename is done, so a writer of the same
         // file starting meanwhile never takes this temporary file for a dead one.
-        lockFd_ = ::dup(fd_);
-        if (lockFd_ >= 0)
-            sys_.flock(lockFd_, LOCK_EX);
+        lockFd_.Reset(::dup(fd_.Get()));
+        if (lockFd_.Valid())
+            sys_.flock(lockFd_.Get(), LOCK_EX);
     }
     ~TempBeside()
     {
-        if (fd_ >= 0)
-            sys_.close(fd_);
+        fd_.Reset();
         if (!committed_)
             sys_.unlink(temp_.c_str());
-        if (lockFd_ >= 0)
-            sys_.close(lockFd_);
     }
     TempBeside(const TempBeside&) = delete;
     TempBeside& operator=(const TempBeside&) = delete;
 
     void Write(const char* data, std::size_t size)
     {
-        if (fd_ < 0)
+        if (!fd_.Valid())
             raise("File already closed", shown_, 0);
-        std::size_t done = 0;
-        while (done < size) {
-            const long n = sys_.write(fd_, data + done, size - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                raise("Cannot write file", shown_, n < 0 ? errno : EIO);
-            done += std::size_t(n);
-        }
+        if (!WriteAll(fd_.Get(), data, size))
+            raise("Cannot write file", shown_, errno);
         // Start putting a large piece on the disk while the caller makes the next one: the
         // sync before the rename then waits for less. Only a hint; Commit() checks.
         if (size >= 65536)
-            ::sync_file_range(fd_, written_, off_t(size), SYNC_FILE_RANGE_WRITE);
+            ::sync_file_range(fd_.Get(), written_, off_t(size), SYNC_FILE_RANGE_WRITE);
         written_ += off_t(size);
     }
     // For a writer that opens the file by its name itself.
@@ -253,19 +225,17 @@ public:
     // Such a writer may have put a new file under the name: from now on, the file the name holds.
     void TakeNamed()
     {
-        const int fd = sys_.open(temp_.c_str(), O_WRONLY | O_NOFOLLOW, 0);
-        if (fd < 0)
+        UniqueFd fd(sys_.open(temp_.c_str(), O_WRONLY | O_NOFOLLOW, 0));
+        if (!fd.Valid())
             raise("Cannot write file", shown_, errno);
-        if (fd_ >= 0)
-            sys_.close(fd_);
-        fd_ = fd;
+        fd_ = std::move(fd);
     }
     // Drops everything written so far.
     void Restart()
     {
-        if (fd_ < 0)
+        if (!fd_.Valid())
             raise("File already closed", shown_, 0);
-        if (sys_.ftruncate(fd_, 0) != 0 || sys_.lseek(fd_, 0, SEEK_SET) != 0)
+        if (sys_.ftruncate(fd_.Get(), 0) != 0 || sys_.lseek(fd_.Get(), 0, SEEK_SET) != 0)
             raise("Cannot write file", shown_, errno);
         written_ = 0;
     }
@@ -274,30 +244,28 @@ public:
     void KeepOwner(const struct stat& old)
     {
         struct stat now {};
-        if (sys_.fstat(fd_, &now) == 0 && (now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
-            sys_.fchown(fd_, old.st_uid, old.st_gid) != 0)
-            (void)sys_.fchown(fd_, static_cast<uid_t>(-1), old.st_gid);
+        if (sys_.fstat(fd_.Get(), &now) == 0 && (now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
+            sys_.fchown(fd_.Get(), old.st_uid, old.st_gid) != 0)
+            (void)sys_.fchown(fd_.Get(), static_cast<uid_t>(-1), old.st_gid);
     }
     void SetMode(mode_t mode)
     {
-        if (sys_.fchmod(fd_, mode & 07777) != 0)
+        if (sys_.fchmod(fd_.Get(), mode & 07777) != 0)
             raise("Cannot write file", shown_, errno);
     }
     void SetTimes(const struct stat& from)
     {
         const struct timespec times[2] = {from.st_atim, from.st_mtim};
-        if (sys_.futimens(fd_, times) != 0)
+        if (sys_.futimens(fd_.Get(), times) != 0)
             raise("Cannot write file", shown_, errno);
     }
     void Commit()
     {
-        if (fd_ < 0)
+        if (!fd_.Valid())
             raise("File already closed", shown_, 0);
-        if (sys_.fsync(fd_) != 0)
+        if (sys_.fsync(fd_.Get()) != 0)
             raise("Cannot write file", shown_, errno);
-        const int fd = fd_;
-        fd_ = -1;
-        if (sys_.close(fd) != 0)
+        if (fd_.Close() != 0)
             raise("Cannot write file", shown_, errno);
         if (sys_.rename(temp_.c_str(), final_.c_str()) != 0)
             raise("Cannot replace file", shown_, errno);
@@ -307,8 +275,8 @@ public:
 private:
     const SysCalls& sys_;
     fs::path final_, shown_, temp_;
-    int fd_ = -1;
-    int lockFd_ = -1;
+    UniqueFd fd_;
+    UniqueFd lockFd_;  // held until the destructor has removed or the rename placed the file
     off_t written_ = 0;
     bool committed_ = false;
 };
@@ -340,10 +308,9 @@ void refuseProtected(const fs::path& file, const fs::path& shown)
     struct stat st {};
     if (sys.stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return;
-    const int fd = sys.open(file.c_str(), O_WRONLY | O_NONBLOCK, 0);
-    if (fd < 0)
+    const UniqueFd fd(sys.open(file.c_str(), O_WRONLY | O_NONBLOCK, 0));
+    if (!fd.Valid())
         raise("Cannot open file for writing", shown, errno);
-    sys.close(fd);
 }
 
 }  // namespace
@@ -401,21 +368,14 @@ void CopyFileAtomic(const fs::path& source, const fs::path& target)
     struct stat st {};
     if (sys.stat(source.c_str(), &st) != 0)
         raise("Cannot open file", source, errno);
-    const int in = sys.open(source.c_str(), O_RDONLY, 0);
-    if (in < 0)
+    const UniqueFd in(sys.open(source.c_str(), O_RDONLY, 0));
+    if (!in.Valid())
         raise("Cannot open file", source, errno);
-    struct Closer {
-        const SysCalls& sys;
-        int fd;
-        ~Closer() { sys.close(fd); }
-    } closer{sys, in};
 
     TempBeside temp(target, target);
     char buffer[65536];
     for (;;) {
-        const long n = sys.read(in, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
+        const long n = ReadAll(in.Get(), buffer, sizeof buffer);
         if (n < 0)
             raise("Cannot read file", source, errno);
         if (n == 0)

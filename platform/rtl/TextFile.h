@@ -16,8 +16,8 @@
 //                                             the same file handed to piece() in pieces of up to
 //                                             64 KiB as they are read, until it answers false;
 //                                             `opened` gets the status of the file read; with
-//                                             keepOpen its descriptor is returned open (the
-//                                             caller closes it), else -1
+//                                             keepOpen its descriptor is returned open (its
+//                                             owner closes it), else an empty owner
 //   WriteFileAtomic(path, bytes)              temp beside + fsync + rename; follows symbolic links
 //                                             (a dangling one: creates its target), keeps the old
 //                                             file's mode (and owner where allowed), a new file
@@ -49,6 +49,7 @@
 // (TStringList). Writers always end lines with CR LF.
 #pragma once
 
+#include "platform/rtl/SysCalls.h"
 #include "platform/rtl/TextCodec.h"
 
 #include <filesystem>
@@ -67,8 +68,8 @@ enum class AnsiPolicy { Auto, Windows1252Only };
 
 std::string ReadFileBytes(const std::filesystem::path& file);
 std::string ReadFileBytes(const std::filesystem::path& file, std::size_t limit);
-int ReadFilePieces(const std::filesystem::path& file, std::size_t limit, struct stat& opened,
-                   const std::function<bool(std::string_view)>& piece, bool keepOpen = false);
+UniqueFd ReadFilePieces(const std::filesystem::path& file, std::size_t limit, struct stat& opened,
+                        const std::function<bool(std::string_view)>& piece, bool keepOpen = false);
 void WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes);
 void CopyFileAtomic(const std::filesystem::path& source, const std::filesystem::path& target);
 std::filesystem::path TemporaryNameBeside(const std::filesystem::path& target);

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -138,3 +139,89 @@ TEST(SysCalls, FolderListingsByKindOfEntry)
 }
 
 }  // namespace
+
+// Each descriptor is closed exactly once, whoever holds it last; a released one is never closed.
+TEST(SysCalls, UniqueFdClosesEachDescriptorOnce)
+{
+    std::vector<int> closed;
+    rtl::SysCalls calls;
+    calls.close = [&](int fd) {
+        closed.push_back(fd);
+        return 0;
+    };
+    rtl::ScopedSysCalls inject(calls);
+    {
+        rtl::UniqueFd a(7);
+        rtl::UniqueFd b(std::move(a));
+        EXPECT_FALSE(a.Valid());
+        rtl::UniqueFd c(8);
+        c = std::move(b);  // 8 closed here
+        EXPECT_EQ(c.Get(), 7);
+        rtl::UniqueFd d(9);
+        EXPECT_EQ(d.Release(), 9);
+        rtl::UniqueFd e(10);
+        EXPECT_EQ(e.Close(), 0);
+        EXPECT_EQ(e.Close(), 0);  // nothing left to close
+    }
+    EXPECT_EQ(closed, (std::vector<int>{8, 10, 7}));
+}
+
+// Interrupted and short transfers go on until everything is moved or the file ends; a real
+// error or a write that takes nothing stops them with errno set.
+TEST(SysCalls, WholeTransfersRetryInterruptionsAndShortCounts)
+{
+    struct Case {
+        const char* name;
+        std::vector<long> answers;  // per call: bytes moved, or -errno
+        long expectRead;            // ReadAll's answer for 10 bytes
+        bool expectWrite;           // WriteAll's answer for 10 bytes
+        int expectErrno;
+    };
+    const Case cases[] = {
+        {"all at once", {10}, 10, true, 0},
+        {"interrupted, then in pieces", {-EINTR, 3, -EINTR, 7}, 10, true, 0},
+        {"end of file early", {4, 0}, 4, false, EIO},
+        {"error after a piece", {4, -EIO}, -1, false, EIO},
+        {"no space", {-ENOSPC}, -1, false, ENOSPC},
+    };
+    for (const Case& c : cases) {
+        for (const bool writing : {false, true}) {
+            std::size_t call = 0;
+            std::size_t moved = 0;
+            auto answer = [&](std::size_t count) -> long {
+                const long a = call < c.answers.size() ? c.answers[call++] : 0;
+                if (a < 0) {
+                    errno = int(-a);
+                    return -1;
+                }
+                EXPECT_LE(std::size_t(a), count) << c.name;
+                moved += std::size_t(a);
+                return a;
+            };
+            rtl::SysCalls calls;
+            calls.read = [&](int, void*, std::size_t count) { return answer(count); };
+            calls.write = [&](int, const void*, std::size_t count) { return answer(count); };
+            calls.pread = [&](int, void*, std::size_t count, off_t offset) {
+                EXPECT_EQ(std::size_t(offset), 100 + moved) << c.name;
+                return answer(count);
+            };
+            rtl::ScopedSysCalls inject(calls);
+            char buffer[10] = {};
+            errno = 0;
+            if (writing) {
+                EXPECT_EQ(rtl::WriteAll(3, buffer, sizeof buffer), c.expectWrite) << c.name;
+                if (!c.expectWrite) {
+                    EXPECT_EQ(errno, c.expectErrno) << c.name;
+                }
+            } else {
+                EXPECT_EQ(rtl::ReadAll(3, buffer, sizeof buffer), c.expectRead) << c.name;
+                call = 0;
+                moved = 0;
+                EXPECT_EQ(rtl::PreadAll(3, buffer, sizeof buffer, 100), c.expectRead) << c.name;
+                if (c.expectRead < 0) {
+                    EXPECT_EQ(errno, c.expectErrno) << c.name;
+                }
+            }
+        }
+    }
+}

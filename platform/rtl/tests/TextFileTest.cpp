@@ -206,21 +206,21 @@ TEST(TextFile, PiecesAreTheFileInOrderUntilTheReaderStops)
                                  joined += piece;
                                  ++pieces;
                                  return true;
-                             }),
+                             })
+                  .Get(),
               -1);
     EXPECT_EQ(joined, bytes);
     EXPECT_EQ(pieces, 4);
     EXPECT_EQ(opened.st_size, 200000);
 
     pieces = 0;
-    const int fd = ReadFilePieces(
+    const rtl::UniqueFd fd = ReadFilePieces(
         dir / "big", bytes.size(), opened, [&](std::string_view) { return ++pieces < 2; }, true);
     EXPECT_EQ(pieces, 2);
-    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(fd.Valid());
     char last = 0;
-    EXPECT_EQ(::pread(fd, &last, 1, 199999), 1);
+    EXPECT_EQ(::pread(fd.Get(), &last, 1, 199999), 1);
     EXPECT_EQ(last, bytes.back());
-    ::close(fd);
     // Refused as the whole-file reader refuses it.
     try {
         ReadFilePieces(dir / "big", 199999, opened, [](std::string_view) { return true; });

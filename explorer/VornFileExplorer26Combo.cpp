@@ -251,7 +251,7 @@ bool TVornDirTreeCombo26::ChooseNode(QTreeWidgetItem* node)
     QString path = tree_->GetNodePath(node);
     if (kind == TVornDirTreeBase::nkFolder && !TVornDirTreeBase::IsFolder(path)) {
         tree_->hide();
-        TVornDirTreeBase::ReportNotFound(path);
+        TVornDirTreeView::ReportNotFound(path);
         tree_->RemoveNode(node);
         return false;
     }

@@ -171,7 +171,7 @@ void TForm1::buildMenus()
         QAction* action = menu->addAction(QString::fromUtf8(caption));
         action->setObjectName(QString::fromLatin1(name));
         action->setProperty(kTag, itemTag);
-        connect(action, &QAction::triggered, this, vcl::Guarded([this, action, handler](bool) { handler(action); }));
+        connect(action, &QAction::triggered, this, vcl::Guarded([action, handler](bool) { handler(action); }));
         return action;
     };
     auto tagged = [&](QMenu* menu, const char* caption, const char* name, int itemTag) {

@@ -149,7 +149,9 @@ TEST_F(Qeldemo, ColumnTitlesOfTheFirstPageShowTheirHints)
         return false;
     };
     const std::pair<int, const char*> titles[] = {{1, "Name of car company"}, {3, "# of cylinders"}};
-    for (const auto& [col, hint] : titles) {
+    for (const auto& entry : titles) {
+        const int col = entry.first;
+        const char* hint = entry.second;
         SCOPED_TRACE(hint);
         const vcl::TRect title = g1.CellRect(col, 0);
         QCursor::setPos(g1.viewport()->mapToGlobal(QPoint(title.Left + 5, title.Top + 5)));

@@ -164,7 +164,9 @@ TEST(BalloonHint, ShowsAfterThePauseOverEveryControlWithAHintAndNeverTakesTheMou
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     form.activateWindow();
 
-    for (auto& [control, hint] : controls) {
+    for (auto& entry : controls) {
+        QWidget* control = entry.first;
+        const QString hint = entry.second;
         SCOPED_TRACE(hint.toStdString());
         QTest::mouseMove(control, control->rect().center());
         ASSERT_TRUE(QTest::qWaitFor([&] { return balloon.Text() == hint; }, 3000));

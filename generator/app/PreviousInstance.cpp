@@ -19,21 +19,15 @@ TPreviousInstance::TPreviousInstance(const QString& title)
         folder = QDir::tempPath();
     lockFile_ = folder + '/' + title + ".lock";
     const rtl::SysCalls& sys = rtl::Sys();
-    const int fd = sys.open(QFile::encodeName(lockFile_).constData(), O_RDWR | O_CREAT, 0600);
-    if (fd < 0)
+    rtl::UniqueFd fd(sys.open(QFile::encodeName(lockFile_).constData(), O_RDWR | O_CREAT, 0600));
+    if (!fd.Valid())
         return;  // no mark possible: the program runs all the same
-    if (sys.flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        fd_ = fd;
-        return;
-    }
-    alreadyRunning_ = errno == EWOULDBLOCK;
-    sys.close(fd);
+    if (sys.flock(fd.Get(), LOCK_EX | LOCK_NB) == 0)
+        fd_ = std::move(fd);  // held until the program ends: closing releases the lock
+    else
+        alreadyRunning_ = errno == EWOULDBLOCK;
 }
 
-TPreviousInstance::~TPreviousInstance()
-{
-    if (fd_ >= 0)
-        rtl::Sys().close(fd_);  // closing releases the lock
-}
+TPreviousInstance::~TPreviousInstance() = default;
 
 }  // namespace tavirexo

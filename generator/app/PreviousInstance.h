@@ -5,6 +5,8 @@
 // second copy sees the lock held, lets go at once and runs normally.
 #pragma once
 
+#include "platform/rtl/SysCalls.h"
+
 #include <QString>
 
 namespace tavirexo {
@@ -19,11 +21,11 @@ public:
     // Whether another instance held the mark when this one started.
     bool AlreadyRunning() const { return alreadyRunning_; }
     // Whether this instance holds the mark.
-    bool Holds() const { return fd_ >= 0; }
+    bool Holds() const { return fd_.Valid(); }
     QString LockFile() const { return lockFile_; }
 
 private:
-    int fd_ = -1;
+    rtl::UniqueFd fd_;
     bool alreadyRunning_ = false;
     QString lockFile_;
 };

@@ -47,11 +47,10 @@ TValueArray TSheet::Values(const TRangeAddress& range) const
 
 void CheckReadable(const QString& fileName)
 {
-    const int fd = rtl::Sys().open(QFile::encodeName(fileName).constData(), O_RDONLY, 0);
-    if (fd < 0)
+    const rtl::UniqueFd fd(rtl::Sys().open(QFile::encodeName(fileName).constData(), O_RDONLY, 0));
+    if (!fd.Valid())
         throw EOleException(rtl::IoErrorText("Cannot open", fileName.toStdString(), errno),
                             EOleException::TReason::FileNotFound);
-    rtl::Sys().close(fd);
 }
 
 TSheet ReadWorkbook(const QString& fileName)

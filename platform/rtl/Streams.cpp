@@ -122,75 +122,55 @@ TFileStream::TFileStream(const std::string& fileName, Mode mode) : fileName_(fil
 {
     const SysCalls& sys = Sys();
     if (mode == fmCreate) {
-        fd_ = sys.open(fileName.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0666);
-        if (fd_ < 0)
+        fd_.Reset(sys.open(fileName.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0666));
+        if (!fd_.Valid())
             throw EFCreateError(IoErrorText("Cannot create file", fileName, errno));
         return;
     }
     // O_NONBLOCK: opening a FIFO would wait for a writer before it could be refused. Only a
     // regular file is read (a FIFO, device or socket may never end), and a regular file's reads
     // ignore the flag.
-    fd_ = sys.open(fileName.c_str(), O_RDONLY | O_NONBLOCK, 0);
-    if (fd_ < 0)
+    fd_.Reset(sys.open(fileName.c_str(), O_RDONLY | O_NONBLOCK, 0));
+    if (!fd_.Valid())
         throw EFOpenError(IoErrorText("Cannot open file", fileName, errno));
     struct stat st {};
-    const int error = sys.fstat(fd_, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+    const int error = sys.fstat(fd_.Get(), &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
     if (error != 0 || !S_ISREG(st.st_mode)) {
-        sys.close(fd_);
-        fd_ = -1;
+        fd_.Reset();
         throw EFOpenError(error != 0 ? IoErrorText("Cannot open file", fileName, error)
                                      : IoErrorText("Cannot open file", fileName, 0) + ": not a regular file");
     }
 }
 
-TFileStream::~TFileStream()
-{
-    if (fd_ >= 0)
-        Sys().close(fd_);
-}
+TFileStream::~TFileStream() = default;
 
 std::size_t TFileStream::Read(void* buffer, std::size_t count)
 {
-    std::size_t done = 0;
-    while (done < count) {
-        const long n = Sys().read(fd_, static_cast<char*>(buffer) + done, count - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw EReadError(IoErrorText("Stream read error", fileName_, errno));
-        if (n == 0)
-            break;
-        done += static_cast<std::size_t>(n);
-    }
-    return done;
+    const long done = ReadAll(fd_.Get(), buffer, count);
+    if (done < 0)
+        throw EReadError(IoErrorText("Stream read error", fileName_, errno));
+    return static_cast<std::size_t>(done);
 }
 
 void TFileStream::Write(const void* buffer, std::size_t count)
 {
-    std::size_t done = 0;
-    while (done < count) {
-        const long n = Sys().write(fd_, static_cast<const char*>(buffer) + done, count - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            throw EWriteError(IoErrorText("Stream write error", fileName_, n < 0 ? errno : EIO));
-        done += static_cast<std::size_t>(n);
-    }
+    if (!WriteAll(fd_.Get(), buffer, count))
+        throw EWriteError(IoErrorText("Stream write error", fileName_, errno));
 }
 
 std::int64_t TFileStream::Size() const
 {
     struct stat st {};
-    if (Sys().fstat(fd_, &st) != 0)
+    if (Sys().fstat(fd_.Get(), &st) != 0)
         throw EStreamError(IoErrorText("Stream error", fileName_, errno));
     return st.st_size;
 }
 
-std::int64_t TFileStream::Position() const { return Sys().lseek(fd_, 0, SEEK_CUR); }
+std::int64_t TFileStream::Position() const { return Sys().lseek(fd_.Get(), 0, SEEK_CUR); }
 
 void TFileStream::SetPosition(std::int64_t position)
 {
-    if (Sys().lseek(fd_, std::max<std::int64_t>(position, 0), SEEK_SET) < 0)
+    if (Sys().lseek(fd_.Get(), std::max<std::int64_t>(position, 0), SEEK_SET) < 0)
         throw EStreamError(IoErrorText("Stream seek error", fileName_, errno));
 }
 

@@ -16,6 +16,8 @@
 //   TFileStream(path, fmCreate | fmOpenRead)
 #pragma once
 
+#include "platform/rtl/SysCalls.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -94,7 +96,7 @@ public:
 
 private:
     std::string fileName_;
-    int fd_ = -1;
+    UniqueFd fd_;
 };
 
 }  // namespace rtl

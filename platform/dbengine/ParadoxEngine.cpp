@@ -31,33 +31,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// An open .DB file holding an advisory lock for as long as the cursor lives.
-class LockedFile {
-public:
-    LockedFile() = default;
-    explicit LockedFile(int fd) : fd_(fd) {}
-    LockedFile(LockedFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    LockedFile& operator=(LockedFile&& other) noexcept
-    {
-        if (this != &other) {
-            reset();
-            fd_ = std::exchange(other.fd_, -1);
-        }
-        return *this;
-    }
-    ~LockedFile() { reset(); }
-    int fd() const { return fd_; }
-
-private:
-    void reset()
-    {
-        if (fd_ >= 0)
-            rtl::Sys().close(fd_);  // also releases the lock
-        fd_ = -1;
-    }
-    int fd_ = -1;
-};
-
 // What tells a file or folder changed: a cached reading of it is used while these stay the same.
 struct Stamp {
     dev_t device = 0;
@@ -103,18 +76,10 @@ bool settled(const Stamp& stamp, long long startedNs)
 bool readAt(int fd, std::string& out, std::size_t want, off_t offset)
 {
     out.assign(want, '\0');
-    std::size_t got = 0;
-    while (got < want) {
-        const long n = rtl::Sys().pread(fd, out.data() + got, want - got, offset + static_cast<off_t>(got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
-    out.resize(got);
+    const long got = rtl::PreadAll(fd, out.data(), want, offset);
+    if (got < 0)
+        return false;
+    out.resize(static_cast<std::size_t>(got));
     return true;
 }
 
@@ -124,7 +89,7 @@ bool hasNul(const std::string& s) { return s.find('\0') != std::string::npos; }
 
 struct ParadoxEngine::State {
     struct Cursor {
-        LockedFile file;
+        rtl::UniqueFd file;  // an open .DB file: its advisory lock lasts as long as the cursor
         fs::path path;
         std::shared_ptr<const paradox::Folder> listing;  // as it was at the opening
         paradox::TableMeta meta;
@@ -355,17 +320,17 @@ DBIResult ParadoxEngine::OpenTable(const std::string& databaseName, const std::s
     if (path.empty())
         return state_->fail(DBIERR_NOSUCHTABLE, shown);
 
-    LockedFile file(rtl::Sys().open(path.c_str(), O_RDONLY, 0));
-    if (file.fd() < 0)
+    rtl::UniqueFd file(rtl::Sys().open(path.c_str(), O_RDONLY, 0));
+    if (!file.Valid())
         return state_->fail(errno == ENOENT ? DBIERR_NOSUCHTABLE : DBIERR_OSACCESS,
                             shown + "\n" + std::strerror(errno));
-    if (rtl::Sys().flock(file.fd(), (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0)
+    if (rtl::Sys().flock(file.Get(), (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0)
         return state_->fail(errno == EWOULDBLOCK ? DBIERR_FILEBUSY : DBIERR_OSACCESS, shown);
 
     // The header, read through the locked descriptor: its size is the 16-bit number at offset 2.
     std::string head;
     for (std::size_t want : {std::size_t{0x800}, std::size_t{0x10000}}) {
-        if (!readAt(file.fd(), head, want, 0))
+        if (!readAt(file.Get(), head, want, 0))
             return state_->fail(DBIERR_READERR, shown + "\n" + std::strerror(errno));
         if (head.size() < 0x800 ||
             static_cast<std::uint8_t>(head[2]) + (static_cast<std::uint8_t>(head[3]) << 8) <= 0x800)
@@ -373,7 +338,7 @@ DBIResult ParadoxEngine::OpenTable(const std::string& databaseName, const std::s
     }
 
     struct stat st {};
-    if (rtl::Sys().fstat(file.fd(), &st) != 0)
+    if (rtl::Sys().fstat(file.Get(), &st) != 0)
         return state_->fail(DBIERR_READERR, shown + "\n" + std::strerror(errno));
     if (!S_ISREG(st.st_mode))
         return state_->fail(DBIERR_NOSUCHTABLE, shown + "\nnot a file");

@@ -31,44 +31,31 @@ std::string UpperAscii(std::string text)
 namespace {
 
 // A file open for reading, closed on every way out.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(const fs::path& file) : fd_(rtl::Sys().open(file.c_str(), O_RDONLY, 0))
-    {
-        if (fd_ < 0)
-            throw FormatError(DBIERR_OSACCESS, "cannot read " + file.string() + ": " + std::strerror(errno));
-    }
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            rtl::Sys().close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return fd_; }
-
-private:
-    int fd_;
-};
+rtl::UniqueFd openForReading(const fs::path& file)
+{
+    rtl::UniqueFd fd(rtl::Sys().open(file.c_str(), O_RDONLY, 0));
+    if (!fd.Valid())
+        throw FormatError(DBIERR_OSACCESS, "cannot read " + file.string() + ": " + std::strerror(errno));
+    return fd;
+}
 
 // The bytes from `from` up to `limit` (fewer at the end of the file) appended to `bytes`. Plain
 // reads: a folder of thousands of tables opens several files per table, and stream set-up cost
 // more than the reading. The buffer grows with what arrives: a limit far above the usual size
 // would otherwise be cleared in full at every open.
-void readUpTo(const FileDescriptor& in, const fs::path& file, std::string& bytes, std::size_t limit)
+void readUpTo(const rtl::UniqueFd& in, const fs::path& file, std::string& bytes, std::size_t limit)
 {
     std::size_t got = bytes.size();
     std::size_t piece = 0x1000;
     while (got < limit) {
         bytes.resize(std::min(limit, got + piece));
-        const long n = rtl::Sys().pread(in.Get(), bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
-        if (n < 0 && errno == EINTR)
-            continue;
+        const std::size_t wanted = bytes.size() - got;
+        const long n = rtl::PreadAll(in.Get(), bytes.data() + got, wanted, static_cast<off_t>(got));
         if (n < 0)
             throw FormatError(DBIERR_READERR, "cannot read " + file.string() + ": " + std::strerror(errno));
-        if (n == 0)
-            break;
         got += static_cast<std::size_t>(n);
+        if (static_cast<std::size_t>(n) < wanted)
+            break;  // the end of the file
         piece = std::min<std::size_t>(piece * 2, 0x100000);
     }
     bytes.resize(got);
@@ -78,7 +65,7 @@ void readUpTo(const FileDescriptor& in, const fs::path& file, std::string& bytes
 
 std::string ReadHead(const fs::path& file, std::size_t limit)
 {
-    const FileDescriptor in(file);
+    const rtl::UniqueFd in = openForReading(file);
     std::string bytes;
     readUpTo(in, file, bytes, limit);
     return bytes;
@@ -86,7 +73,7 @@ std::string ReadHead(const fs::path& file, std::size_t limit)
 
 std::string ReadHeader(const fs::path& file)
 {
-    const FileDescriptor in(file);
+    const rtl::UniqueFd in = openForReading(file);
     std::string head;
     readUpTo(in, file, head, 0x800);
     if (head.size() == 0x800 && static_cast<std::uint8_t>(head[2]) + (static_cast<std::uint8_t>(head[3]) << 8) > 0x800)

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace rtl {
@@ -128,9 +129,8 @@ long transferAll(std::size_t count, Transfer transfer)
 long ReadAll(int fd, void* buffer, std::size_t count)
 {
     const SysCalls& sys = Sys();
-    return transferAll(count, [&](std::size_t done) {
-        return sys.read(fd, static_cast<char*>(buffer) + done, count - done);
-    });
+    return transferAll(count,
+                       [&](std::size_t done) { return sys.read(fd, static_cast<char*>(buffer) + done, count - done); });
 }
 
 long PreadAll(int fd, void* buffer, std::size_t count, off_t offset)
@@ -141,12 +141,12 @@ long PreadAll(int fd, void* buffer, std::size_t count, off_t offset)
     });
 }
 
-bool WriteAll(int fd, const void* buffer, std::size_t count)
+namespace {
+
+template <class Write>
+bool writeAll(std::size_t count, Write write)
 {
-    const SysCalls& sys = Sys();
-    const long done = transferAll(count, [&](std::size_t done) {
-        return sys.write(fd, static_cast<const char*>(buffer) + done, count - done);
-    });
+    const long done = transferAll(count, write);
     if (done < 0)
         return false;
     if (std::size_t(done) < count) {
@@ -156,12 +156,45 @@ bool WriteAll(int fd, const void* buffer, std::size_t count)
     return true;
 }
 
-int LockFile(int fd, int operation)
+template <class Call>
+auto retried(Call call)
 {
-    int answer;
-    while ((answer = Sys().flock(fd, operation)) != 0 && errno == EINTR) {
+    decltype(call()) answer;
+    while ((answer = call()) < 0 && errno == EINTR) {
     }
     return answer;
+}
+
+}  // namespace
+
+bool WriteAll(int fd, const void* buffer, std::size_t count)
+{
+    const SysCalls& sys = Sys();
+    return writeAll(
+        count, [&](std::size_t done) { return sys.write(fd, static_cast<const char*>(buffer) + done, count - done); });
+}
+
+bool WriteAllDirect(int fd, const void* buffer, std::size_t count)
+{
+    return writeAll(count, [&](std::size_t done) {
+        return long(::write(fd, static_cast<const char*>(buffer) + done, count - done));
+    });
+}
+
+int LockFile(int fd, int operation)
+{
+    const SysCalls& sys = Sys();
+    return retried([&] { return sys.flock(fd, operation); });
+}
+
+int LockFileDirect(int fd, int operation)
+{
+    return retried([&] { return ::flock(fd, operation); });
+}
+
+pid_t WaitForChild(pid_t child, int* status)
+{
+    return retried([&] { return ::waitpid(child, status, 0); });
 }
 
 DIR* OpenFolder(const char* path)

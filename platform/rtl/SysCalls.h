@@ -133,6 +133,12 @@ long PreadAll(int fd, void* buffer, std::size_t count, off_t offset);
 bool WriteAll(int fd, const void* buffer, std::size_t count);
 // flock, retried when a signal interrupts the wait.
 int LockFile(int fd, int operation);
+// WriteAll and LockFile on the system's own calls, never a test's: for a signal handler or a
+// program's last words, which must not depend on what a test made fail.
+bool WriteAllDirect(int fd, const void* buffer, std::size_t count);
+int LockFileDirect(int fd, int operation);
+// waitpid, retried when a signal interrupts the wait: the child's pid, or -1 with errno set.
+pid_t WaitForChild(pid_t child, int* status);
 
 // Installs other calls for its lifetime; nests.
 class ScopedSysCalls {

@@ -119,14 +119,11 @@ bool spawnDetached(const QByteArray& program, const std::vector<QByteArray>& arg
     }
     ::close(report[1]);
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    rtl::WaitForChild(child, &status);
+    // The pipe closes unread when the program started; else the child reported why not.
     int error = 0;
-    ssize_t got = 0;
-    while ((got = ::read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
-    }
-    ::close(report[0]);
-    return got == 0;
+    const rtl::UniqueFd report0(report[0]);
+    return rtl::ReadAll(report0.Get(), &error, sizeof error) == 0;
 }
 
 }  // namespace

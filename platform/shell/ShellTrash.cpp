@@ -136,21 +136,6 @@ QByteArray trashInfo(const QString& pathInInfo)
     return text;
 }
 
-bool writeAll(int fd, const QByteArray& bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        long n = rtl::Sys().write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += n;
-    }
-    return true;
-}
-
 }  // namespace
 
 QString HomeTrashDir()
@@ -232,8 +217,8 @@ bool MoveToTrash(const QString& givenPath, TrashOutcome* outcome)
     for (int attempt = 1; attempt < 10000; ++attempt) {
         QString name = trashEntryName(base, attempt);
         QString infoFile = trash + "/info/" + name + ".trashinfo";
-        int fd = sys.open(EncodeName(infoFile).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-        if (fd < 0) {
+        rtl::UniqueFd fd(sys.open(EncodeName(infoFile).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600));
+        if (!fd.Valid()) {
             if (errno == EEXIST)
                 continue;
             return fail(errno);
@@ -241,13 +226,13 @@ bool MoveToTrash(const QString& givenPath, TrashOutcome* outcome)
         QString target = trash + "/files/" + name;
         struct stat taken {};
         if (lstatPath(target, taken)) {  // an entry without its info: leave it alone
-            sys.close(fd);
+            fd.Reset();
             sys.unlink(EncodeName(infoFile).constData());
             continue;
         }
-        bool written = writeAll(fd, info);
+        bool written = rtl::WriteAll(fd.Get(), info.constData(), std::size_t(info.size()));
         int writeError = errno;
-        if (sys.close(fd) != 0 && written) {
+        if (fd.Close() != 0 && written) {
             written = false;
             writeError = errno;
         }

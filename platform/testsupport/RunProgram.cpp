@@ -1,6 +1,7 @@
 // Starts an outside program for a test through posix_spawn, its output into temporary files.
 #include "platform/testsupport/RunProgram.h"
 
+#include "platform/rtl/SysCalls.h"
 #include "platform/testsupport/TempDir.h"
 
 #include <cerrno>
@@ -56,8 +57,7 @@ RunResult RunProgram(const std::vector<std::string>& args, const fs::path& dir, 
     if (rc != 0)
         return result;
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    rtl::WaitForChild(pid, &status);
     if (WIFEXITED(status))
         result.exitCode = WEXITSTATUS(status);
     else if (WIFSIGNALED(status))

@@ -6,12 +6,14 @@
 // SIGILL, SIGABRT, on an alternate stack). The writer may run inside a signal handler, so it
 // uses only write(2) on buffers and names prepared before: the file path and the stop
 // message are built when the handlers are installed, the names' file bytes when the
-// procedure list is read. For the same reason it calls open, flock, write and close directly,
-// not through the run-time library's seam, whose calls a test may replace with anything.
+// procedure list is read. For the same reason it calls open and close directly, and flock and
+// write through the seam's direct loops: never calls a test may have replaced with anything.
 #include "profiler/runtime/tempracore.h"
 
 #include "profiler/runtime/Runtime.h"
 #include "profiler/runtime/System.h"
+
+#include "platform/rtl/SysCalls.h"
 
 #include <cerrno>
 #include <csignal>
@@ -40,21 +42,6 @@ constexpr const char* kStopCaption = "RoraRevi";
 char stopLine[4352];  // "RoraRevi: Stopping because of EXCEPTION, see <path>\n"
 std::size_t stopLineLength = 0;
 alignas(16) char alternateStack[64 * 1024];
-
-// Writes everything or gives up; safe inside a signal handler.
-bool writeAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 // Collects the review in a fixed buffer and writes it when full or closed.
 class SafeWriter {
@@ -100,7 +87,7 @@ public:
     }
     void flush()
     {
-        writeAll(fd_, buffer_, used_);
+        rtl::WriteAllDirect(fd_, buffer_, used_);  // safe inside a signal handler
         used_ = 0;
     }
 
@@ -133,8 +120,7 @@ void writeReview()
         return;
     // Under the file's lock, as every change to a result file; written even when the lock
     // cannot be had, since the program is failing.
-    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-    }
+    rtl::LockFileDirect(fd, LOCK_EX);
     SafeWriter out(fd);
     const uint32_t self = callerId();
     bool several = false;
@@ -186,7 +172,7 @@ void review()
         setDepth(slot, 0);
 }
 
-void showStop() { writeAll(STDERR_FILENO, stopLine, stopLineLength); }
+void showStop() { rtl::WriteAllDirect(STDERR_FILENO, stopLine, stopLineLength); }
 
 void onSignal(int sig)
 {

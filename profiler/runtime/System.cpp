@@ -40,15 +40,7 @@ void showMessage(const char* caption, const std::string& text)
     }
     std::string line = std::string(caption) + ": " + text + "\n";
     std::fflush(stderr);
-    std::size_t done = 0;
-    while (done < line.size()) {
-        ssize_t n = ::write(STDERR_FILENO, line.data() + done, line.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += static_cast<std::size_t>(n);
-    }
+    rtl::WriteAllDirect(STDERR_FILENO, line.data(), line.size());
 }
 
 void stopHost(const char* caption, const std::string& text)

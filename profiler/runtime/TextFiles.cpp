@@ -149,20 +149,6 @@ void forget(const struct stat& st)
         k->size = -1;
 }
 
-bool writeAll(int fd, const std::string& bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const long n = rtl::Sys().write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // Windows-1252 bytes of a text, a character without one written as '?', as WideCharToMultiByte
@@ -190,23 +176,20 @@ void tellKeptWindows1252(const std::string& path, const std::string& reason)
 // Takes the file's advisory lock and makes sure the path still names the locked file: a
 // conversion replaces the file through a rename, and whoever waited for the lock of the old
 // one must not write into it. On success fd is locked and st describes it; else fd is closed.
-bool lockNamedFile(const std::string& path, int& fd, struct stat& st, int reopenFlags)
+bool lockNamedFile(const std::string& path, rtl::UniqueFd& fd, struct stat& st, int reopenFlags)
 {
     const rtl::SysCalls& sys = rtl::Sys();
     for (int attempt = 0;; ++attempt) {
-        int locked;
-        while ((locked = sys.flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
-        }
+        const int locked = rtl::LockFile(fd.Get(), LOCK_EX);
         struct stat named {};
-        if (locked == 0 && sys.fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && sys.stat(path.c_str(), &named) == 0 &&
-            sameFile(st, named))
+        if (locked == 0 && sys.fstat(fd.Get(), &st) == 0 && S_ISREG(st.st_mode) &&
+            sys.stat(path.c_str(), &named) == 0 && sameFile(st, named))
             return true;
-        sys.close(fd);
-        fd = -1;
+        fd.Reset();
         if (locked != 0 || attempt == 100 || !S_ISREG(st.st_mode))
             return false;
-        fd = sys.open(path.c_str(), reopenFlags, 0666);
-        if (fd < 0)
+        fd.Reset(sys.open(path.c_str(), reopenFlags, 0666));
+        if (!fd.Valid())
             return false;
     }
 }
@@ -216,24 +199,13 @@ bool lockNamedFile(const std::string& path, int& fd, struct stat& st, int reopen
 std::optional<std::string> readPart(const std::string& path, const struct stat& st, off_t from, off_t to)
 {
     const rtl::SysCalls& sys = rtl::Sys();
-    const int fd = sys.open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK, 0);
-    if (fd < 0)
+    const rtl::UniqueFd fd(sys.open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK, 0));
+    if (!fd.Valid())
         return std::nullopt;
     struct stat opened {};
     std::string bytes(static_cast<std::size_t>(to - from), '\0');
-    std::size_t done = 0;
-    if (sys.fstat(fd, &opened) == 0 && sameFile(opened, st) && sys.lseek(fd, from, SEEK_SET) == from) {
-        while (done < bytes.size()) {
-            const long n = sys.read(fd, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            done += static_cast<std::size_t>(n);
-        }
-    }
-    sys.close(fd);
-    if (done != bytes.size())
+    if (sys.fstat(fd.Get(), &opened) != 0 || !sameFile(opened, st) ||
+        rtl::PreadAll(fd.Get(), bytes.data(), bytes.size(), from) != static_cast<long>(bytes.size()))
         return std::nullopt;
     return bytes;
 }
@@ -261,12 +233,6 @@ std::optional<Form> formOfFile(const std::string& path, const struct stat& st, s
 
 }  // namespace
 
-AppendFile::~AppendFile()
-{
-    if (fd_ >= 0)
-        rtl::Sys().close(fd_);
-}
-
 namespace {
 constexpr int kAppendFlags = O_WRONLY | O_APPEND | O_NOCTTY | O_NONBLOCK;
 }
@@ -276,15 +242,12 @@ bool AppendFile::open(const std::string& path, Misfits misfits)
     // Appending needs the file (the start-up creates it), as the run-time library's Append did;
     // a file we may not write is refused here, never replaced.
     const rtl::SysCalls& sys = rtl::Sys();
-    if (fd_ >= 0)
-        sys.close(fd_);
-    fd_ = sys.open(path.c_str(), kAppendFlags, 0);
-    if (fd_ < 0)
+    fd_.Reset(sys.open(path.c_str(), kAppendFlags, 0));
+    if (!fd_.Valid())
         return false;
     struct stat st {};
-    if (sys.fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-        sys.close(fd_);
-        fd_ = -1;
+    if (sys.fstat(fd_.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        fd_.Reset();
         return false;
     }
     path_ = path;
@@ -301,7 +264,7 @@ void AppendFile::line(const std::string& text)
 
 bool AppendFile::close()
 {
-    if (fd_ < 0)
+    if (!fd_.Valid())
         return false;
     const std::string text = std::move(text_);
     text_.clear();
@@ -323,18 +286,15 @@ bool AppendFile::close()
 bool AppendFile::add(const std::string& text)
 {
     const rtl::SysCalls& sys = rtl::Sys();
-    int fd = fd_;
-    fd_ = -1;
+    rtl::UniqueFd fd = std::move(fd_);
     struct stat st {};
     if (!lockNamedFile(path_, fd, st, kAppendFlags))
         return false;
     const off_t oldSize = st.st_size;
     std::optional<std::string> old;
     const std::optional<Form> found = formOfFile(path_, st, old);
-    if (!found) {
-        sys.close(fd);
+    if (!found)
         return false;
-    }
     const Form form = *found;
 
     std::string bytes;
@@ -357,7 +317,7 @@ bool AppendFile::add(const std::string& text)
                 struct stat now {};
                 if (sys.stat(path_.c_str(), &now) == 0)
                     remember(now, now.st_size, formOf(whole), whole);
-                sys.close(fd);  // only now may the next writer go on, to the new file
+                fd.Reset();  // only now may the next writer go on, to the new file
                 return true;
             } catch (const rtl::Exception& e) {
                 reason = e.Message();
@@ -366,21 +326,19 @@ bool AppendFile::add(const std::string& text)
         // No conversion (a folder we may not write has no room for the new file): the run still
         // goes in, in the file's present form, unless the file was replaced after all.
         struct stat named {};
-        if (misfits_ == Misfits::Refused || sys.stat(path_.c_str(), &named) != 0 || !sameFile(named, st)) {
-            sys.close(fd);
+        if (misfits_ == Misfits::Refused || sys.stat(path_.c_str(), &named) != 0 || !sameFile(named, st))
             return false;
-        }
         tellKeptWindows1252(path_, reason);
         bytes = windows1252OrQuestionMark(text);
     }
 
     // The cut-back after a failed close needs the lock still: a second handle keeps it. It is
     // the way out of a failure, so it calls the system directly, not through the seam tests fail.
-    const int keep = ::dup(fd);
-    bool added = writeAll(fd, bytes);
-    if (!added && sys.ftruncate(fd, oldSize) != 0)
+    const int keep = ::dup(fd.Get());
+    bool added = rtl::WriteAll(fd.Get(), bytes.data(), bytes.size());
+    if (!added && sys.ftruncate(fd.Get(), oldSize) != 0)
         forget(st);
-    if (sys.close(fd) != 0 && added) {
+    if (fd.Close() != 0 && added) {
         added = false;
         if (keep < 0 || ::ftruncate(keep, oldSize) != 0)
             forget(st);
@@ -398,18 +356,18 @@ bool createEmpty(const std::string& path)
     // the open, which would cut the file before the lock is ours.
     const rtl::SysCalls& sys = rtl::Sys();
     constexpr int kFlags = O_WRONLY | O_CREAT | O_NOCTTY | O_NONBLOCK;
-    int fd = sys.open(path.c_str(), kFlags, 0666);
-    if (fd < 0)
+    rtl::UniqueFd fd(sys.open(path.c_str(), kFlags, 0666));
+    if (!fd.Valid())
         return false;
     struct stat st {};
     if (!lockNamedFile(path, fd, st, kFlags))
         return false;
-    const bool emptied = sys.ftruncate(fd, 0) == 0;
+    const bool emptied = sys.ftruncate(fd.Get(), 0) == 0;
     if (emptied)
         remember(st, 0, Form::Ascii, {});
     else
         forget(st);
-    return sys.close(fd) == 0 && emptied;
+    return fd.Close() == 0 && emptied;
 }
 
 }  // namespace tempra

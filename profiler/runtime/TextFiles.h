@@ -2,6 +2,8 @@
 // deactivation list, and appending CR LF lines to the result files.
 #pragma once
 
+#include "platform/rtl/SysCalls.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,7 +29,7 @@ public:
     enum class Misfits { AsQuestionMarks, Refused };
 
     AppendFile() = default;
-    ~AppendFile();  // without close(): nothing is added
+    // Destroyed without close(): nothing is added.
     AppendFile(const AppendFile&) = delete;
     AppendFile& operator=(const AppendFile&) = delete;
 
@@ -38,7 +40,7 @@ public:
 
 private:
     bool add(const std::string& bytes);
-    int fd_ = -1;
+    rtl::UniqueFd fd_;
     Misfits misfits_ = Misfits::AsQuestionMarks;
     std::string path_;
     std::string text_;

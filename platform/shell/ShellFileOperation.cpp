@@ -185,19 +185,15 @@ std::vector<QString> entriesOf(const QString& folder, int& error)
 // clears temporary files left by dead writers leaves this one alone.
 struct TempFile {
     std::string path;
-    int fd = -1;
-    int lockFd = -1;
+    rtl::UniqueFd fd;
+    rtl::UniqueFd lockFd;  // held until the destructor has removed the file or it was placed
     bool placed = false;
 
     ~TempFile()
     {
-        const rtl::SysCalls& sys = rtl::Sys();
-        if (fd >= 0)
-            sys.close(fd);
+        fd.Reset();
         if (!placed && !path.empty())
-            sys.unlink(path.c_str());
-        if (lockFd >= 0)
-            sys.close(lockFd);
+            rtl::Sys().unlink(path.c_str());
     }
     // Creates it under a fresh name beside `target`; false with errno set.
     bool Create(const QByteArray& target)
@@ -205,28 +201,19 @@ struct TempFile {
         const rtl::SysCalls& sys = rtl::Sys();
         for (int attempt = 0; attempt < 100; ++attempt) {
             path = rtl::TemporaryNameBeside(target.constData()).string();
-            fd = sys.open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-            if (fd >= 0)
+            fd.Reset(sys.open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600));
+            if (fd.Valid())
                 break;
             path.clear();
             if (errno != EEXIST)
                 return false;
         }
-        if (fd < 0)
+        if (!fd.Valid())
             return false;
-        lockFd = ::dup(fd);
-        if (lockFd >= 0)
-            sys.flock(lockFd, LOCK_EX);
+        lockFd.Reset(::dup(fd.Get()));
+        if (lockFd.Valid())
+            sys.flock(lockFd.Get(), LOCK_EX);
         return true;
-    }
-};
-
-struct OpenFile {
-    int fd;
-    ~OpenFile()
-    {
-        if (fd >= 0)
-            rtl::Sys().close(fd);
     }
 };
 
@@ -241,36 +228,26 @@ bool copyRegularFile(const QString& source, const QString& target, const struct 
 {
     const rtl::SysCalls& sys = rtl::Sys();
     const QByteArray to = EncodeName(target);
-    OpenFile in{sys.open(EncodeName(source).constData(), O_RDONLY, 0)};
-    if (in.fd < 0)
+    const rtl::UniqueFd in(sys.open(EncodeName(source).constData(), O_RDONLY, 0));
+    if (!in.Valid())
         return failure.on(source, errno);
     TempFile temp;
     if (!temp.Create(to))
         return failure.on(target, errno);
     buffer.resize(kCopyBuffer);
     for (;;) {
-        const long n = sys.read(in.fd, buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR)
-            continue;
+        const long n = rtl::ReadAll(in.Get(), buffer.data(), buffer.size());
         if (n < 0)
             return failure.on(source, errno);
         if (n == 0)
             break;
-        for (long done = 0; done < n;) {
-            const long w = sys.write(temp.fd, buffer.data() + done, std::size_t(n - done));
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w <= 0)
-                return failure.on(target, w < 0 ? errno : EIO);
-            done += w;
-        }
+        if (!rtl::WriteAll(temp.fd.Get(), buffer.data(), std::size_t(n)))
+            return failure.on(target, errno);
     }
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
-    if (sys.fchmod(temp.fd, st.st_mode & 07777) != 0 || sys.futimens(temp.fd, times) != 0)
+    if (sys.fchmod(temp.fd.Get(), st.st_mode & 07777) != 0 || sys.futimens(temp.fd.Get(), times) != 0)
         return failure.on(target, errno);
-    const int fd = temp.fd;
-    temp.fd = -1;
-    if (sys.close(fd) != 0 || sys.rename(temp.path.c_str(), to.constData()) != 0)
+    if (temp.fd.Close() != 0 || sys.rename(temp.path.c_str(), to.constData()) != 0)
         return failure.on(target, errno);
     temp.placed = true;
     return true;
@@ -354,42 +331,21 @@ std::string linkText(const QString& path)
     return text;
 }
 
-// Up to `count` bytes, fewer only at the end of the file; -1 on a read error.
-ssize_t readUpTo(int fd, char* buffer, size_t count)
-{
-    size_t done = 0;
-    while (done < count) {
-        ssize_t n = rtl::Sys().read(fd, buffer + done, count - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return -1;
-        if (n == 0)
-            break;
-        done += size_t(n);
-    }
-    return ssize_t(done);
-}
-
 // Both files opened by their bytes and read side by side.
 bool sameBytes(const QString& a, const QString& b)
 {
     const rtl::SysCalls& sys = rtl::Sys();
-    int fa = sys.open(EncodeName(a).constData(), O_RDONLY, 0);
-    int fb = sys.open(EncodeName(b).constData(), O_RDONLY, 0);
-    bool same = fa >= 0 && fb >= 0;
+    const rtl::UniqueFd fa(sys.open(EncodeName(a).constData(), O_RDONLY, 0));
+    const rtl::UniqueFd fb(sys.open(EncodeName(b).constData(), O_RDONLY, 0));
+    bool same = fa.Valid() && fb.Valid();
     std::vector<char> left(1 << 16), right(1 << 16);
     while (same) {
-        ssize_t n = readUpTo(fa, left.data(), left.size());
-        ssize_t m = readUpTo(fb, right.data(), right.size());
-        same = n >= 0 && n == m && std::memcmp(left.data(), right.data(), size_t(std::max<ssize_t>(n, 0))) == 0;
+        const long n = rtl::ReadAll(fa.Get(), left.data(), left.size());
+        const long m = rtl::ReadAll(fb.Get(), right.data(), right.size());
+        same = n >= 0 && n == m && std::memcmp(left.data(), right.data(), size_t(std::max<long>(n, 0))) == 0;
         if (n <= 0)
             break;
     }
-    if (fa >= 0)
-        sys.close(fa);
-    if (fb >= 0)
-        sys.close(fb);
     return same;
 }
 
@@ -673,12 +629,10 @@ bool syncWritten(int code, const Written& written, const std::vector<Context>& c
     const rtl::SysCalls& sys = rtl::Sys();
     bool durable = true;
     for (const auto& [device, to] : written) {
-        const int fd = sys.open(EncodeName(to.folder).constData(), O_RDONLY | O_DIRECTORY, 0);
-        int error = fd < 0 ? errno : 0;
-        if (fd >= 0 && sys.syncfs(fd) != 0)
+        const rtl::UniqueFd fd(sys.open(EncodeName(to.folder).constData(), O_RDONLY | O_DIRECTORY, 0));
+        int error = fd.Valid() ? 0 : errno;
+        if (fd.Valid() && sys.syncfs(fd.Get()) != 0)
             error = errno;
-        if (fd >= 0)
-            sys.close(fd);
         if (error == 0)
             continue;
         durable = false;

@@ -123,8 +123,8 @@ TEST_F(GridTest, CsvIsWindows1252UnlessACharacterDoesNotFit)
 TEST_F(GridTest, TextThatLooksLikeUtf8ReadsBackAsWritten)
 {
     const char* cases[] = {"\xC3\x83\xC2\xA9t\xC3\x83\xC2\xA9", "na\xC3\x83\xC2\xAFve",
-                           "\xC3\x83\xC2\xA4 \xC3\x82\xC2\xB0\x43",
-                           "\xC3\xAF\xC2\xBB\xC2\xBFstart", "\xEF\xBB\xBFmark"};
+                           "\xC3\x83\xC2\xA4 \xC3\x82\xC2\xB0\x43", "\xC3\xAF\xC2\xBB\xC2\xBFstart",
+                           "\xEF\xBB\xBFmark"};
     TempDir dir;
     for (const char* text : cases) {
         SCOPED_TRACE(text);

@@ -2,6 +2,7 @@
 // before anything moves, and nothing is written afterwards by the position it was opened on.
 #include "ZebGridTestSupport.h"
 
+#include "grid/ZebGridEditors.h"
 #include "platform/testsupport/TempDir.h"
 #include "platform/vcl/AppServices.h"
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Linker launcher of the file-by-file check: the objects are stamps, so nothing is linked; the
-# stamp stands in for the program or library that a later file's build may wait for.
+# Linker launcher of the file-by-file check: the objects are stamps, so nothing is linked. A
+# program stands in as one that does nothing, so a build step that runs it still passes.
 set -u
 out=
 prev=
@@ -8,4 +8,8 @@ for a in "$@"; do
     [ "$prev" = "-o" ] && out=$a
     prev=$a
 done
-[ -z "$out" ] || : >"$out"
+[ -n "$out" ] || exit 0
+case "$out" in
+*.so | *.so.* | *.a) : >"$out" ;;
+*) printf '#!/bin/sh\nexit 0\n' >"$out" && chmod +x "$out" ;;
+esac

@@ -198,24 +198,24 @@ rtl::TDateTime FromQDateTime(const QDateTime& value)
 // and caret, and what the style puts around the edit field (frame, buttons, drop-down arrow).
 int DateEditorWidth(QDateTimeEdit* editor, int height)
 {
-    constexpr int probe = 400;
+    constexpr int kProbe = 400;
     QRect field;
     if (editor->calendarPopup()) {
         QStyleOptionComboBox option;
         option.initFrom(editor);
-        option.rect = QRect(0, 0, probe, height);
+        option.rect = QRect(0, 0, kProbe, height);
         option.editable = true;
         field = editor->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, editor);
     } else {
         QStyleOptionSpinBox option;
         option.initFrom(editor);
-        option.rect = QRect(0, 0, probe, height);
+        option.rect = QRect(0, 0, kProbe, height);
         option.frame = editor->hasFrame();
         option.buttonSymbols = editor->buttonSymbols();
         option.subControls = QStyle::SC_All;
         field = editor->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField, editor);
     }
-    return editor->fontMetrics().horizontalAdvance(editor->text()) + 6 + probe - field.width();
+    return editor->fontMetrics().horizontalAdvance(editor->text()) + 6 + kProbe - field.width();
 }
 
 int ComboWidthFor(QComboBox* combo, const QString& text)

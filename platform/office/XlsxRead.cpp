@@ -1,11 +1,12 @@
 // Reading the active sheet of an .xlsx workbook (Office Open XML spreadsheet).
 //
-// Steps of ReadXlsx:
-//   1. the workbook part: its sheets in order, the active tab, the 1904 date system;
-//   2. the active sheet's part through the workbook's relationships;
-//   3. the shared strings and the cell styles (which number formats are dates);
-//   4. the sheet's cells: shared and inline strings, numbers, booleans, errors, ISO dates, and
-//      numbers in a date style as dates.
+// Steps of ReadXlsx, one function each:
+//   1. checkWorkbookArchive: a zip archive that holds a workbook part (or which other format it is);
+//   2. readWorkbook: its sheets in order, the active tab, the 1904 date system;
+//   3. readRelationships: the active sheet's part, the shared strings' and the styles' parts;
+//   4. readSharedStrings, and readDateStyles (which cell styles' number formats are dates);
+//   5. CellReader: the sheet's cells (shared and inline strings, numbers, booleans, errors, ISO
+//      dates, and numbers in a date style as dates), sorted by row and column.
 // Any part that is missing or not well-formed XML makes the file no workbook (NotADocument).
 #include "platform/office/OfficeFiles.h"
 
@@ -16,6 +17,8 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <utility>
 
 namespace office::files {
 
@@ -137,25 +140,30 @@ std::string resolve(const std::string& folder, const QString& target)
     return path + rest.toStdString();
 }
 
-}  // namespace
-
-TSheet ReadXlsx(const QString& fileName)
+// Other formats that come in a zip archive, named by what they are; any archive without a
+// workbook part is no spreadsheet.
+void checkWorkbookArchive(const TZipReader& zip, const QString& fileName)
 {
-    const TZipReader zip(fileName);
-    if (!zip.Has("xl/workbook.xml")) {
-        // Other formats in a zip archive, named by what they are.
-        if (zip.Has("xl/workbook.bin"))
-            FileProblem(fileName, TFileProblem::Unsupported, "Excel binary workbook (.xlsb)");
-        if (zip.Has("mimetype") &&
-            zip.Read("mimetype", 256).starts_with("application/vnd.oasis.opendocument.spreadsheet"))
-            FileProblem(fileName, TFileProblem::Unsupported, "OpenDocument spreadsheet (.ods)");
-        FileProblem(fileName, TFileProblem::NotASpreadsheet, "a zip archive without a workbook");
-    }
+    if (zip.Has("xl/workbook.xml"))
+        return;
+    if (zip.Has("xl/workbook.bin"))
+        FileProblem(fileName, TFileProblem::Unsupported, "Excel binary workbook (.xlsb)");
+    if (zip.Has("mimetype") && zip.Read("mimetype", 256).starts_with("application/vnd.oasis.opendocument.spreadsheet"))
+        FileProblem(fileName, TFileProblem::Unsupported, "OpenDocument spreadsheet (.ods)");
+    FileProblem(fileName, TFileProblem::NotASpreadsheet, "a zip archive without a workbook");
+}
 
-    // 1. The workbook: sheet relationship ids in order, the active tab, the date system.
+struct Workbook {
+    QString activeSheetId;  // relationship id of the active tab's sheet
+    bool date1904 = false;
+};
+
+// The workbook part: the sheets' relationship ids in order, the active tab, the date system.
+Workbook readWorkbook(const TZipReader& zip, const QString& fileName)
+{
     std::vector<QString> sheetIds;
     int activeTab = 0;
-    bool date1904 = false;
+    Workbook book;
     parse(fileName, "xl/workbook.xml", zip.Read("xl/workbook.xml", kMaxPart),
           [&](QStringView name, QXmlStreamReader& xml) {
               if (name == u"sheet") {
@@ -166,15 +174,24 @@ TSheet ReadXlsx(const QString& fileName)
                   activeTab = xml.attributes().value(QStringLiteral("activeTab")).toInt();
               } else if (name == u"workbookPr") {
                   const auto v = xml.attributes().value(QStringLiteral("date1904"));
-                  date1904 = v == u"1" || v == u"true";
+                  book.date1904 = v == u"1" || v == u"true";
               }
           });
     if (sheetIds.empty())
         Damaged(fileName, "the workbook has no sheet");
-    const QString activeId = sheetIds[std::size_t(std::clamp<int>(activeTab, 0, int(sheetIds.size()) - 1))];
+    book.activeSheetId = sheetIds[std::size_t(std::clamp<int>(activeTab, 0, int(sheetIds.size()) - 1))];
+    return book;
+}
 
-    // 2. The relationships: the active sheet's part, the shared strings, the styles.
-    std::string sheetPart, stringsPart, stylesPart;
+// Zip entries of the parts the reader needs; empty for one the workbook does not name.
+struct Parts {
+    std::string sheet, strings, styles;
+};
+
+// The workbook's relationships: the active sheet's part, the shared strings, the styles.
+Parts readRelationships(const TZipReader& zip, const QString& fileName, const QString& activeSheetId)
+{
+    Parts parts;
     if (zip.Has("xl/_rels/workbook.xml.rels")) {
         parse(fileName, "xl/_rels/workbook.xml.rels", zip.Read("xl/_rels/workbook.xml.rels", kMaxPart),
               [&](QStringView name, QXmlStreamReader& xml) {
@@ -183,159 +200,218 @@ TSheet ReadXlsx(const QString& fileName)
                   const auto a = xml.attributes();
                   const std::string target = resolve("xl/", a.value(QStringLiteral("Target")).toString());
                   const auto type = a.value(QStringLiteral("Type"));
-                  if (a.value(QStringLiteral("Id")) == activeId)
-                      sheetPart = target;
+                  if (a.value(QStringLiteral("Id")) == activeSheetId)
+                      parts.sheet = target;
                   else if (type.endsWith(u"/sharedStrings"))
-                      stringsPart = target;
+                      parts.strings = target;
                   else if (type.endsWith(u"/styles"))
-                      stylesPart = target;
+                      parts.styles = target;
               });
     }
-    if (sheetPart.empty() || !zip.Has(sheetPart))
+    if (parts.sheet.empty() || !zip.Has(parts.sheet))
         Damaged(fileName, "the active sheet's part is missing");
+    return parts;
+}
 
-    // 3. Shared strings and the styles whose number format is a date.
+// The shared strings, in order; none when the part is missing.
+std::vector<QString> readSharedStrings(const TZipReader& zip, const QString& fileName, const std::string& part)
+{
     std::vector<QString> strings;
-    if (!stringsPart.empty() && zip.Has(stringsPart)) {
-        parse(fileName, stringsPart, zip.Read(stringsPart, kMaxPart), [&](QStringView name, QXmlStreamReader& xml) {
-            if (name == u"si")
-                strings.push_back(unescape(runText(xml)));
-        });
-    }
+    if (part.empty() || !zip.Has(part))
+        return strings;
+    parse(fileName, part, zip.Read(part, kMaxPart), [&](QStringView name, QXmlStreamReader& xml) {
+        if (name == u"si")
+            strings.push_back(unescape(runText(xml)));
+    });
+    return strings;
+}
+
+// For each cell style (xf of cellXfs, by index), whether its number format shows a date.
+std::vector<bool> readDateStyles(const TZipReader& zip, const QString& fileName, const std::string& part)
+{
     std::vector<bool> dateStyles;
-    if (!stylesPart.empty() && zip.Has(stylesPart)) {
-        std::map<int, QString> codes;
-        bool inCellXfs = false;
-        std::vector<int> xfFormats;
-        QXmlStreamReader xml(QByteArray::fromStdString(zip.Read(stylesPart, kMaxPart)));
-        while (!xml.atEnd()) {
-            const auto token = xml.readNext();
-            if (token == QXmlStreamReader::StartElement) {
-                const auto a = xml.attributes();
-                if (xml.name() == u"numFmt")
-                    codes[a.value(QStringLiteral("numFmtId")).toInt()] =
-                        a.value(QStringLiteral("formatCode")).toString();
-                else if (xml.name() == u"cellXfs")
-                    inCellXfs = true;
-                else if (xml.name() == u"xf" && inCellXfs)
-                    xfFormats.push_back(a.value(QStringLiteral("numFmtId")).toInt());
-            } else if (token == QXmlStreamReader::EndElement && xml.name() == u"cellXfs") {
-                inCellXfs = false;
-            }
+    if (part.empty() || !zip.Has(part))
+        return dateStyles;
+    std::map<int, QString> codes;
+    bool inCellXfs = false;
+    std::vector<int> xfFormats;
+    QXmlStreamReader xml(QByteArray::fromStdString(zip.Read(part, kMaxPart)));
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            const auto a = xml.attributes();
+            if (xml.name() == u"numFmt")
+                codes[a.value(QStringLiteral("numFmtId")).toInt()] = a.value(QStringLiteral("formatCode")).toString();
+            else if (xml.name() == u"cellXfs")
+                inCellXfs = true;
+            else if (xml.name() == u"xf" && inCellXfs)
+                xfFormats.push_back(a.value(QStringLiteral("numFmtId")).toInt());
+        } else if (token == QXmlStreamReader::EndElement && xml.name() == u"cellXfs") {
+            inCellXfs = false;
         }
-        if (xml.hasError())
-            Damaged(fileName, stylesPart + ": " + xml.errorString().toStdString());
-        for (int id : xfFormats)
-            dateStyles.push_back(IsDateFormat(id, codes.count(id) ? codes[id] : QString()));
+    }
+    if (xml.hasError())
+        Damaged(fileName, part + ": " + xml.errorString().toStdString());
+    for (int id : xfFormats)
+        dateStyles.push_back(IsDateFormat(id, codes.count(id) ? codes[id] : QString()));
+    return dateStyles;
+}
+
+// A cell's value as written: the text of <is> for an inline string, of <v> otherwise. The reader
+// is left on the cell's end; nothing when the cell holds neither.
+std::optional<QString> writtenValue(QXmlStreamReader& xml, bool inlineString)
+{
+    const QStringView holder = inlineString ? QStringView(u"is") : QStringView(u"v");
+    std::optional<QString> v;
+    for (int depth = 1; depth > 0 && !xml.atEnd();) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement && xml.name() == holder) {
+            // An inline string is <is><t>...</t></is>, or rich runs, read up to the end of <is>.
+            v = inlineString ? runText(xml) : xml.readElementText();
+        } else if (token == QXmlStreamReader::StartElement) {
+            ++depth;
+        } else if (token == QXmlStreamReader::EndElement) {
+            --depth;
+        }
+    }
+    return v;
+}
+
+// The sheet part's rows and cells, into a sparse sheet.
+class CellReader {
+public:
+    CellReader(const QString& fileName, std::vector<QString> strings, std::vector<bool> dateStyles, bool date1904)
+        : fileName_(fileName), strings_(std::move(strings)), dateStyles_(std::move(dateStyles)), date1904_(date1904)
+    {}
+
+    void Element(QStringView name, QXmlStreamReader& xml)
+    {
+        if (name == u"row")
+            startRow(xml.attributes());
+        else if (name == u"c")
+            cell(xml);
     }
 
-    // 4. The cells.
-    TSheet sheet;
-    int row = 0, column = 0;
-    parse(fileName, sheetPart, zip.Read(sheetPart, kMaxPart), [&](QStringView name, QXmlStreamReader& xml) {
+    TSheet Take()
+    {
+        // Files may list cells out of order; ranges are read by binary search.
+        std::stable_sort(sheet_.Cells.begin(), sheet_.Cells.end(), [](const TStoredCell& a, const TStoredCell& b) {
+            return a.Row != b.Row ? a.Row < b.Row : a.Column < b.Column;
+        });
+        return std::move(sheet_);
+    }
+
+private:
+    // <row r="...">: its number, or the next row when it gives none.
+    void startRow(const QXmlStreamAttributes& a)
+    {
+        const auto number = a.value(QStringLiteral("r"));
+        bool ok = false;
+        const qint64 r = number.toLongLong(&ok);
+        if (ok && r > 1048576)
+            Damaged(fileName_, "row " + number.toString().toStdString() +
+                                   " lies outside the sheet of 16384 columns and 1048576 rows");
+        row_ = ok && r > 0 ? int(r) : row_ + 1;
+        column_ = 0;
+    }
+
+    void cell(QXmlStreamReader& xml)
+    {
         const auto a = xml.attributes();
-        if (name == u"row") {
-            const auto number = a.value(QStringLiteral("r"));
-            bool ok = false;
-            const qint64 r = number.toLongLong(&ok);
-            if (ok && r > 1048576)
-                Damaged(fileName, "row " + number.toString().toStdString() +
-                                      " lies outside the sheet of 16384 columns and 1048576 rows");
-            row = ok && r > 0 ? int(r) : row + 1;
-            column = 0;
-            return;
-        }
-        if (name != u"c")
-            return;
-        int c = 0, r = 0;
-        const auto reference = a.value(QStringLiteral("r"));
-        if (reference.isEmpty()) {
-            ++column;  // cells may leave their reference out: the next column
-        } else if (cellReference(reference, c, r)) {
-            column = c;
-            row = r;
-        } else {
-            Damaged(fileName, "cell reference " + reference.toString().toStdString() + " lies outside the sheet");
-        }
-        if (row < 1 || row > 1048576 || column < 1 || column > 16384)
-            Damaged(fileName, QStringLiteral("cell %1%2 lies outside the sheet of 16384 columns and 1048576 rows")
-                                  .arg(ColumnLetters(column))
-                                  .arg(row)
-                                  .toStdString());
+        place(a.value(QStringLiteral("r")));
         const QString type = a.value(QStringLiteral("t")).toString();
         const int style = a.value(QStringLiteral("s")).toInt();
-        QString v;
-        bool hasValue = false;
-        if (type == u"inlineStr") {
-            // <is><t>...</t></is>, or rich runs.
-            for (int depth = 1; depth > 0 && !xml.atEnd();) {
-                const auto token = xml.readNext();
-                if (token == QXmlStreamReader::StartElement && xml.name() == u"is") {
-                    v = runText(xml);  // up to the end of <is>
-                    hasValue = true;
-                } else if (token == QXmlStreamReader::StartElement) {
-                    ++depth;
-                } else if (token == QXmlStreamReader::EndElement) {
-                    --depth;
-                }
-            }
-        } else {
-            for (int depth = 1; depth > 0 && !xml.atEnd();) {
-                const auto token = xml.readNext();
-                if (token == QXmlStreamReader::StartElement && xml.name() == u"v") {
-                    v = xml.readElementText();
-                    hasValue = true;
-                } else if (token == QXmlStreamReader::StartElement) {
-                    ++depth;
-                } else if (token == QXmlStreamReader::EndElement) {
-                    --depth;
-                }
-            }
-        }
-        if (!hasValue || (v.isEmpty() && type != u"inlineStr" && type != u"str"))
+        const std::optional<QString> v = writtenValue(xml, type == u"inlineStr");
+        if (!v || (v->isEmpty() && type != u"inlineStr" && type != u"str"))
             return;  // a formula whose value was never computed holds an empty <v>
-        TCellValue value;
-        if (type == u"s") {
-            bool ok = false;
-            const int index = v.toInt(&ok);
-            if (!ok || index < 0 || std::size_t(index) >= strings.size())
-                Damaged(fileName, QStringLiteral("cell %1%2 names shared string %3 of %4")
-                                      .arg(ColumnLetters(column))
-                                      .arg(row)
-                                      .arg(v)
-                                      .arg(strings.size())
-                                      .toStdString());
-            value = TCellValue::FromText(strings[std::size_t(index)]);
-        } else if (type == u"inlineStr" || type == u"str") {
-            value = TCellValue::FromText(unescape(v));
-        } else if (type == u"b") {
-            value = TCellValue::FromBoolean(v.trimmed() == u"1" || v.trimmed() == u"true");
-        } else if (type == u"e") {
-            value = TCellValue::FromError(v);
-        } else if (type == u"d") {
-            double days = 0;
-            value = isoDate(v, days) ? TCellValue::FromDate(days) : TCellValue::FromText(v);
-        } else {
-            bool ok = false;
-            const double number = v.trimmed().toDouble(&ok);
-            if (!ok)
-                Damaged(fileName, QStringLiteral("cell %1%2 holds no number: %3")
-                                      .arg(ColumnLetters(column))
-                                      .arg(row)
-                                      .arg(v)
-                                      .toStdString());
-            const bool date = style >= 0 && std::size_t(style) < dateStyles.size() && dateStyles[std::size_t(style)];
-            value = date ? DateOrNumber(number, date1904) : TCellValue::FromNumber(number);
-        }
+        TCellValue value = cellValue(type, style, *v);
         if (value.Kind == TCellValue::TKind::Text && value.Text.isEmpty())
             return;
-        sheet.Cells.push_back({row, column, std::move(value)});
-    });
-    // Files may list cells out of order; ranges are read by binary search.
-    std::stable_sort(sheet.Cells.begin(), sheet.Cells.end(), [](const TStoredCell& a, const TStoredCell& b) {
-        return a.Row != b.Row ? a.Row < b.Row : a.Column < b.Column;
-    });
-    return sheet;
+        sheet_.Cells.push_back({row_, column_, std::move(value)});
+    }
+
+    // The cell's place: its reference, or the next column when it leaves the reference out.
+    void place(QStringView reference)
+    {
+        int c = 0, r = 0;
+        if (reference.isEmpty()) {
+            ++column_;
+        } else if (cellReference(reference, c, r)) {
+            column_ = c;
+            row_ = r;
+        } else {
+            Damaged(fileName_, "cell reference " + reference.toString().toStdString() + " lies outside the sheet");
+        }
+        if (row_ < 1 || row_ > 1048576 || column_ < 1 || column_ > 16384)
+            Damaged(fileName_, QStringLiteral("cell %1%2 lies outside the sheet of 16384 columns and 1048576 rows")
+                                   .arg(ColumnLetters(column_))
+                                   .arg(row_)
+                                   .toStdString());
+    }
+
+    // The value of type `type` ("s", "inlineStr", "str", "b", "e", "d" or a number) written `v`.
+    TCellValue cellValue(const QString& type, int style, const QString& v) const
+    {
+        if (type == u"s")
+            return TCellValue::FromText(sharedString(v));
+        if (type == u"inlineStr" || type == u"str")
+            return TCellValue::FromText(unescape(v));
+        if (type == u"b")
+            return TCellValue::FromBoolean(v.trimmed() == u"1" || v.trimmed() == u"true");
+        if (type == u"e")
+            return TCellValue::FromError(v);
+        if (type == u"d") {
+            double days = 0;
+            return isoDate(v, days) ? TCellValue::FromDate(days) : TCellValue::FromText(v);
+        }
+        bool ok = false;
+        const double number = v.trimmed().toDouble(&ok);
+        if (!ok)
+            Damaged(fileName_, QStringLiteral("cell %1%2 holds no number: %3")
+                                   .arg(ColumnLetters(column_))
+                                   .arg(row_)
+                                   .arg(v)
+                                   .toStdString());
+        const bool date = style >= 0 && std::size_t(style) < dateStyles_.size() && dateStyles_[std::size_t(style)];
+        return date ? DateOrNumber(number, date1904_) : TCellValue::FromNumber(number);
+    }
+
+    const QString& sharedString(const QString& v) const
+    {
+        bool ok = false;
+        const int index = v.toInt(&ok);
+        if (!ok || index < 0 || std::size_t(index) >= strings_.size())
+            Damaged(fileName_, QStringLiteral("cell %1%2 names shared string %3 of %4")
+                                   .arg(ColumnLetters(column_))
+                                   .arg(row_)
+                                   .arg(v)
+                                   .arg(strings_.size())
+                                   .toStdString());
+        return strings_[std::size_t(index)];
+    }
+
+    const QString& fileName_;
+    const std::vector<QString> strings_;
+    const std::vector<bool> dateStyles_;
+    const bool date1904_;
+    int row_ = 0, column_ = 0;
+    TSheet sheet_;
+};
+
+}  // namespace
+
+TSheet ReadXlsx(const QString& fileName)
+{
+    const TZipReader zip(fileName);
+    checkWorkbookArchive(zip, fileName);
+    const Workbook book = readWorkbook(zip, fileName);
+    const Parts parts = readRelationships(zip, fileName, book.activeSheetId);
+    std::vector<QString> strings = readSharedStrings(zip, fileName, parts.strings);
+    std::vector<bool> dateStyles = readDateStyles(zip, fileName, parts.styles);
+    CellReader cells(fileName, std::move(strings), std::move(dateStyles), book.date1904);
+    parse(fileName, parts.sheet, zip.Read(parts.sheet, kMaxPart),
+          [&](QStringView name, QXmlStreamReader& xml) { cells.Element(name, xml); });
+    return cells.Take();
 }
 
 }  // namespace office::files

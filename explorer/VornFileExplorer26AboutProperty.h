@@ -6,8 +6,14 @@
 // TAboutProperty*, as a design-time package of the controls would.
 #pragma once
 
-#include "explorer/VornFileExplorer26About.h"
 #include "platform/ide/PropertyEditors.h"
+
+#include <QMetaType>
+
+namespace vorn {
+class TAboutProperty;
+}
+Q_DECLARE_OPAQUE_POINTER(vorn::TAboutProperty*)
 
 namespace vorn {
 

@@ -51,20 +51,12 @@ private:
 
 class TVornDirTreeCombo26 : public QLineEdit, public TVornDirTreeComboLink {
     Q_OBJECT
-#ifdef VORNFILEEXPLORER_ABOUT
-    Q_PROPERTY(TAboutProperty* About READ About WRITE SetAbout)
-#endif
 
 public:
     explicit TVornDirTreeCombo26(QWidget* parent = nullptr);
     ~TVornDirTreeCombo26() override;
 
     // Published properties.
-#ifdef VORNFILEEXPLORER_ABOUT
-    // Design time only: the inspector's (About) row (VornFileExplorer26About.h).
-    TAboutProperty* About() const { return about_; }
-    void SetAbout(TAboutProperty* value) { about_ = value; }
-#endif
     QString SelectedPath() const { return tree_->SelectedPath(); }
     void SetSelectedPath(const QString& value);
     TVornFileListView26* FileList() const { return fileList_; }
@@ -120,9 +112,6 @@ private:
     QPixmap glyph_;
     int treeHeight_ = 240;
     bool hideSelection_ = true;
-#ifdef VORNFILEEXPLORER_ABOUT
-    TAboutProperty* about_ = nullptr;
-#endif
 };
 
 }  // namespace vorn

@@ -9,7 +9,6 @@
 #pragma once
 
 #include "explorer/VornFileExplorer26.h"
-#include "explorer/VornFileExplorer26About.h"
 #include "explorer/VornFileExplorer26Links.h"
 
 #include <QPointer>
@@ -75,9 +74,6 @@ struct TVornListItem {
 
 class TVornFileListView26 : public QWidget {
     Q_OBJECT
-#ifdef VORNFILEEXPLORER_ABOUT
-    Q_PROPERTY(TAboutProperty* About READ About WRITE SetAbout)
-#endif
 
 public:
     explicit TVornFileListView26(QWidget* parent = nullptr);
@@ -105,12 +101,6 @@ public:
     qint64 SelectedSize() const;  // bytes
     bool ShowFolders() const { return showFolders_; }
     void SetShowFolders(bool value);
-
-#ifdef VORNFILEEXPLORER_ABOUT
-    // Design time only: the inspector's (About) row (VornFileExplorer26About.h).
-    TAboutProperty* About() const { return about_; }
-    void SetAbout(TAboutProperty* value) { about_ = value; }
-#endif
 
     // Inherited list-view properties.
     bool HideSelection() const { return hideSelection_; }
@@ -344,9 +334,6 @@ private:
     bool refillAgain_ = false;
     // The open caption editor; keys belong to it, not to the list, while it is shown.
     QPointer<QWidget> captionEditor_;
-#ifdef VORNFILEEXPLORER_ABOUT
-    TAboutProperty* about_ = nullptr;
-#endif
     int hotItem_ = -1;
     TDragMode dragMode_ = dmManual;
     bool dragging_ = false;

@@ -22,20 +22,12 @@ class TVornDirTreePopUp10;
 
 class TVornDirTree10 : public TVornDirTreeBase, public TVornDirTreeLink {
     Q_OBJECT
-#ifdef VORNFILEEXPLORER_ABOUT
-    Q_PROPERTY(TAboutProperty* About READ About WRITE SetAbout)
-#endif
 
 public:
     explicit TVornDirTree10(QWidget* parent = nullptr);
     ~TVornDirTree10() override;
 
     // Published properties.
-#ifdef VORNFILEEXPLORER_ABOUT
-    // Design time only: the inspector's (About) row (VornFileExplorer26About.h).
-    TAboutProperty* About() const { return about_; }
-    void SetAbout(TAboutProperty* value) { about_ = value; }
-#endif
     TVornFileListView26* FileList() const { return fileList_; }
     void SetFileList(TVornFileListView26* list) override;
     QString SelectedPath() const { return selectedPath_; }
@@ -103,9 +95,6 @@ private:
     // Set while a folder just made as "New Folder" is named: its rename asks nothing.
     bool newFolderMode_ = false;
     QPointer<QWidget> nameEditor_;
-#ifdef VORNFILEEXPLORER_ABOUT
-    TAboutProperty* about_ = nullptr;
-#endif
 };
 
 }  // namespace vorn

@@ -1,8 +1,7 @@
 // Vorndemo2's main form: the components, the tag dispatch and the statistics.
 #include "explorer/demo2/Vorndemo2Main.h"
 
-#include "explorer/VornFileExplorer26Combo.h"
-#include "explorer/VornFileExplorer26ListView.h"
+#include "explorer/VornFileExplorer26About.h"
 #include "explorer/demo2/About.h"
 #include "explorer/vorndemo/VornDemoCommon.h"
 #include "platform/vcl/AppServices.h"
@@ -64,7 +63,7 @@ void TForm1::buildToolBar(QWidget* central, QVBoxLayout* column)
     Panel1 = new QWidget(central);
     Panel1->setFixedHeight(39);
     column->addWidget(Panel1);
-    VornDirTreeCombo261 = new TVornDirTreeCombo26(Panel1);
+    VornDirTreeCombo261 = new about::TVornDirTreeCombo26(Panel1);
     VornDirTreeCombo261->setObjectName("VornDirTreeCombo261");
     VornDirTreeCombo261->setGeometry(8, 8, 253, 21);
     VornDirTreeCombo261->setReadOnly(true);
@@ -117,7 +116,7 @@ void TForm1::buildFolderPanel(QWidget* central, QVBoxLayout* column)
     auto* inside = new QVBoxLayout(Panel2);
     inside->setContentsMargins(3, 3, 3, 3);
     inside->setSpacing(0);
-    VornFileListView261 = new TVornFileListView26(Panel2);
+    VornFileListView261 = new about::TVornFileListView26(Panel2);
     VornFileListView261->setObjectName("VornFileListView261");
     VornFileListView261->setToolTip("LeftClick   - Select\nDblClick    - Open\nRightClick - ContextMenu ");
     VornFileListView261->SetFileType(TFileType{ftReadOnly, ftHidden, ftSystem, ftArchive});

@@ -1,10 +1,6 @@
 // The About property of Vorndemo2's build of the explorer controls: the inspector's "(About)"
 // row and the message its button shows.
-#include "explorer/VornFileExplorer26AboutProperty.h"
-
-#include "explorer/VornFileExplorer26Combo.h"
-#include "explorer/VornFileExplorer26ListView.h"
-#include "explorer/VornFileExplorer26Tree.h"
+#include "explorer/VornFileExplorer26About.h"
 #include "platform/vcl/AppServices.h"
 
 #include <QMetaProperty>
@@ -34,9 +30,9 @@ TEST(AboutProperty, EachControlShowsTheAboutRowAndItsMessage)
     vcl::RecordingAppServices boxes;
     vcl::ScopedAppServices scope(boxes);
     TAboutProperty::Register();
-    TVornFileListView26 list;
-    TVornDirTree10 tree;
-    TVornDirTreeCombo26 picker;
+    about::TVornFileListView26 list;
+    about::TVornDirTree10 tree;
+    about::TVornDirTreeCombo26 picker;
     for (QObject* control :
          {static_cast<QObject*>(&list), static_cast<QObject*>(&tree), static_cast<QObject*>(&picker)}) {
         SCOPED_TRACE(control->metaObject()->className());

@@ -270,6 +270,17 @@ void TCustomGrid::countsChanged(int oldColCount, int oldRowCount)
 
 // --- ranged operations ---------------------------------------------------------------------
 
+int LineAfterInsert(int index, const TLineRuns& runs)
+{
+    int added = 0;
+    for (const TLineRun& run : runs) {
+        if (index < run.Index)
+            break;
+        added += run.Count;
+    }
+    return index + added;
+}
+
 namespace {
 // Where a line lands when the runs' lines go: a deleted one lands on the line after its run.
 int followDeleted(int index, const TLineRuns& runs)
@@ -283,18 +294,6 @@ int followDeleted(int index, const TLineRuns& runs)
         removed += run.Count;
     }
     return index - removed;
-}
-
-// Where a line lands when lines open before the runs' indexes.
-int followInserted(int index, const TLineRuns& runs)
-{
-    int added = 0;
-    for (const TLineRun& run : runs) {
-        if (index < run.Index)
-            break;
-        added += run.Count;
-    }
-    return index + added;
 }
 
 // Sorted, disjoint and inside 0..count (count itself only for insertion); the total count.
@@ -347,7 +346,7 @@ void TCustomGrid::runsChanged(bool columns, const TLineRuns& runs, bool inserted
     count = int(sizes.size());
     const auto follow = [&](int& index) {
         if (index >= 0)
-            index = inserted ? followInserted(index, runs) : followDeleted(index, runs);
+            index = inserted ? LineAfterInsert(index, runs) : followDeleted(index, runs);
     };
     for (TGridCoord* c : {&current_, &anchor_})
         follow(columns ? c->X : c->Y);

@@ -1,4 +1,4 @@
-// Private geometry of the class library's grid, shared by its source files.
+// Private geometry and line numbering of the class library's grid, shared by its source files.
 #pragma once
 
 #include "platform/vcl/Grids.h"
@@ -35,5 +35,8 @@ int GridLinePos(const TCustomGrid::Axis& a, int line);
 int GridCoordFromPoint(const TCustomGrid::Axis& a, int n);
 // The first scrollable cell from which `start` is still completely visible.
 int GridMaxCell(const TCustomGrid::Axis& a, int start);
+
+// Where a line lands when lines open before the runs' indexes.
+int LineAfterInsert(int index, const TLineRuns& runs);
 
 }  // namespace vcl

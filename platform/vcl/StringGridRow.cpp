@@ -6,6 +6,7 @@
 // by zero-filling. A grid of short texts pays no heap object per cell; reading a short text
 // builds a QString from the bytes.
 #include "platform/vcl/Grids.h"
+#include "platform/vcl/GridsInternal.h"
 
 #include <algorithm>
 #include <cstring>
@@ -26,18 +27,6 @@ int AfterDelete(int index, const TLineRuns& runs)
         removed += run.Count;
     }
     return index - removed;
-}
-
-// Where an index lands after lines open before the runs' indexes.
-int AfterInsert(int index, const TLineRuns& runs)
-{
-    int added = 0;
-    for (const TLineRun& run : runs) {
-        if (index < run.Index)
-            break;
-        added += run.Count;
-    }
-    return index + added;
 }
 }  // namespace
 
@@ -304,14 +293,14 @@ void TStringGridRow::InsertColumns(const TLineRuns& runs)
     if (runs.empty())
         return;
     if (Count() > runs.front().Index) {
-        std::vector<CellText> moved(std::size_t(AfterInsert(Count() - 1, runs) + 1));
+        std::vector<CellText> moved(std::size_t(LineAfterInsert(Count() - 1, runs) + 1));
         for (int in = 0; in < Count(); ++in)
-            moved[std::size_t(AfterInsert(in, runs))] = std::move(texts_[std::size_t(in)]);
+            moved[std::size_t(LineAfterInsert(in, runs))] = std::move(texts_[std::size_t(in)]);
         texts_ = std::move(moved);
     }
     if (slots_)
         for (Slot& s : *slots_)
-            s.col = AfterInsert(s.col, runs);
+            s.col = LineAfterInsert(s.col, runs);
 }
 
 void TStringGridRow::MoveColumn(int from, int to)

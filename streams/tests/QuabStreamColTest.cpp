@@ -162,7 +162,7 @@ TEST(QuabStreams, NamesAreWindows1252BytesThatSurviveALoadAndASave)
     EXPECT_EQ(saved(added), out);
 }
 
-// The key enciphers with its Windows-1252 bytes when it has them (as the original did).
+// The key enciphers with its Windows-1252 bytes when it has them (the format's code page).
 TEST(QuabStreams, KeysAreWindows1252WhenTheyFit)
 {
     TQuabStreams q;

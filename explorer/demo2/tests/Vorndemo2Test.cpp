@@ -52,6 +52,9 @@ TEST_F(Vorndemo2, StartsInItsFolderWithThePickerAndTheStatistics)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     TVornFileListView26& list = *form.VornFileListView261;
     EXPECT_EQ(form.windowTitle(), "TVornFileExplorer Demo2 - Version 2.60");
+    // This program's build of the controls carries the design-time About property.
+    EXPECT_GE(list.metaObject()->indexOfProperty("About"), 0);
+    EXPECT_GE(form.VornDirTreeCombo261->metaObject()->indexOfProperty("About"), 0);
     EXPECT_EQ(list.Directory(), t_);
     EXPECT_EQ(form.VornDirTreeCombo261->TreeHeight(), 274);
     EXPECT_EQ(form.VornDirTreeCombo261->SelectedPath(), t_);

@@ -6,9 +6,9 @@
 #include "platform/shell/ShellFileInfo.h"
 #include "platform/shell/ShellFileOperation.h"
 #include "platform/shell/ShellLauncher.h"
-#include "platform/shell/ShellNames.h"
 #include "platform/shell/ShellVolumes.h"
 #include "platform/vcl/AppServices.h"
+#include "platform/vcl/FileNames.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -78,7 +78,7 @@ int ExecuteFile(const QString& operation, const QString& fileName, const QString
 {
     int result = launch(operation, fileName, parameters, defaultDir);
     if (result <= 32)
-        vcl::MessageDlg("ERROR - Can't " + operation + " file  " + shell::DisplayName(fileName), vcl::mtError,
+        vcl::MessageDlg("ERROR - Can't " + operation + " file  " + vcl::DisplayName(fileName), vcl::mtError,
                         {vcl::mbOK});
     return result;
 }
@@ -204,7 +204,7 @@ bool TargetExists(const QString& path)
         return false;
     QString name = RemoveBackslash(clean);
     name = name.mid(name.lastIndexOf(u'/') + 1);
-    vcl::ShowMessage("ERROR - \"" + shell::DisplayName(name) + "\" already exists !");
+    vcl::ShowMessage("ERROR - \"" + vcl::DisplayName(name) + "\" already exists !");
     return true;
 }
 

@@ -7,7 +7,7 @@
 #include "platform/shell/ShellFileInfo.h"
 #include "platform/shell/ShellFolder.h"
 #include "platform/shell/ShellMasks.h"
-#include "platform/shell/ShellNames.h"
+#include "platform/vcl/FileNames.h"
 #include "platform/shell/ShellVolumes.h"
 #include "platform/vcl/AppServices.h"
 
@@ -302,7 +302,7 @@ void TVornFileListView26::UpdateFileList()
     if (failed)
         vcl::HandleException(failed);
     else if (!made.read)
-        vcl::MessageDlg("ERROR - Can't read folder  " + shell::DisplayName(folder) + "\n" +
+        vcl::MessageDlg("ERROR - Can't read folder  " + vcl::DisplayName(folder) + "\n" +
                             QString::fromLocal8Bit(std::strerror(made.error)),
                         vcl::mtError, {vcl::mbOK});
 }

@@ -2,7 +2,7 @@
 #include "explorer/VornFileExplorer26ListModel.h"
 
 #include "platform/shell/ShellFileInfo.h"
-#include "platform/shell/ShellNames.h"
+#include "platform/vcl/FileNames.h"
 
 #include <algorithm>
 #include <numeric>
@@ -38,7 +38,7 @@ QVariant TVornFileListView26::Model::data(const QModelIndex& index, int role) co
     case Qt::EditRole: {
         const TVornListItem& item = completed(index.row());
         if (column == 0)
-            return shell::DisplayName(item.Caption);
+            return vcl::DisplayName(item.Caption);
         return column - 1 < item.SubItems.size() ? item.SubItems[column - 1] : QString();
     }
     case Qt::DecorationRole: {

@@ -8,9 +8,9 @@
 #include "explorer/VornFileExplorer26ListModel.h"
 #include "platform/shell/ShellAttributes.h"
 #include "platform/shell/ShellFolder.h"
-#include "platform/shell/ShellNames.h"
 #include "platform/shell/ShellVolumes.h"
 #include "platform/vcl/AppServices.h"
+#include "platform/vcl/FileNames.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -116,14 +116,14 @@ void TVornFileListView26::NewFolder()
     QString path;
     if (!name.isEmpty()) {
         if (!IsSinglePathComponent(name)) {
-            ReportError("ERROR - \"" + shell::DisplayName(name) + "\" is not a valid folder name");
+            ReportError("ERROR - \"" + vcl::DisplayName(name) + "\" is not a valid folder name");
             return;
         }
         path = JoinPath(directory_, name);
         if (TargetExists(path))
             return;
         if (const int error = shell::MakeFolder(path))
-            ReportError("ERROR - Can't create folder  " + shell::DisplayName(path) + "\n" +
+            ReportError("ERROR - Can't create folder  " + vcl::DisplayName(path) + "\n" +
                         QString::fromLocal8Bit(std::strerror(error)));
     }
     UpdateFileList();
@@ -177,7 +177,7 @@ void TVornFileListView26::Edit(int index, const QString& text)
         return;
     // The editor shows the readable form of the name; left as it was, it names the old entry.
     QString oldName = ListFileNameOf(FOldPath);
-    QString caption = text == shell::DisplayName(oldName) ? oldName : text;
+    QString caption = text == vcl::DisplayName(oldName) ? oldName : text;
     if (OnEdited)
         OnEdited(*this, index, caption);
     model_->setCaption(index, caption);
@@ -189,7 +189,7 @@ void TVornFileListView26::Edit(int index, const QString& text)
     if (newPath == oldPath)
         return;
     if (!IsSinglePathComponent(caption)) {
-        ReportError("ERROR - \"" + shell::DisplayName(caption) + "\" is not a valid file name");
+        ReportError("ERROR - \"" + vcl::DisplayName(caption) + "\" is not a valid file name");
     } else if ((newPath.compare(oldPath, Qt::CaseInsensitive) == 0 && shell::SameEntry(oldPath, newPath)) ||
                !TargetExists(newPath)) {
         DoFileOperation(this, FO_RENAME, oldPath, newPath);
@@ -344,7 +344,7 @@ void TVornFileListView26::ShowAttributesDialog()
     dialog.setObjectName("AttributesDialog");
     dialog.setWindowTitle("Set Attributes");
     dialog.setFixedSize(266, 172);
-    auto* label = new QLabel(shell::DisplayName(ListFileNameOf(path)), &dialog);
+    auto* label = new QLabel(vcl::DisplayName(ListFileNameOf(path)), &dialog);
     QFont font = label->font();
     font.setPointSize(10);
     label->setFont(font);
@@ -376,7 +376,7 @@ void TVornFileListView26::ShowAttributesDialog()
     for (int i = 0; i < 4; ++i)
         updated = checks[i]->isChecked() ? (updated | boxes[i].bit) : (updated & ~boxes[i].bit);
     if ((updated & 0xFFFF) != (old & 0xFFFF) && !shell::SetFileAttributes(path, updated))
-        ReportError("ERROR - Can't set attributes of file  " + shell::DisplayName(ListFileNameOf(path)));
+        ReportError("ERROR - Can't set attributes of file  " + vcl::DisplayName(ListFileNameOf(path)));
     UpdateFileList();
 }
 

@@ -17,6 +17,7 @@
 #include "platform/shell/ShellVolumes.h"
 #include "platform/vcl/AppServices.h"
 #include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/FileNames.h"
 #include "platform/vcl/Rtf.h"
 
 #include <QDialog>
@@ -99,7 +100,7 @@ void TVornFileListView26::CopySelectedTo(const QString& folder)
     if (!ListedFolderExists())
         return;
     if (!shell::IsFolder(folder)) {
-        ReportError("ERROR - Can't find folder  " + shell::DisplayName(folder));
+        ReportError("ERROR - Can't find folder  " + vcl::DisplayName(folder));
         return;
     }
     vcl::TWaitCursor wait(vcl::TWaitCursor::Restore::Previous);
@@ -173,11 +174,11 @@ void TVornFileListView26::ClipboardAsContents()
         return;
     vcl::TWaitCursor wait(vcl::TWaitCursor::Restore::Previous);
     QString path = RowPath(rows.first());
-    QString name = shell::DisplayName(ListFileNameOf(path));
+    QString name = vcl::DisplayName(ListFileNameOf(path));
     QString ext = name.mid(name.lastIndexOf(u'.')).toUpper();
     QByteArray bytes;
     try {
-        bytes = QByteArray::fromStdString(rtl::ReadFileBytes(shell::EncodeName(path).toStdString(), kMaxClipboardFile));
+        bytes = QByteArray::fromStdString(rtl::ReadFileBytes(vcl::EncodeName(path).toStdString(), kMaxClipboardFile));
     } catch (const rtl::EInOutError& e) {
         if (e.ErrorCode() == EFBIG)
             ReportError("ERROR - \"" + name + "\" is too large for the Clipboard (more than 16 MB)");
@@ -224,7 +225,7 @@ void TVornFileListView26::ClipboardAsFileName()
     QList<QUrl> files;
     for (int row : CommandRows()) {
         QString path = RemoveBackslash(RowPath(row));
-        lines << shell::DisplayName(path);
+        lines << vcl::DisplayName(path);
         files << shell::FileUrl(path);
     }
     if (lines.isEmpty())

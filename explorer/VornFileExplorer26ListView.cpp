@@ -4,7 +4,6 @@
 #include "explorer/VornFileExplorer26ListMenu.h"
 #include "explorer/VornFileExplorer26ListModel.h"
 #include "platform/shell/ShellFolder.h"
-#include "platform/shell/ShellNames.h"
 #include "platform/shell/ShellVolumes.h"
 #include "platform/vcl/AppServices.h"
 

@@ -56,7 +56,7 @@ struct TIconOptions {
 
 // One row, as the class library's list item showed it.
 //
-// Caption and path hold a name by its bytes (platform/shell/ShellNames.h); the views show its
+// Caption and path hold a name by its bytes (platform/vcl/FileNames.h); the views show its
 // readable form. A file row's type name, icon and date text are filled in when the row is
 // first shown or read (Item), so a huge folder appears as soon as its names are read.
 struct TVornListItem {

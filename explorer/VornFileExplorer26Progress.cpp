@@ -10,7 +10,7 @@
 #include "explorer/VornFileExplorer26.h"
 
 #include "platform/shell/ShellFileOperation.h"
-#include "platform/shell/ShellNames.h"
+#include "platform/vcl/FileNames.h"
 #include "platform/vcl/AppServices.h"
 
 #include <QApplication>
@@ -134,7 +134,7 @@ public:
     }
     void Show(const Snapshot& s)
     {
-        QString name = label_->fontMetrics().elidedText(shell::DisplayName(s.current), Qt::ElideMiddle, 360);
+        QString name = label_->fontMetrics().elidedText(vcl::DisplayName(s.current), Qt::ElideMiddle, 360);
         label_->setText(countText(s) + "\n" + name);
         double part = s.totalBytes > 0 ? double(s.bytes) / double(s.totalBytes)
                                        : (s.totalFiles > 0 ? double(s.files) / double(s.totalFiles) : 0.0);

@@ -4,9 +4,9 @@
 #include "explorer/VornFileExplorer26ListView.h"
 #include "explorer/VornFileExplorer26TreeMenu.h"
 #include "platform/shell/ShellFolder.h"
-#include "platform/shell/ShellNames.h"
 #include "platform/shell/ShellVolumes.h"
 #include "platform/vcl/AppServices.h"
+#include "platform/vcl/FileNames.h"
 
 #include <QContextMenuEvent>
 #include <QDir>
@@ -288,13 +288,13 @@ void TVornDirTree10::Edit(QTreeWidgetItem* node, const QString& text)
     if (!node || NodeKind(node) != nkFolder)
         return;
     QString oldName = NodeName(node);
-    QString name = text == shell::DisplayName(oldName) ? oldName : text;
+    QString name = text == vcl::DisplayName(oldName) ? oldName : text;
     if (name == oldName)
         return;
     if (name.isEmpty() || ContainsAnyChar(kInvalidFolderNameChars, name) || !IsSinglePathComponent(name)) {
         vcl::MessageBeep(vcl::MB_ICONERROR);
         if (!name.isEmpty())
-            vcl::MessageDlg("Error - Invalid Directory Name\n" + shell::DisplayName(name), vcl::mtError, {vcl::mbOK});
+            vcl::MessageDlg("Error - Invalid Directory Name\n" + vcl::DisplayName(name), vcl::mtError, {vcl::mbOK});
         return;
     }
     QTreeWidgetItem* parent = node->parent();
@@ -305,7 +305,7 @@ void TVornDirTree10::Edit(QTreeWidgetItem* node, const QString& text)
     if (TargetExists(newPath))
         return;
     if (!newFolderMode_ && !vcl::Confirm("Do you want to rename the selected folder\n\n    From  : " +
-                                         shell::DisplayName(oldPath) + "\n    To     : " + shell::DisplayName(newPath)))
+                                         vcl::DisplayName(oldPath) + "\n    To     : " + vcl::DisplayName(newPath)))
         return;
     if (!DoFileOperation(this, FO_RENAME, oldPath, newPath))
         return;
@@ -356,7 +356,7 @@ bool TVornDirTree10::AddNewFolder(QTreeWidgetItem* node, const QString& name)
     if (TargetExists(path))
         return false;
     if (const int error = shell::MakeFolder(path)) {
-        vcl::MessageDlg("ERROR - Can't create folder  " + shell::DisplayName(path) + "\n" +
+        vcl::MessageDlg("ERROR - Can't create folder  " + vcl::DisplayName(path) + "\n" +
                             QString::fromLocal8Bit(std::strerror(error)),
                         vcl::mtError, {vcl::mbOK});
         return false;

@@ -9,6 +9,7 @@
 #include "platform/shell/ShellNames.h"
 #include "platform/shell/ShellVolumes.h"
 #include "platform/vcl/AppServices.h"
+#include "platform/vcl/FileNames.h"
 
 #include <QCollator>
 #include <QDir>
@@ -71,7 +72,7 @@ FolderRead readSubFolders(const QString& folder)
             continue;
         SubFolder sub;
         sub.name = entry.name;
-        sub.shown = shell::DisplayName(entry.name);
+        sub.shown = vcl::DisplayName(entry.name);
         QString path = JoinPath(folder, entry.name);
         if (shell::IsLink(path)) {
             QString target = shell::CanonicalPath(path);
@@ -251,7 +252,7 @@ bool TVornDirTreeBase::IsFolder(const QString& path) { return shell::IsFolder(pa
 void TVornDirTreeBase::SetNodeName(QTreeWidgetItem* node, const QString& name)
 {
     node->setData(0, kNameRole, name);
-    node->setText(0, shell::DisplayName(name));
+    node->setText(0, vcl::DisplayName(name));
 }
 
 // Walks from the node up to its volume: each folder contributes its name.
@@ -337,7 +338,7 @@ void TVornDirTreeBase::ReportUnreadable(QTreeWidgetItem* node, int error)
         RemoveNode(node);
         return;
     }
-    vcl::MessageDlg("ERROR - Can't read folder  " + shell::DisplayName(AddBackslash(GetNodePath(node))) + "\n" +
+    vcl::MessageDlg("ERROR - Can't read folder  " + vcl::DisplayName(AddBackslash(GetNodePath(node))) + "\n" +
                         QString::fromLocal8Bit(std::strerror(error)),
                     vcl::mtError, {vcl::mbOK});
 }
@@ -345,7 +346,7 @@ void TVornDirTreeBase::ReportUnreadable(QTreeWidgetItem* node, int error)
 void TVornDirTreeBase::ReportNotFound(const QString& path)
 {
     vcl::MessageBeep(vcl::MB_ICONERROR);
-    vcl::ShowMessage("ERROR - " + shell::DisplayName(path) + "\n                not found");
+    vcl::ShowMessage("ERROR - " + vcl::DisplayName(path) + "\n                not found");
 }
 
 QTreeWidgetItem* TVornDirTreeBase::FindNode(const QString& path) const

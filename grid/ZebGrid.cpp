@@ -12,6 +12,7 @@
 
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/TextCodec.h"
+#include "platform/vcl/FileNames.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/ImgList.h"
 
@@ -167,7 +168,7 @@ void TZebStringGrid::SaveColumnWidths()
     // Like the profile calls it stands for, a write that fails is not reported (and this also
     // runs in the destructor, which must not throw).
     try {
-        rtl::TIniFile file(columnSize_->Key().toStdString());
+        rtl::TIniFile file(vcl::EncodeName(columnSize_->Key()).toStdString());
         const std::string section = columnSize_->Section().toStdString();
         for (int n = 0; n < ColCount(); ++n)
             file.WriteInteger(section, "col" + std::to_string(n), ColWidths(n));
@@ -179,7 +180,7 @@ void TZebStringGrid::LoadColumnWidths()
 {
     if (designing_ || columnSize_->Key().isEmpty() || columnSize_->Section().isEmpty())
         return;
-    const rtl::TIniFile file(columnSize_->Key().toStdString());
+    const rtl::TIniFile file(vcl::EncodeName(columnSize_->Key()).toStdString());
     const std::string section = columnSize_->Section().toStdString();
     for (int n = 0; n < ColCount(); ++n) {
         const int width = file.ReadInteger(section, "col" + std::to_string(n), -1);

@@ -7,9 +7,9 @@
 
 #include "platform/rtl/TextFile.h"
 #include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/FileNames.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 #include <QStringView>
 
@@ -23,7 +23,7 @@ namespace zebgrid {
 
 inline std::filesystem::path FilePath(const QString& fileName)
 {
-    return std::filesystem::path(QFile::encodeName(fileName).toStdString());
+    return std::filesystem::path(vcl::EncodeName(fileName).toStdString());
 }
 
 // Appends text as UTF-8 (an unpaired surrogate becomes U+FFFD).

@@ -14,6 +14,7 @@
 #include "explorer/VornFileExplorer26Tree.h"
 
 #include "explorer/bench/BenchSupport.h"
+#include "platform/vcl/FileNames.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -174,7 +175,7 @@ int main(int argc, char** argv)
     QDir().mkpath(files);
     QDir().mkpath(small + "/one");
     for (int i = 0; i < kFiles; ++i) {
-        QByteArray name = QFile::encodeName(files) + "/f" + QByteArray::number(i) + ".txt";
+        QByteArray name = vcl::EncodeName(files) + "/f" + QByteArray::number(i) + ".txt";
         int fd = ::open(name.constData(), O_CREAT | O_WRONLY, 0644);
         if (fd >= 0)
             ::close(fd);

@@ -7,6 +7,7 @@
 #include "explorer/VornFileExplorer26ListView.h"
 
 #include "explorer/bench/BenchSupport.h"
+#include "platform/vcl/FileNames.h"
 
 #include <QApplication>
 #include <QDir>
@@ -87,7 +88,7 @@ int main(int argc, char** argv)
     explorerbench::UseOffscreenUnlessSet();
     QApplication app(argc, argv);
     QTemporaryDir made;
-    QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : made.path() + "/big";
+    QString folder = argc > 1 ? vcl::DecodeName(QByteArray(argv[1])) : made.path() + "/big";
     int entries = 0;
     if (argc > 1) {
         entries =
@@ -97,7 +98,7 @@ int main(int argc, char** argv)
         QDir().mkpath(folder);
         const char* extensions[] = {".txt", ".c", ".png", ".pdf", ".tar.gz", "", ".html", ".py"};
         for (int i = 0; i < entries; ++i) {
-            QByteArray name = QFile::encodeName(folder) + "/f" + QByteArray::number(i) + extensions[i % 8];
+            QByteArray name = vcl::EncodeName(folder) + "/f" + QByteArray::number(i) + extensions[i % 8];
             int fd = ::open(name.constData(), O_CREAT | O_WRONLY, 0644);
             if (fd >= 0)
                 ::close(fd);
@@ -107,7 +108,7 @@ int main(int argc, char** argv)
     std::vector<double> ls, model, fill, pause;
     int rows = 0;
     for (int run = 0; run < kRuns; ++run) {
-        ls.push_back(lsSeconds(QFile::encodeName(folder)));
+        ls.push_back(lsSeconds(vcl::EncodeName(folder)));
         model.push_back(fileSystemModelSeconds(folder, entries));
         explorerbench::Figures figures = listSeconds(folder);
         fill.push_back(figures.seconds);

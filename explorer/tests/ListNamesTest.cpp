@@ -3,9 +3,9 @@
 #include "explorer/VornFileExplorer26ListView.h"
 
 #include "explorer/tests/ExplorerTestSupport.h"
-#include "platform/shell/ShellNames.h"
 #include "platform/shell/ShellSendTo.h"
 #include "platform/testsupport/FailingOpen.h"
+#include "platform/vcl/FileNames.h"
 
 #include <QAbstractItemView>
 #include <QClipboard>
@@ -28,7 +28,7 @@ namespace {
 
 class ListNames : public ListFixture {
 protected:
-    QByteArray root_ = QFile::encodeName(t);
+    QByteArray root_ = vcl::EncodeName(t);
 
     void make(const QByteArray& name, const QByteArray& bytes)
     {
@@ -50,7 +50,7 @@ protected:
     int rowOfBytes(const QByteArray& name)
     {
         for (int i = 0; i < list.ItemCount(); ++i)
-            if (shell::EncodeName(list.Item(i).Caption) == name)
+            if (vcl::EncodeName(list.Item(i).Caption) == name)
                 return i;
         return -1;
     }
@@ -85,7 +85,7 @@ TEST_F(ListNames, EveryNameIsListedShownReadablyAndHandledByItsBytes)
         list.SetItemSelected(row, true);
         list.OpenSelected();
         ASSERT_FALSE(env.launcher->calls.isEmpty());
-        EXPECT_EQ(shell::EncodeName(env.launcher->calls.last().mid(5)), root_ + c.name);
+        EXPECT_EQ(vcl::EncodeName(env.launcher->calls.last().mid(5)), root_ + c.name);
 
         // Copy into target/ and back under the same bytes.
         list.CutCopy(0);
@@ -177,7 +177,7 @@ TEST_F(ListNames, SendToAProgramAndTheClipboardHandOnTheExactBytes)
         QByteArray url = lines[0].trimmed();
         ASSERT_TRUE(url.startsWith("file://"));
         EXPECT_EQ(QByteArray::fromPercentEncoding(url.mid(7)), root_ + name);
-        EXPECT_EQ(data->text(), shell::DisplayName(shell::DecodeName(root_ + name)));
+        EXPECT_EQ(data->text(), vcl::DisplayName(vcl::DecodeName(root_ + name)));
     }
     EXPECT_TRUE(env.messages().isEmpty()) << env.messages().join("; ").toStdString();
     qunsetenv("ARGDUMP_OUT");

@@ -4,6 +4,7 @@
 #include "explorer/tests/ExplorerTestSupport.h"
 #include "platform/rtl/SysCalls.h"
 #include "platform/shell/ShellTrash.h"
+#include "platform/vcl/FileNames.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -192,7 +193,7 @@ TEST_F(ListOperations, RenameInPlaceRefusesCollisionsAndReadOnlyRowsButRenamesCa
 
     // A read-only row (attribute letter R) gets no edit.
     env.boxes.events.clear();
-    ::chmod((t + "c.txt").toLocal8Bit().constData(), 0444);
+    ::chmod(vcl::EncodeName(t + "c.txt").constData(), 0444);
     list.UpdateFileList();
     select({"c.txt"});
     list.RenameSelected();
@@ -375,14 +376,14 @@ void answerAttributesDialog(const QStringList& toggle, const QString& button, QS
 TEST_F(ListOperations, AttributesDialogWritesOnlyChanges)
 {
     struct stat before {};
-    ASSERT_EQ(::stat((t + "a.txt").toLocal8Bit().constData(), &before), 0);
+    ASSERT_EQ(::stat(vcl::EncodeName(t + "a.txt").constData(), &before), 0);
     QStringList seen;
     select({"a.txt"});
     answerAttributesDialog({}, "OK", &seen);
     list.ShowAttributesDialog();
     EXPECT_EQ(seen, QStringList({"ReadOnly-", "Archive- (fixed)", "Hidden- (fixed)", "System- (fixed)"}));
     struct stat after {};
-    ASSERT_EQ(::stat((t + "a.txt").toLocal8Bit().constData(), &after), 0);
+    ASSERT_EQ(::stat(vcl::EncodeName(t + "a.txt").constData(), &after), 0);
     EXPECT_EQ(after.st_ctim.tv_sec, before.st_ctim.tv_sec);
     EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
 

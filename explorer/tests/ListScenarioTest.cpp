@@ -4,8 +4,8 @@
 #include "explorer/VornFileExplorer26ListView.h"
 
 #include "explorer/tests/ExplorerTestSupport.h"
-#include "platform/shell/ShellNames.h"
 #include "platform/testsupport/FailingOpen.h"
+#include "platform/vcl/FileNames.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -25,7 +25,7 @@ namespace {
 
 class Scenario : public ListFixture {
 protected:
-    QByteArray root_ = QFile::encodeName(t);
+    QByteArray root_ = vcl::EncodeName(t);
     QStringList seen_;  // the events the demos bind
 
     void make(const QByteArray& name)
@@ -43,7 +43,7 @@ protected:
     int rowOfBytes(const QByteArray& name)
     {
         for (int i = 0; i < list.ItemCount(); ++i)
-            if (shell::EncodeName(list.Item(i).Caption) == name)
+            if (vcl::EncodeName(list.Item(i).Caption) == name)
                 return i;
         return -1;
     }

@@ -2,6 +2,7 @@
 #include "explorer/VornFileExplorer26ListView.h"
 
 #include "explorer/tests/ExplorerTestSupport.h"
+#include "platform/vcl/FileNames.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,7 +23,7 @@ namespace {
 void setModified(const QString& path, const QDateTime& time)
 {
     struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(time.toSecsSinceEpoch()), 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    ASSERT_EQ(::utimensat(AT_FDCWD, vcl::EncodeName(path).constData(), times, 0), 0);
 }
 
 // Each column at least its default width, and wide enough for its header and for every text of
@@ -58,8 +59,8 @@ protected:
         dir.write("README", "readme");
         dir.write(".hidden", "");
         dir.write("ro.txt", "r");
-        ::chmod((t + "ro.txt").toLocal8Bit().constData(), 0444);
-        ASSERT_EQ(::mkfifo((t + "pipe").toLocal8Bit().constData(), 0644), 0);
+        ::chmod(vcl::EncodeName(t + "ro.txt").constData(), 0444);
+        ASSERT_EQ(::mkfifo(vcl::EncodeName(t + "pipe").constData(), 0644), 0);
         dir.write("sub/inner.txt", "x");
         dir.write(".hdir/.keep", "");
         dir.write("Ünï.txt", "u");
@@ -167,7 +168,7 @@ protected:
         dir.write("old.qq3", "");
         dir.write("Beta/.keep", "");
         dir.write("alpha/.keep", "");
-        ::chmod((t + "ten.qq2").toLocal8Bit().constData(), 0444);
+        ::chmod(vcl::EncodeName(t + "ten.qq2").constData(), 0444);
         setModified(t + "old.qq3", QDateTime(QDate(1950, 1, 1), QTime(12, 0)));
         setModified(t + "nine.qq1", QDateTime(QDate(2020, 6, 1), QTime(8, 0)));
         setModified(t + "ten.qq2", QDateTime(QDate(2021, 6, 1), QTime(8, 0)));

@@ -4,6 +4,7 @@
 
 #include "explorer/tests/ExplorerTestSupport.h"
 #include "platform/rtl/SysCalls.h"
+#include "platform/vcl/FileNames.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -154,7 +155,7 @@ TEST_F(LongOperations, CancelStopsBetweenFilesAndSaysWhatWasDone)
 TEST_F(LongOperations, ACancelledMoveAcrossDevicesSaysNothingWasMoved)
 {
     rtl::SysCalls calls = slowRenames();
-    calls.rename = [real = calls.rename, source = QFile::encodeName(t + "src")](const char* from, const char* to) {
+    calls.rename = [real = calls.rename, source = vcl::EncodeName(t + "src")](const char* from, const char* to) {
         if (source == from) {
             errno = EXDEV;
             return -1;
@@ -176,7 +177,7 @@ TEST_F(LongOperations, ACancelledMoveAcrossDevicesSaysNothingWasMoved)
 // A copy of many files of which one fails says which file failed, then how many were copied.
 TEST_F(LongOperations, AFailedCopySaysWhatWasCopied)
 {
-    const QByteArray failing = QFile::encodeName(t + "dest/f07.bin");
+    const QByteArray failing = vcl::EncodeName(t + "dest/f07.bin");
     rtl::SysCalls calls;
     calls.rename = [real = rtl::Sys().rename, failing](const char* from, const char* to) {
         if (failing == to) {
@@ -199,8 +200,8 @@ TEST_F(LongOperations, AFailedCopySaysWhatWasCopied)
 TEST_F(LongOperations, AnExceptionOnTheWorkerIsShownAndTheWindowGoesOn)
 {
     rtl::SysCalls calls;
-    calls.lstat = [real = rtl::Sys().lstat, source = QFile::encodeName(t + "src/f03.bin")](const char* path,
-                                                                                           struct stat* out) {
+    calls.lstat = [real = rtl::Sys().lstat, source = vcl::EncodeName(t + "src/f03.bin")](const char* path,
+                                                                                         struct stat* out) {
         if (source == path)
             throw std::runtime_error("the disk went away");
         return real(path, out);

@@ -5,8 +5,8 @@
 
 #include "platform/rtl/SysCalls.h"
 #include "platform/testsupport/QueuedInput.h"
+#include "platform/vcl/FileNames.h"
 
-#include <QFile>
 #include <QThread>
 
 #include <atomic>
@@ -18,7 +18,7 @@ namespace explorertest {
 inline rtl::SysCalls heldFolder(const QString& folder, const std::atomic<bool>& release)
 {
     rtl::SysCalls calls;
-    calls.open = [held = QFile::encodeName(folder).toStdString(), &release,
+    calls.open = [held = vcl::EncodeName(folder).toStdString(), &release,
                   real = rtl::Sys().open](const char* path, int flags, mode_t mode) {
         for (int i = 0; (held == path || held + "/" == path) && !release && i < 2000; ++i)
             QThread::msleep(5);

@@ -5,7 +5,7 @@
 
 #include "explorer/tests/TreeTestSupport.h"
 #include "explorer/VornFileExplorer26TreeMenu.h"
-#include "platform/shell/ShellNames.h"
+#include "platform/vcl/FileNames.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -69,7 +69,7 @@ TEST_F(TreeScenario, ASessionOverAwkwardFolders)
 {
     const QByteArray latin = "caf\xe9";
     mkdirs({"empty", "locked/inside", "loop/real", "doomed/sub", "wide"});
-    ASSERT_EQ(::mkdir((QFile::encodeName(t) + latin).constData(), 0755), 0);
+    ASSERT_EQ(::mkdir((vcl::EncodeName(t) + latin).constData(), 0755), 0);
     symlink(t + "loop", "loop/self");
     for (int i = 0; i < 3000; ++i)
         ASSERT_TRUE(QDir().mkdir(t + QString("wide/w%1").arg(i, 4, 10, QChar('0'))));
@@ -108,7 +108,7 @@ TEST_F(TreeScenario, ASessionOverAwkwardFolders)
     // The name that is not UTF-8: listed by its bytes, renamed by F2 after a question.
     env.boxes.events.clear();
     click(childNamed(volume, QString::fromUtf8("caf\uFFFD")));
-    EXPECT_EQ(shell::EncodeName(list.Directory()), QFile::encodeName(t) + latin + "/");
+    EXPECT_EQ(vcl::EncodeName(list.Directory()), vcl::EncodeName(t) + latin + "/");
     key(Qt::Key_F2);
     QLineEdit* editor = nameEditor(*tree_);
     ASSERT_NE(editor, nullptr);

@@ -6,6 +6,7 @@
 #include "explorer/tests/TreeTestSupport.h"
 #include "explorer/VornFileExplorer26TreeMenu.h"
 #include "platform/testsupport/FailingOpen.h"
+#include "platform/vcl/FileNames.h"
 
 #include <QAction>
 #include <QApplication>
@@ -475,7 +476,7 @@ TEST_F(Tree, AFolderOfTenThousandFoldersOpensInOrder)
 {
     mkdirs({"wide"});
     for (int i = 0; i < 10000; ++i)
-        ASSERT_EQ(::mkdir(QFile::encodeName(t + QString("wide/f%1").arg(i, 5, 10, QChar('0'))).constData(), 0755), 0);
+        ASSERT_EQ(::mkdir(vcl::EncodeName(t + QString("wide/f%1").arg(i, 5, 10, QChar('0'))).constData(), 0755), 0);
     mkdirs({"wide/f04242/inner"});
     QTreeWidgetItem* wide = folder("wide");
     ASSERT_EQ(wide->childCount(), 10000);

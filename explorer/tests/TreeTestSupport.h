@@ -5,6 +5,7 @@
 #include "explorer/tests/ExplorerTestSupport.h"
 #include "explorer/VornFileExplorer26TreeBase.h"
 #include "platform/rtl/SysCalls.h"
+#include "platform/vcl/FileNames.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -37,8 +38,8 @@ inline QTreeWidgetItem* childNamed(const QTreeWidgetItem* node, const QString& t
 inline rtl::SysCalls failingFolder(const QString& folder)
 {
     rtl::SysCalls calls;
-    calls.open = [bare = QFile::encodeName(RemoveBackslash(folder)).toStdString()](const char* p, int flags,
-                                                                                   mode_t mode) {
+    calls.open = [bare = vcl::EncodeName(RemoveBackslash(folder)).toStdString()](const char* p, int flags,
+                                                                                 mode_t mode) {
         if (bare == p || bare + "/" == p) {
             errno = EACCES;
             return -1;
@@ -82,8 +83,7 @@ public:
     }
     void symlink(const QString& target, const char* link)
     {
-        ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(t + link).constData()), 0)
-            << errno;
+        ASSERT_EQ(::symlink(vcl::EncodeName(target).constData(), vcl::EncodeName(t + link).constData()), 0) << errno;
     }
     // The volume node of `t` in a tree whose volumes are loaded.
     static QTreeWidgetItem* volumeNode(const TVornDirTreeBase& tree, const QString& text)

@@ -2,6 +2,7 @@
 // window, and the control stays whole and usable; it never ends the program.
 #include "explorer/VornFileExplorer26Tree.h"
 #include "explorer/tests/TreeTestSupport.h"
+#include "platform/vcl/FileNames.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +77,7 @@ TEST_F(WorkerFailure, AnExceptionInTheReadIsShownAndTheControlGoesOn)
         tree = &opened;
         int left = 0;
         {
-            rtl::ScopedSysCalls inject(throwingOpen(QFile::encodeName(c.failing).toStdString()));
+            rtl::ScopedSysCalls inject(throwingOpen(vcl::EncodeName(c.failing).toStdString()));
             left = c.readRows(*this);
         }
         EXPECT_EQ(left, 0);

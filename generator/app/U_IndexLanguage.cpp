@@ -12,13 +12,13 @@
 #include "platform/vcl/FileCtrls.h"
 #include "platform/controls/OfficeCaption.h"
 #include "platform/controls/TabbedNotebook.h"
+#include "platform/vcl/FileNames.h"
 
 #include <QAction>
-#include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tavirexo {
@@ -28,30 +28,35 @@ namespace {
 const char* const kSection = "Language";
 const char* const kKey = "default";
 
-// A file named LANGUAGE.INI in any case in the folder, or empty.
+// A file named LANGUAGE.INI in any case in the folder (the first by its bytes when there are
+// several), or empty.
 QString findLanguageFile(const QString& folder)
 {
-    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden);
-    for (const QFileInfo& file : files)
-        if (file.fileName().compare("Language.ini", Qt::CaseInsensitive) == 0)
-            return file.absoluteFilePath();
-    return QString();
+    QString found;
+    for (const std::string& entry : rtl::RegularFilesIn(vcl::EncodeName(folder).constData())) {
+        const QString name = vcl::DecodeName(entry.data(), qsizetype(entry.size()));
+        if (name.compare("Language.ini", Qt::CaseInsensitive) == 0 && (found.isEmpty() || name < found))
+            found = name;
+    }
+    return found.isEmpty() ? found : folder + '/' + found;
 }
 
 bool writableFolder(const QString& folder)
 {
-    return rtl::Sys().access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
+    return rtl::Sys().access(vcl::EncodeName(folder).constData(), W_OK | X_OK) == 0;
 }
 
 }  // namespace
 
 QString LanguageFileName()
 {
-    QString folder = QFileInfo(ProgramFile()).absolutePath();
+    const QString program = ProgramFile();  // absolute
+    const qsizetype slash = program.lastIndexOf(u'/');
+    QString folder = slash > 0 ? program.left(slash) : QStringLiteral("/");
     if (!writableFolder(folder)) {
         // The user's configuration folder (the INI library's folder for bare names).
-        folder = QString::fromStdString((rtl::IniFolder() / "tavirexo").string());
-        QDir().mkpath(folder);
+        folder = vcl::DecodeName(QByteArray::fromStdString((rtl::IniFolder() / "tavirexo").string()));
+        rtl::MakeFolders(vcl::EncodeName(folder).toStdString(), 0777);
     }
     const QString found = findLanguageFile(folder);
     return found.isEmpty() ? folder + "/LANGUAGE.INI" : found;
@@ -60,8 +65,9 @@ QString LanguageFileName()
 void TFrm_Indexar::LoadLanguage()
 {
     const QString fileName = LanguageFileName();
-    if (QFileInfo::exists(fileName)) {
-        rtl::TIniFile ini(fileName.toStdString());
+    struct stat st {};
+    if (rtl::Sys().stat(vcl::EncodeName(fileName).constData(), &st) == 0) {
+        rtl::TIniFile ini(vcl::EncodeName(fileName).toStdString());
         const std::string value = ini.ReadString(kSection, kKey, "");
         if (value != "0") {
             IsPortuguese = 1;
@@ -86,7 +92,7 @@ void TFrm_Indexar::LoadLanguage()
 
 void TFrm_Indexar::SaveLanguage(int flag)
 {
-    rtl::TIniFile ini(LanguageFileName().toStdString());
+    rtl::TIniFile ini(vcl::EncodeName(LanguageFileName()).toStdString());
     ini.WriteBool(kSection, kKey, flag != 0);
 }
 

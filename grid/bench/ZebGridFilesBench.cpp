@@ -11,6 +11,8 @@
 // with QSaveFile, which like the grid's save writes a temporary file, syncs it and renames it.
 #include "grid/ZebGrid.h"
 
+#include "platform/vcl/FileNames.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QSaveFile>
@@ -221,7 +223,7 @@ int main(int argc, char** argv)
 {
     if (argc == 4) {
         QApplication app(argc, argv);
-        return RunSide(argv[1], QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+        return RunSide(argv[1], vcl::DecodeName(QByteArray(argv[2])), vcl::DecodeName(QByteArray(argv[3])));
     }
     const int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
     const std::filesystem::path dir =

@@ -6,6 +6,7 @@
 
 #include "platform/testsupport/TempDir.h"
 #include "platform/vcl/Canvas.h"
+#include "platform/vcl/FileNames.h"
 #include "platform/vcl/Forms.h"
 
 #include <algorithm>
@@ -90,37 +91,41 @@ TEST_F(GridTest, CanChangeCellCombinesBothAnswers)
     }
 }
 
+// The file is found by its name's bytes, also when they are not UTF-8 (Latin-1 "é").
 TEST_F(GridTest, ColumnWidthFileAcrossColumnCounts)
 {
-    testsupport::TempDir dir;
-    const QString file = QString::fromStdString((dir / "widths.ini").string());
-    {
-        TestGrid grid;
-        grid.SetColCount(4);
-        for (int c = 0; c < 4; ++c)
-            grid.SetColWidths(c, 10 * (c + 1));
-        grid.ColumnSize().SetSave(true);
-        grid.ColumnSize().SetKey(file);
-        grid.ColumnSize().SetSection(QStringLiteral("Größen"));
-    }  // saved at destruction
-    ASSERT_TRUE(std::filesystem::exists(dir / "widths.ini"));
-    {
-        TestGrid grid;  // fewer columns: only those are set
-        grid.SetColCount(3);
-        grid.ColumnSize().SetKey(file);
-        grid.ColumnSize().SetSection(QStringLiteral("Größen"));
-        grid.LoadColumnWidths();
-        EXPECT_EQ(ColWidthList(grid), (std::vector<int>{10, 20, 30}));
-    }
-    {
-        TestGrid grid;  // more columns: the others keep their widths
-        grid.SetColCount(6);
-        grid.ColumnSize().SetSave(true);
-        grid.ColumnSize().SetKey(file);
-        grid.ColumnSize().SetSection(QStringLiteral("Größen"));
-        grid.CreateWnd();  // loading happens when the window is made
-        EXPECT_EQ(ColWidthList(grid), (std::vector<int>{10, 20, 30, 40, 64, 64}));
-        grid.ColumnSize().SetSave(false);
+    for (const std::string name : {"widths.ini", "larguras \xe9.ini"}) {
+        SCOPED_TRACE(name);
+        testsupport::TempDir dir;
+        const QString file = vcl::DecodeName(QByteArray::fromStdString((dir / name).string()));
+        {
+            TestGrid grid;
+            grid.SetColCount(4);
+            for (int c = 0; c < 4; ++c)
+                grid.SetColWidths(c, 10 * (c + 1));
+            grid.ColumnSize().SetSave(true);
+            grid.ColumnSize().SetKey(file);
+            grid.ColumnSize().SetSection(QStringLiteral("Größen"));
+        }  // saved at destruction
+        ASSERT_TRUE(std::filesystem::exists(dir / name));
+        {
+            TestGrid grid;  // fewer columns: only those are set
+            grid.SetColCount(3);
+            grid.ColumnSize().SetKey(file);
+            grid.ColumnSize().SetSection(QStringLiteral("Größen"));
+            grid.LoadColumnWidths();
+            EXPECT_EQ(ColWidthList(grid), (std::vector<int>{10, 20, 30}));
+        }
+        {
+            TestGrid grid;  // more columns: the others keep their widths
+            grid.SetColCount(6);
+            grid.ColumnSize().SetSave(true);
+            grid.ColumnSize().SetKey(file);
+            grid.ColumnSize().SetSection(QStringLiteral("Größen"));
+            grid.CreateWnd();  // loading happens when the window is made
+            EXPECT_EQ(ColWidthList(grid), (std::vector<int>{10, 20, 30, 40, 64, 64}));
+            grid.ColumnSize().SetSave(false);
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 // The package loader on dlopen.
 #include "platform/ide/Package.h"
 
+#include "platform/vcl/FileNames.h"
+
 #include <QFileInfo>
 #include <dlfcn.h>
 #include <link.h>
@@ -32,7 +34,7 @@ TPackage TPackage::Load(const QString& path)
         if (e.Package == name)
             throw EPackageError("Package " + name.toStdString() + " is already loaded");
 
-    void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = dlopen(vcl::EncodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* reason = dlerror();
         throw EPackageError("Can't load package " + path.toStdString() + ".\n" + (reason ? reason : ""));

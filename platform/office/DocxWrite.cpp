@@ -7,6 +7,7 @@
 #include "platform/office/OfficeFiles.h"
 
 #include "platform/rtl/TextFile.h"
+#include "platform/vcl/FileNames.h"
 
 #include <QXmlStreamWriter>
 
@@ -168,7 +169,7 @@ void WriteDocx(const QString& fileName, const TDocxTable& table)
                                        {"_rels/.rels", packageRelationships()},
                                        {"word/document.xml", document(table)}});
     try {
-        rtl::WriteFileAtomic(fileName.toLocal8Bit().toStdString(), bytes);
+        rtl::WriteFileAtomic(vcl::EncodeName(fileName).toStdString(), bytes);
     } catch (const rtl::Exception& e) {
         throw EOleException("Cannot save " + fileName.toStdString() + ": " + e.Message());
     }

@@ -2,14 +2,15 @@
 #include "platform/office/OfficeFiles.h"
 
 #include "platform/rtl/SysCalls.h"
-
-#include <QFile>
-#include <QFileInfo>
+#include "platform/rtl/TextFile.h"
+#include "platform/vcl/FileNames.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
+#include <string_view>
 #include <unistd.h>
 
 namespace office::files {
@@ -47,23 +48,41 @@ TValueArray TSheet::Values(const TRangeAddress& range) const
 
 void CheckReadable(const QString& fileName)
 {
-    const rtl::UniqueFd fd(rtl::Sys().open(QFile::encodeName(fileName).constData(), O_RDONLY, 0));
+    const rtl::UniqueFd fd(rtl::Sys().open(vcl::EncodeName(fileName).constData(), O_RDONLY, 0));
     if (!fd.Valid())
         throw EOleException(rtl::IoErrorText("Cannot open", fileName.toStdString(), errno),
                             EOleException::TReason::FileNotFound);
 }
 
+namespace {
+
+// The file's first `count` bytes (fewer when it is shorter); a folder is no spreadsheet.
+QByteArray leadingBytes(const QString& fileName, qsizetype count)
+{
+    QByteArray bytes;
+    struct stat opened {};
+    try {
+        rtl::ReadFilePieces(vcl::EncodeName(fileName).toStdString(), std::numeric_limits<std::size_t>::max(), opened,
+                            [&](std::string_view piece) {
+                                const auto wanted = std::min(piece.size(), std::size_t(count - bytes.size()));
+                                bytes.append(piece.data(), qsizetype(wanted));
+                                return bytes.size() < count;
+                            });
+    } catch (const rtl::EInOutError& e) {
+        if (e.ErrorCode() == EISDIR)
+            FileProblem(fileName, TFileProblem::NotASpreadsheet, "a folder");
+        throw EOleException(rtl::IoErrorText("Cannot open", fileName.toStdString(), e.ErrorCode()),
+                            EOleException::TReason::FileNotFound);
+    }
+    return bytes;
+}
+
+}  // namespace
+
 TSheet ReadWorkbook(const QString& fileName)
 {
     CheckReadable(fileName);
-    if (QFileInfo(fileName).isDir())
-        FileProblem(fileName, TFileProblem::NotASpreadsheet, "a folder");
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EOleException(rtl::IoErrorText("Cannot open", fileName.toStdString(), errno),
-                            EOleException::TReason::FileNotFound);
-    const QByteArray magic = file.read(8);
-    file.close();
+    const QByteArray magic = leadingBytes(fileName, 8);
     if (magic.isEmpty())
         FileProblem(fileName, TFileProblem::NotASpreadsheet, "an empty file");
     if (magic.startsWith("PK\x03\x04"))

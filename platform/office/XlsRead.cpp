@@ -17,13 +17,13 @@
 #include "platform/office/OfficeFiles.h"
 
 #include "platform/rtl/TextCodec.h"
+#include "platform/rtl/TextFile.h"
+#include "platform/vcl/FileNames.h"
 
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
 #include <gsf/gsf-input-memory.h>
 #include <gsf/gsf-utils.h>
-
-#include <QFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -672,17 +672,16 @@ TSheet ReadXlsBytes(const QString& fileName, const std::string& bytes)
 TSheet ReadXls(const QString& fileName)
 {
     CheckReadable(fileName);
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EOleException(rtl::IoErrorText("Cannot open", fileName.toStdString(), errno),
-                            EOleException::TReason::FileNotFound);
     // The compound file's streams are read from memory: a workbook is small beside the memory
     // the grid then needs for its cells.
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EOleException(fileName.toStdString() + ": " + file.errorString().toStdString(),
+    std::string bytes;
+    try {
+        bytes = rtl::ReadFileBytes(vcl::EncodeName(fileName).toStdString());
+    } catch (const rtl::EInOutError& e) {
+        throw EOleException(rtl::IoErrorText("Cannot read", fileName.toStdString(), e.ErrorCode()),
                             EOleException::TReason::FileNotFound);
-    return ReadXlsBytes(fileName, bytes.toStdString());
+    }
+    return ReadXlsBytes(fileName, bytes);
 }
 
 }  // namespace office::files

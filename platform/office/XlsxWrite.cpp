@@ -8,6 +8,7 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/TextFile.h"
+#include "platform/vcl/FileNames.h"
 
 #include <QRegularExpression>
 
@@ -53,7 +54,7 @@ void WriteXlsx(const QString& fileName, const std::vector<const TSheet*>& sheets
 {
     std::optional<rtl::AtomicFileWriter> temporary;
     try {
-        temporary.emplace(fileName.toLocal8Bit().toStdString());
+        temporary.emplace(vcl::EncodeName(fileName).toStdString());
     } catch (const rtl::Exception& e) {
         failed(fileName, e.Message());
     }

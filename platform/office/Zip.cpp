@@ -1,6 +1,8 @@
 // Zip archives through libzip: reading entries of a workbook, making a document in memory.
 #include "platform/office/OfficeFiles.h"
 
+#include "platform/vcl/FileNames.h"
+
 #include <cerrno>
 #include <cstring>
 #include <zip.h>
@@ -11,7 +13,7 @@ TZipReader::TZipReader(const QString& fileName) : zip_(nullptr), fileName_(fileN
 {
     // Checked first, so a missing or unreadable file is told from a damaged one.
     CheckReadable(fileName);
-    const QByteArray path = fileName.toLocal8Bit();
+    const QByteArray path = vcl::EncodeName(fileName);
     int error = 0;
     zip_ = zip_open(path.constData(), ZIP_RDONLY, &error);
     if (!zip_) {

@@ -273,6 +273,11 @@ std::vector<std::string> EntriesOtherThanFoldersIn(const char* folder)
     return entriesOfKind(folder, [](mode_t kind) { return !S_ISDIR(kind); });
 }
 
+std::vector<std::string> FoldersIn(const char* folder)
+{
+    return entriesOfKind(folder, [](mode_t kind) { return S_ISDIR(kind); });
+}
+
 int UnusableFolder(const char* path)
 {
     if (!*path)

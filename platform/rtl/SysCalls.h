@@ -9,6 +9,14 @@
 //     rtl::ScopedSysCalls inject(calls);   // restored when `inject` dies
 //
 // Not thread-safe by design: install an override only while no other thread does I/O.
+//
+// What it covers: every file the suite itself opens, reads, writes, creates, renames or deletes,
+// folder listings, links, modes and status. Qt code hands it a path's exact bytes
+// (vcl::EncodeName). What it does not cover, all through Qt, which passes a name that is not
+// UTF-8 on as "?": existence and kind queries where nothing is read or written (a help file, an
+// icon); files Qt reads or writes by name itself (images and icons, a printer's PDF); mounted
+// volumes and /proc and /sys facts (QStorageInfo); the standard folders (QStandardPaths,
+// QDir::homePath, tempPath).
 #pragma once
 
 #include <cstddef>
@@ -78,6 +86,9 @@ std::vector<std::string> RegularFilesIn(const char* folder);
 // The names of a folder's entries other than folders and links to folders (a link that leads
 // nowhere is listed), in the folder's order; empty when it cannot be read.
 std::vector<std::string> EntriesOtherThanFoldersIn(const char* folder);
+// The names of a folder's sub-folders (a link to a folder counts as one), in the folder's order;
+// empty when it cannot be read.
+std::vector<std::string> FoldersIn(const char* folder);
 
 // Why a folder cannot be listed: 0 when it can, else the system's error number (missing, a
 // path too long, no folder, no permission to read or enter it).

@@ -2,7 +2,7 @@
 #include "platform/shell/ShellAttributes.h"
 
 #include "platform/rtl/SysCalls.h"
-#include "platform/shell/ShellNames.h"
+#include "platform/vcl/FileNames.h"
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -37,7 +37,7 @@ int AttributesFromStatus(unsigned mode, bool dangling, bool dotName)
 
 int FileAttributes(const QString& path)
 {
-    QByteArray native = EncodeName(path);
+    QByteArray native = vcl::EncodeName(path);
     struct stat st {};
     bool dangling = false;
     if (rtl::Sys().stat(native.constData(), &st) != 0) {
@@ -65,7 +65,7 @@ bool SetFileAttributes(const QString& path, int attributes, int* error)
     const int fixed = faHidden | faSystem | faArchive;
     if ((old & fixed) != (attributes & fixed))
         return fail(ENOTSUP);
-    QByteArray native = EncodeName(path);
+    QByteArray native = vcl::EncodeName(path);
     struct stat st {};
     if (rtl::Sys().stat(native.constData(), &st) != 0)
         return fail(errno);

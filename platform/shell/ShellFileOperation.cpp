@@ -9,6 +9,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysCalls.h"
 #include "platform/rtl/TextFile.h"
+#include "platform/vcl/FileNames.h"
 
 #include <QDir>
 
@@ -56,8 +57,8 @@ QString verbOf(int code)
 // The one place where a failure becomes user text.
 QString failureText(int code, Failure failure, const QString& givenPath, const QString& givenOther, int error)
 {
-    QString path = DisplayName(givenPath);
-    QString other = DisplayName(givenOther);
+    QString path = vcl::DisplayName(givenPath);
+    QString other = vcl::DisplayName(givenOther);
     QString head = "ERROR - Can't " + verbOf(code) + " \"" + nameOf(path) + "\"";
     QString reason = QString::fromLocal8Bit(std::strerror(error));
     switch (failure) {
@@ -145,7 +146,10 @@ struct CopyFailure {
     }
 };
 
-bool lstatOf(const QString& path, struct stat& st) { return rtl::Sys().lstat(EncodeName(path).constData(), &st) == 0; }
+bool lstatOf(const QString& path, struct stat& st)
+{
+    return rtl::Sys().lstat(vcl::EncodeName(path).constData(), &st) == 0;
+}
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
@@ -227,8 +231,8 @@ bool copyRegularFile(const QString& source, const QString& target, const struct 
                      CopyFailure& failure)
 {
     const rtl::SysCalls& sys = rtl::Sys();
-    const QByteArray to = EncodeName(target);
-    const rtl::UniqueFd in(sys.open(EncodeName(source).constData(), O_RDONLY, 0));
+    const QByteArray to = vcl::EncodeName(target);
+    const rtl::UniqueFd in(sys.open(vcl::EncodeName(source).constData(), O_RDONLY, 0));
     if (!in.Valid())
         return failure.on(source, errno);
     TempFile temp;
@@ -257,18 +261,18 @@ bool copyLink(const QString& source, const QString& target, CopyFailure& failure
 {
     const rtl::SysCalls& sys = rtl::Sys();
     std::string link;
-    if (!rtl::ReadLink(EncodeName(source).constData(), link))
+    if (!rtl::ReadLink(vcl::EncodeName(source).constData(), link))
         return failure.on(source, errno);
     // Made under a fresh temporary name and renamed, so it can replace an old entry in one step.
     // symlink() never replaces anything, so an entry that happens to carry the name is left alone.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string temp = rtl::TemporaryNameBeside(EncodeName(target).constData());
+        const std::string temp = rtl::TemporaryNameBeside(vcl::EncodeName(target).constData());
         if (sys.symlink(link.c_str(), temp.c_str()) != 0) {
             if (errno == EEXIST)
                 continue;
             return failure.on(target, errno);
         }
-        if (sys.rename(temp.c_str(), EncodeName(target).constData()) != 0) {
+        if (sys.rename(temp.c_str(), vcl::EncodeName(target).constData()) != 0) {
             const int error = errno;
             sys.unlink(temp.c_str());
             return failure.on(target, error);
@@ -302,7 +306,7 @@ bool copyTree(const Context& c, const QString& source, const QString& target, de
     }
     struct stat existing {};
     if (!lstatOf(target, existing)) {
-        if (rtl::Sys().mkdir(EncodeName(target).constData(), (st.st_mode & 07777) | S_IRWXU) != 0)
+        if (rtl::Sys().mkdir(vcl::EncodeName(target).constData(), (st.st_mode & 07777) | S_IRWXU) != 0)
             return failure.on(target, errno);
     } else if (!S_ISDIR(existing.st_mode)) {
         return failure.on(target, ENOTDIR);
@@ -319,7 +323,7 @@ bool copyTree(const Context& c, const QString& source, const QString& target, de
         if (!copyTree(c, source + u'/' + name, target + u'/' + name, device, failure))
             return false;
     }
-    rtl::Sys().chmod(EncodeName(target).constData(), st.st_mode & 07777);
+    rtl::Sys().chmod(vcl::EncodeName(target).constData(), st.st_mode & 07777);
     return true;
 }
 
@@ -327,7 +331,7 @@ bool copyTree(const Context& c, const QString& source, const QString& target, de
 std::string linkText(const QString& path)
 {
     std::string text;
-    rtl::ReadLink(EncodeName(path).constData(), text);
+    rtl::ReadLink(vcl::EncodeName(path).constData(), text);
     return text;
 }
 
@@ -335,8 +339,8 @@ std::string linkText(const QString& path)
 bool sameBytes(const QString& a, const QString& b)
 {
     const rtl::SysCalls& sys = rtl::Sys();
-    const rtl::UniqueFd fa(sys.open(EncodeName(a).constData(), O_RDONLY, 0));
-    const rtl::UniqueFd fb(sys.open(EncodeName(b).constData(), O_RDONLY, 0));
+    const rtl::UniqueFd fa(sys.open(vcl::EncodeName(a).constData(), O_RDONLY, 0));
+    const rtl::UniqueFd fb(sys.open(vcl::EncodeName(b).constData(), O_RDONLY, 0));
     bool same = fa.Valid() && fb.Valid();
     std::vector<char> left(1 << 16), right(1 << 16);
     while (same) {
@@ -386,7 +390,7 @@ bool removeTree(const QString& path, int& error)
     }
     const rtl::SysCalls& sys = rtl::Sys();
     if (!S_ISDIR(st.st_mode)) {
-        if (sys.unlink(EncodeName(path).constData()) == 0)
+        if (sys.unlink(vcl::EncodeName(path).constData()) == 0)
             return true;
         error = errno;
         return false;
@@ -403,7 +407,7 @@ bool removeTree(const QString& path, int& error)
             error = entryError;
         }
     }
-    if (sys.rmdir(EncodeName(path).constData()) == 0)
+    if (sys.rmdir(vcl::EncodeName(path).constData()) == 0)
         return true;
     if (whole)
         error = errno;
@@ -418,7 +422,7 @@ bool checkTarget(const Context& c, const struct stat& src, bool& merge)
     merge = false;
     struct stat folder {};
     QString targetFolder = ParentFolder(c.target);
-    if (rtl::Sys().stat(EncodeName(targetFolder).constData(), &folder) != 0 || !S_ISDIR(folder.st_mode))
+    if (rtl::Sys().stat(vcl::EncodeName(targetFolder).constData(), &folder) != 0 || !S_ISDIR(folder.st_mode))
         return c.fail(Failure::Missing, targetFolder);
     struct stat dst {};
     bool exists = lstatOf(c.target, dst);
@@ -434,11 +438,11 @@ bool checkTarget(const Context& c, const struct stat& src, bool& merge)
         if (c.code == FO_MOVE)
             return c.fail(Failure::TargetExists, nameOf(c.target));
         merge = true;
-        return c.ask("The folder \"" + DisplayName(nameOf(c.target)) + "\" already exists in \"" +
-                     DisplayName(targetFolder) + "\".\n\nCopy into it, replacing files of the same name?");
+        return c.ask("The folder \"" + vcl::DisplayName(nameOf(c.target)) + "\" already exists in \"" +
+                     vcl::DisplayName(targetFolder) + "\".\n\nCopy into it, replacing files of the same name?");
     }
-    return c.ask("The file \"" + DisplayName(nameOf(c.target)) + "\" already exists in \"" + DisplayName(targetFolder) +
-                 "\".\n\nReplace it?");
+    return c.ask("The file \"" + vcl::DisplayName(nameOf(c.target)) + "\" already exists in \"" +
+                 vcl::DisplayName(targetFolder) + "\".\n\nReplace it?");
 }
 
 // Copies the source tree onto the target. A new copy that could not be made whole goes again,
@@ -451,7 +455,7 @@ bool copyWhole(const Context& c)
     bool targetExisted = lstatOf(c.target, before);
     struct stat folder {};
     const QString targetFolder = ParentFolder(c.target);
-    if (rtl::Sys().stat(EncodeName(targetFolder).constData(), &folder) != 0)
+    if (rtl::Sys().stat(vcl::EncodeName(targetFolder).constData(), &folder) != 0)
         return c.fail(Failure::System, targetFolder, errno);
     c.wrote(folder.st_dev, targetFolder);
     if (copyTree(c, c.source, c.target, folder.st_dev, failure))
@@ -494,7 +498,7 @@ bool doMove(const Context& c)
         return false;
     if (!c.step(c.source, 0, false))
         return false;
-    if (rtl::Sys().rename(EncodeName(c.source).constData(), EncodeName(c.target).constData()) == 0) {
+    if (rtl::Sys().rename(vcl::EncodeName(c.source).constData(), vcl::EncodeName(c.target).constData()) == 0) {
         c.wholeAt = c.target;
         c.step(c.source, 0, true);
         return true;
@@ -526,7 +530,7 @@ bool doRename(const Context& c)
         // The same file under another spelling (a case-only rename on a case-blind volume); a hard
         // link of the same file under another name is an existing target like any other.
         if (sameFile(src, dst) && c.source != c.target && c.source.compare(c.target, Qt::CaseInsensitive) == 0) {
-            if (rtl::Sys().rename(EncodeName(c.source).constData(), EncodeName(c.target).constData()) != 0)
+            if (rtl::Sys().rename(vcl::EncodeName(c.source).constData(), vcl::EncodeName(c.target).constData()) != 0)
                 return c.fail(Failure::System, c.target, errno);
             return true;
         }
@@ -534,7 +538,7 @@ bool doRename(const Context& c)
     }
     if (S_ISDIR(src.st_mode) && insideFolder(c.source, c.target))
         return c.fail(Failure::IntoItself);
-    if (rtl::Sys().renameNoReplace(EncodeName(c.source).constData(), EncodeName(c.target).constData()) != 0) {
+    if (rtl::Sys().renameNoReplace(vcl::EncodeName(c.source).constData(), vcl::EncodeName(c.target).constData()) != 0) {
         if (errno == EEXIST)
             return c.fail(Failure::TargetExists, nameOf(c.target));
         return c.fail(Failure::System, c.target, errno);
@@ -549,7 +553,7 @@ bool doDelete(const Context& c)
         return c.fail(Failure::Missing, c.source);
     if (IsVolumeRoot(c.source))
         return c.fail(Failure::VolumeRoot);
-    if (!c.ask("Are you sure you want to move \"" + DisplayName(nameOf(c.source)) + "\" to the Trash?"))
+    if (!c.ask("Are you sure you want to move \"" + vcl::DisplayName(nameOf(c.source)) + "\" to the Trash?"))
         return false;
     if (!c.step(c.source, 0, false))
         return false;
@@ -629,7 +633,7 @@ bool syncWritten(int code, const Written& written, const std::vector<Context>& c
     const rtl::SysCalls& sys = rtl::Sys();
     bool durable = true;
     for (const auto& [device, to] : written) {
-        const rtl::UniqueFd fd(sys.open(EncodeName(to.folder).constData(), O_RDONLY | O_DIRECTORY, 0));
+        const rtl::UniqueFd fd(sys.open(vcl::EncodeName(to.folder).constData(), O_RDONLY | O_DIRECTORY, 0));
         int error = fd.Valid() ? 0 : errno;
         if (fd.Valid() && sys.syncfs(fd.Get()) != 0)
             error = errno;

@@ -3,7 +3,7 @@
 
 #include "platform/rtl/SysCalls.h"
 #include "platform/shell/ShellAttributes.h"
-#include "platform/shell/ShellNames.h"
+#include "platform/vcl/FileNames.h"
 
 #include <cerrno>
 #include <cstring>
@@ -22,7 +22,7 @@ template <typename Each>
 int eachEntry(const QString& folder, Each each)
 {
     const rtl::SysCalls& sys = rtl::Sys();
-    DIR* dir = rtl::OpenFolder(EncodeName(folder).constData());
+    DIR* dir = rtl::OpenFolder(vcl::EncodeName(folder).constData());
     if (!dir)
         return errno;
     const int fd = ::dirfd(dir);
@@ -64,7 +64,7 @@ bool ReadFolder(const QString& folder, std::vector<FolderEntry>& entries, int& e
             dangling = true;
         }
         FolderEntry e;
-        e.name = DecodeName(name, qsizetype(std::strlen(name)));
+        e.name = vcl::DecodeName(name, qsizetype(std::strlen(name)));
         e.attributes = AttributesFromStatus(st.st_mode, dangling, name[0] == '.');
         e.size = S_ISDIR(st.st_mode) && !dangling ? 0 : qint64(st.st_size);
         e.modifiedMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
@@ -91,31 +91,35 @@ bool HasSubFolder(const QString& folder, int& error)
 bool IsFolder(const QString& path)
 {
     struct stat st {};
-    return rtl::Sys().stat(EncodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    return rtl::Sys().stat(vcl::EncodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool IsLink(const QString& path)
 {
     struct stat st {};
-    return rtl::Sys().lstat(EncodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+    return rtl::Sys().lstat(vcl::EncodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 bool SameEntry(const QString& a, const QString& b)
 {
     struct stat sa {
     }, sb{};
-    return rtl::Sys().lstat(EncodeName(a).constData(), &sa) == 0 &&
-           rtl::Sys().lstat(EncodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return rtl::Sys().lstat(vcl::EncodeName(a).constData(), &sa) == 0 &&
+           rtl::Sys().lstat(vcl::EncodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
 }
 
 qint64 FileSize(const QString& path)
 {
     struct stat st {};
-    if (rtl::Sys().stat(EncodeName(path).constData(), &st) != 0 || S_ISDIR(st.st_mode))
+    if (rtl::Sys().stat(vcl::EncodeName(path).constData(), &st) != 0 || S_ISDIR(st.st_mode))
         return 0;
     return qint64(st.st_size);
 }
 
-int MakeFolder(const QString& path) { return rtl::Sys().mkdir(EncodeName(path).constData(), 0777) == 0 ? 0 : errno; }
+int MakeFolder(const QString& path)
+{
+    return rtl::Sys().mkdir(vcl::EncodeName(path).constData(), 0777) == 0 ? 0 : errno;
+}
 
 }  // namespace shell

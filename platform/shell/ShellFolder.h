@@ -1,8 +1,8 @@
 // One folder's entries with their status: the stand-in for FindFirstFile and FindNextFile.
 //
-// Reads the folder once with one stat per entry; names are kept by their bytes (ShellNames.h).
-// The folder is opened through the run-time library's system-call seam, so tests can make it
-// unreadable.
+// Reads the folder once with one stat per entry; names are kept by their bytes
+// (platform/vcl/FileNames.h). The folder is opened through the run-time library's system-call
+// seam, so tests can make it unreadable.
 #pragma once
 
 #include <QString>
@@ -12,7 +12,7 @@
 namespace shell {
 
 struct FolderEntry {
-    QString name;           // DecodeName of the entry's bytes
+    QString name;           // vcl::DecodeName of the entry's bytes
     int attributes = 0;     // the attribute word, as FileAttributes gives it
     qint64 size = 0;        // bytes; 0 for folders
     qint64 modifiedMs = 0;  // last write, milliseconds since 1970-01-01 UTC

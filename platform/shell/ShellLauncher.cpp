@@ -4,6 +4,7 @@
 
 #include "platform/shell/ShellNames.h"
 #include "platform/rtl/SysCalls.h"
+#include "platform/vcl/FileNames.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -45,7 +46,7 @@ namespace {
 bool statPath(const QString& path, bool folderOnly)
 {
     struct stat st {};
-    return rtl::Sys().stat(EncodeName(path).constData(), &st) == 0 && (!folderOnly || S_ISDIR(st.st_mode));
+    return rtl::Sys().stat(vcl::EncodeName(path).constData(), &st) == 0 && (!folderOnly || S_ISDIR(st.st_mode));
 }
 
 // The places to try for a program: itself when it names a path, else each folder of PATH.
@@ -141,8 +142,8 @@ bool Launcher::StartProgram(const QString& program, const QStringList& arguments
         return false;
     std::vector<QByteArray> argv;
     for (const QString& argument : arguments)
-        argv.push_back(EncodeName(argument));
-    return spawnDetached(EncodeName(program), argv, EncodeName(folder));
+        argv.push_back(vcl::EncodeName(argument));
+    return spawnDetached(vcl::EncodeName(program), argv, vcl::EncodeName(folder));
 }
 
 // xdg-open reports a missing application only on its standard error, after we have let it go:
@@ -162,7 +163,7 @@ bool Launcher::FindIn(const QString& folder)
     if (query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0 ||
         query.readAllStandardOutput().trimmed().isEmpty())
         return false;
-    return spawnDetached("xdg-open", {EncodeName(folder)}, QByteArray());
+    return spawnDetached("xdg-open", {vcl::EncodeName(folder)}, QByteArray());
 }
 
 FolderBrowser::~FolderBrowser() = default;

@@ -3,6 +3,7 @@
 
 #include "platform/shell/ShellFolder.h"
 #include "platform/shell/ShellNames.h"
+#include "platform/vcl/FileNames.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysCalls.h"
 #include "platform/rtl/TextFile.h"
@@ -56,7 +57,7 @@ QMap<QString, QString> readDesktopEntry(const QString& path)
     QMap<QString, QString> keys;
     std::string bytes;
     try {
-        bytes = rtl::ReadFileBytes(EncodeName(path).toStdString(), kMaxDesktopEntry);
+        bytes = rtl::ReadFileBytes(vcl::EncodeName(path).toStdString(), kMaxDesktopEntry);
     } catch (const rtl::EInOutError&) {
         return keys;
     }
@@ -83,8 +84,8 @@ QMap<QString, QString> readDesktopEntry(const QString& path)
 bool isProgram(const QString& path)
 {
     struct stat st {};
-    return rtl::Sys().stat(EncodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
-           rtl::Sys().access(EncodeName(path).constData(), X_OK) == 0;
+    return rtl::Sys().stat(vcl::EncodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+           rtl::Sys().access(vcl::EncodeName(path).constData(), X_OK) == 0;
 }
 
 QString fileUrl(const QString& file) { return QString::fromLatin1(FileUrl(file).toEncoded()); }
@@ -101,7 +102,7 @@ QString SendToFolder()
     for (QString up = folder; up.size() > 1 && !IsFolder(up); up = up.left(up.lastIndexOf(u'/')))
         missing.prepend(up);
     for (const QString& path : missing) {
-        if (rtl::Sys().mkdir(EncodeName(path).constData(), 0700) != 0 && errno != EEXIST)
+        if (rtl::Sys().mkdir(vcl::EncodeName(path).constData(), 0700) != 0 && errno != EEXIST)
             return {};
     }
     return folder;
@@ -117,7 +118,7 @@ std::vector<SendToEntry> SendToEntries(const QString& folder)
     for (const FolderEntry& entry : entries) {
         QString path = folder + u'/' + entry.name;
         struct stat st {};
-        if (rtl::Sys().lstat(EncodeName(path).constData(), &st) != 0)
+        if (rtl::Sys().lstat(vcl::EncodeName(path).constData(), &st) != 0)
             continue;
         if (S_ISLNK(st.st_mode)) {
             result.push_back({path, entry.name, QString()});
@@ -140,7 +141,7 @@ SendToTarget ResolveSendTo(const QString& entryPath, const QString& file)
 {
     SendToTarget target;
     struct stat st {};
-    if (rtl::Sys().lstat(EncodeName(entryPath).constData(), &st) != 0)
+    if (rtl::Sys().lstat(vcl::EncodeName(entryPath).constData(), &st) != 0)
         return target;
     if (S_ISLNK(st.st_mode)) {
         if (IsFolder(entryPath)) {

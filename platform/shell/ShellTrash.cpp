@@ -3,6 +3,7 @@
 
 #include "platform/rtl/SysCalls.h"
 #include "platform/shell/ShellNames.h"
+#include "platform/vcl/FileNames.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -20,7 +21,7 @@ namespace {
 
 bool lstatPath(const QString& path, struct stat& st)
 {
-    return rtl::Sys().lstat(EncodeName(path).constData(), &st) == 0;
+    return rtl::Sys().lstat(vcl::EncodeName(path).constData(), &st) == 0;
 }
 
 // Device of the nearest folder of `path` that exists (the trash itself may not exist yet).
@@ -28,7 +29,7 @@ bool deviceOfNearest(QString path, dev_t& device)
 {
     struct stat st {};
     while (!path.isEmpty()) {
-        if (rtl::Sys().stat(EncodeName(path).constData(), &st) == 0) {
+        if (rtl::Sys().stat(vcl::EncodeName(path).constData(), &st) == 0) {
             device = st.st_dev;
             return true;
         }
@@ -46,7 +47,7 @@ QString topDirOf(const QString& path, dev_t device)
     while (top != "/") {
         QString up = ParentFolder(top);
         struct stat st {};
-        if (rtl::Sys().stat(EncodeName(up).constData(), &st) != 0 || st.st_dev != device)
+        if (rtl::Sys().stat(vcl::EncodeName(up).constData(), &st) != 0 || st.st_dev != device)
             break;
         top = up;
     }
@@ -58,7 +59,7 @@ QString topDirOf(const QString& path, dev_t device)
 bool ensurePrivateDir(const QString& dir, int& error, QString& failed)
 {
     failed = dir;
-    if (rtl::Sys().mkdir(EncodeName(dir).constData(), 0700) == 0)
+    if (rtl::Sys().mkdir(vcl::EncodeName(dir).constData(), 0700) == 0)
         return true;
     if (errno != EEXIST) {
         error = errno;
@@ -88,7 +89,7 @@ bool ensureParents(const QString& trash, int& error, QString& failed)
     for (QString up = ParentFolder(trash); up != "/" && !lstatPath(up, st); up = ParentFolder(up))
         missing.prepend(up);
     for (const QString& folder : missing) {
-        if (rtl::Sys().mkdir(EncodeName(folder).constData(), 0700) != 0 && errno != EEXIST) {
+        if (rtl::Sys().mkdir(vcl::EncodeName(folder).constData(), 0700) != 0 && errno != EEXIST) {
             error = errno;
             failed = folder;
             return false;
@@ -105,7 +106,7 @@ QString trashEntryName(const QString& base, int attempt)
 {
     QByteArray suffix = attempt == 1 ? QByteArray() : "." + QByteArray::number(attempt);
     qsizetype room = NAME_MAX - qsizetype(sizeof ".trashinfo" - 1) - suffix.size();
-    return DecodeName(ShortenedName(EncodeName(base), room) + suffix);
+    return vcl::DecodeName(ShortenedName(vcl::EncodeName(base), room) + suffix);
 }
 
 // The trash of a volume other than the home's: $topdir/.Trash/$uid when the administrator made a
@@ -129,7 +130,7 @@ QString volumeTrash(const QString& topDir, int& error, QString& failed)
 QByteArray trashInfo(const QString& pathInInfo)
 {
     QByteArray text = "[Trash Info]\nPath=";
-    text += EncodeName(pathInInfo).toPercentEncoding("/");
+    text += vcl::EncodeName(pathInInfo).toPercentEncoding("/");
     text += "\nDeletionDate=";
     text += QDateTime::currentDateTime().toString("yyyy-MM-ddTHH:mm:ss").toLatin1();
     text += "\n";
@@ -140,9 +141,9 @@ QByteArray trashInfo(const QString& pathInInfo)
 
 QString HomeTrashDir()
 {
-    QString dataHome = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"));
+    QString dataHome = vcl::DecodeName(qgetenv("XDG_DATA_HOME"));
     if (dataHome.isEmpty() || !dataHome.startsWith(u'/')) {
-        QString home = QString::fromLocal8Bit(qgetenv("HOME"));
+        QString home = vcl::DecodeName(qgetenv("HOME"));
         if (home.isEmpty() || !home.startsWith(u'/'))
             return {};
         dataHome = home + "/.local/share";
@@ -172,7 +173,7 @@ bool MoveToTrash(const QString& givenPath, TrashOutcome* outcome)
         return fail(errno);
     // The item's device is that of the folder holding it (a link is trashed as a link).
     struct stat parentStat {};
-    if (rtl::Sys().stat(EncodeName(ParentFolder(path)).constData(), &parentStat) != 0)
+    if (rtl::Sys().stat(vcl::EncodeName(ParentFolder(path)).constData(), &parentStat) != 0)
         return fail(errno);
     dev_t device = parentStat.st_dev;
 
@@ -217,7 +218,7 @@ bool MoveToTrash(const QString& givenPath, TrashOutcome* outcome)
     for (int attempt = 1; attempt < 10000; ++attempt) {
         QString name = trashEntryName(base, attempt);
         QString infoFile = trash + "/info/" + name + ".trashinfo";
-        rtl::UniqueFd fd(sys.open(EncodeName(infoFile).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600));
+        rtl::UniqueFd fd(sys.open(vcl::EncodeName(infoFile).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600));
         if (!fd.Valid()) {
             if (errno == EEXIST)
                 continue;
@@ -227,7 +228,7 @@ bool MoveToTrash(const QString& givenPath, TrashOutcome* outcome)
         struct stat taken {};
         if (lstatPath(target, taken)) {  // an entry without its info: leave it alone
             fd.Reset();
-            sys.unlink(EncodeName(infoFile).constData());
+            sys.unlink(vcl::EncodeName(infoFile).constData());
             continue;
         }
         bool written = rtl::WriteAll(fd.Get(), info.constData(), std::size_t(info.size()));
@@ -237,12 +238,12 @@ bool MoveToTrash(const QString& givenPath, TrashOutcome* outcome)
             writeError = errno;
         }
         if (!written) {
-            sys.unlink(EncodeName(infoFile).constData());
+            sys.unlink(vcl::EncodeName(infoFile).constData());
             return fail(writeError);
         }
-        if (sys.renameNoReplace(EncodeName(path).constData(), EncodeName(target).constData()) != 0) {
+        if (sys.renameNoReplace(vcl::EncodeName(path).constData(), vcl::EncodeName(target).constData()) != 0) {
             int renameError = errno;
-            sys.unlink(EncodeName(infoFile).constData());
+            sys.unlink(vcl::EncodeName(infoFile).constData());
             if (renameError == EEXIST)
                 continue;
             return fail(renameError);

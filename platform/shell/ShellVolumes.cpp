@@ -3,6 +3,7 @@
 
 #include "platform/rtl/SysCalls.h"
 #include "platform/shell/ShellNames.h"
+#include "platform/vcl/FileNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -157,8 +158,8 @@ bool IsVolumeRoot(const QString& path)
     // Also mounts the source leaves out: a folder on another device than its parent.
     struct stat self {
     }, parent{};
-    QByteArray native = EncodeName(clean);
-    QByteArray parentNative = EncodeName(ParentFolder(clean));
+    QByteArray native = vcl::EncodeName(clean);
+    QByteArray parentNative = vcl::EncodeName(ParentFolder(clean));
     if (rtl::Sys().lstat(native.constData(), &self) != 0 || !S_ISDIR(self.st_mode))
         return false;
     if (rtl::Sys().stat(parentNative.constData(), &parent) != 0)

@@ -1,13 +1,14 @@
-// Directory list, drive box and file list on QDir and QStorageInfo.
+// Directory list, drive box and file list: folders read through the system-call seam by their
+// bytes, volumes from QStorageInfo.
 #include "platform/vcl/FileCtrls.h"
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysCalls.h"
 #include "platform/vcl/AppServices.h"
+#include "platform/vcl/FileNames.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -33,7 +34,7 @@ constexpr int kPathRole = Qt::UserRole + 1;
 }
 
 // 0 when the folder can be listed, else the system's error number.
-int unusableFolder(const QString& directory) { return rtl::UnusableFolder(directory.toStdString().c_str()); }
+int unusableFolder(const QString& directory) { return rtl::UnusableFolder(EncodeName(directory).constData()); }
 
 // The folder as an absolute, clean path; raises when it is not a readable folder.
 QString checkedDirectory(const QString& directory)
@@ -50,13 +51,15 @@ QString StartDirectory(QString* why, int* errorNumber)
     // The current folder through a buffer of the system's path limit: a longer path could be
     // read, but no file call would take it afterwards.
     char buffer[PATH_MAX];
-    int error = ::getcwd(buffer, sizeof buffer) ? unusableFolder(QString::fromLocal8Bit(buffer)) : errno;
+    const QString current =
+        ::getcwd(buffer, sizeof buffer) ? DecodeName(buffer, qsizetype(std::strlen(buffer))) : QString();
+    int error = current.isEmpty() ? errno : unusableFolder(current);
     if (why)
         why->clear();
     if (errorNumber)
         *errorNumber = error;
     if (error == 0)
-        return QDir::cleanPath(QString::fromLocal8Bit(buffer));
+        return QDir::cleanPath(current);
     QString home = QDir::homePath();
     if (unusableFolder(home) != 0)
         home = QStringLiteral("/");
@@ -90,6 +93,12 @@ std::vector<QRegularExpression> compileMask(const QString& mask)
     return patterns;
 }
 
+void sortWithoutCase(QStringList& names)
+{
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+}
+
 bool matchesAny(const QString& name, const std::vector<QRegularExpression>& patterns)
 {
     return std::any_of(patterns.begin(), patterns.end(),
@@ -104,11 +113,23 @@ QStringList matchingNames(const QString& directory, const QString& mask)
 {
     QStringList names;
     const auto patterns = compileMask(mask);
-    for (const std::string& entry : rtl::EntriesOtherThanFoldersIn(QFile::encodeName(directory).constData()))
-        if (const QString name = QFile::decodeName(entry.c_str()); matchesAny(name, patterns))
+    for (const std::string& entry : rtl::EntriesOtherThanFoldersIn(EncodeName(directory).constData()))
+        // A byte that is not UTF-8 is matched as U+FFFD: the patterns take valid text only.
+        if (const QString name = DecodeName(entry.data(), qsizetype(entry.size()));
+            matchesAny(DisplayName(name), patterns))
             names << name;
-    std::sort(names.begin(), names.end(),
-              [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+    sortWithoutCase(names);
+    return names;
+}
+
+// The folder's sub-folders but hidden ones (a link to a folder counts), by their bytes.
+QStringList subFolders(const QString& directory)
+{
+    QStringList names;
+    for (const std::string& entry : rtl::FoldersIn(EncodeName(directory).constData()))
+        if (entry[0] != '.')
+            names << DecodeName(entry.data(), qsizetype(entry.size()));
+    sortWithoutCase(names);
     return names;
 }
 
@@ -203,26 +224,24 @@ void TDirectoryListBox::fill()
     clear();
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
-    // The chain from the root down to the folder.
-    QStringList chain;
-    for (QDir d(directory_);;) {
-        chain.prepend(d.absolutePath());
-        if (d.isRoot() || !d.cdUp())
-            break;
-    }
+    // The chain from the root down to the folder (an absolute, clean path).
+    QStringList chain{QStringLiteral("/")};
+    for (qsizetype slash = directory_.indexOf(u'/', 1); slash > 0; slash = directory_.indexOf(u'/', slash + 1))
+        chain << directory_.left(slash);
+    if (directory_ != chain.front())
+        chain << directory_;
     int depth = 0;
     for (const QString& path : chain) {
-        const QString name = depth == 0 ? path : QFileInfo(path).fileName();
+        const QString name = depth == 0 ? path : path.mid(path.lastIndexOf(u'/') + 1);
         auto* it = new QListWidgetItem(open, QString(depth * 2, ' ') + name, this);
         it->setData(kPathRole, path);
         ++depth;
     }
     const int current = count() - 1;
-    const QFileInfoList subs =
-        QDir(directory_).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo& sub : subs) {
-        auto* it = new QListWidgetItem(closed, QString(depth * 2, ' ') + sub.fileName(), this);
-        it->setData(kPathRole, QDir::cleanPath(sub.absoluteFilePath()));
+    const QString parent = directory_.endsWith(u'/') ? directory_ : directory_ + u'/';
+    for (const QString& sub : subFolders(directory_)) {
+        auto* it = new QListWidgetItem(closed, QString(depth * 2, ' ') + sub, this);
+        it->setData(kPathRole, parent + sub);
     }
     setCurrentRow(current);
     showInLabel();

@@ -3,8 +3,8 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/TextFile.h"
+#include "platform/vcl/FileNames.h"
 
-#include <QFile>
 #include <QPainter>
 #include <QPrinter>
 
@@ -91,13 +91,13 @@ void TPrinter::BeginDoc()
     if (p.outputFormat() == QPrinter::PdfFormat && !p.outputFileName().isEmpty()) {
         std::unique_ptr<rtl::AtomicFileWriter> file;
         try {
-            file = std::make_unique<rtl::AtomicFileWriter>(QFile::encodeName(p.outputFileName()).toStdString());
+            file = std::make_unique<rtl::AtomicFileWriter>(EncodeName(p.outputFileName()).toStdString());
         } catch (const rtl::EInOutError& e) {
             throw rtl::EPrinter(e.Message());  // the message names the file and what failed
         }
         pdfName_ = p.outputFileName();
         pdfFile_ = std::move(file);
-        p.setOutputFileName(QFile::decodeName(QByteArray::fromStdString(pdfFile_->TemporaryPath().string())));
+        p.setOutputFileName(DecodeName(QByteArray::fromStdString(pdfFile_->TemporaryPath().string())));
     }
     auto painter = std::make_unique<QPainter>();
     if (!painter->begin(&p)) {
@@ -157,7 +157,7 @@ void TPrinter::EndDoc()
     restorePdfName();
     if (file) {
         if (!ended)
-            throw rtl::EInOutError(rtl::IoErrorText("Cannot write", QFile::encodeName(name).toStdString(), 0));
+            throw rtl::EInOutError(rtl::IoErrorText("Cannot write", name.toStdString(), 0));
         file->Commit();
     }
 }

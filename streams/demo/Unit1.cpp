@@ -6,12 +6,13 @@
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/TextCodec.h"
+#include "platform/rtl/SysCalls.h"
 #include "platform/rtl/TextFile.h"
 #include "platform/vcl/AppServices.h"
+#include "platform/vcl/FileNames.h"
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -19,6 +20,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace quabdemo {
 namespace {
@@ -172,18 +174,19 @@ void TForm1::btnSaveClick()
         QuabS.AddStream(kStreamNames[i], &stream);
         stream.Clear();
     }
-    QuabS.SaveToFile(FilePath().toStdString());
+    QuabS.SaveToFile(vcl::EncodeName(FilePath()).toStdString());
     QuabS.ClearStreams();
     btnLoad->setEnabled(true);
 }
 
 void TForm1::btnLoadClick()
 {
-    const QFileInfo file(FilePath());
-    if (!file.exists() || file.isDir())
+    const QByteArray file = vcl::EncodeName(FilePath());
+    struct stat st {};
+    if (rtl::Sys().stat(file.constData(), &st) != 0 || S_ISDIR(st.st_mode))
         return;
     try {
-        QuabS.LoadFromFile(file.filePath().toStdString());
+        QuabS.LoadFromFile(file.toStdString());
     } catch (const quab::ECorruptFile&) {
         return;  // OnCorrupt has said so
     }

@@ -4,6 +4,7 @@
 
 #include "explorer/tests/ExplorerTestSupport.h"
 #include "platform/rtl/SysCalls.h"
+#include "platform/vcl/FileNames.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -60,7 +61,7 @@ protected:
     rtl::SysCalls LockedFolder() const
     {
         rtl::SysCalls calls;
-        calls.open = [locked = QFile::encodeName(t_ + "locked").toStdString()](const char* p, int flags, mode_t mode) {
+        calls.open = [locked = vcl::EncodeName(t_ + "locked").toStdString()](const char* p, int flags, mode_t mode) {
             if (p == locked || p == locked + "/") {
                 errno = EACCES;
                 return -1;

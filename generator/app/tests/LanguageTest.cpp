@@ -4,6 +4,7 @@
 #include "platform/rtl/SysCalls.h"
 #include "platform/controls/Banner.h"
 #include "platform/controls/TabbedNotebook.h"
+#include "platform/vcl/FileNames.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -75,6 +76,39 @@ TEST(Language, StartsFromTheFileOrCreatesIt)
             EXPECT_EQ(IsPortuguese, 1);
             EXPECT_EQ(languageFile(env), "[Language]\r\ndefault=1\r\n");
         }
+    }
+}
+
+// A program folder whose name is not UTF-8 (Latin-1 bytes) holds LANGUAGE.INI by those bytes.
+TEST(Language, TheFileLiesInTheProgramFolderByItsBytes)
+{
+    const struct {
+        const char* what;
+        const char* existing;  // a file already there, nullptr: none
+        const char* written;   // the file the switch to English writes
+    } cases[] = {
+        {"created", nullptr, "LANGUAGE.INI"},
+        {"found in lower case", "language.ini", "language.ini"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppEnvironment env;
+        const std::filesystem::path folder = env.dir / "caf\xe9";
+        std::filesystem::create_directories(folder);
+        if (c.existing)
+            env.dir.write(folder / c.existing, "[Language]\r\ndefault=1\r\n");
+        SetProgramFile(vcl::DecodeName(QByteArray::fromStdString((folder / "tavirexo").string())));
+        {
+            auto form = env.CreateMainForm();
+            EXPECT_EQ(IsPortuguese, 1);
+            form->Inglish1->trigger();
+        }
+        EXPECT_TRUE(env.services.Messages().isEmpty());
+        EXPECT_EQ(testsupport::readFile(folder / c.written), "[Language]\r\ndefault=0\r\n");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+        // The next start reads it.
+        auto again = env.CreateMainForm();
+        EXPECT_EQ(IsPortuguese, 0);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/testsupport/QtPrinters.h"
 #include "platform/testsupport/RunProgram.h"
 #include "platform/testsupport/TempDir.h"
+#include "platform/vcl/FileNames.h"
 
 #include <QStringList>
 
@@ -621,4 +622,39 @@ TEST(Ranges, TooManyCellsAreRefusedBeforeAnythingIsAllocated)
     EXPECT_EQ(sheet.UsedRangeAddress(), QStringLiteral("$XFD$1048576"));
     EXPECT_THROW(sheet.RangeValue("A1:XFD1048576"), EOleException);
     EXPECT_EQ(sheet.RangeValue("XFD1048576"), texts({{"far"}}));
+}
+
+// A name whose bytes are not UTF-8 (a Latin-1 "é" from another system) is held as
+// vcl::DecodeName gives it; every reader and writer reaches the file of exactly those bytes.
+TEST(FileNames, ReadersAndWritersUseTheNamesBytes)
+{
+    const std::string xls = testsupport::readFile(fs::path(SUITE_TEST_DATA_DIR) / "formulas-biff8.xls");
+    const char* bases[] = {"caf\xe9", "\xff\xfe", "S\xc3\xa3o \xe9"};
+    for (const std::string base : bases) {
+        SCOPED_TRACE(QByteArray::fromStdString(base).toHex().toStdString());
+        testsupport::TempDir dir;
+        auto at = [&](const char* suffix) {
+            return q(dir.path()) + '/' + vcl::DecodeName(QByteArray::fromStdString(base + suffix));
+        };
+        saveBook(at(".xlsx"), "A1:A1", texts({{"x"}}));
+        EXPECT_TRUE(fs::is_regular_file(dir / (base + ".xlsx")));
+        EXPECT_EQ(readBook(at(".xlsx")).cells, QStringList{"A1=x"});
+
+        dir.write(base + ".xls", xls);
+        EXPECT_NO_THROW(files::CheckReadable(at(".xls")));
+        EXPECT_FALSE(readBook(at(".xls")).cells.isEmpty());
+
+        auto word = FileServers().CreateWordServer("word.application");
+        TWordDocument& doc = word->DocumentsAdd();
+        doc.TablesAdd(0, 0, 1, 1);
+        doc.SaveAs(at(".docx"));
+        word->Quit();
+        EXPECT_TRUE(fs::is_regular_file(dir / (base + ".docx")));
+
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{base + ".docx", base + ".xls", base + ".xlsx"}));
+    }
 }

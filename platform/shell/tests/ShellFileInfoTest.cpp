@@ -3,7 +3,7 @@
 
 #include "platform/shell/tests/ShellTestSupport.h"
 #include "platform/shell/ShellAttributes.h"
-#include "platform/shell/ShellNames.h"
+#include "platform/vcl/FileNames.h"
 
 #include <QApplication>
 
@@ -33,7 +33,7 @@ TEST(ShellFileInfo, TypeNamesComeFromTheNameAlone)
         EXPECT_EQ(shell::TypeName(QString::fromUtf8(c.name), c.folder), QString::fromUtf8(c.type)) << c.name;
     EXPECT_FALSE(shell::TypeName("x.pas", false).isEmpty());
     // A name holding bytes that are not UTF-8 is typed by its extension all the same.
-    EXPECT_EQ(shell::TypeName(shell::DecodeName(QByteArray("caf\xe9.txt")), false), "plain text document");
+    EXPECT_EQ(shell::TypeName(vcl::DecodeName(QByteArray("caf\xe9.txt")), false), "plain text document");
 }
 
 TEST(ShellFileInfo, IconsAreSharedByIndex)
@@ -74,7 +74,7 @@ TEST(ShellFileInfo, AttributesMapOntoModeBitsAndNames)
     dir.write("plain.txt", "");
     dir.write(".hidden", "");
     dir.write("folder/.keep", "");
-    ASSERT_EQ(::mkfifo((t + "/pipe").toLocal8Bit().constData(), 0644), 0);
+    ASSERT_EQ(::mkfifo(vcl::EncodeName(t + "/pipe").constData(), 0644), 0);
     QFile::link(t + "/gone", t + "/dangling");
     EXPECT_EQ(shell::FileAttributes(t + "/plain.txt"), 0);
     EXPECT_EQ(shell::FileAttributes(t + "/.hidden"), shell::faHidden);
@@ -86,7 +86,7 @@ TEST(ShellFileInfo, AttributesMapOntoModeBitsAndNames)
 
     // ReadOnly on and off again gives every mode back as it was.
     for (mode_t mode : {0664, 0644, 0666, 0600, 0640}) {
-        QByteArray native = QFile::encodeName(t + "/plain.txt");
+        QByteArray native = vcl::EncodeName(t + "/plain.txt");
         ASSERT_EQ(::chmod(native.constData(), mode), 0);
         EXPECT_TRUE(shell::SetFileAttributes(t + "/plain.txt", shell::faReadOnly));
         EXPECT_EQ(shell::FileAttributes(t + "/plain.txt"), shell::faReadOnly);

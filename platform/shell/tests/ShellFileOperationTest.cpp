@@ -4,7 +4,7 @@
 #include "platform/shell/tests/ShellTestSupport.h"
 #include "platform/rtl/SysCalls.h"
 #include "platform/shell/ShellFolder.h"
-#include "platform/shell/ShellNames.h"
+#include "platform/vcl/FileNames.h"
 #include "platform/testsupport/FailingOpen.h"
 #include "platform/shell/ShellTrash.h"
 
@@ -39,7 +39,7 @@ QMap<QString, QByteArray> snapshot(const QString& root)
         QString key = path.mid(root.size());
         if (info.isSymLink()) {
             char target[4096];
-            ssize_t n = ::readlink(QFile::encodeName(path).constData(), target, sizeof target);
+            ssize_t n = ::readlink(vcl::EncodeName(path).constData(), target, sizeof target);
             entries[key] = "-> " + QByteArray(target, n < 0 ? 0 : n);
         } else if (info.isDir())
             entries[key] = "<dir>";
@@ -64,8 +64,7 @@ protected:
     static rtl::SysCalls crossDeviceMoveOf(const QString& source)
     {
         rtl::SysCalls calls;
-        calls.rename = [source = QFile::encodeName(source), real = rtl::Sys().rename](const char* from,
-                                                                                      const char* to) {
+        calls.rename = [source = vcl::EncodeName(source), real = rtl::Sys().rename](const char* from, const char* to) {
             if (source != from)
                 return real(from, to);
             errno = EXDEV;
@@ -194,8 +193,8 @@ TEST_F(ShellFileOperation, ACrossDeviceMoveThatCannotRemoveTheSourceSaysSo)
             return QFileInfo(path).isDir() ? snapshot(path) : QMap<QString, QByteArray>{{QString(), bytesOf(path)}};
         };
         const auto original = contents(at(c.source));
-        const QByteArray source = QFile::encodeName(at(c.source));
-        const QByteArray undeletable = QFile::encodeName(at(c.undeletable));
+        const QByteArray source = vcl::EncodeName(at(c.source));
+        const QByteArray undeletable = vcl::EncodeName(at(c.undeletable));
         const rtl::SysCalls real = rtl::Sys();
         rtl::SysCalls calls;
         calls.rename = [&](const char* from, const char* to) {
@@ -239,7 +238,7 @@ TEST_F(ShellFileOperation, ACrossDeviceMoveWhoseSourceChangesKeepsTheOriginalAnd
         prompts_.errors.clear();
         write("src/a.txt", "alpha");
         rtl::SysCalls calls;
-        calls.rename = [this, source = QFile::encodeName(at(c.source)), grown = QFile::encodeName(at(c.copyOfGrown)),
+        calls.rename = [this, source = vcl::EncodeName(at(c.source)), grown = vcl::EncodeName(at(c.copyOfGrown)),
                         real = rtl::Sys().rename](const char* from, const char* to) {
             if (source == from) {
                 errno = EXDEV;
@@ -369,8 +368,8 @@ TEST_F(ShellFileOperation, AFailureNamesTheFileWhoseCallFailed)
             for (const auto& copy : copies) {
                 SCOPED_TRACE(std::string(call.name) + " " + std::strerror(error) + " " + copy.source);
                 prompts_.errors.clear();
-                const QByteArray file = QFile::encodeName(at(QString::fromUtf8(copy.file)));
-                const QByteArray target = QFile::encodeName(at(QString::fromUtf8(copy.copy)));
+                const QByteArray file = vcl::EncodeName(at(QString::fromUtf8(copy.file)));
+                const QByteArray target = vcl::EncodeName(at(QString::fromUtf8(copy.copy)));
                 const QByteArray targetFolder = target.left(target.lastIndexOf('/') + 1);
                 const rtl::SysCalls real = rtl::Sys();
                 int sourceFd = -1, targetFd = -1;
@@ -429,8 +428,8 @@ TEST_F(ShellFileOperation, ReportsWhatReachedTheDisk)
         files << qMakePair(at("many/" + name), at("out/" + name));
     }
     single << qMakePair(at("many"), at("out"));
-    const QByteArray many = QFile::encodeName(at("many"));
-    const QByteArray sixth = QFile::encodeName(at("many/f05.bin"));
+    const QByteArray many = vcl::EncodeName(at("many"));
+    const QByteArray sixth = vcl::EncodeName(at("many/f05.bin"));
     const rtl::SysCalls real = rtl::Sys();
     enum Stop { Cancel, FailWrite, KeepSource };
     const struct {
@@ -550,7 +549,7 @@ TEST_F(ShellFileOperation, MakesTheOperationDurableOnceAtItsEnd)
         files << qMakePair(at("many/" + name), at("out/" + name));
     }
     folder << qMakePair(at("many"), at("out"));
-    const QByteArray many = QFile::encodeName(at("many"));
+    const QByteArray many = vcl::EncodeName(at("many"));
     const rtl::SysCalls real = rtl::Sys();
     const struct {
         const char* what;
@@ -676,7 +675,7 @@ TEST_F(ShellFileOperation, RefusesADeleteThatCannotReachATrash)
 {
     QByteArray saved = qgetenv("XDG_DATA_HOME");
     write("not-a-folder", "x");
-    qputenv("XDG_DATA_HOME", QFile::encodeName(at("not-a-folder")));
+    qputenv("XDG_DATA_HOME", vcl::EncodeName(at("not-a-folder")));
     bool done = FileOperation(shell::FO_DELETE, at("src/a.txt"), QString(), prompts_.prompts());
     qputenv("XDG_DATA_HOME", saved);
     EXPECT_FALSE(done);
@@ -691,7 +690,7 @@ TEST_F(ShellFileOperation, RefusesADeleteThatCannotReachATrash)
 TEST_F(ShellFileOperation, AFailedFolderCopyLeavesNothingAndNamesTheEntry)
 {
     write("target/keep.txt", "kept");
-    rtl::ScopedSysCalls inject(testsupport::FailingOpen(QFile::encodeName(at("src/sub")).toStdString()));
+    rtl::ScopedSysCalls inject(testsupport::FailingOpen(vcl::EncodeName(at("src/sub")).toStdString()));
     const auto before = snapshot(at("target"));
     EXPECT_FALSE(FileOperation(shell::FO_COPY, at("src"), at("target/src"), prompts_.prompts()));
     EXPECT_EQ(prompts_.errors,
@@ -703,7 +702,7 @@ TEST_F(ShellFileOperation, AFailedFolderCopyLeavesNothingAndNamesTheEntry)
 TEST_F(ShellFileOperation, DeletesOnAFreshHomeByMakingTheTrash)
 {
     QByteArray saved = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", QFile::encodeName(at("fresh home/.local/share")));
+    qputenv("XDG_DATA_HOME", vcl::EncodeName(at("fresh home/.local/share")));
     bool done = FileOperation(shell::FO_DELETE, at("src/a.txt"), QString(), prompts_.prompts());
     qputenv("XDG_DATA_HOME", saved);
     EXPECT_TRUE(done) << prompts_.errors.join("; ").toStdString();
@@ -711,7 +710,7 @@ TEST_F(ShellFileOperation, DeletesOnAFreshHomeByMakingTheTrash)
     for (const char* folder :
          {"fresh home", "fresh home/.local", "fresh home/.local/share", "fresh home/.local/share/Trash"}) {
         struct stat st {};
-        ASSERT_EQ(::stat(QFile::encodeName(at(folder)).constData(), &st), 0) << folder;
+        ASSERT_EQ(::stat(vcl::EncodeName(at(folder)).constData(), &st), 0) << folder;
         EXPECT_EQ(st.st_mode & 0777, 0700u) << folder;
     }
 }
@@ -727,7 +726,7 @@ TEST_F(ShellFileOperation, CopiesRenamesAndDeletesAnyNameByItsBytes)
         QByteArray(255, 'm'),
         QByteArray(244, 'u') + QByteArray("\xc3\xbc") + QByteArray(9, 'u'),  // a two-byte letter at the trash's cut
     };
-    QByteArray rootBytes = QFile::encodeName(root_);
+    QByteArray rootBytes = vcl::EncodeName(root_);
     ASSERT_EQ(::mkdir(rootBytes + "/copies", 0755), 0);
     for (const QByteArray& name : cases) {
         SCOPED_TRACE(name.left(20).toStdString());
@@ -736,19 +735,19 @@ TEST_F(ShellFileOperation, CopiesRenamesAndDeletesAnyNameByItsBytes)
         ASSERT_GE(fd, 0) << errno;
         ASSERT_EQ(::write(fd, "bytes", 5), 5);
         ::close(fd);
-        QString path = shell::DecodeName(file);
-        QString copy = shell::DecodeName(rootBytes + "/copies/" + name);
+        QString path = vcl::DecodeName(file);
+        QString copy = vcl::DecodeName(rootBytes + "/copies/" + name);
         EXPECT_TRUE(FileOperation(shell::FO_COPY, path, copy, prompts_.prompts()))
             << prompts_.errors.join("; ").toStdString();
         struct stat st {};
         EXPECT_EQ(::stat((rootBytes + "/copies/" + name).constData(), &st), 0);
         EXPECT_EQ(st.st_size, 5);
-        QString renamed = shell::DecodeName(file.left(file.size() - 1) + "Z");
+        QString renamed = vcl::DecodeName(file.left(file.size() - 1) + "Z");
         EXPECT_TRUE(FileOperation(shell::FO_RENAME, path, renamed, prompts_.prompts()))
             << prompts_.errors.join("; ").toStdString();
         EXPECT_TRUE(FileOperation(shell::FO_DELETE, renamed, QString(), prompts_.prompts()))
             << prompts_.errors.join("; ").toStdString();
-        EXPECT_NE(::lstat(shell::EncodeName(renamed).constData(), &st), 0);
+        EXPECT_NE(::lstat(vcl::EncodeName(renamed).constData(), &st), 0);
         EXPECT_EQ(prompts_.errors, QStringList());
     }
     // Every copy is whole, and no temporary file is left beside them.
@@ -757,7 +756,7 @@ TEST_F(ShellFileOperation, CopiesRenamesAndDeletesAnyNameByItsBytes)
     ASSERT_TRUE(shell::ReadFolder(at("copies"), entries, error));
     QList<QByteArray> names;
     for (const shell::FolderEntry& entry : entries)
-        names << shell::EncodeName(entry.name);
+        names << vcl::EncodeName(entry.name);
     std::sort(names.begin(), names.end());
     QList<QByteArray> expected(std::begin(cases), std::end(cases));
     std::sort(expected.begin(), expected.end());
@@ -771,8 +770,8 @@ TEST_F(ShellFileOperation, CopiesRenamesAndDeletesAnyNameByItsBytes)
     EXPECT_TRUE(QFileInfo::exists(trash + "/files/" + QString::fromLatin1(QByteArray(244, 'u'))));
     // A failure names the entry in its readable form.
     prompts_.errors.clear();
-    EXPECT_FALSE(FileOperation(shell::FO_RENAME, shell::DecodeName(rootBytes + "/copies/caf\xe9.txt"),
-                               shell::DecodeName(rootBytes + "/copies/two\nlines"), prompts_.prompts()));
+    EXPECT_FALSE(FileOperation(shell::FO_RENAME, vcl::DecodeName(rootBytes + "/copies/caf\xe9.txt"),
+                               vcl::DecodeName(rootBytes + "/copies/two\nlines"), prompts_.prompts()));
     EXPECT_EQ(
         prompts_.errors,
         QStringList({QString::fromUtf8("ERROR - Can't rename \"caf\uFFFD.txt\": \"two\u240Alines\" already exists")}));
@@ -790,8 +789,7 @@ TEST_F(ShellFileOperation, LinksAndOddNamesTouchNothingElse)
 
     // A hard link is another name of the same file, not a case-only respelling: renaming onto it
     // must fail, and both names stay.
-    ASSERT_EQ(::link(QFile::encodeName(at("src/a.txt")).constData(), QFile::encodeName(at("src/hard.txt")).constData()),
-              0);
+    ASSERT_EQ(::link(vcl::EncodeName(at("src/a.txt")).constData(), vcl::EncodeName(at("src/hard.txt")).constData()), 0);
     prompts_.errors.clear();
     EXPECT_FALSE(FileOperation(shell::FO_RENAME, at("src/a.txt"), at("src/hard.txt"), prompts_.prompts()));
     EXPECT_EQ(prompts_.errors.size(), 1);

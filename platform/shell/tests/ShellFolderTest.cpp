@@ -3,6 +3,7 @@
 
 #include "platform/shell/tests/ShellTestSupport.h"
 #include "platform/rtl/SysCalls.h"
+#include "platform/vcl/FileNames.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ TEST(ShellFolder, AFolderThatCanBeListedButNotEnteredIsAnError)
     dir.write("listonly/inside.txt", "x");
     dir.write("open/inside.txt", "x");
     const QString base = q(dir.path());
-    ASSERT_EQ(::chmod(QFile::encodeName(base + "/listonly").constData(), 0644), 0);
+    ASSERT_EQ(::chmod(vcl::EncodeName(base + "/listonly").constData(), 0644), 0);
     // In a child process, which can give up the overrides for good.
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -52,7 +53,7 @@ TEST(ShellFolder, AFolderThatCanBeListedButNotEnteredIsAnError)
     }
     int status = 0;
     ::waitpid(child, &status, 0);
-    ::chmod(QFile::encodeName(base + "/listonly").constData(), 0755);
+    ::chmod(vcl::EncodeName(base + "/listonly").constData(), 0755);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the folder read as empty; 2: an open folder failed";
 }

@@ -2,7 +2,7 @@
 // and their folder as the exact bytes of the names (a target program writes what it got).
 #include "platform/shell/ShellLauncher.h"
 
-#include "platform/shell/ShellNames.h"
+#include "platform/vcl/FileNames.h"
 #include "platform/shell/ShellSendTo.h"
 #include "platform/shell/tests/ShellTestSupport.h"
 
@@ -39,7 +39,7 @@ namespace {
 class ProgramStart : public ::testing::Test {
 public:
     testsupport::TempDir dir;
-    QByteArray root = QFile::encodeName(q(dir.path())) + '/';
+    QByteArray root = vcl::EncodeName(q(dir.path())) + '/';
     QByteArray out = root + "received";
 
     void SetUp() override { qputenv("ARGDUMP_OUT", out); }
@@ -63,7 +63,7 @@ public:
             bytes.chop(1);
         return bytes.split('\0');
     }
-    QString path(const QByteArray& name) { return shell::DecodeName(root + name); }
+    QString path(const QByteArray& name) { return vcl::DecodeName(root + name); }
 };
 
 struct Name {

@@ -1,10 +1,11 @@
-// Names by bytes: decoding, encoding back, the readable form, and reading folders by bytes.
+// Reading folders by bytes: every entry by its exact name, and the error of one that cannot be read.
 #include "platform/shell/ShellNames.h"
 
 #include "platform/shell/tests/ShellTestSupport.h"
 #include "platform/testsupport/FailingOpen.h"
 #include "platform/shell/ShellAttributes.h"
 #include "platform/shell/ShellFolder.h"
+#include "platform/vcl/FileNames.h"
 
 #include <gtest/gtest.h>
 
@@ -18,37 +19,6 @@
 using namespace shelltest;
 
 namespace {
-
-TEST(ShellNames, EveryByteSequenceComesBackAndReadsOnOneLine)
-{
-    struct Case {
-        QByteArray bytes;
-        QString display;
-        bool undecoded;
-    } cases[] = {
-        {"plain.txt", "plain.txt", false},
-        {"B\xc3\xbc"
-         "cher",
-         QString::fromUtf8("Bücher"), false},
-        {"caf\xe9.txt", QString::fromUtf8("caf\uFFFD.txt"), true},  // Latin-1
-        {"\xff\xfe", QString::fromUtf8("\uFFFD\uFFFD"), true},
-        {"a\xc3", QString::fromUtf8("a\uFFFD"), true},                          // cut short
-        {"\xc0\xaf", QString::fromUtf8("\uFFFD\uFFFD"), true},                  // overlong "/"
-        {"\xed\xb2\x80", QString::fromUtf8("\uFFFD\uFFFD\uFFFD"), true},        // an encoded surrogate
-        {"\xf0\x90\x82\x80\xe9", QString::fromUtf8("\U00010080\uFFFD"), true},  // a pair ending in DC80
-        {"two\nlines", QString::fromUtf8("two\u240Alines"), false},
-        {"tab\there\x7f", QString::fromUtf8("tab\u2409here\u2421"), false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.bytes.toHex().toStdString());
-        QString name = shell::DecodeName(c.bytes);
-        EXPECT_EQ(shell::EncodeName(name), c.bytes);
-        EXPECT_EQ(shell::HasUndecodedBytes(name), c.undecoded);
-        EXPECT_EQ(shell::DisplayName(name), c.display);
-    }
-    // Two names that differ only in their undecoded bytes stay two names.
-    EXPECT_NE(shell::DecodeName(QByteArray("x\xe9")), shell::DecodeName(QByteArray("x\xe8")));
-}
 
 class Folder : public ::testing::Test {
 protected:
@@ -68,20 +38,20 @@ TEST_F(Folder, ListsEveryEntryByItsBytesWithItsStatus)
 {
     dir_.write("plain.txt", "12345");
     dir_.write("sub/.keep", "");
-    QByteArray latin = QFile::encodeName(t_) + "/caf\xe9.txt";
+    QByteArray latin = vcl::EncodeName(t_) + "/caf\xe9.txt";
     int fd = ::open(latin.constData(), O_CREAT | O_WRONLY, 0644);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::write(fd, "abc", 3), 3);
     ::close(fd);
     struct timespec epoch[2] = {{0, 0}, {0, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, latin.constData(), epoch, 0), 0);
-    ASSERT_EQ(::symlink("nowhere", (QFile::encodeName(t_) + "/dangling").constData()), 0);
+    ASSERT_EQ(::symlink("nowhere", (vcl::EncodeName(t_) + "/dangling").constData()), 0);
 
     int error = -1;
     auto entries = read(error);
     EXPECT_EQ(error, 0);
     ASSERT_EQ(entries.size(), 4u);
-    EXPECT_EQ(shell::EncodeName(entries[0].name), QByteArray("caf\xe9.txt"));
+    EXPECT_EQ(vcl::EncodeName(entries[0].name), QByteArray("caf\xe9.txt"));
     EXPECT_EQ(entries[0].size, 3);
     EXPECT_EQ(entries[0].modifiedMs, 0);
     EXPECT_EQ(entries[0].attributes, 0);
@@ -101,7 +71,7 @@ TEST_F(Folder, ListsEveryEntryByItsBytesWithItsStatus)
 TEST_F(Folder, AFolderThatCannotBeOpenedGivesItsError)
 {
     dir_.write("locked/inner.txt", "");
-    rtl::ScopedSysCalls inject(testsupport::FailingOpen(QFile::encodeName(t_ + "/locked").toStdString()));
+    rtl::ScopedSysCalls inject(testsupport::FailingOpen(vcl::EncodeName(t_ + "/locked").toStdString()));
     std::vector<shell::FolderEntry> entries;
     int error = 0;
     EXPECT_FALSE(shell::ReadFolder(t_ + "/locked", entries, error));

@@ -2,6 +2,7 @@
 #include "platform/shell/ShellSendTo.h"
 
 #include "platform/shell/tests/ShellTestSupport.h"
+#include "platform/vcl/FileNames.h"
 
 #include <QFile>
 
@@ -57,7 +58,7 @@ protected:
     testsupport::TempDir dir_{"sendto"};
     QString root_ = q(dir_.path());
     QByteArray savedData_ = qgetenv("XDG_DATA_HOME");
-    void SetUp() override { qputenv("XDG_DATA_HOME", QFile::encodeName(root_ + "/data")); }
+    void SetUp() override { qputenv("XDG_DATA_HOME", vcl::EncodeName(root_ + "/data")); }
     void TearDown() override { qputenv("XDG_DATA_HOME", savedData_); }
 };
 
@@ -66,12 +67,12 @@ TEST_F(SendToFolder, IsMadeAndListsDesktopFilesAndLinksByName)
     QString folder = shell::SendToFolder();
     ASSERT_EQ(folder, root_ + "/data/vornfileexplorer/sendto");
     struct stat st {};
-    ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
+    ASSERT_EQ(::stat(vcl::EncodeName(folder).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 
     dir_.write("backup/.keep", "");
     dir_.write("bin/tool", "#!/bin/sh\n");
-    ::chmod(QFile::encodeName(root_ + "/bin/tool").constData(), 0755);
+    ::chmod(vcl::EncodeName(root_ + "/bin/tool").constData(), 0755);
     dir_.write("data/vornfileexplorer/sendto/editor.desktop",
                "[Desktop Entry]\nType=Application\nName=Text Editor\nName[de]=Editor\nIcon=accessories-text-editor\n"
                "Exec=gedit --new-window %F\nPath=/tmp\n[Desktop Action new]\nName=Other\nExec=other\n");
@@ -86,7 +87,7 @@ TEST_F(SendToFolder, IsMadeAndListsDesktopFilesAndLinksByName)
     // Not entries: one far larger than any entry is, and a FIFO, which must not stop the reader.
     dir_.write("data/vornfileexplorer/sendto/huge.desktop",
                "[Desktop Entry]\nType=Application\nName=Huge\nExec=x\n#" + std::string(1 << 20, 'x') + "\n");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + "/pipe.desktop").constData(), 0600), 0);
+    ASSERT_EQ(::mkfifo(vcl::EncodeName(folder + "/pipe.desktop").constData(), 0600), 0);
     QFile::link(root_ + "/backup", folder + "/Backup folder");
     QFile::link(root_ + "/bin/tool", folder + "/a tool");
     QFile::link(root_ + "/nowhere", folder + "/Broken");

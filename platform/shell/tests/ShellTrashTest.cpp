@@ -3,6 +3,7 @@
 
 #include "platform/shell/tests/ShellTestSupport.h"
 #include "platform/rtl/SysCalls.h"
+#include "platform/vcl/FileNames.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -32,7 +33,7 @@ protected:
 
 TEST_F(ShellTrash, HomeTrashFollowsXdgDataHome)
 {
-    EXPECT_EQ(trash_, QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")) + "/Trash");
+    EXPECT_EQ(trash_, vcl::DecodeName(qgetenv("XDG_DATA_HOME")) + "/Trash");
 }
 
 TEST_F(ShellTrash, WritesTheInfoFileFirstAndThenMovesTheItem)
@@ -43,7 +44,7 @@ TEST_F(ShellTrash, WritesTheInfoFileFirstAndThenMovesTheItem)
     rtl::SysCalls calls;
     auto realRename = rtl::Sys().renameNoReplace;
     calls.renameNoReplace = [&](const char* from, const char* to) {
-        QString name = QFileInfo(QFile::decodeName(to)).fileName();
+        QString name = QFileInfo(vcl::DecodeName(to)).fileName();
         infoSeenAtRename = QString::fromUtf8(bytesOf(trash_ + "/info/" + name + ".trashinfo"));
         return realRename(from, to);
     };
@@ -63,7 +64,7 @@ TEST_F(ShellTrash, WritesTheInfoFileFirstAndThenMovesTheItem)
         "^\\[Trash Info\\]\nPath=(.*)\nDeletionDate=(\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d)\n$");
     auto match = shape.match(info);
     ASSERT_TRUE(match.hasMatch()) << info.toStdString();
-    EXPECT_EQ(match.captured(1), QString::fromLatin1(QFile::encodeName(root_).toPercentEncoding("/")) +
+    EXPECT_EQ(match.captured(1), QString::fromLatin1(vcl::EncodeName(root_).toPercentEncoding("/")) +
                                      "/Gr%C3%BC%C3%9Fe%20%26%20100%25.txt");
     QDateTime deleted = QDateTime::fromString(match.captured(2), Qt::ISODate);
     EXPECT_GE(deleted, before);
@@ -143,7 +144,7 @@ TEST_F(ShellTrash, LeavesTheItemAndNoInfoFileWhenAStepFails)
 // Another device is simulated by a stat that reports a different device below <tmp>/vol.
 class OtherDevice {
 public:
-    explicit OtherDevice(const QString& root) : root_(QFile::encodeName(root))
+    explicit OtherDevice(const QString& root) : root_(vcl::EncodeName(root))
     {
         rtl::SysCalls calls;
         auto realStat = rtl::Sys().stat;
@@ -183,7 +184,7 @@ TEST_F(ShellTrash, PrefersAnAdministratorsStickyTrashFolder)
 {
     dir_.write("vol/x.txt", "x");
     QDir().mkdir(root_ + "/vol/.Trash");
-    ASSERT_EQ(::chmod(QFile::encodeName(root_ + "/vol/.Trash").constData(), 01777), 0);
+    ASSERT_EQ(::chmod(vcl::EncodeName(root_ + "/vol/.Trash").constData(), 01777), 0);
     OtherDevice device(root_ + "/vol");
     shell::TrashOutcome outcome;
     ASSERT_TRUE(shell::MoveToTrash(root_ + "/vol/x.txt", &outcome)) << outcome.error;
@@ -208,7 +209,7 @@ TEST_F(ShellTrash, FindsTheVolumesTopFolderThroughALink)
 {
     dir_.write("vol/docs/report.txt", "on the volume");
     QFile::link(root_ + "/vol/docs", root_ + "/docslink");
-    QByteArray volume = QFile::encodeName(root_ + "/vol");
+    QByteArray volume = vcl::EncodeName(root_ + "/vol");
     rtl::SysCalls calls;
     auto realStat = rtl::Sys().stat;
     calls.stat = [volume, realStat](const char* path, struct stat* out) {

@@ -2,6 +2,7 @@
 // the drive box.
 #include "platform/vcl/AppServices.h"
 #include "platform/vcl/FileCtrls.h"
+#include "platform/vcl/FileNames.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/testsupport/CurrentFolder.h"
 #include "platform/testsupport/TempDir.h"
@@ -63,6 +64,46 @@ TEST(FileCtrls, DirectoryListMovesItsFileListAndLabel)
     EXPECT_EQ(dirs.Directory(), tables + "/Sub");
     EXPECT_EQ(files.Items(), QStringList({"x.db"}));
     EXPECT_EQ(changes, 2);
+}
+
+// Names that are not UTF-8 (Latin-1 bytes from another system) are listed, entered and handed
+// on by their bytes.
+TEST(FileCtrls, FoldersAndFilesWhoseNamesAreNotUtf8AreListedAndEnteredByTheirBytes)
+{
+    testsupport::TempDir dir;
+    dir.write("Dados/caf\xe9/n\xe3o.db", "");
+    dir.write("Dados/caf\xe9/Sub/x.db", "");
+    dir.write("Dados/.oculta/y.db", "");
+    dir.write("Dados/B\xc3\xbc"
+              "cher/z.db",
+              "");
+    TDirectoryListBox dirs;
+    TFileListBox files;
+    files.SetMask("*.db");
+    dirs.SetFileList(&files);
+
+    const QString data = QString::fromStdString((dir / "Dados").string());
+    dirs.SetDirectory(data);
+    // The sub-folders without the hidden one, by their bytes.
+    QList<QByteArray> subs;
+    for (int row = dirs.count() - 2; row < dirs.count(); ++row)
+        subs << EncodeName(dirs.ItemDirectory(row));
+    EXPECT_EQ(subs, QList<QByteArray>({EncodeName(data) + "/B\xc3\xbc"
+                                                          "cher",
+                                       EncodeName(data) + "/caf\xe9"}));
+
+    dirs.OpenItem(dirs.count() - 1);
+    const QByteArray cafe = EncodeName(data) + "/caf\xe9";
+    EXPECT_EQ(EncodeName(dirs.Directory()), cafe);
+    EXPECT_EQ(EncodeName(files.Directory()), cafe);
+    ASSERT_EQ(files.Items().size(), 1);
+    files.setCurrentRow(0);
+    EXPECT_EQ(EncodeName(files.FileName()), cafe + "/n\xe3o.db");
+    // The chain down to it holds the same bytes, and its own sub-folder opens below it.
+    EXPECT_EQ(EncodeName(dirs.ItemDirectory(dirs.count() - 2)), cafe);
+    dirs.OpenItem(dirs.count() - 1);
+    EXPECT_EQ(EncodeName(dirs.Directory()), cafe + "/Sub");
+    EXPECT_EQ(files.Items(), QStringList({"x.db"}));
 }
 
 TEST(FileCtrls, UpdateReadsTheFolderAgain)

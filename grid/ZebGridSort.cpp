@@ -8,9 +8,10 @@
 // - An application's handler is assigned (OnGetFormat, OnCustomCompare, OnRawCompare): it is
 //   asked at every comparison, with the rows where the data stands at that moment. Three scratch
 //   rows sit behind the last row (the cursor may wait in the first, the second holds the pivot
-//   copy) and rows are exchanged in the store as the partition goes. A comparison reads the
-//   texts in place (numbers and dates, prefixes and suffixes taken out, on the stack), so it
-//   allocates nothing however often the handler is asked.
+//   copy) and rows are exchanged in the store as the partition goes. What a number or date
+//   comparison reads of a cell (its value under the style, prefix and suffix the handler names)
+//   is read once and moves with its row, so a comparison costs the handler's call and two
+//   lookups; a handler that names another comparison or writes cells makes it read the texts.
 // - No handler: the comparison depends on the cells alone, so each row's key (its resolved style,
 //   number, date and text) is read once, the same quicksort runs over row numbers, and the rows,
 //   heights and marks move once at the end. Ties fall through to the next columns' cells.
@@ -29,6 +30,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -302,6 +304,145 @@ void hoareSort(Ops& ops, int lo, int hi, int sign)
     }
 }
 
+// What a sort asking the handler read of a cell once: the value its comparison needs.
+struct CellKey {
+    enum : std::uint8_t { kStyle = 1, kNumber = 2, kDate = 4 };
+    double number = 0;
+    double date = 0;
+    std::uint8_t read = 0;  // which of the fields below are read
+    bool numberOk = false;
+    TSortStyle style = sfText;  // sfAuto resolved on the cell's text
+};
+
+// The keys of a handler sort: per column, the cells' keys under the comparison the handler first
+// named for it (style, prefix, suffix), kept at the rows they were read from and moved with them.
+// A comparison takes them while the handler names that comparison again and the store changed
+// only by the sort's own moves; anything else (a handler writing cells, another format, texts)
+// reads the texts as the comparison always did, so the answers are the same either way.
+class SortKeys {
+public:
+    SortKeys(int rows, unsigned long long stamp, zebutil::NumberSeparators separators)
+        : rows_(std::size_t(rows)), stamp_(stamp), separators_(separators)
+    {}
+
+    // The answer, or nothing when the comparison has to read the texts. text(row) reads a cell.
+    template <class Text>
+    std::optional<int> Compare(unsigned long long stamp, int col, int rowA, int rowB, TSortStyle style,
+                               const QString& prefix, const QString& suffix, Text text)
+    {
+        if (!Live(stamp) || !keyed(style) || col < 0 || !holds(rowA) || !holds(rowB))
+            return std::nullopt;
+        if (columns_.size() <= std::size_t(col))
+            columns_.resize(std::size_t(col) + 1);
+        Column& column = columns_[std::size_t(col)];
+        if (column.cells.empty()) {
+            column.style = style;
+            column.prefix = prefix;
+            column.suffix = suffix;
+            column.cells.resize(rows_);
+        } else if (column.style != style || column.prefix != prefix || column.suffix != suffix) {
+            return std::nullopt;
+        }
+        CellKey& a = column.cells[std::size_t(rowA)];
+        CellKey& b = column.cells[std::size_t(rowB)];
+        TSortStyle resolved = style;
+        if (style == sfAuto) {
+            if (!(a.read & CellKey::kStyle)) {
+                a.style = resolveAuto(text(rowA));
+                a.read |= CellKey::kStyle;
+            }
+            resolved = a.style;
+        }
+        switch (resolved) {
+        case sfNumber:
+        case sfNumberGrouped:
+            number(column, a, [&] { return text(rowA); });
+            number(column, b, [&] { return text(rowB); });
+            return a.numberOk && b.numberOk ? signOf(a.number, b.number) : 0;
+        case sfDate:
+        case sfDateDMY:
+        case sfDateMDY:
+            date(resolved, a, [&] { return text(rowA); });
+            date(resolved, b, [&] { return text(rowB); });
+            return signOf(a.date, b.date);
+        default: return std::nullopt;  // a text (sfAuto on a text)
+        }
+    }
+
+    // False from the first change to the store the sort did not make.
+    bool Live(unsigned long long stamp)
+    {
+        live_ = live_ && stamp == stamp_;
+        return live_;
+    }
+    // The sort itself changed the store (rows exchanged, the pivot copied) while the keys were live.
+    void Moved(unsigned long long stamp) { stamp_ = stamp; }
+    void Swap(int rowA, int rowB)
+    {
+        if (holds(rowA) && holds(rowB))
+            for (Column& column : columns_)
+                if (!column.cells.empty())
+                    std::swap(column.cells[std::size_t(rowA)], column.cells[std::size_t(rowB)]);
+    }
+    void Copy(int from, int to)
+    {
+        if (holds(from) && holds(to))
+            for (Column& column : columns_)
+                if (!column.cells.empty())
+                    column.cells[std::size_t(to)] = column.cells[std::size_t(from)];
+    }
+
+private:
+    struct Column {
+        TSortStyle style = sfAuto;
+        QString prefix;
+        QString suffix;
+        std::vector<CellKey> cells;  // empty until the column is first compared
+    };
+
+    // The styles whose comparison reads one value of each text.
+    static bool keyed(TSortStyle style)
+    {
+        switch (style) {
+        case sfAuto:
+        case sfNumber:
+        case sfNumberGrouped:
+        case sfDate:
+        case sfDateDMY:
+        case sfDateMDY: return true;
+        default: return false;
+        }
+    }
+    bool holds(int row) const { return row >= 0 && std::size_t(row) < rows_; }
+
+    template <class Text>
+    void number(const Column& column, CellKey& key, Text text)
+    {
+        if (key.read & CellKey::kNumber)
+            return;
+        const std::optional<double> value =
+            cellNumberInPlace(text(), column.prefix, column.suffix, column.style == sfNumberGrouped, separators_);
+        key.numberOk = value.has_value();
+        key.number = value.value_or(0);
+        key.read |= CellKey::kNumber;
+    }
+    // A column has one date style: sfAuto resolves to sfDate only.
+    template <class Text>
+    static void date(TSortStyle style, CellKey& key, Text text)
+    {
+        if (key.read & CellKey::kDate)
+            return;
+        key.date = style == sfDate ? dateTimeOf(text()) : fieldDateOf(text(), style == sfDateDMY);
+        key.read |= CellKey::kDate;
+    }
+
+    std::size_t rows_;
+    unsigned long long stamp_;
+    bool live_ = true;
+    zebutil::NumberSeparators separators_;
+    std::vector<Column> columns_;
+};
+
 }  // namespace
 
 // One sort, from the first row moved to the last: the scratch rows (handler sorts only), the
@@ -324,6 +465,7 @@ struct TZebStringGrid::SortSession {
         pivotRow = rowCount_ + 1;
         if (grid_.navigation_->MoveRowOnSort())
             grid_.SetRow(rowCount_);
+        keys = std::make_unique<SortKeys>(grid_.RowCount(), grid_.ContentStamp(), separators);
     }
     ~SortSession()
     {
@@ -352,6 +494,8 @@ struct TZebStringGrid::SortSession {
     int pivotRow = -1;
     // Read once: a comparison must not build them from the format settings every time.
     zebutil::NumberSeparators separators = zebutil::CurrentNumberSeparators();
+    // Handler sorts: what the comparisons read of the cells, moved with the rows.
+    std::unique_ptr<SortKeys> keys;
 
 private:
     TZebStringGrid& grid_;
@@ -379,6 +523,12 @@ int TZebStringGrid::CompareCells(int ACol, int RowA, int RowB)
         if (OnRawCompare)
             OnRawCompare(this, ACol, RowA, RowB, res);
         return res;
+    }
+    if (sortSession_ && sortSession_->keys) {
+        const std::optional<int> keyed = sortSession_->keys->Compare(
+            ContentStamp(), ACol, RowA, RowB, style, prefix, suffix, [&](int row) { return cellText(ACol, row); });
+        if (keyed)
+            return *keyed;
     }
     const QString a = cellText(ACol, RowA);
     const QString b = cellText(ACol, RowB);
@@ -432,6 +582,8 @@ int TZebStringGrid::CompareRows(int ACol, int RowA, int RowB)
 void TZebStringGrid::SwapRows(int RowA, int RowB)
 {
     EditorChangeScope editorScope(*this);
+    SortKeys* keys = sortSession_ ? sortSession_->keys.get() : nullptr;
+    const bool keysLive = keys && keys->Live(ContentStamp());
     ExchangeRows(RowA, RowB);
     const int heightA = RowHeights(RowA);
     const int heightB = RowHeights(RowB);
@@ -453,6 +605,11 @@ void TZebStringGrid::SwapRows(int RowA, int RowB)
             sortSession_->cursorRow = RowB;
         else if (sortSession_->cursorRow == RowB)
             sortSession_->cursorRow = RowA;
+    }
+    if (keys) {
+        keys->Swap(RowA, RowB);
+        if (keysLive)
+            keys->Moved(ContentStamp());
     }
 }
 
@@ -495,7 +652,12 @@ void TZebStringGrid::sortRowsAsking(int ACol, int Lo, int Hi)
                 if (!source.TextEmpty(c))
                     copy.SetText(c, source.Text(c));
             source.ForEachObject([&](int c, vcl::TObject* object, bool) { copy.SetForeign(c, object); });
+            SortKeys& keys = *g.sortSession_->keys;
+            const bool keysLive = keys.Live(g.ContentStamp());
             g.StoredRows()[std::size_t(pivot)] = std::move(copy);
+            keys.Copy(row, pivot);
+            if (keysLive)
+                keys.Moved(g.ContentStamp());
         }
         int pivotAgainst(int i) { return g.CompareRows(col, pivot, i); }
         int againstPivot(int j) { return g.CompareRows(col, j, pivot); }

@@ -1,14 +1,14 @@
 // Sorting a big grid beside QTableWidget::sortItems and a QSortFilterProxyModel, in one run on
 // the same data. Prints one line per figure.
 //
-//   QT_QPA_PLATFORM=offscreen build/grid/zebgrid_sort_bench [rows]
+//   QT_QPA_PLATFORM=offscreen build/grid/zebgrid_sort_bench [rows] [handler]
 //
 // The data: a header row, then rows of a whole number (column 0), a short word (column 1) and
 // the row's number (column 2), drawn from a fixed seed. Each view sorts column 0 as numbers
 // (the grid's sfNumber, numbers as numbers in the table) and column 1 as texts (sfText).
 // Memory: the heap the filled view holds, and the peak resident size the sort adds on top.
 // Then the columns a format handler names (numbers, prefixed numbers, dates), each beside
-// QTableWidget sorting the same values.
+// QTableWidget sorting the same values; "handler" runs these alone.
 #include "grid/ZebGrid.h"
 #include "grid/bench/BenchSupport.h"
 
@@ -220,6 +220,10 @@ int main(int argc, char** argv)
     std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure as soon as it is measured
     const int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const std::vector<Row> data = Data(rows);
+    if (argc > 2 && std::string(argv[2]) == "handler") {
+        HandlerCases(data);
+        return 0;
+    }
     std::printf("sort %d rows x %d columns\n", rows, kCols);
     const Figures grid = Grid(data, false);
     Print("grid", grid);

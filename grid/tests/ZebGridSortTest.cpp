@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QScopeGuard>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -321,6 +322,119 @@ TEST_F(GridTest, KeysReadOnceGiveTheOrderOfTheComparisonAskedEachTime)
             ASSERT_EQ(keyed.RowTexts(r), asked.RowTexts(r)) << "round " << round << " row " << r;
     }
 }
+
+// The grid's quicksort over row numbers of a grid that does not move, asking CompareRows
+// outside any sort: the order the comparison asked afresh at every step gives. Row Lo + k of
+// the sorted grid holds what row order[k] held.
+std::vector<int> OrderAskedAfresh(TZebStringGrid& grid, int col, int lo, int hi, int sign)
+{
+    std::vector<int> rows;
+    for (int r = lo; r <= hi; ++r)
+        rows.push_back(r);
+    const std::function<void(int, int)> sort = [&](int from, int to) {
+        while (from < to) {
+            const int pivot = rows[std::size_t((from + to) / 2 - lo)];
+            int i = from, j = to;
+            do {
+                while (i <= to && grid.CompareRows(col, pivot, rows[std::size_t(i - lo)]) == sign)
+                    ++i;
+                while (j >= from && grid.CompareRows(col, rows[std::size_t(j - lo)], pivot) == sign)
+                    --j;
+                if (i <= j) {
+                    std::swap(rows[std::size_t(i - lo)], rows[std::size_t(j - lo)]);
+                    ++i;
+                    --j;
+                }
+            } while (i <= j);
+            if (j - from < to - i) {
+                sort(from, j);
+                from = i;
+            } else {
+                sort(i, to);
+                to = j;
+            }
+        }
+    };
+    sort(lo, hi);
+    return rows;
+}
+
+struct KeyedCase {
+    const char* what;
+    TSortStyle style;
+    QString prefix;
+    QString suffix;
+    QStringList pool;            // the texts of columns 0 and 1, drawn at random
+    bool otherPrefixes = false;  // every third answer of the handler names another prefix
+};
+
+void PrintTo(const KeyedCase& c, std::ostream* os) { *os << c.what; }
+
+class KeyedHandlerSorts : public GridTest, public ::testing::WithParamInterface<KeyedCase> {};
+
+// A handler sort reads each cell's number or date once and carries it with its row: the rows end
+// in the order the comparison asked afresh gives, ties, unreadable texts and direction included.
+TEST_P(KeyedHandlerSorts, EndInTheOrderOfTheComparisonAskedAfresh)
+{
+    ClassicFormats formats;
+    const KeyedCase& c = GetParam();
+    QRandomGenerator random(50);
+    for (int round = 0; round < 8; ++round) {
+        const int rows = 2 + int(random.bounded(120));
+        TestGrid sorted;
+        TestGrid fixed;
+        for (TestGrid* grid : {&sorted, &fixed}) {
+            grid->SetFixedCols(0);
+            SetSize(*grid, 3, rows + 1);
+        }
+        for (int r = 1; r <= rows; ++r) {
+            const QString texts[] = {c.pool[int(random.bounded(c.pool.size()))],
+                                     c.pool[int(random.bounded(c.pool.size()))], QString::number(r)};
+            for (int col = 0; col < 3; ++col) {
+                sorted.SetCells(col, r, texts[col]);
+                fixed.SetCells(col, r, texts[col]);
+            }
+        }
+        const bool full = round % 2 == 0;
+        const TSortDirection direction = round / 2 % 2 ? sdDescending : sdAscending;
+        const int col = round < 4 ? 0 : 1;
+        for (TestGrid* grid : {&sorted, &fixed}) {
+            int calls = 0;
+            grid->OnGetFormat = [&c, calls](QObject*, int, TSortStyle& style, QString& prefix,
+                                            QString& suffix) mutable {
+                style = c.style;
+                prefix = c.otherPrefixes && ++calls % 3 == 0 ? QStringLiteral("-") : c.prefix;
+                suffix = c.suffix;
+            };
+            grid->SetSortFull(full);
+            grid->SetSortDirection(direction);
+            grid->SetSortColumn(col);
+        }
+        sorted.SortRows();
+        const std::vector<int> order = OrderAskedAfresh(fixed, col, 1, rows, direction == sdDescending ? -1 : 1);
+        for (int r = 1; r <= rows; ++r)
+            ASSERT_EQ(sorted.RowTexts(r), fixed.RowTexts(order[std::size_t(r - 1)]))
+                << "round " << round << " row " << r;
+    }
+}
+
+const QStringList kOddNumbers{"",     "7",    "-3", "7", "1.5",   "-0",    "0",        "x",       "1e3", "$ 4", "4 $",
+                              "$  4", "$ -4", "$ ", "$", "12 kg", "1,000", "-1,000.5", "\u00e94", " 4",  "4 ",  "0x10"};
+const QStringList kOddDates{"",  "3/12/1999", "1/1/2000",  "25/12/1999", "31/2/1999", "1/1/25", "1.2.05", "12-31-99",
+                            "x", "12-31",     "3/12/1999", "29/2/2000",  "1/13/2000", "0/0/0",  "1/1/1"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Grid, KeyedHandlerSorts,
+    ::testing::Values(KeyedCase{"numbers", sfNumber, {}, {}, kOddNumbers},
+                      KeyedCase{"prefixed numbers", sfNumber, "$ ", {}, kOddNumbers},
+                      KeyedCase{"suffixed numbers", sfNumber, {}, " kg", kOddNumbers},
+                      KeyedCase{"grouped numbers", sfNumberGrouped, "$ ", {}, kOddNumbers},
+                      KeyedCase{"numbers or dates by the first row", sfAuto, "$ ", {}, kOddNumbers + kOddDates},
+                      KeyedCase{"dates of the locale", sfDate, {}, {}, kOddDates},
+                      KeyedCase{"day-month-year", sfDateDMY, {}, {}, kOddDates},
+                      KeyedCase{"month-day-year", sfDateMDY, {}, {}, kOddDates},
+                      KeyedCase{
+                          "a handler that names another prefix now and then", sfNumber, "$ ", {}, kOddNumbers, true}));
 
 // Every row's name, in any order.
 QStringList SortedNames(const TZebStringGrid& grid)

@@ -1,6 +1,7 @@
 // The explorer's shared shell and file-system routines on platform/shell and the application services.
 #include "explorer/VornFileExplorer26.h"
 
+#include "explorer/VornFileExplorer26Failure.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/shell/ShellAttributes.h"
 #include "platform/shell/ShellFileInfo.h"
@@ -78,8 +79,7 @@ int ExecuteFile(const QString& operation, const QString& fileName, const QString
 {
     int result = launch(operation, fileName, parameters, defaultDir);
     if (result <= 32)
-        vcl::MessageDlg("ERROR - Can't " + operation + " file  " + vcl::DisplayName(fileName), vcl::mtError,
-                        {vcl::mbOK});
+        ReportFailure(TFailure::CantStart, fileName, 0, operation);
     return result;
 }
 
@@ -134,17 +134,14 @@ bool DiskInDrive(const QString& root, bool report)
     QString path = withoutNul(root);
     auto volume = path.startsWith(u'/') ? shell::VolumeOf(path) : std::nullopt;
     if (!volume) {
-        vcl::MessageDlg("Not a valid Drive ID", vcl::mtInformation, {vcl::mbOK});
+        ReportFailure(TFailure::NotAValidDrive);
         return false;
     }
     QFileInfo info(volume->root);
     if (volume->ready && info.isDir() && info.isReadable())
         return true;
-    if (report) {
-        vcl::MessageBeep(vcl::MB_ICONERROR);
-        vcl::ShowMessage("ERROR - There is no disk in Drive " + volume->root + "\n                or Drive " +
-                         volume->root + " is not ready");
-    }
+    if (report)
+        ReportFailure(TFailure::NoDiskInDrive, volume->root);
     return false;
 }
 
@@ -204,7 +201,7 @@ bool TargetExists(const QString& path)
         return false;
     QString name = RemoveBackslash(clean);
     name = name.mid(name.lastIndexOf(u'/') + 1);
-    vcl::ShowMessage("ERROR - \"" + vcl::DisplayName(name) + "\" already exists !");
+    ReportFailure(TFailure::AlreadyExists, name);
     return true;
 }
 

@@ -1,6 +1,7 @@
 // TVornFileListView26: columns, the refill of the file and drives views, and sorting.
 #include "explorer/VornFileExplorer26ListView.h"
 
+#include "explorer/VornFileExplorer26Failure.h"
 #include "explorer/VornFileExplorer26ListModel.h"
 #include "explorer/VornFileExplorer26Responsive.h"
 #include "platform/shell/ShellAttributes.h"
@@ -17,7 +18,6 @@
 #include <QTreeView>
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 
 namespace vorn {
@@ -302,9 +302,7 @@ void TVornFileListView26::UpdateFileList()
     if (failed)
         vcl::HandleException(failed);
     else if (!made.read)
-        vcl::MessageDlg("ERROR - Can't read folder  " + vcl::DisplayName(folder) + "\n" +
-                            QString::fromLocal8Bit(std::strerror(made.error)),
-                        vcl::mtError, {vcl::mbOK});
+        ReportFailure(TFailure::CantReadFolder, folder, made.error);
 }
 
 // The rows are made on a worker thread; this thread waits in an event loop that paints, runs

@@ -18,8 +18,6 @@ namespace vorn {
 void AddDialogButtons(QDialog& dialog, const QPoint& okAt, const QPoint& cancelAt);
 // Centres a dialog on the screen of `owner`'s window.
 void CentreOnScreen(QDialog& dialog, QWidget* owner);
-// An error box with OK, as every file operation of the list reports its failures.
-void ReportError(const QString& text);
 
 // The last component of a path, and the folder holding it (with its "/").
 inline QString ListFileNameOf(const QString& path)

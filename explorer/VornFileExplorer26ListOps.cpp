@@ -5,6 +5,7 @@
 // must be one path component, so no operation reaches outside the listed folder.
 #include "explorer/VornFileExplorer26ListView.h"
 
+#include "explorer/VornFileExplorer26Failure.h"
 #include "explorer/VornFileExplorer26ListModel.h"
 #include "platform/shell/ShellAttributes.h"
 #include "platform/shell/ShellFolder.h"
@@ -21,14 +22,7 @@
 #include <QScreen>
 #include <QTreeView>
 
-#include <cerrno>
-#include <cstring>
-
 namespace vorn {
-
-namespace {}  // namespace
-
-void ReportError(const QString& text) { vcl::MessageDlg(text, vcl::mtError, {vcl::mbOK}); }
 
 void AddDialogButtons(QDialog& dialog, const QPoint& okAt, const QPoint& cancelAt)
 {
@@ -105,7 +99,7 @@ void TVornFileListView26::OneLevelUp()
 void TVornFileListView26::NewFolder()
 {
     if (readOnly_) {
-        vcl::ShowMessage("It's ReadOnly! ");
+        ReportFailure(TFailure::ListReadOnly);
         return;
     }
     if (IsDriveView())
@@ -116,15 +110,14 @@ void TVornFileListView26::NewFolder()
     QString path;
     if (!name.isEmpty()) {
         if (!IsSinglePathComponent(name)) {
-            ReportError("ERROR - \"" + vcl::DisplayName(name) + "\" is not a valid folder name");
+            ReportFailure(TFailure::InvalidFolderName, name);
             return;
         }
         path = JoinPath(directory_, name);
         if (TargetExists(path))
             return;
         if (const int error = shell::MakeFolder(path))
-            ReportError("ERROR - Can't create folder  " + vcl::DisplayName(path) + "\n" +
-                        QString::fromLocal8Bit(std::strerror(error)));
+            ReportFailure(TFailure::CantCreateFolder, path, error);
     }
     UpdateFileList();
     ReloadLinked(path.isEmpty() ? directory_ : AddBackslash(path), true);
@@ -136,7 +129,7 @@ void TVornFileListView26::RenameSelected()
     if (row < 0 || RowKind(row) == "drv")
         return;
     if (readOnly_ || Item(row).SubItems.value(3).contains('R', Qt::CaseInsensitive)) {
-        vcl::ShowMessage("It's ReadOnly");
+        ReportFailure(TFailure::ItemReadOnly);
         return;
     }
     bool allowEdit = true;
@@ -189,7 +182,7 @@ void TVornFileListView26::Edit(int index, const QString& text)
     if (newPath == oldPath)
         return;
     if (!IsSinglePathComponent(caption)) {
-        ReportError("ERROR - \"" + vcl::DisplayName(caption) + "\" is not a valid file name");
+        ReportFailure(TFailure::InvalidFileName, caption);
     } else if ((newPath.compare(oldPath, Qt::CaseInsensitive) == 0 && shell::SameEntry(oldPath, newPath)) ||
                !TargetExists(newPath)) {
         DoFileOperation(this, FO_RENAME, oldPath, newPath);
@@ -238,7 +231,7 @@ void TVornFileListView26::CutCopy(int kind)
     for (int row : SelectedRows()) {
         QString rowKind = RowKind(row);
         if (rowKind.compare("dir", Qt::CaseInsensitive) == 0)
-            vcl::ShowMessage("ERROR - Folders can't be cut or copied \n                in this component");
+            ReportFailure(TFailure::FoldersNotCutOrCopied);
         else if (rowKind == "file")
             FPathList.append(RowPath(row));
     }
@@ -251,7 +244,7 @@ void TVornFileListView26::PasteFiles()
     if (!ListedFolderExists())
         return;
     if (FPathList.isEmpty() || (FPasteKind != 0 && FPasteKind != 2)) {
-        vcl::ShowMessage("No file(s) selected");
+        ReportFailure(TFailure::NoFilesSelected);
         return;
     }
     const QStringList paths = FPathList;
@@ -376,7 +369,7 @@ void TVornFileListView26::ShowAttributesDialog()
     for (int i = 0; i < 4; ++i)
         updated = checks[i]->isChecked() ? (updated | boxes[i].bit) : (updated & ~boxes[i].bit);
     if ((updated & 0xFFFF) != (old & 0xFFFF) && !shell::SetFileAttributes(path, updated))
-        ReportError("ERROR - Can't set attributes of file  " + vcl::DisplayName(ListFileNameOf(path)));
+        ReportFailure(TFailure::CantSetAttributes, ListFileNameOf(path));
     UpdateFileList();
 }
 

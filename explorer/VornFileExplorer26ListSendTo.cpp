@@ -6,6 +6,7 @@
 // touches anything.
 #include "explorer/VornFileExplorer26ListView.h"
 
+#include "explorer/VornFileExplorer26Failure.h"
 #include "explorer/VornFileExplorer26ListMenu.h"
 #include "explorer/VornFileExplorer26ListModel.h"
 #include "platform/rtl/Exceptions.h"
@@ -30,7 +31,6 @@
 #include <QUrl>
 
 #include <cerrno>
-#include <cstring>
 
 namespace vorn {
 
@@ -100,7 +100,7 @@ void TVornFileListView26::CopySelectedTo(const QString& folder)
     if (!ListedFolderExists())
         return;
     if (!shell::IsFolder(folder)) {
-        ReportError("ERROR - Can't find folder  " + vcl::DisplayName(folder));
+        ReportFailure(TFailure::CantFindFolder, folder);
         return;
     }
     vcl::TWaitCursor wait(vcl::TWaitCursor::Restore::Previous);
@@ -174,24 +174,24 @@ void TVornFileListView26::ClipboardAsContents()
         return;
     vcl::TWaitCursor wait(vcl::TWaitCursor::Restore::Previous);
     QString path = RowPath(rows.first());
-    QString name = vcl::DisplayName(ListFileNameOf(path));
+    QString fileName = ListFileNameOf(path);
+    QString name = vcl::DisplayName(fileName);
     QString ext = name.mid(name.lastIndexOf(u'.')).toUpper();
     QByteArray bytes;
     try {
         bytes = QByteArray::fromStdString(rtl::ReadFileBytes(vcl::EncodeName(path).toStdString(), kMaxClipboardFile));
     } catch (const rtl::EInOutError& e) {
         if (e.ErrorCode() == EFBIG)
-            ReportError("ERROR - \"" + name + "\" is too large for the Clipboard (more than 16 MB)");
+            ReportFailure(TFailure::TooLargeForClipboard, fileName);
         else
-            ReportError("ERROR - Can't read file  " + name + "\n" +
-                        QString::fromLocal8Bit(std::strerror(e.ErrorCode())));
+            ReportFailure(TFailure::CantReadFile, fileName, e.ErrorCode());
         return;
     }
     vcl::TClipboard& clipboard = vcl::Clipboard();
     if (ext == ".BMP") {
         QImage picture;
         if (!picture.loadFromData(bytes, "BMP")) {
-            ReportError("ERROR - \"" + name + "\" is not a picture");
+            ReportFailure(TFailure::NotAPicture, fileName);
             return;
         }
         clipboard.Assign(vcl::TBitmap(picture));
@@ -202,7 +202,7 @@ void TVornFileListView26::ClipboardAsContents()
         return;
     }
     if (bytes.contains('\0')) {
-        ReportError("ERROR - \"" + name + "\" is not a text file");
+        ReportFailure(TFailure::NotATextFile, fileName);
         return;
     }
     if (vcl::IsRtf(bytes)) {

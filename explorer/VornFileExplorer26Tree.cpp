@@ -1,6 +1,7 @@
 // TVornDirTree10: choosing nodes, the path walk, and creating, renaming and deleting folders.
 #include "explorer/VornFileExplorer26Tree.h"
 
+#include "explorer/VornFileExplorer26Failure.h"
 #include "explorer/VornFileExplorer26ListView.h"
 #include "explorer/VornFileExplorer26TreeMenu.h"
 #include "platform/shell/ShellFolder.h"
@@ -16,7 +17,6 @@
 #include <QStyledItemDelegate>
 
 #include <cerrno>
-#include <cstring>
 
 namespace vorn {
 
@@ -292,9 +292,10 @@ void TVornDirTree10::Edit(QTreeWidgetItem* node, const QString& text)
     if (name == oldName)
         return;
     if (name.isEmpty() || ContainsAnyChar(kInvalidFolderNameChars, name) || !IsSinglePathComponent(name)) {
-        vcl::MessageBeep(vcl::MB_ICONERROR);
-        if (!name.isEmpty())
-            vcl::MessageDlg("Error - Invalid Directory Name\n" + vcl::DisplayName(name), vcl::mtError, {vcl::mbOK});
+        if (name.isEmpty())
+            vcl::MessageBeep(vcl::MB_ICONERROR);
+        else
+            ReportFailure(TFailure::InvalidDirectoryName, name);
         return;
     }
     QTreeWidgetItem* parent = node->parent();
@@ -326,7 +327,7 @@ bool TVornDirTree10::AddNewFolder(QTreeWidgetItem* node, const QString& name)
     if (!node)
         return false;
     if (NodeKind(node) == nkRoot) {
-        vcl::ShowMessage("ERROR - Can't add drives");
+        ReportFailure(TFailure::CantAddDrives);
         return false;
     }
     QString folderName = name;
@@ -348,17 +349,14 @@ bool TVornDirTree10::AddNewFolder(QTreeWidgetItem* node, const QString& name)
     if (parentPath.isEmpty())
         return false;
     if (ContainsAnyChar(kInvalidFolderNameChars, folderName) || !IsSinglePathComponent(folderName)) {
-        vcl::MessageBeep(vcl::MB_ICONERROR);
-        vcl::ShowMessage("ERROR - Folder Name contains invalid characters");
+        ReportFailure(TFailure::InvalidCharacters);
         return false;
     }
     QString path = JoinPath(parentPath, folderName);
     if (TargetExists(path))
         return false;
     if (const int error = shell::MakeFolder(path)) {
-        vcl::MessageDlg("ERROR - Can't create folder  " + vcl::DisplayName(path) + "\n" +
-                            QString::fromLocal8Bit(std::strerror(error)),
-                        vcl::mtError, {vcl::mbOK});
+        ReportFailure(TFailure::CantCreateFolder, path, error);
         return false;
     }
     ReloadTree();

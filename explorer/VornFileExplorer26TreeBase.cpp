@@ -2,6 +2,7 @@
 #include "explorer/VornFileExplorer26TreeBase.h"
 
 #include "explorer/VornFileExplorer26.h"
+#include "explorer/VornFileExplorer26Failure.h"
 #include "explorer/VornFileExplorer26Responsive.h"
 #include "platform/shell/ShellAttributes.h"
 #include "platform/shell/ShellFileInfo.h"
@@ -16,7 +17,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <memory>
 #include <thread>
 
@@ -338,16 +338,10 @@ void TVornDirTreeBase::ReportUnreadable(QTreeWidgetItem* node, int error)
         RemoveNode(node);
         return;
     }
-    vcl::MessageDlg("ERROR - Can't read folder  " + vcl::DisplayName(AddBackslash(GetNodePath(node))) + "\n" +
-                        QString::fromLocal8Bit(std::strerror(error)),
-                    vcl::mtError, {vcl::mbOK});
+    ReportFailure(TFailure::CantReadFolder, AddBackslash(GetNodePath(node)), error);
 }
 
-void TVornDirTreeBase::ReportNotFound(const QString& path)
-{
-    vcl::MessageBeep(vcl::MB_ICONERROR);
-    vcl::ShowMessage("ERROR - " + vcl::DisplayName(path) + "\n                not found");
-}
+void TVornDirTreeBase::ReportNotFound(const QString& path) { ReportFailure(TFailure::NotFound, path); }
 
 QTreeWidgetItem* TVornDirTreeBase::FindNode(const QString& path) const
 {

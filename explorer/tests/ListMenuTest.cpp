@@ -4,8 +4,10 @@
 
 #include "explorer/tests/ExplorerTestSupport.h"
 #include "explorer/VornFileExplorer26ListView.h"
+#include "platform/rtl/SysCalls.h"
 #include "platform/shell/ShellSendTo.h"
 #include "platform/shell/ShellTrash.h"
+#include "platform/testsupport/FailingOpen.h"
 #include "platform/vcl/Clipbrd.h"
 
 #include <QAbstractItemView>
@@ -26,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 using namespace explorertest;
@@ -351,16 +355,26 @@ TEST_F(ListMenu, ClipboardAsContentsAndAsFileNames)
     EXPECT_EQ(clipboard->mimeData()->data("text/rtf"), "{\\rtf1\\ansi {\\b bold} plain\\par}");
     EXPECT_EQ(clipboard->text().trimmed(), "bold plain");
 
-    // Not text, or too large: refused, the clipboard keeps what it had.
+    // Not text, not a picture, too large or unreadable: refused, the clipboard keeps what it had.
     select({"binary.txt"});
     click("Send_To1");
     std::string big(16 * 1024 * 1024 + 1, 'x');
     dir.write("big.txt", big);
+    dir.write("fake.BMP", "not a bitmap");
     list.UpdateFileList();
     select({"big.txt"});
     click("Send_To1");
+    select({"fake.BMP"});
+    click("Send_To1");
+    {
+        rtl::ScopedSysCalls unreadable(testsupport::FailingOpen((t + "a.txt").toStdString(), EIO));
+        select({"a.txt"});
+        click("Send_To1");
+    }
     EXPECT_EQ(env.messages(), QStringList({"ERROR - \"binary.txt\" is not a text file",
-                                           "ERROR - \"big.txt\" is too large for the Clipboard (more than 16 MB)"}));
+                                           "ERROR - \"big.txt\" is too large for the Clipboard (more than 16 MB)",
+                                           "ERROR - \"fake.BMP\" is not a picture",
+                                           "ERROR - Can't read file  a.txt\n" + QString::fromLocal8Bit(std::strerror(EIO))}));
     EXPECT_EQ(clipboard->text().trimmed(), "bold plain");
 
     // Names: the rows' paths in row order, as lines and as file URLs.

@@ -405,6 +405,19 @@ TEST_F(ListOperations, AttributesDialogWritesOnlyChanges)
     EXPECT_EQ(seen.first(), "ReadOnly+");
     EXPECT_EQ(list.Item(rowOf(list, "a.txt")).SubItems[3], "");
     EXPECT_TRUE(env.messages().isEmpty());
+
+    // A change the file system refuses is reported and changes nothing.
+    rtl::SysCalls calls;
+    calls.chmod = [](const char*, mode_t) {
+        errno = EPERM;
+        return -1;
+    };
+    rtl::ScopedSysCalls refused(calls);
+    select({"a.txt"});
+    answerAttributesDialog({"ReadOnly"}, "OK", &seen);
+    list.ShowAttributesDialog();
+    EXPECT_EQ(env.messages(), QStringList({"ERROR - Can't set attributes of file  a.txt"}));
+    EXPECT_EQ(list.Item(rowOf(list, "a.txt")).SubItems[3], "");
 }
 
 TEST_F(ListOperations, KeysRunTheirOperations)

@@ -371,10 +371,11 @@ TEST_F(ListMenu, ClipboardAsContentsAndAsFileNames)
         select({"a.txt"});
         click("Send_To1");
     }
-    EXPECT_EQ(env.messages(), QStringList({"ERROR - \"binary.txt\" is not a text file",
-                                           "ERROR - \"big.txt\" is too large for the Clipboard (more than 16 MB)",
-                                           "ERROR - \"fake.BMP\" is not a picture",
-                                           "ERROR - Can't read file  a.txt\n" + QString::fromLocal8Bit(std::strerror(EIO))}));
+    EXPECT_EQ(env.messages(),
+              QStringList({"ERROR - \"binary.txt\" is not a text file",
+                           "ERROR - \"big.txt\" is too large for the Clipboard (more than 16 MB)",
+                           "ERROR - \"fake.BMP\" is not a picture",
+                           "ERROR - Can't read file  a.txt\n" + QString::fromLocal8Bit(std::strerror(EIO))}));
     EXPECT_EQ(clipboard->text().trimmed(), "bold plain");
 
     // Names: the rows' paths in row order, as lines and as file URLs.

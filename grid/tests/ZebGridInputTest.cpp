@@ -7,6 +7,7 @@
 #include "grid/ZebGridPaint.h"
 #include "grid/ZebObjArrow.h"
 
+#include "platform/testsupport/QueuedInput.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/Forms.h"
 
@@ -728,6 +729,80 @@ TEST_F(MouseTest, CellHintShowsAfterThePauseWithThePointerRestingOnTheCell)
     QEvent left(QEvent::Leave);
     QApplication::sendEvent(view(), &left);
     EXPECT_EQ(visibleHint(), nullptr) << "gone when the pointer really left";
+}
+
+// The pointer rests on a cell until its hint opens over it. Under X the hint window then holds
+// the pointer (the grid's window is told the pointer left it), so what the pointer does next is
+// reported to the hint window. Each way out takes the hint away; a pointer still on the hinted
+// cell keeps it. The pointer moves as the platform moves it, the crossings come queued.
+TEST_F(MouseTest, ACellHintGoesHoweverThePointerOrTheWindowLeaves)
+{
+    grid->SetShowHint(true);
+    grid->SetHintShowCells(true);
+    grid->SetColWidths(2, 90);
+    grid->SetCells(2, 3, QStringLiteral("Lamborghini Diablo, zwölf Zylinder, 492 pk"));
+    grid->SetCells(3, 3, QStringLiteral("Bär"));
+    QWidget elsewhere;
+    elsewhere.resize(120, 80);
+    const QPoint outside = form.mapToGlobal(QPoint(form.width() + 300, form.height() + 300));
+    auto visibleHint = [&]() -> vcl::THintWindow* {
+        for (vcl::THintWindow* w : grid->findChildren<vcl::THintWindow*>())
+            if (w->IsHintVisible())
+                return w;
+        return nullptr;
+    };
+    struct Case {
+        const char* name;
+        vcl::TGridCoord cell;
+        std::function<void(vcl::THintWindow*)> away;
+        bool stays;
+    };
+    const Case cases[] = {
+        {"one jump out of the window",
+         {2, 3},
+         [&](vcl::THintWindow* hint) {
+             QCursor::setPos(outside);
+             testsupport::queueCrossing(nullptr, hint, outside);
+         },
+         false},
+        {"off the short hint, still on its cell",
+         {3, 3},
+         [&](vcl::THintWindow* hint) {
+             const QPoint stillOnCell = view()->mapToGlobal(at(3, 3, 55, 10));
+             testsupport::queueCrossing(view(), hint, stillOnCell);
+             QCursor::setPos(stillOnCell);
+         },
+         true},
+        {"another window activated",
+         {2, 3},
+         [&](vcl::THintWindow*) {
+             elsewhere.show();
+             elsewhere.activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        // In from outside and onto the cell's left end, where its hint opens.
+        QCursor::setPos(outside);
+        QCursor::setPos(view()->mapToGlobal(at(c.cell.X, c.cell.Y, 4, 2)));
+        QCursor::setPos(view()->mapToGlobal(at(c.cell.X, c.cell.Y, 8, 10)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return visibleHint() != nullptr; }, 3000)) << "shown after the pause";
+        vcl::THintWindow* hint = visibleHint();
+        ASSERT_EQ(hint->HintText(), grid->Cells(c.cell.X, c.cell.Y));
+        ASSERT_TRUE(hint->BoundsRect().Contains(QCursor::pos().x(), QCursor::pos().y())) << "opened under the pointer";
+        testsupport::queueCrossing(hint, grid, QCursor::pos());
+        testsupport::takeQueuedInput();
+        ASSERT_EQ(visibleHint(), hint) << "the pointer rests on the hinted cell";
+        c.away(hint);
+        testsupport::takeQueuedInput();
+        EXPECT_EQ(hint->IsHintVisible(), c.stays);
+        hint->ReleaseHandle();
+        elsewhere.hide();
+    }
 }
 
 TEST_F(MouseTest, HoveringMovesTheCursorToTheDataCellUnderTheMouse)

@@ -44,6 +44,20 @@ inline void queueClick(QWidget* widget, QPoint at)
                                                          QEvent::MouseButtonRelease);
 }
 
+// The pointer crosses from one window into another at a point of the screen: the leave and the
+// enter come together, as the window system reports them (a window mapped under a resting
+// pointer takes it this way too). Either may be null: the pointer came from, or went to, no
+// window of ours.
+inline void queueCrossing(QWidget* entered, QWidget* left, QPoint global)
+{
+    using Queue = QWindowSystemInterface;
+    if (left)
+        Queue::handleLeaveEvent<Queue::AsynchronousDelivery>(left->window()->windowHandle());
+    if (entered)
+        Queue::handleEnterEvent<Queue::AsynchronousDelivery>(entered->window()->windowHandle(),
+                                                             entered->window()->mapFromGlobal(global), global);
+}
+
 // Delivers everything queued so far, and what it posts.
 inline void takeQueuedInput()
 {

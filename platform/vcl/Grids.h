@@ -444,6 +444,7 @@ protected:
     // --- Qt ------------------------------------------------------------------------------
     bool event(QEvent* e) override;
     bool viewportEvent(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -494,6 +495,8 @@ private:
     void runsChanged(bool columns, const TLineRuns& runs, bool inserted, const std::vector<int>* sizes = nullptr);
     bool invalidationWanted();
     void hintShow(QHelpEvent* e);
+    // The pointer at this point of the screen lies on the cell whose hint shows.
+    bool pointerOnHintedCell(QPoint global) const;
     // The string grid's store follows every change of the counts, whatever a descendant's
     // SizeChanged does.
     virtual void storeCountsChanged(int oldColCount, int oldRowCount);

@@ -78,6 +78,9 @@ bool TCustomGrid::event(QEvent* e)
     GuardEvent([&] {
         if (e->type() == QEvent::ShowToParent)
             HandleNeeded();
+        // Another window took over: the pointer's hint goes with this one's turn.
+        if (e->type() == QEvent::WindowDeactivate && hintWindow_)
+            hintWindow_->ReleaseHandle();
         result = QAbstractScrollArea::event(e);
     });
     return result;
@@ -92,19 +95,39 @@ bool TCustomGrid::viewportEvent(QEvent* e)
             hintShow(static_cast<QHelpEvent*>(e));
             result = true;
             return;
-        case QEvent::Leave: {
+        case QEvent::Leave:
             // A hint window opened under the pointer can make the window system report a leave
             // while the pointer still rests on the hinted cell: only a real leave hides it.
-            const QPoint p = viewport()->mapFromGlobal(QCursor::pos());
-            if (hintWindow_ && !(viewport()->rect().contains(p) && hintCursorRect_.Contains(p.x(), p.y())))
+            if (hintWindow_ && !pointerOnHintedCell(QCursor::pos()))
                 hintWindow_->ReleaseHandle();
             break;
-        }
         default: break;
         }
         result = QAbstractScrollArea::viewportEvent(e);
     });
     return result;
+}
+
+bool TCustomGrid::eventFilter(QObject* watched, QEvent* e)
+{
+    // A hint window that took the pointer when it opened hears of the pointer's moves and of its
+    // leaving (in one jump out of the window, the grid hears of nothing): away from the hinted
+    // cell, the hint goes. Only these two events are looked at, and only from a live hint window
+    // (while it is destroyed it is a hint window no more).
+    if (e->type() == QEvent::Leave || e->type() == QEvent::MouseMove) {
+        auto* hint = qobject_cast<THintWindow*>(watched);
+        const QPoint at =
+            e->type() == QEvent::Leave ? QCursor::pos() : static_cast<QMouseEvent*>(e)->globalPosition().toPoint();
+        if (hint && hint == hintWindow_ && !pointerOnHintedCell(at))
+            hint->ReleaseHandle();
+    }
+    return QAbstractScrollArea::eventFilter(watched, e);
+}
+
+bool TCustomGrid::pointerOnHintedCell(QPoint global) const
+{
+    const QPoint p = viewport()->mapFromGlobal(global);
+    return viewport()->rect().contains(p) && hintCursorRect_.Contains(p.x(), p.y());
 }
 
 void TCustomGrid::showEvent(QShowEvent* e)
@@ -773,8 +796,10 @@ void TCustomGrid::hintShow(QHelpEvent* e)
             hintWindow_->ReleaseHandle();
         return;
     }
-    if (!hintWindow_)
+    if (!hintWindow_) {
         hintWindow_ = new THintWindow(this);
+        hintWindow_->installEventFilter(this);
+    }
     hintWindow_->SetColor(info.HintColor);
     TRect r = hintWindow_->CalcHintRect(info.HintMaxWidth > 0 ? info.HintMaxWidth : 400, info.HintStr);
     OffsetRect(r, info.HintPos.X, info.HintPos.Y);

@@ -13,20 +13,15 @@
 // steps through the page and the own time is averaged over such positions.
 //
 // It writes PROFILE.INI and PROFLST.ASC beside itself, as an instrumented program has them.
-#include "profiler/calibration/ProfAdj.h"
-#include "profiler/runtime/tempracore.h"
+#include "profiler/runtime/bench/BenchSupport.h"
 
-#include <alloca.h>
 #include <pthread.h>
 #include <sched.h>
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <fstream>
-#include <string>
 #include <thread>
 #include <vector>
-#include <unistd.h>
 #include <x86intrin.h>
 
 void gccInstrumentedEmpty();  // compiled with -finstrument-functions
@@ -36,6 +31,9 @@ extern "C" int64_t* EmptyExit(uint64_t time, uint32_t procedure);
 
 namespace {
 
+using benchsupport::instrumentedEmpty;
+using benchsupport::movedStack;
+
 constexpr int kCalls = 1000000;
 // The machine is shared: many short rounds, so that most of them run undisturbed; the
 // smallest is the figure, the median shows how much the others were disturbed.
@@ -43,16 +41,6 @@ constexpr int kRoundCalls = 10000;
 constexpr int kRounds = 301;
 
 __attribute__((noinline)) void plainEmpty() { asm volatile(""); }
-
-__attribute__((noinline)) void instrumentedEmpty()
-{
-    ProfStop(__rdtsc());
-    int64_t* start = ProfEnter(nullptr, 1);
-    *start += static_cast<int64_t>(__rdtsc());
-    asm volatile("");
-    int64_t* resume = ProfExit(__rdtsc(), 1);
-    *resume += static_cast<int64_t>(__rdtsc());
-}
 
 __attribute__((noinline)) void emptyHooked()
 {
@@ -73,15 +61,6 @@ __attribute__((noinline)) void fourReads()
     uint64_t c = __rdtsc();
     uint64_t d = __rdtsc();
     sink = a + b + c + d;
-}
-
-// Runs f with the stack moved down by some bytes.
-template <typename F>
-__attribute__((noinline)) void movedStack(int bytes, F&& f)
-{
-    volatile char* pad = static_cast<char*>(alloca(16 + bytes));
-    pad[0] = 0;
-    f();
 }
 
 struct Cost {
@@ -107,23 +86,7 @@ Cost perCall(F f)
 
 Cost operator-(Cost a, Cost b) { return {a.min - b.min, a.median - b.median}; }
 
-std::string folder()
-{
-    char buffer[4096];
-    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    std::string path(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
-    return path.substr(0, path.rfind('/') + 1);
-}
-
-void start(bool threads)
-{
-    std::ofstream(folder() + "PROFILE.INI") << "[PROFILER]\r\nTHREADS=" << (threads ? 1 : 0) << "\r\n";
-    std::ofstream(folder() + "PROFLST.ASC") << "1,Bench-Empty\r\n2,Bench-Driver\r\n3,Bench-Worker\r\n";
-    ProfGlobalInit1();
-    CalcQPCTime();
-    ProfGlobalInit2();
-    ProfActivate();
-}
+void start(bool threads) { benchsupport::start(threads, "1,Bench-Empty\r\n2,Bench-Driver\r\n3,Bench-Worker\r\n"); }
 
 // An instrumented call at depth 2, below an open driver procedure (2), as most calls are.
 Cost nestedPair(Cost plain)

@@ -2,11 +2,15 @@
 //
 // Probe procedures carry the full hook contract and run many times at depth 2 (below
 // CalcQPCTime itself, procedure 9); each measurement keeps the smallest value seen, so a
-// run disturbed by an interrupt or a migration changes nothing.
+// run disturbed by an interrupt or a migration changes nothing. On a counter that moves in
+// steps, the two corrections of an empty procedure's own time take the mean of the undisturbed
+// runs instead (Runs, below).
 #include "profiler/calibration/ProfAdj.h"
 
 #include "profiler/runtime/tempracore.h"
 
+#include <climits>
+#include <numeric>
 #include <x86intrin.h>
 
 #define TEMPRAZERO_API extern "C" __attribute__((visibility("default")))
@@ -92,30 +96,93 @@ __attribute__((noinline)) int callerOfPlain()
 // must never be the starting value.
 int64_t finish(int64_t minimum, int64_t start) { return minimum == start ? 0 : minimum; }
 
+// The runs of a measurement that a correction of an empty procedure's own time is taken from.
+// On a counter that counts every cycle, the cost is the smallest run. A counter that moves in
+// steps (20 cycles on some virtual machines) reads a path of cost c as the step below c or the
+// step above it, in proportion, so only their mean is c: the smallest run lay up to a step below
+// the typical call, and an empty procedure kept ~10 cycles per call in every mode.
+class Runs {
+public:
+    // A run's value and a counter reading it was taken from: the readings show the step.
+    void add(int64_t value, int64_t reading)
+    {
+        if (count_ == 0)
+            firstReading_ = reading;
+        step_ = std::gcd(step_, reading - firstReading_);
+        values_[count_++] = value;
+        minimum_ = Min64(value, minimum_);
+    }
+
+    // With a step, the cost is the mean of the runs on the lowest level an eighth of them read (a
+    // single fast run is no level) and on the level above it; slower runs were disturbed.
+    int64_t cost() const
+    {
+        if (step_ <= 1)
+            return finish(minimum_, kStartLarge);
+        int64_t level = above(INT64_MIN);
+        for (int64_t next; count(level, level) < count_ / 8 && (next = above(level)) != INT64_MAX;)
+            level = next;
+        int64_t sum = 0;
+        const int64_t n = count(level, level + step_, &sum);
+        return (2 * sum + (sum < 0 ? -n : n)) / (2 * n);  // rounded to the nearest cycle
+    }
+
+private:
+    // The smallest value above `floor` (INT64_MAX: none).
+    int64_t above(int64_t floor) const
+    {
+        int64_t least = INT64_MAX;
+        for (int i = 0; i < count_; ++i)
+            if (values_[i] > floor && values_[i] < least)
+                least = values_[i];
+        return least;
+    }
+    // How many values lie in low..high, and their sum.
+    int64_t count(int64_t low, int64_t high, int64_t* sum = nullptr) const
+    {
+        int64_t n = 0;
+        for (int i = 0; i < count_; ++i)
+            if (values_[i] >= low && values_[i] <= high) {
+                ++n;
+                if (sum)
+                    *sum += values_[i];
+            }
+        return n;
+    }
+
+    static constexpr int kMaxRuns = 300;
+    int64_t values_[kMaxRuns] = {};
+    int count_ = 0;
+    int64_t minimum_ = kStartLarge;
+    int64_t firstReading_ = 0;
+    int64_t step_ = 0;  // 0 or 1: the counter counts cycles
+};
+
 int64_t measureStartKorrEnter()
 {
-    int64_t minimum = kStartLarge;
+    Runs runs;
     for (int run = 1; run <= 300; ++run) {
         int64_t t;
         {
             Hooked hooks(5);
             t = counter();
         }
-        minimum = Min64(t - ProfGetEntryTime(2), minimum);
+        runs.add(t - ProfGetEntryTime(2), t);
     }
-    return finish(minimum, kStartLarge);
+    return runs.cost();
 }
 
 int64_t measureStopKorrExit()
 {
-    int64_t minimum = kStartLarge;
+    Runs runs;
     for (int run = 1; run <= 300; ++run) {
         {
             Hooked hooks(5);
         }
-        minimum = Min64(ProfGetStopAct() - ProfGetEntryTime(2), minimum);
+        const int64_t stop = ProfGetStopAct();
+        runs.add(stop - ProfGetEntryTime(2), stop);
     }
-    return finish(minimum, kStartLarge);
+    return runs.cost();
 }
 
 int64_t measureCallerOwn(int (*caller)())

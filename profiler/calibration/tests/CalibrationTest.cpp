@@ -15,7 +15,9 @@ using namespace tempratest;
 using tempra::g;
 
 // The counter the calibration reads in this test program: `step` cycles per reading, a jump
-// of `slowBy` at reading `slowAt`, and `earlyStep` for the first `earlyReads` readings.
+// of `slowBy` at reading `slowAt`, and `earlyStep` for the first `earlyReads` readings. With a
+// `quantum`, a reading shows the time rounded down to a multiple of it, as a counter that moves
+// in steps does, and each reading costs `step` give or take `jitter` (a fixed pseudo-random row).
 namespace fake {
 int64_t now = 1000000000;
 int64_t step = 10;
@@ -24,12 +26,17 @@ uint64_t earlyReads = 0;
 uint64_t reads = 0;
 uint64_t slowAt = 0;
 int64_t slowBy = 0;
+int64_t quantum = 1;
+int64_t jitter = 0;
+uint32_t seed = 1;
 void reset(int64_t s)
 {
     now = 1000000000;
     step = earlyStep = s;
     earlyReads = reads = slowAt = 0;
-    slowBy = 0;
+    slowBy = jitter = 0;
+    quantum = 1;
+    seed = 1;
 }
 }  // namespace fake
 
@@ -37,9 +44,13 @@ uint64_t fakeCounter()
 {
     ++fake::reads;
     fake::now += fake::reads <= fake::earlyReads ? fake::earlyStep : fake::step;
+    if (fake::jitter > 0) {
+        fake::seed = fake::seed * 1103515245u + 12345u;
+        fake::now += static_cast<int64_t>(fake::seed >> 16) % (2 * fake::jitter + 1) - fake::jitter;
+    }
     if (fake::reads == fake::slowAt)
         fake::now += fake::slowBy;
-    return static_cast<uint64_t>(fake::now);
+    return static_cast<uint64_t>(fake::now - fake::now % fake::quantum);
 }
 
 namespace {
@@ -80,6 +91,7 @@ protected:
     {
         tempra::testing::setCounterSource(nullptr);
         tempra::testing::setTickSource(nullptr);
+        tempra::testing::setCpuSource(nullptr);
     }
 };
 
@@ -116,6 +128,67 @@ TEST_F(Calibrate, ASingleSlowRunChangesNoCorrection)
         fake::slowAt = at;
         fake::slowBy = 5000000;
         EXPECT_EQ(calibrate(), steady) << "slow reading " << at;
+    }
+}
+
+// The hooks' own cost as the calibration leaves it in an empty procedure: the mean own time of
+// `calls` calls with the full contract on the fake counter.
+double emptyProcedureOwn(int calls)
+{
+    ProfResetSingleRuntime(1);
+    for (int i = 0; i < calls; ++i) {
+        ProfStop(fakeCounter());
+        int64_t* start = ProfEnter(nullptr, 1);
+        *start += static_cast<int64_t>(fakeCounter());
+        int64_t* resume = ProfExit(fakeCounter(), 1);
+        *resume += static_cast<int64_t>(fakeCounter());
+    }
+    return static_cast<double>(ProfGetSingleRuntime(1)) / calls;
+}
+
+struct SteppedCase {
+    const char* mode;
+    bool threads;
+    int64_t processorQuery;  // cycles the THREADS hooks' question for the processor costs
+};
+
+// A counter that moves in steps of 20 while a reading costs 36 on average reads a reading's cost
+// as 20 or 40: the smallest run is a step below the typical one, and the empty procedure kept
+// 16 cycles a call. The own-time corrections are the mean of the undisturbed runs, in every
+// mode; without the C library's processor area (a vDSO call of ~150 cycles) the THREADS hooks'
+// question for the processor lies outside every own time and is measured into ThreadKorr.
+TEST_F(Calibrate, OnACounterThatMovesInStepsAnEmptyProcedureKeepsUnderFiveCycles)
+{
+    const SteppedCase cases[] = {
+        {"THREADS off", false, 0},
+        {"THREADS on, processor from the rseq area", true, 0},
+        {"THREADS on, processor from the vDSO", true, 150},
+    };
+    for (const SteppedCase& c : cases) {
+        SCOPED_TRACE(c.mode);
+        host_.dir.write("PROFILE.INI", c.threads ? "[PROFILER]\r\nTHREADS=1\r\n" : "[PROFILER]\r\n");
+        host_.start(false);
+        static int64_t query;
+        query = c.processorQuery;
+        tempra::testing::setCpuSource(+[] {
+            fake::now += query;
+            return 0;
+        });
+        fake::reset(36);
+        fake::jitter = 3;
+        fake::quantum = 20;
+        const Plain p = calibrate();
+        EXPECT_NEAR(p.startEnter, 36, 2);
+        EXPECT_LE(p.stopExit, 2);
+        ProfActivate();
+        EXPECT_LT(emptyProcedureOwn(20000), 5.0);
+        if (c.threads) {
+            EXPECT_GE(p.threadEnter, c.processorQuery);
+            EXPECT_GE(p.threadExit, c.processorQuery);
+            EXPECT_LT(p.threadEnter, c.processorQuery + 60);
+            EXPECT_LT(p.threadExit, c.processorQuery + 60);
+        }
+        ProfDeActivate();
     }
 }
 

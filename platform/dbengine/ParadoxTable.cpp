@@ -53,37 +53,65 @@ std::string baseName(const std::string& name)
     return cut == std::string::npos ? name : name.substr(cut + 1);
 }
 
-std::string lowerName(std::string s)
+// A rule as the other side records it: a child's foreign key naming its parent (dependent), or a parent's record
+// of a table that depends on it, naming that child. Names are compared without regard to case; a stored table name
+// is compared by its file-name part.
+const ValRule* recordOf(const ValFile& val, bool dependent, const std::string& ruleName, const std::string& table)
 {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
-// The child's own record of a rule that names this table as its parent, when the child's .VAL is readable.
-const ValRule* childSide(const ValFile& child, const std::string& ruleName, const fs::path& parentFile)
-{
-    for (const auto& rule : child.rules) {
-        if (rule.dependent && rule.name == ruleName &&
-            lowerName(baseName(rule.otherTable)) == lowerName(parentFile.filename().string()))
+    for (const auto& rule : val.rules) {
+        if (rule.dependent == dependent && UpperAscii(rule.name) == UpperAscii(ruleName) &&
+            UpperAscii(baseName(rule.otherTable)) == UpperAscii(table))
             return &rule;
     }
     return nullptr;
 }
 
-std::optional<ValFile> readChildVal(const Folder& folder, const std::string& childTable)
+// The .VAL of a table a rule names: none when it is not there (file stays empty) or cannot be read (that table's
+// own opening says what is wrong with it).
+std::optional<ValFile> otherVal(const Folder& folder, const std::string& table, fs::path& file)
 {
+    file = folder.Find(fs::path(table).stem().string() + ".VAL");
+    if (file.empty())
+        return std::nullopt;
     try {
-        // The child names its table file as stored; look for it and its .VAL ignoring case.
-        const std::string file = baseName(childTable);
-        if (file.empty() || file == "." || file == "..")
-            return std::nullopt;
-        fs::path valPath = folder.Find(fs::path(file).stem().string() + ".VAL");
-        if (valPath.empty())
-            return std::nullopt;
-        return ParseVal(ReadHead(valPath, kValLimit));
+        return ParseVal(ReadHead(file, kValLimit));
     } catch (const FormatError&) {
-        return std::nullopt;  // the parent's own record is used then
+        return std::nullopt;
     }
+}
+
+// Both tables of a rule record it, each naming the other: the child its parent, the parent each child that depends
+// on it. A .VAL of another table (whose change count happens to agree) or one older than the rule shows as a
+// record the other side does not hold: the stale-companion error. Returns the record the rule is taken from, the
+// child's own where it can be read; `kept` holds the other table's .VAL it may point into.
+const ValRule& matchedRecord(const Folder& folder, const ValRule& stored, const std::string& ruleName,
+                             const std::string& otherTable, const fs::path& dbFile, std::optional<ValFile>& kept)
+{
+    fs::path file;
+    kept = otherVal(folder, otherTable, file);
+    const std::string thisTable = dbFile.filename().string();
+    if (stored.dependent) {
+        // A parent's .VAL lists its dependent tables once it has any; one that lists none records nothing to
+        // compare (tables written by other programs may leave the list out).
+        const bool listsDependents =
+            kept && std::any_of(kept->rules.begin(), kept->rules.end(), [](const ValRule& r) { return !r.dependent; });
+        if (listsDependents && !recordOf(*kept, false, stored.name, thisTable))
+            throw FormatError(DBIERR_OLDVERSION, "rule " + ruleName + " names the parent table " + otherTable +
+                                                     ", whose validity checks (" + file.filename().string() +
+                                                     ") record no such rule of " + thisTable);
+        return stored;
+    }
+    if (file.empty())
+        throw FormatError(DBIERR_OLDVERSION, "rule " + ruleName + " names the dependent table " + otherTable +
+                                                 ", whose validity check file " + fs::path(otherTable).stem().string() +
+                                                 ".VAL is missing: the rules it held are not generated");
+    if (!kept)
+        return stored;  // unreadable: the parent's own record stands in for it
+    if (const ValRule* own = recordOf(*kept, true, stored.name, thisTable))
+        return *own;
+    throw FormatError(DBIERR_OLDVERSION, "rule " + ruleName + " names the dependent table " + otherTable +
+                                             ", whose validity checks (" + file.filename().string() +
+                                             ") hold no such rule on " + thisTable);
 }
 
 // The .VAL's footer lists the table's fields as they were when it was written, and the engine
@@ -210,20 +238,6 @@ void buildDescriptors(const ValFile& val, const Header& table, const Folder& fol
     // Rules: this table's foreign keys, then the tables that depend on it (as the child records them).
     std::uint16_t number = 0;
     for (const auto& stored : val.rules) {
-        const ValRule* rule = &stored;
-        std::optional<ValFile> child;
-        if (!stored.dependent) {
-            child = readChildVal(folder, stored.otherTable);
-            if (child)
-                if (const ValRule* own = childSide(*child, stored.name, dbFile))
-                    rule = own;
-        }
-        // A child's record lists the child's fields first; seen from the parent they swap.
-        const bool swap = !stored.dependent && rule->dependent;
-        const auto& thisFields = swap ? rule->otherFields : rule->thisFields;
-        const auto& otherFields = swap ? rule->thisFields : rule->otherFields;
-        if (thisFields.size() != otherFields.size())
-            throw FormatError(DBIERR_FILECORRUPT, "rule " + stored.name + " has key lists of different lengths");
         RINTDesc desc{};
         desc.iRintNum = ++number;
         const std::string ruleName = DecodeName(stored.name, table.codePage);
@@ -232,12 +246,20 @@ void buildDescriptors(const ValFile& val, const Header& table, const Folder& fol
         const std::string otherTable = DecodeName(stored.otherTable, table.codePage);
         copyText(desc.szTblName, otherTable, "the table name of rule " + ruleName);
         const Header other = namedTable(folder, "rule " + ruleName, otherTable);
+        std::optional<ValFile> otherFile;
+        const ValRule& rule = matchedRecord(folder, stored, ruleName, otherTable, dbFile, otherFile);
+        // A child's record lists the child's fields first; seen from the parent they swap.
+        const bool swap = !stored.dependent && rule.dependent;
+        const auto& thisFields = swap ? rule.otherFields : rule.thisFields;
+        const auto& otherFields = swap ? rule.thisFields : rule.otherFields;
+        if (thisFields.size() != otherFields.size())
+            throw FormatError(DBIERR_FILECORRUPT, "rule " + ruleName + " has key lists of different lengths");
         const std::string thisName = dbFile.filename().string();
         if (stored.dependent)
             checkRuleFields(ruleName, thisName, table, thisFields, otherTable, other, otherFields);
         else
             checkRuleFields(ruleName, otherTable, other, otherFields, thisName, table, thisFields);
-        desc.eModOp = rule->cascade ? rintCASCADE : rintRESTRICT;
+        desc.eModOp = rule.cascade ? rintCASCADE : rintRESTRICT;
         desc.eDelOp = rintRESTRICT;
         desc.iFldCount = static_cast<std::uint16_t>(thisFields.size());
         for (std::size_t i = 0; i < thisFields.size(); ++i) {

@@ -5,7 +5,8 @@
 // unit's Del_IDX_RI deletes gets an AddIndex line for each index file it has and all the checks
 // and rules it had, each rule one the engine can re-create between the two tables as they are; a
 // table that is not deleted is named in the failure message, appears in no block, and the run
-// reports failure.
+// reports failure. A parent's record of each table that depends on it is re-created by that
+// table's rule, so that table must be written with it.
 #include "generator/core/Generator.h"
 #include "generator/core/PascalText.h"
 #include "generator/core/TableFiles.h"
@@ -143,6 +144,47 @@ std::string InvalidLookup(const fs::path& dir, const std::string& table, const s
                : "a field of another type or size than the lookup table's first";
 }
 
+// The rule name and the other table of a rule line of the unit.
+std::pair<std::string, std::string> RuleNameAndOther(const std::string& line)
+{
+    const std::size_t name = line.find(" dependent ") + 11, arrow = line.find(" -> ");
+    std::string other = line.substr(arrow + 4);
+    other = other.substr(0, std::min(other.find(" cascade"), other.find(" restrict")));
+    return {line.substr(name, arrow - name), other};
+}
+
+// The first record of a dependent table in the .VAL of `table` (in `dir`) whose rule the unit does not re-create
+// from that table's side, as "rule -> child"; empty when each is re-created (or there is no .VAL that reads).
+// The generated program deletes the .VAL; only the child's CreateRI writes the record again.
+std::string LostDependentRecord(const fs::path& dir, const std::string& table, const TUnitContents& unit)
+{
+    std::optional<px::ValFile> val;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (Stem(entry.path().filename().string()) == Stem(table) && Ext(entry.path()) == ".VAL") {
+            try {
+                val = px::ParseVal(testsupport::readFile(entry.path()));
+            } catch (const px::FormatError&) {
+            }
+        }
+    }
+    for (const auto& record : val ? val->rules : std::vector<px::ValRule>{}) {
+        if (record.dependent)
+            continue;
+        std::string child = record.otherTable.substr(record.otherTable.find_last_of("\\/:") + 1);
+        bool recreated = false;
+        for (const auto& [written, lines] : unit.rules) {
+            for (const auto& line : lines) {
+                const auto [name, other] = RuleNameAndOther(line);
+                recreated |= Upper(written) == Upper(child) && Upper(name) == Upper(record.name) &&
+                             Upper(other) == Upper(table);
+            }
+        }
+        if (!recreated)
+            return record.name + " -> " + child;
+    }
+    return "";
+}
+
 std::size_t LookupCount(const Lines& checks)
 {
     return static_cast<std::size_t>(std::count_if(checks.begin(), checks.end(), [](const std::string& check) {
@@ -176,11 +218,14 @@ TRun Generate(const fs::path& dir, const fs::path& out)
 }
 
 // One way of damaging the folder: the file it changes and its new bytes (a swap copies another
-// table's file over it).
+// table's file over it), or the file taken away. A companion of another table in a file's place
+// must leave its table out or give exactly the table's own definitions.
 struct TVariant {
     std::string what;
     std::string file;
     std::string bytes;
+    bool anothers = false;
+    bool removed = false;
 };
 
 class DamagedTables : public ::testing::TestWithParam<std::string> {
@@ -211,11 +256,8 @@ protected:
         }
         // Tables that share a rule: damage to one may change what is read of the other.
         for (const auto& [table, rules] : baseline_.unit.rules) {
-            for (const auto& rule : rules) {
-                std::string other = rule.substr(rule.find(" -> ") + 4);
-                other = other.substr(0, std::min(other.find(" cascade"), other.find(" restrict")));
-                linked_[Stem(table)].insert(Stem(other));
-            }
+            for (const auto& rule : rules)
+                linked_[Stem(table)].insert(Stem(RuleNameAndOther(rule).second));
         }
         for (const auto& [a, others] : std::map(linked_)) {
             for (const auto& b : others)
@@ -257,10 +299,12 @@ protected:
                                       : val ? Ext(other) == ".VAL"
                                             : IsIndexFile(other) && Ext(other) != ".PX";
                 if (sameKind) {
-                    variants.push_back({"swapped with " + other, file, testsupport::readFile(dir_ / other)});
+                    variants.push_back({"swapped with " + other, file, testsupport::readFile(dir_ / other), true});
                     break;
                 }
             }
+            if (val)
+                variants.push_back({"missing", file, "", false, true});
             // A .VAL older than its table: the table's change count moved on.
             if (Ext(file) == ".DB" && bytes.size() > 0x2E) {
                 std::string newer = bytes;
@@ -268,10 +312,29 @@ protected:
                 variants.push_back({"change count moved on", file, newer});
             }
         }
-        if (GetParam() == "joins")
+        if (GetParam() == "joins") {
             for (auto& variant : RuleShapes())
                 variants.push_back(std::move(variant));
+            for (auto& variant : OtherTablesVals())
+                variants.push_back(std::move(variant));
+        }
         return variants;
+    }
+
+    // A .VAL of another table of the same fields, its change count made to agree with the table's: only the
+    // records of its rules can tell. fk1, fk2 and to_multiple have the same fields, and so have A and B.
+    std::vector<TVariant> OtherTablesVals()
+    {
+        auto asOf = [this](const std::string& val, const std::string& table) {
+            std::string bytes = testsupport::readFile(dir_ / val);
+            bytes[0] = testsupport::readFile(dir_ / table).at(0x2E);
+            return bytes;
+        };
+        return {{"a child's .VAL of another child of another parent", "fk1.val", asOf("to_multiple.val", "fk1.db"),
+                 true},
+                {"a child's .VAL of another child of the same parent", "to_multiple.val",
+                 asOf("fk1.val", "to_multiple.db"), true},
+                {"a parent's .VAL of another parent of the same child", "B.VAL", asOf("A.VAL", "B.db"), true}};
     }
 
     // Rules and lookups whose bytes are all well formed, but which could not be re-created as they stand.
@@ -335,10 +398,18 @@ protected:
                 EXPECT_EQ(InvalidRule(dir_.path(), table, rule), "") << table << ": " << rule;
             for (const auto& check : entries(run.unit.checks, table))
                 EXPECT_EQ(InvalidLookup(dir_.path(), table, check), "") << table << ": " << check;
+            EXPECT_EQ(LostDependentRecord(dir_.path(), table, run.unit), "")
+                << table << ": its record of a rule on it is deleted and not re-created";
+            const bool touched = stem == damaged || (linked_.count(damaged) && linked_.at(damaged).count(stem));
+            if (variant.removed && stem == damaged) {
+                // Its files hold no checks and no rules now: there is nothing of them to delete.
+                EXPECT_TRUE(entries(run.unit.rules, table).empty()) << table;
+                EXPECT_TRUE(entries(run.unit.checks, table).empty()) << table;
+                continue;
+            }
             EXPECT_EQ(LookupCount(entries(run.unit.checks, table)), LookupCount(entries(baseline_.unit.checks, table)))
                 << table << ": a table lookup it deletes is not re-created";
-            const bool touched = stem == damaged || (linked_.count(damaged) && linked_.at(damaged).count(stem));
-            if (!touched) {
+            if (!touched || variant.anothers) {
                 EXPECT_EQ(entries(run.unit.indexes, table), entries(baseline_.unit.indexes, table)) << table;
                 EXPECT_EQ(entries(run.unit.rules, table), entries(baseline_.unit.rules, table)) << table;
                 EXPECT_EQ(entries(run.unit.checks, table), entries(baseline_.unit.checks, table)) << table;
@@ -367,7 +438,10 @@ TEST_P(DamagedTables, EveryTableDeletedIsRecreatedInFull)
     for (const auto& variant : Variants()) {
         const fs::path file = dir_ / variant.file;
         const std::string original = testsupport::readFile(file);
-        dir_.write(variant.file, variant.bytes);
+        if (variant.removed)
+            fs::remove(file);
+        else
+            dir_.write(variant.file, variant.bytes);
         Check(variant, Generate(dir_.path(), out_.path()));
         dir_.write(variant.file, original);
         if (HasFailure())

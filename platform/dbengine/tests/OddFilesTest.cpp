@@ -316,6 +316,41 @@ const std::vector<Case>& cases()
              copy(d, "joins/C.DB", "C.DB");
          },
          "origin.db", Fails::Open, DBIERR_OLDVERSION, "origin.val: the validity checks describe other fields"},
+        // Another table's .VAL of the same fields, its change count made to agree: each side of a rule names the
+        // other, and the other side's record is not there.
+        {"a child's .VAL of another table, whose parent records the rule for that table", true,
+         [](const fs::path& d) {
+             copy(d, "joins/fk1.db", "fk1.db");
+             copy(d, "joins/to_multiple.val", "fk1.val");
+             poke(d / "fk1.val", 0, {77});
+             copy(d, "joins/multiple.db", "multiple.db");
+             copy(d, "joins/multiple.val", "multiple.val");
+         },
+         "fk1.db", Fails::Open, DBIERR_OLDVERSION,
+         "fk1.val: rule to_multiple names the parent table multiple.DB, whose validity checks (multiple.val) record "
+         "no such rule of fk1.db"},
+        {"a parent's .VAL of another table, whose dependent records the rule on that table", true,
+         [](const fs::path& d) {
+             copy(d, "joins/B.db", "B.db");
+             copy(d, "joins/A.VAL", "B.VAL");
+             poke(d / "B.VAL", 0, {79});
+             copy(d, "joins/C.DB", "C.DB");
+             copy(d, "joins/C.VAL", "C.VAL");
+         },
+         "B.db", Fails::Open, DBIERR_OLDVERSION,
+         "B.VAL: rule Reference A names the dependent table C.DB, whose validity checks (C.VAL) hold no such rule on "
+         "B.db"},
+        {"a dependent table without its .VAL", true,
+         [](const fs::path& d) {
+             for (const char* table : {"primary", "fk1", "fk2", "fk3"}) {
+                 copy(d, std::string("joins/") + table + ".db", std::string(table) + ".db");
+                 copy(d, std::string("joins/") + table + ".val", std::string(table) + ".val");
+             }
+             copy(d, "joins/multiple.db", "multiple.db");
+         },
+         "primary.db", Fails::Open, DBIERR_OLDVERSION,
+         "primary.val: rule fk_multiple_primary names the dependent table multiple.DB, whose validity check file "
+         "multiple.VAL is missing: the rules it held are not generated"},
 
         {"an empty .VAL", true,
          [](const fs::path& d) {

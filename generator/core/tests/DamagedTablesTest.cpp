@@ -175,8 +175,8 @@ std::string LostDependentRecord(const fs::path& dir, const std::string& table, c
         for (const auto& [written, lines] : unit.rules) {
             for (const auto& line : lines) {
                 const auto [name, other] = RuleNameAndOther(line);
-                recreated |= Upper(written) == Upper(child) && Upper(name) == Upper(record.name) &&
-                             Upper(other) == Upper(table);
+                recreated |=
+                    Upper(written) == Upper(child) && Upper(name) == Upper(record.name) && Upper(other) == Upper(table);
             }
         }
         if (!recreated)
@@ -330,11 +330,11 @@ protected:
             bytes[0] = testsupport::readFile(dir_ / table).at(0x2E);
             return bytes;
         };
-        return {{"a child's .VAL of another child of another parent", "fk1.val", asOf("to_multiple.val", "fk1.db"),
-                 true},
-                {"a child's .VAL of another child of the same parent", "to_multiple.val",
-                 asOf("fk1.val", "to_multiple.db"), true},
-                {"a parent's .VAL of another parent of the same child", "B.VAL", asOf("A.VAL", "B.db"), true}};
+        return {
+            {"a child's .VAL of another child of another parent", "fk1.val", asOf("to_multiple.val", "fk1.db"), true},
+            {"a child's .VAL of another child of the same parent", "to_multiple.val", asOf("fk1.val", "to_multiple.db"),
+             true},
+            {"a parent's .VAL of another parent of the same child", "B.VAL", asOf("A.VAL", "B.db"), true}};
     }
 
     // Rules and lookups whose bytes are all well formed, but which could not be re-created as they stand.

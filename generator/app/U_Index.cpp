@@ -1,6 +1,7 @@
 // The main window: controls, start-up, lists, alias choice, generation and menus.
 #include "generator/app/U_Index.h"
 
+#include "generator/app/FileErrors.h"
 #include "generator/app/PtMsgDlg.h"
 #include "generator/app/TextLines.h"
 #include "generator/app/U_IndexV.h"
@@ -37,7 +38,6 @@
 #include <QUrl>
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <iterator>
 #include <memory>
 
@@ -83,7 +83,7 @@ QString StartFolderNotice(int error, const QString& start)
         return QString::fromUtf8("O caminho da pasta atual é mais longo do que o sistema permite; começando em %1.")
             .arg(start);
     return QString::fromUtf8("A pasta atual não pode ser lida (%1); começando em %2.")
-        .arg(QString::fromLocal8Bit(std::strerror(error)), start);
+        .arg(PortugueseSystemError(error), start);
 }
 
 QString ProgramFile()
@@ -97,6 +97,7 @@ TFrm_Indexar::TFrm_Indexar(QWidget* parent) : QMainWindow(parent)
 {
     // A file of many aliases takes as long to read as the window to build.
     aliasesRead_ = std::async(std::launch::async, readAliasList);
+    fileErrors_ = std::make_unique<TPortugueseFileErrorServices>(IsPortuguese);
     setObjectName("Frm_Indexar");
     setWindowTitle("-");
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -534,7 +535,9 @@ void TFrm_Indexar::Conteudo1Click()
         html.chop(4);
     html += ".html";
     if (!QFileInfo::exists(html)) {
-        vcl::ShowMessage(QStringLiteral("Cannot find the help file %1").arg(html));
+        vcl::ShowMessage((IsPortuguese == 1 ? QString::fromUtf8("Não encontro o arquivo de ajuda %1")
+                                            : QStringLiteral("Cannot find the help file %1"))
+                             .arg(html));
         return;
     }
     if (OnOpenHelp && OnOpenHelp(html))

@@ -45,6 +45,7 @@ class TFileListBox;
 namespace tavirexo {
 
 class TFrm_Visualizar;
+class TPortugueseFileErrorServices;
 class TTextListBox;
 
 // The session's aliases as the alias list shows them.
@@ -188,6 +189,8 @@ private:
     bool cancelRequested_ = false;
     QElapsedTimer progressShown_;
     QPointer<QTextBrowser> helpWindow_;
+    // Every box of the window shows file errors in the program's language.
+    std::unique_ptr<TPortugueseFileErrorServices> fileErrors_;
 };
 
 }  // namespace tavirexo

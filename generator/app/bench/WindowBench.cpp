@@ -4,17 +4,21 @@
 //   tavirexo_window_bench [TAVIREXO-GEN]
 //
 // - generation over 10 000 tables (each keyed, with a secondary index): tavirexo-gen in its own
-//   process, then the window's "&Gerar" (progress, viewer and all), and their ratio;
+//   process, then the window's "&Gerar" clicked as the window system delivers a click (progress,
+//   viewer and all): the first generation of a fresh window and the later ones, in fresh
+//   processes, and their ratios;
 // - start-up: from creating the main window to its first paint, with no aliases and with
 //   100 000 and 200 000 of them, each in a fresh process (the engine keeps a parsed alias file),
 //   the median of nine taken in turns, and the ratio to the bare window.
 #include "generator/app/U_Index.h"
 #include "generator/app/U_IndexV.h"
 #include "platform/dbengine/ParadoxFixture.h"
+#include "platform/testsupport/QueuedInput.h"
 #include "platform/vcl/FileCtrls.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -60,7 +64,34 @@ int run(const std::vector<std::string>& args, const fs::path& output = {})
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-void generation(const fs::path& work, const std::string& driver)
+// In a fresh process: three generations over `tables` in a new window, each started by a click on
+// "&Gerar" queued as the window system delivers it; prints their seconds and the viewer's lines.
+int generationChild(const fs::path& tables)
+{
+    TFrm_Indexar form;
+    TFrm_Visualizar viewer;
+    form.Viewer = &viewer;
+    form.show();
+    form.DirectoryListBox1->SetDirectory(QString::fromStdString(tables.string()));
+    QApplication::processEvents();
+    const QPoint centre = form.BitBtn_Gerar->rect().center();
+    for (int i = 0; i < 3; ++i) {
+        const auto start = Clock::now();
+        testsupport::queueClick(form.BitBtn_Gerar, centre);
+        testsupport::takeQueuedInput();
+        std::printf("%.6f ", secondsSince(start));
+    }
+    std::printf("%d\n", viewer.ListBox1->count());
+    return 0;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void generation(const fs::path& work, const std::string& driver, const std::string& self)
 {
     const fs::path tables = work / "tables";
     paradoxfixture::WriteNumberedTables(tables, 10000);
@@ -79,23 +110,30 @@ void generation(const fs::path& work, const std::string& driver)
         }
     }
 
-    // The window, best of three: "&Gerar" as a click runs it, the viewer filled at the end.
-    TFrm_Indexar form;
-    TFrm_Visualizar viewer;
-    form.Viewer = &viewer;
-    form.show();
-    form.DirectoryListBox1->SetDirectory(QString::fromStdString(tables.string()));
-    QApplication::processEvents();
-    double windowSeconds = 1e9;
-    for (int i = 0; i < 3; ++i) {
-        const auto start = Clock::now();
-        form.BitBtn_GerarClick();
-        QApplication::processEvents();
-        windowSeconds = std::min(windowSeconds, secondsSince(start));
+    // The window, each run in a fresh process: its first generation, and the better of the two
+    // after it; the median of five processes of each.
+    constexpr int kProcesses = 5;
+    std::vector<double> first, later;
+    int lines = 0;
+    for (int i = 0; i < kProcesses; ++i) {
+        const fs::path result = work / "generation.txt";
+        if (run({self, "--generation", tables.string()}, result) != 0) {
+            std::printf("generation: the window's process failed\n");
+            return;
+        }
+        std::ifstream in(result);
+        double seconds[3] = {};
+        in >> seconds[0] >> seconds[1] >> seconds[2] >> lines;
+        first.push_back(seconds[0]);
+        later.push_back(std::min(seconds[1], seconds[2]));
     }
-    std::printf("generation of 10000 tables: tavirexo-gen %.3f s, window %.3f s (%d viewer lines), "
-                "window / tavirexo-gen %.2f\n",
-                driverSeconds, windowSeconds, viewer.ListBox1->count(), windowSeconds / driverSeconds);
+    const double firstSeconds = median(first), laterSeconds = median(later);
+    std::printf("generation of 10000 tables: tavirexo-gen %.3f s; window's first generation %.3f s (fastest %.3f, "
+                "slowest %.3f), window / tavirexo-gen %.2f; later generations %.3f s, window / tavirexo-gen %.2f "
+                "(%d viewer lines)\n",
+                driverSeconds, firstSeconds, *std::min_element(first.begin(), first.end()),
+                *std::max_element(first.begin(), first.end()), firstSeconds / driverSeconds, laterSeconds,
+                laterSeconds / driverSeconds, lines);
 }
 
 // In a fresh process: from creating the main window to its first paint, in milliseconds.
@@ -165,9 +203,15 @@ int main(int argc, char** argv)
         fs::remove_all(work);
         return rc;
     }
+    if (argc > 2 && std::string(argv[1]) == "--generation") {
+        const int rc = generationChild(argv[2]);
+        fs::remove_all(work);
+        return rc;
+    }
+    const std::string self = fs::canonical("/proc/self/exe").string();
     const std::string driver = argc > 1 ? argv[1] : TAVIREXO_GEN;
-    generation(work, driver);
-    startup(work, fs::canonical("/proc/self/exe").string());
+    generation(work, driver, self);
+    startup(work, self);
     fs::remove_all(work);
     return 0;
 }

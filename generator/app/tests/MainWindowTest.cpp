@@ -127,8 +127,8 @@ TEST(MainWindow, AliasOfAMissingFolderClearsTheListAndShowsTheError)
     EXPECT_EQ(form->DirectoryListBox1->Directory(), q(env.samples));
     const auto shown = env.services.Of(vcl::RecordingAppServices::Event::ShowMessage);
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text,
-              QString::fromStdString("Cannot change directory: " + missing + ": No such file or directory"));
+    EXPECT_EQ(shown[0].text, QString::fromUtf8("Não foi possível abrir a pasta: %1: O arquivo ou a pasta não existe")
+                                 .arg(QString::fromStdString(missing)));
 }
 
 TEST(MainWindow, AliasPageReloadsTheAliasesAndClearsTheSelection)
@@ -382,6 +382,26 @@ TEST(MainWindow, GerarWritesTheFourFilesAndFillsTheViewer)
     EXPECT_EQ(viewer.windowTitle(), base + "   L 6");
 }
 
+// A table whose rule names a table that is gone is reported by that: not as a table that does
+// not exist, since it is there; the tables linked to it are left out by their rule.
+TEST(MainWindow, ATableWhoseRulePartnerIsMissingIsReportedAsSuch)
+{
+    AppEnvironment env;
+    std::filesystem::remove(env.samples / "CLIENTES.DB");
+    auto form = env.CreateMainForm();
+    form->show();
+    form->DirectoryListBox1->SetDirectory(q(env.samples));
+    QTest::mouseClick(form->BitBtn_Gerar, Qt::LeftButton);
+    const QStringList shown = env.services.Messages();
+    ASSERT_EQ(shown.size(), 1);
+    const QStringList lines = shown[0].split('\n');
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[1], "ITENS.DB: " + QString::fromUtf8("a regra ItemPedido a liga à tabela PEDIDOS.DB, que ficou de fora"));
+    EXPECT_EQ(lines[2], "PEDIDOS.DB: A table named by a rule or lookup does not exist.");
+    EXPECT_FALSE(shown[0].contains("Table does not exist")) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains("CLIENTES.DB, which is not in the folder")) << shown[0].toStdString();
+}
+
 TEST(MainWindow, GerarInEnglishAndInAliasMode)
 {
     AppEnvironment env;
@@ -417,6 +437,8 @@ TEST(MainWindow, MenusAndButtons)
     // Help: the page beside the program, by the help file's name.
     form->Conteudo1->trigger();
     ASSERT_EQ(env.services.Messages().size(), 1);  // no page there yet
+    EXPECT_EQ(env.services.Messages()[0],
+              QString::fromUtf8("Não encontro o arquivo de ajuda ") + q(env.programFolder / "Tavirexo.html"));
     env.dir.write("bin/Tavirexo.html", "<html></html>");
     form->Conteudo1->trigger();
     EXPECT_EQ(env.openedHelp, QStringList{q(env.programFolder / "Tavirexo.html")});
@@ -616,7 +638,8 @@ TEST(MainWindow, AnAliasWhosePathIsTooLongSaysSo)
     pickAlias(*form, "LONGO");
     const auto shown = env.services.Of(vcl::RecordingAppServices::Event::ShowMessage);
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, QString::fromStdString("Cannot change directory: " + tooLong + ": File name too long"));
+    EXPECT_EQ(shown[0].text, QString::fromUtf8("Não foi possível abrir a pasta: %1: O nome do arquivo é longo demais")
+                                 .arg(QString::fromStdString(tooLong)));
     EXPECT_FALSE(form->BitBtn_Gerar->isEnabled());
 }
 

@@ -1,6 +1,7 @@
 // The window's file error texts in Portuguese.
 #include "generator/app/FileErrors.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <cerrno>
 #include <cstring>
@@ -95,6 +96,12 @@ int trailingSystemError(const QString& rest, qsizetype& fileLength)
 
 QString portugueseLine(const QString& line)
 {
+    // The generated unit cannot hold a name whose bytes are not UTF-8.
+    static const QRegularExpression unwritable(
+        QStringLiteral("^Cannot write (.+): Line (\\d+): Invalid UTF-8 text(\\.?)$"));
+    if (const auto match = unwritable.match(line); match.hasMatch())
+        return QString::fromUtf8("Não foi possível gravar %1: a linha %2 tem um texto que não é UTF-8%3")
+            .arg(match.captured(1), match.captured(2), match.captured(3));
     if (line.startsWith(QLatin1String(kUnableToWrite)))
         return QString::fromUtf8("Não foi possível gravar o arquivo ") + line.mid(std::strlen(kUnableToWrite));
     for (const TPhrase& phrase : kOperations) {

@@ -15,6 +15,7 @@
 #include "platform/controls/BalloonHint.h"
 #include "platform/controls/Banner.h"
 #include "platform/vcl/FileCtrls.h"
+#include "platform/vcl/FileNames.h"
 #include "platform/vcl/Forms.h"
 #include "platform/controls/NeatoMeter.h"
 #include "platform/controls/OfficeCaption.h"
@@ -33,6 +34,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStringList>
 #include <QStyle>
 #include <QTextBrowser>
 #include <QUrl>
@@ -71,6 +73,16 @@ TAliasList readAliasList()
     list.names = dbengine::Session().AliasNameList(list.version);
     list.order = TextOrder(*list.names);
     return list;
+}
+
+// A text of the generator as the folder list shows names: its names are the folder's bytes,
+// which need not be UTF-8; line by line, since a name's line break would show as a picture.
+QString shownText(const std::string& text)
+{
+    QStringList lines = vcl::DecodeName(QByteArray::fromStdString(text)).split('\n');
+    for (QString& line : lines)
+        line = vcl::DisplayName(line);
+    return lines.join('\n');
 }
 
 }  // namespace
@@ -417,11 +429,13 @@ void TFrm_Indexar::BitBtn_GerarClick()
         return;
     TGenerationInput input;
     input.Mode = TabbedNotebook1->PageIndex();
-    input.Directory = FileListBox1->Directory().toStdString();
+    // The folder and the tables by their bytes: the engine opens exactly the files listed. The
+    // generated unit holds them as text, so a name that is not UTF-8 leaves its table out there.
+    input.Directory = vcl::EncodeName(FileListBox1->Directory()).toStdString();
     if (ListBox1->IsCurrentSelected())
         input.Alias = ListBox1->text(ListBox1->currentRow()).toStdString();
     for (const QString& table : FileListBox1->Items())
-        input.Tables.push_back(table.toStdString());
+        input.Tables.push_back(vcl::EncodeName(table).toStdString());
     input.IsPortuguese = IsPortuguese;
 
     TGeneratorServices services;
@@ -432,7 +446,7 @@ void TFrm_Indexar::BitBtn_GerarClick()
     services.ShowProgress = [this](int index, int last, const std::string& table) {
         if (progressShown_.isValid() && progressShown_.elapsed() < ProgressInterval)
             return;
-        ShowProgress(index, last, QString::fromStdString(table));
+        ShowProgress(index, last, shownText(table));
         QCoreApplication::processEvents();
         progressShown_.start();
     };
@@ -440,15 +454,15 @@ void TFrm_Indexar::BitBtn_GerarClick()
     services.HideProgress = [this] { NeatoMeter1->hide(); };
     services.SetScreenCursor = [](int cursor) { vcl::SetScreenCursor(cursor); };
     services.PtMessageDlg = [](const std::string& msg, TMsgDlgType type, TMsgDlgButtons buttons, int help) {
-        return PtMessageDlg(QString::fromStdString(msg), type, buttons, help);
+        return PtMessageDlg(shownText(msg), type, buttons, help);
     };
     services.ShowError = [](const std::string& message) {
-        vcl::Services().ShowException(vcl::ExceptionText(QString::fromStdString(message)));
+        vcl::Services().ShowException(vcl::ExceptionText(shownText(message)));
     };
     services.RefreshFileList = [this] { FileListBox1->Update(); };
     services.ShowViewer = [this](const std::string& baseCaption, std::string fileBytes) {
         if (Viewer)
-            Viewer->ShowLines(QString::fromStdString(baseCaption), std::move(fileBytes));
+            Viewer->ShowLines(shownText(baseCaption), std::move(fileBytes));
     };
     TIndexarGenerator generator(std::move(input), std::move(services));
     setGenerating(true);
@@ -514,7 +528,7 @@ QString TFrm_Indexar::AliasToDirectory(const QString& alias)
 {
     // The PATH parameter by its name; an alias without one (or without parameters) means the
     // root of the current drive.
-    QString directory = QString::fromStdString(AliasPath(alias.toStdString()));
+    QString directory = vcl::DecodeName(QByteArray::fromStdString(AliasPath(alias.toStdString())));
     if (directory.isEmpty())
         directory = DriveComboBox1->Drive().isEmpty() ? QStringLiteral("/") : DriveComboBox1->Drive();
     try {

@@ -43,13 +43,18 @@ TEST(FileErrors, EachFileErrorLineInPortuguese)
         {"a name holding a reason's text", ioText("Cannot write file", "/x: Permission denied/São Paulo.Pas", EACCES),
          utf8("Não foi possível gravar o arquivo: /x: Permission denied/São Paulo.Pas: Permissão negada")},
         {"the longer operation", ioText("Cannot open file for writing", "/d/u_index.dfm", EROFS),
-         utf8("Não foi possível abrir para gravação o arquivo: /d/u_index.dfm: O sistema de arquivos é somente leitura")},
-        {"no reason", ioText("Cannot replace file", "/d/a.txt", 0), utf8("Não foi possível substituir o arquivo: /d/a.txt")},
+         utf8("Não foi possível abrir para gravação o arquivo: /d/u_index.dfm: O sistema de arquivos é somente "
+              "leitura")},
+        {"no reason", ioText("Cannot replace file", "/d/a.txt", 0),
+         utf8("Não foi possível substituir o arquivo: /d/a.txt")},
         {"a reason without a phrase of ours", ioText("Cannot read file", "/d/t.db", ECHILD),
          utf8("Não foi possível ler o arquivo: /d/t.db: Erro %1 do sistema").arg(ECHILD)},
-        {"settings file", "Unable to write to /p/LANGUAGE.INI.", utf8("Não foi possível gravar o arquivo /p/LANGUAGE.INI.")},
+        {"settings file", "Unable to write to /p/LANGUAGE.INI.",
+         utf8("Não foi possível gravar o arquivo /p/LANGUAGE.INI.")},
         {"one line among others", "Heading\n" + ioText("Cannot open file", "/d/T.DB", EACCES) + "\nend",
          utf8("Heading\nNão foi possível abrir o arquivo: /d/T.DB: Permissão negada\nend")},
+        {"a unit that cannot hold a name", "Cannot write /d/lat\xC3\xA9/Indexar.Pas: Line 75: Invalid UTF-8 text.",
+         utf8("Não foi possível gravar /d/laté/Indexar.Pas: a linha 75 tem um texto que não é UTF-8.")},
         {"other texts", "Table does not exist.\nTable: /d/T.DB", "Table does not exist.\nTable: /d/T.DB"},
     };
     for (const auto& c : cases) {
@@ -85,9 +90,10 @@ TEST(FileErrors, TheWindowShowsThemInItsLanguage)
         form->DirectoryListBox1->setCurrentItem(found[0]);
         fs::remove(gone);
         QTest::keyClick(form->DirectoryListBox1, Qt::Key_Return);
-        const QString goneText = portuguese ? utf8("Não foi possível abrir a pasta: %1: O arquivo ou a pasta não existe.")
-                                                  .arg(pathText(gone))
-                                            : ioText("Cannot change directory", gone.string(), ENOENT) + ".";
+        const QString goneText =
+            portuguese
+                ? utf8("Não foi possível abrir a pasta: %1: O arquivo ou a pasta não existe.").arg(pathText(gone))
+                : ioText("Cannot change directory", gone.string(), ENOENT) + ".";
         EXPECT_EQ(exceptions(), QStringList{goneText});
 
         form->DirectoryListBox1->SetDirectory(pathText(env.samples));

@@ -2,10 +2,12 @@
 #include "generator/app/tests/AppTestSupport.h"
 
 #include "platform/dbengine/FakeEngine.h"
+#include "platform/dbengine/ParadoxFixture.h"
 #include "platform/rtl/TextCodec.h"
 #include "platform/testsupport/CurrentFolder.h"
 #include "platform/controls/BalloonHint.h"
 #include "platform/vcl/FileCtrls.h"
+#include "platform/vcl/FileNames.h"
 #include "platform/controls/NeatoMeter.h"
 #include "platform/controls/TabbedNotebook.h"
 
@@ -396,10 +398,71 @@ TEST(MainWindow, ATableWhoseRulePartnerIsMissingIsReportedAsSuch)
     ASSERT_EQ(shown.size(), 1);
     const QStringList lines = shown[0].split('\n');
     ASSERT_GE(lines.size(), 3);
-    EXPECT_EQ(lines[1], "ITENS.DB: " + QString::fromUtf8("a regra ItemPedido a liga à tabela PEDIDOS.DB, que ficou de fora"));
+    EXPECT_EQ(lines[1],
+              "ITENS.DB: " + QString::fromUtf8("a regra ItemPedido a liga à tabela PEDIDOS.DB, que ficou de fora"));
     EXPECT_EQ(lines[2], "PEDIDOS.DB: A table named by a rule or lookup does not exist.");
     EXPECT_FALSE(shown[0].contains("Table does not exist")) << shown[0].toStdString();
     EXPECT_TRUE(shown[0].contains("CLIENTES.DB, which is not in the folder")) << shown[0].toStdString();
+}
+
+// Names whose bytes are not UTF-8 (Latin-1 here): the engine reads those very files, the unit,
+// whose text cannot hold such a name, leaves the table out, and every text names it as the
+// folder list shows it. Its UTF-8 namesake is generated as before.
+TEST(MainWindow, NamesThatAreNotUtf8AreReadByTheirBytesAndShownAsTheFolderListShowsThem)
+{
+    const QString shownLatin1 = QString::fromUtf8("caf\xEF\xBF\xBD.db");
+    const std::vector<paradoxfixture::FieldDef> fields{{"CODIGO", paradoxfixture::fldLong, 4}};
+    {
+        SCOPED_TRACE("a table");
+        AppEnvironment env;
+        const std::filesystem::path folder = env.dir / "nomes";
+        paradoxfixture::WriteTable(folder, {"caf\xE9.db", fields, 1});
+        paradoxfixture::WriteTable(folder, {"caf\xC3\xA9.db", fields, 1});
+        auto form = env.CreateMainForm();
+        form->show();
+        form->DirectoryListBox1->SetDirectory(q(folder));
+        QStringList listed;
+        for (const QString& item : form->FileListBox1->Items())
+            listed << vcl::DisplayName(item);
+        listed.sort();
+        ASSERT_EQ(listed, QStringList({QString::fromUtf8("café.db"), shownLatin1}));
+
+        QTest::mouseClick(form->BitBtn_Gerar, Qt::LeftButton);
+        const QStringList shown = env.services.Messages();
+        ASSERT_EQ(shown.size(), 1);
+        const QStringList lines = shown[0].split('\n');
+        ASSERT_EQ(lines.size(), 2) << shown[0].toStdString();
+        EXPECT_EQ(lines[1],
+                  shownLatin1 + ": o nome da tabela (" + shownLatin1 +
+                      QString::fromUtf8(") tem o caractere U+FFFD, que não pode ser escrito em Windows-1252."));
+        const std::string unit = testsupport::readFile(folder / "Indexar.Pas");
+        // One table's blocks: those of the UTF-8 name, written in Windows-1252.
+        const auto count = [&](const std::string& text) {
+            std::size_t n = 0;
+            for (auto at = unit.find(text); at != std::string::npos; at = unit.find(text, at + 1))
+                ++n;
+            return n;
+        };
+        EXPECT_GT(count("TableName := 'caf\xE9.db';"), 0u);
+        EXPECT_EQ(count("TableName := 'caf\xE9.db';"), count("TableName := '"));
+    }
+    {
+        SCOPED_TRACE("a folder");
+        AppEnvironment env;
+        const std::filesystem::path folder = env.dir / "caf\xE9";
+        paradoxfixture::WriteTable(folder, {"T.DB", fields, 1});
+        auto form = env.CreateMainForm();
+        const QString decoded = vcl::DecodeName(QByteArray::fromStdString(folder.string()));
+        form->DirectoryListBox1->SetDirectory(decoded);
+        ASSERT_EQ(form->FileListBox1->Items(), QStringList{"T.DB"});
+        QTest::mouseClick(form->BitBtn_Gerar, Qt::LeftButton);
+        const QStringList shown = env.services.Messages();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].startsWith(QString::fromUtf8("Não foi possível gravar ") + vcl::DisplayName(decoded) +
+                                        "/Indexar.Pas: a linha "))
+            << shown[0].toStdString();
+        EXPECT_FALSE(std::filesystem::exists(folder / "Indexar.Pas"));
+    }
 }
 
 TEST(MainWindow, GerarInEnglishAndInAliasMode)

@@ -42,7 +42,7 @@ void TZebCustomCombo::SetButtonWidth(int value)
         return;
     buttonWidth_ = value;
     if (flat_ && lineEdit())
-        lineEdit()->setGeometry(rect().adjusted(3, 3, -buttonWidth_ - 3, -3));
+        lineEdit()->setGeometry(flatTextRect());
     update();
 }
 
@@ -164,12 +164,11 @@ void TZebCustomCombo::paintEvent(QPaintEvent* e)
     QPainter painter(this);
     const QRect client = rect();
     painter.fillRect(client, palette().color(QPalette::Base));
-    QStyleOptionComboBox option;
-    initStyleOption(&option);
-    option.frame = false;
-    option.rect = client.adjusted(3, 3, -buttonWidth_ - 3, -3);
+    // The chosen item's text uses the whole room left of the button (the style's label would
+    // leave room for a second button inside it).
     if (!isEditable())
-        style()->drawControl(QStyle::CE_ComboBoxLabel, &option, &painter, this);
+        style()->drawItemText(&painter, flatTextRect().adjusted(1, 0, -1, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                              palette(), isEnabled(), currentText(), QPalette::Text);
 
     const bool hot = Hot();
     const QColor parentColour =
@@ -214,7 +213,24 @@ void TZebCustomCombo::resizeEvent(QResizeEvent* e)
     QComboBox::resizeEvent(e);
     // The edit ends where the flat button begins.
     if (flat_ && lineEdit())
-        lineEdit()->setGeometry(rect().adjusted(3, 3, -buttonWidth_ - 3, -3));
+        lineEdit()->setGeometry(flatTextRect());
+}
+
+QRect TZebCustomCombo::flatTextRect() const { return rect().adjusted(3, 3, -buttonWidth_ - 3, -3); }
+
+int TZebCustomCombo::WidthForText(const QString& text) const
+{
+    const int textWidth = fontMetrics().horizontalAdvance(text);
+    if (flat_) {
+        // The chosen item's text sits one pixel in; an edit keeps margins of 2 and room for the caret.
+        const int inner = textWidth + (isEditable() ? 5 : 2);
+        return inner + 6 + buttonWidth_;  // the frame, 3 pixels each side, and the button
+    }
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    return style()
+        ->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(textWidth, fontMetrics().height()), this)
+        .width();
 }
 
 }  // namespace zebgrid

@@ -36,6 +36,8 @@ public:
     bool Hot() const;
     // The list is open.
     bool DroppedDown() const { return droppedDown_; }
+    // The width that shows this text whole beside the frame and the button.
+    int WidthForText(const QString& text) const;
 
     void showPopup() override;
     void hidePopup() override;
@@ -51,6 +53,8 @@ protected:
 
 private:
     void applyColor();
+    // Where a flat combo's edit, or the chosen item's text, lies: inside the frame, left of the button.
+    QRect flatTextRect() const;
     bool flat_ = true;
     bool etched_ = false;
     vcl::TColor savedColor_ = vcl::clWindow;

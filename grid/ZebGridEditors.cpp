@@ -193,7 +193,6 @@ rtl::TDateTime FromQDateTime(const QDateTime& value)
     return double(kDateBase.daysTo(value.date())) + value.time().msecsSinceStartOfDay() / 86400000.0;
 }
 
-// The width a combo takes to show a text whole beside its frame and button.
 // The date editor's width that shows its whole text: the text with the line edit's margins
 // and caret, and what the style puts around the edit field (frame, buttons, drop-down arrow).
 int DateEditorWidth(QDateTimeEdit* editor, int height)
@@ -216,15 +215,6 @@ int DateEditorWidth(QDateTimeEdit* editor, int height)
         field = editor->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField, editor);
     }
     return editor->fontMetrics().horizontalAdvance(editor->text()) + 6 + kProbe - field.width();
-}
-
-int ComboWidthFor(QComboBox* combo, const QString& text)
-{
-    QStyleOptionComboBox option;
-    option.initFrom(combo);
-    option.editable = combo->isEditable();
-    const QSize content(combo->fontMetrics().horizontalAdvance(text), combo->fontMetrics().height());
-    return combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, content, combo).width();
 }
 
 }  // namespace
@@ -820,7 +810,7 @@ QRect TZebStringGrid::editorControlPlace(QWidget* control, const vcl::TRect& cel
         place.setWidth(
             std::max({place.width(), control->sizeHint().width(), DateEditorWidth(edit_->dateEditor, place.height())}));
     if (control == edit_->comboEditor)
-        place.setWidth(std::max(place.width(), ComboWidthFor(edit_->comboEditor, edit_->comboEditor->currentText())));
+        place.setWidth(std::max(place.width(), edit_->comboEditor->WidthForText(edit_->comboEditor->currentText())));
     return place;
 }
 

@@ -3,6 +3,7 @@
 #include "ZebGridEditTestSupport.h"
 
 #include "grid/ZebGridEditors.h"
+#include "grid/testsupport/ComboInk.h"
 
 #include "platform/testsupport/QueuedInput.h"
 
@@ -120,7 +121,11 @@ TEST_F(EditorLook, EachEditorShowsItsWholeText)
         testsupport::takeQueuedInput();
         ASSERT_TRUE(grid->EditorControlShown());
         if (k == etDropDownList) {
-            QComboBox* combo = grid->ComboEditor();
+            TGridCombo* combo = grid->ComboEditor();
+            ASSERT_EQ(combo->currentText(), "Lamborghini");
+            // The closed list shows its item whole, and so do the items of the open one.
+            EXPECT_GE(zebtest::ComboTextInk(*combo), zebtest::WholeTextInk(*combo, combo->currentText()))
+                << "a combo " << combo->width() << " wide";
             QAbstractItemView* list = combo->view();
             combo->showPopup();
             QApplication::processEvents();

@@ -1,13 +1,20 @@
-// Qeldemo's grid with its editor open while the rows move under real input: a click on a car,
-// then a click on a header or the "Full sort" button, each delivered as the window system
-// delivers it. Every record must come through whole.
+// Qeldemo's editors under input delivered as the window system delivers it: with the editor
+// open on a car, a click on a header or the "Full sort" button keeps every record whole; the
+// editor follows its cell; editors opened by a click show the cell's colour and their whole text.
 #include "grid/demo/tests/QeldemoFixture.h"
+
+#include "grid/ZebGridEditors.h"
+#include "grid/testsupport/ComboInk.h"
 
 #include "platform/testsupport/QtPrinters.h"
 #include "platform/testsupport/QueuedInput.h"
 
 #include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 
 #include <algorithm>
 
@@ -112,6 +119,43 @@ TEST_F(QeldemoEditor, TheEditorFollowsItsCellWhenMultilineIsToggled)
             EXPECT_EQ(editor->geometry(), QRect(cell.Left, cell.Top, cell.Width(), cell.Height()));
         }
     }
+}
+
+// The editors as a user meets them, opened by clicks the window system delivers: a yellow car
+// opens the text editor in yellow; on the controls page the pick list over "Lamborghini" and
+// the date editor over its date each show their whole text.
+TEST_F(QeldemoEditor, EditorsOpenedByAClickShowTheCellColourAndTheirWholeText)
+{
+    auto demo = start();
+    TZebStringGrid& g = *demo->ZebStringGrid1;
+    testsupport::queueClick(g.viewport(), Middle(g, Find(g, "Porsche")));
+    testsupport::takeQueuedInput();
+    ASSERT_TRUE(g.InplaceEditor() && g.InplaceEditor()->isVisible());
+    EXPECT_EQ(g.InplaceEditor()->palette().color(QPalette::Base), vcl::ColorToQColor(vcl::clYellow));
+
+    QTabBar* tabs = demo->PageControl1->tabBar();
+    testsupport::queueClick(tabs, tabs->tabRect(demo->PageControl1->indexOf(demo->TabSheet3)).center());
+    testsupport::takeQueuedInput();
+    ASSERT_TRUE(demo->TabSheet3->isVisible());
+    TZebStringGrid& e = *demo->editgrid;
+    const vcl::TGridCoord lamborghini = Find(e, "Lamborghini");
+    testsupport::queueClick(e.viewport(), Middle(e, lamborghini));
+    testsupport::takeQueuedInput();
+    zebgrid::TGridCombo* combo = e.ComboEditor();
+    ASSERT_TRUE(combo && combo->isVisible()) << "the click opens the pick list";
+    EXPECT_EQ(combo->currentText(), "Lamborghini");
+    EXPECT_GE(zebtest::ComboTextInk(*combo), zebtest::WholeTextInk(*combo, "Lamborghini"));
+
+    testsupport::queueClick(e.viewport(), Middle(e, {4, lamborghini.Y}));
+    testsupport::takeQueuedInput();
+    QDateTimeEdit* date = e.GetDateEditor();
+    ASSERT_TRUE(date && date->isVisible()) << "the click opens the date editor";
+    QLineEdit* line = date->findChild<QLineEdit*>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->text().contains("1990")) << line->text().toStdString();
+    // The line edit's margins (2 on each side) and the caret beside the text.
+    EXPECT_GE(line->width(), line->fontMetrics().horizontalAdvance(line->text()) + 5) << line->text().toStdString();
+    EXPECT_TRUE(boxes.Messages().isEmpty()) << boxes.Messages().join('\n').toStdString();
 }
 
 }  // namespace

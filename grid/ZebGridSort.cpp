@@ -646,15 +646,9 @@ void TZebStringGrid::sortRowsAsking(int ACol, int Lo, int Hi)
         void setPivot(int row)
         {
             // Texts and object slots; the objects are only pointed at.
-            const vcl::TStringGridRow& source = g.StoredRow(row);
-            vcl::TStringGridRow copy;
-            for (int c = source.Count() - 1; c >= 0; --c)
-                if (!source.TextEmpty(c))
-                    copy.SetText(c, source.Text(c));
-            source.ForEachObject([&](int c, vcl::TObject* object, bool) { copy.SetForeign(c, object); });
             SortKeys& keys = *g.sortSession_->keys;
             const bool keysLive = keys.Live(g.ContentStamp());
-            g.StoredRows()[std::size_t(pivot)] = std::move(copy);
+            g.StoredRows()[std::size_t(pivot)].CopyPointingAt(g.StoredRow(row));
             keys.Copy(row, pivot);
             if (keysLive)
                 keys.Moved(g.ContentStamp());

@@ -633,6 +633,9 @@ public:
             for (const Slot& s : *slots_)
                 f(s.col, s.owned ? s.owned.get() : s.foreign, bool(s.owned));
     }
+    // Takes source's texts, its slots pointing at source's objects (none owned here); what
+    // the row held goes, its owned objects freed. A scratch copy that never frees them twice.
+    void CopyPointingAt(const TStringGridRow& source);
     // Exchanges two cells (texts and slots), in one row or in two.
     void SwapCells(int a, int b);
     static void SwapCells(TStringGridRow& rowA, int colA, TStringGridRow& rowB, int colB);
@@ -656,6 +659,7 @@ private:
         bool Empty() const { return tag() == 0; }
         QString Get() const;
         void Set(const QString& text);
+        void CopyFrom(const CellText& other);
         template <class F>
         decltype(auto) View(F&& f) const
         {

@@ -113,6 +113,21 @@ void TStringGridRow::CellText::Set(const QString& text)
     bytes_[15] = kHeap;
 }
 
+void TStringGridRow::CellText::CopyFrom(const CellText& other)
+{
+    if (other.tag() != kHeap) {
+        release();
+        std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+    } else if (tag() == kHeap) {
+        *heap() = *other.heap();
+    } else {
+        auto* stored = new QString(*other.heap());
+        release();
+        std::memcpy(bytes_, &stored, sizeof stored);
+        bytes_[15] = kHeap;
+    }
+}
+
 // ---- the row
 
 TStringGridRow::TStringGridRow() = default;
@@ -126,6 +141,17 @@ QString TStringGridRow::Text(int col) const
 }
 
 bool TStringGridRow::TextEmpty(int col) const { return col < 0 || col >= Count() || texts_[std::size_t(col)].Empty(); }
+
+void TStringGridRow::CopyPointingAt(const TStringGridRow& source)
+{
+    if (this == &source)
+        return;
+    slots_.reset();
+    texts_.resize(source.texts_.size());
+    for (std::size_t i = 0; i < texts_.size(); ++i)
+        texts_[i].CopyFrom(source.texts_[i]);
+    source.ForEachObject([&](int col, TObject* object, bool) { SetForeign(col, object); });
+}
 
 void TStringGridRow::grow(int count)
 {

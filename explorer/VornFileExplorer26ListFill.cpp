@@ -14,7 +14,6 @@
 
 #include <QHeaderView>
 #include <QStyle>
-#include <QPointer>
 #include <QTreeView>
 
 #include <algorithm>
@@ -114,23 +113,6 @@ void addRows(const QString& folder, const std::vector<shell::FolderEntry>& entri
 
 }  // namespace
 
-// What a refill of a folder asks for, taken on the window's thread before the read.
-struct TVornFileListView26::FillRequest {
-    QString folder;
-    int mask = 0;
-    bool showFolders = true;
-    QStringList pieces;
-    bool sortByName = false;  // the list's own order (by name, folders first) may be made on the worker
-};
-
-// What the worker made: the rows, and whether the folder could be read.
-struct TVornFileListView26::FolderRows {
-    QVector<TVornListItem> rows;
-    int error = 0;
-    bool read = false;
-    bool sortedByName = false;
-};
-
 // Runs on a worker thread: reads the folder once, makes the rows (the folders pass, then one
 // pass per mask piece) and, in the list's own order, sorts them, so the window's thread only
 // swaps them in.
@@ -222,47 +204,72 @@ void TVornFileListView26::ShowSortIndicator()
 // Steps: 1. on a worker thread, read the folder once and make its rows: the folder's folders
 // (one pass) and then its files (one pass per mask piece), sorted by name, folders first, when
 // the list's own compare sorts; meanwhile the window goes on painting and taking input (the rows
-// shown so far stay as they are); 2. one update bracket (a model reset) with the hourglass, which
-// swaps the rows in (the drives view makes its few rows here); 3. a form's own compare sorts them
+// shown so far stay as they are), and this call has returned; 2. when the worker is done (a
+// refill asked for meanwhile reads again first), one update bracket (a model reset) swaps the
+// rows in (the drives view makes its few rows here, at once); 3. a form's own compare sorts them
 // here; 4. end the bracket, size the columns and put the focus mark on the first row;
 // 5. Refilled tells the forms; 6. a folder that could not be read is reported, and so is an
-// exception that escaped the worker (the list is then empty). A refill asked for while one reads
-// runs again once it is done.
+// exception that escaped the worker (the list is then empty).
 void TVornFileListView26::UpdateFileList()
 {
     if (reading_) {
         refillAgain_ = true;
         return;
     }
-    vcl::TWaitCursor wait(vcl::TWaitCursor::Restore::Previous);
-    FolderRows made;
-    QString folder;
+    refillAgain_ = false;
+    if (IsDriveView()) {
+        vcl::TWaitCursor wait(vcl::TWaitCursor::Restore::Previous);
+        FolderRows none;
+        none.read = true;
+        ShowRows(none, QString(), nullptr);
+        return;
+    }
+    ReadListedFolder();
+}
+
+bool TVornFileListView26::Filling() const { return reading_ != nullptr; }
+
+// Starts the worker for the listed folder; FolderRead takes its rows.
+void TVornFileListView26::ReadListedFolder()
+{
+    FillRequest request;
+    request.folder = AddBackslash(directory_);
+    request.mask = FileTypeMask(fileType_);
+    request.showFolders = showFolders_;
+    request.pieces = shell::SplitMask(mask_);
+    request.sortByName = OnCompare && OnCompare.target<OwnCompare>();
+    reading_ = std::make_unique<Reading>();
+    reading_->folder = request.folder;
+    reading_->made = std::make_shared<FolderRows>();
+    reading_->watcher = new QFutureWatcher<void>(this);
+    connect(reading_->watcher, &QFutureWatcherBase::finished, this, vcl::Guarded([this] { FolderRead(); }));
+    auto made = reading_->made;
+    reading_->watcher->setFuture(QtConcurrent::run([made, request] { *made = MakeFolderRows(request); }));
+}
+
+void TVornFileListView26::FolderRead()
+{
+    std::unique_ptr<Reading> reading = std::move(reading_);
+    reading->watcher->deleteLater();
+    if (refillAgain_) {
+        reading.reset();
+        UpdateFileList();
+        return;
+    }
     std::exception_ptr failed;  // escaped the worker: reported once the list is whole again
-    do {
-        refillAgain_ = false;
-        made = FolderRows();
-        made.read = true;
-        failed = nullptr;
-        if (!IsDriveView()) {
-            folder = AddBackslash(directory_);
-            FillRequest request;
-            request.folder = folder;
-            request.mask = FileTypeMask(fileType_);
-            request.showFolders = showFolders_;
-            request.pieces = shell::SplitMask(mask_);
-            request.sortByName = OnCompare && OnCompare.target<OwnCompare>();
-            QPointer<TVornFileListView26> alive(this);
-            try {
-                made = ReadListedFolder(request);
-            } catch (...) {
-                failed = std::current_exception();
-                made = FolderRows();
-                made.read = true;
-            }
-            if (!alive)
-                return;
-        }
-    } while (refillAgain_);
+    try {
+        QFuture<void> done = reading->watcher->future();
+        WaitForWork(done);
+    } catch (...) {
+        failed = std::current_exception();
+        *reading->made = FolderRows();
+        reading->made->read = true;
+    }
+    ShowRows(*reading->made, reading->folder, failed);
+}
+
+void TVornFileListView26::ShowRows(FolderRows& made, const QString& folder, const std::exception_ptr& failed)
+{
     if (OnDeletion) {
         for (int row = 0; row < ItemCount(); ++row)
             OnDeletion(*this, row);
@@ -303,26 +310,6 @@ void TVornFileListView26::UpdateFileList()
         vcl::HandleException(failed);
     else if (!made.read)
         ReportFailure(TFailure::CantReadFolder, folder, made.error);
-}
-
-// The rows are made on a worker thread; this thread waits in an event loop that paints, runs
-// timers and takes the user's input, which acts on the rows shown so far (a refill asked for
-// meanwhile reads again once this read is done; the list may even be deleted meanwhile).
-TVornFileListView26::FolderRows TVornFileListView26::ReadListedFolder(const FillRequest& request)
-{
-    auto result = std::make_shared<FolderRows>();
-    reading_ = true;
-    bool alive = false;
-    try {
-        alive = RunWhileResponsive([result, request] { *result = MakeFolderRows(request); }, this);
-    } catch (...) {
-        reading_ = false;
-        throw;
-    }
-    if (!alive)
-        return {};
-    reading_ = false;
-    return std::move(*result);
 }
 
 void TVornFileListView26::CompleteItem(TVornListItem& item) const

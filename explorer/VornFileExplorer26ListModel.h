@@ -3,11 +3,15 @@
 
 #include "explorer/VornFileExplorer26ListView.h"
 
+#include "platform/vcl/AppServices.h"
+
 #include <QAbstractTableModel>
+#include <QFutureWatcher>
 #include <QVector>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 class QDialog;
 
@@ -75,6 +79,32 @@ public:
 private:
     TVornFileListView26& owner_;
     bool refilling_ = false;
+};
+
+// What a refill of a folder asks for, taken on the window's thread before the read.
+struct TVornFileListView26::FillRequest {
+    QString folder;
+    int mask = 0;
+    bool showFolders = true;
+    QStringList pieces;
+    bool sortByName = false;  // the list's own order (by name, folders first) may be made on the worker
+};
+
+// What the worker made: the rows, and whether the folder could be read.
+struct TVornFileListView26::FolderRows {
+    QVector<TVornListItem> rows;
+    int error = 0;
+    bool read = false;
+    bool sortedByName = false;
+};
+
+// A folder read under way: the worker's watcher (a child of the list, so a list deleted meanwhile
+// hears nothing of it), what it makes, the folder, and the hourglass until the rows are in.
+struct TVornFileListView26::Reading {
+    QFutureWatcher<void>* watcher = nullptr;
+    std::shared_ptr<FolderRows> made;
+    QString folder;
+    vcl::TWaitCursor wait{vcl::TWaitCursor::Restore::Previous};
 };
 
 }  // namespace vorn

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -156,8 +157,10 @@ public:
     // True while a caption is being edited in place.
     bool IsEditing() const;
 
-    // Refill and sorting.
+    // Refill and sorting. A folder is read on a worker: the rows come in later, when Refilled
+    // is emitted (the drives view's at once); Filling() is true until then.
     void UpdateFileList();
+    bool Filling() const;
     void SortByColumn(int column);  // the list's own column-click handler
     int CompareItems(const TVornListItem& item1, const TVornListItem& item2) const;  // its compare handler
     int SortColumn() const { return FSortColumn; }
@@ -278,7 +281,9 @@ private:
     struct FillRequest;
     struct FolderRows;
     static FolderRows MakeFolderRows(const FillRequest& request);
-    FolderRows ReadListedFolder(const FillRequest& request);
+    void ReadListedFolder();
+    void FolderRead();
+    void ShowRows(FolderRows& made, const QString& folder, const std::exception_ptr& failed);
     void CompleteItem(TVornListItem& item) const;
     void CompleteAllItems();
     void AddDrives();
@@ -330,7 +335,8 @@ private:
     int FPasteKind = -1;
     QString FOldPath;
     // A refill reads the folder while events go on; one asked for meanwhile runs after it.
-    bool reading_ = false;
+    struct Reading;
+    std::unique_ptr<Reading> reading_;
     bool refillAgain_ = false;
     // The open caption editor; keys belong to it, not to the list, while it is shown.
     QPointer<QWidget> captionEditor_;

@@ -74,11 +74,16 @@ explorerbench::Figures listSeconds(const QString& folder)
     TVornFileListView26 list;
     list.resize(800, 600);
     list.show();
-    return explorerbench::Measure([&] { list.SetDirectory(folder); },
-                                  [&] {
-                                      list.repaint();
-                                      return list.ItemCount();
-                                  });
+    return explorerbench::Measure(
+        [&] {
+            list.SetDirectory(folder);
+            while (list.Filling())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        },
+        [&] {
+            list.repaint();
+            return list.ItemCount();
+        });
 }
 
 }  // namespace

@@ -28,9 +28,18 @@ using namespace vorn;
 
 inline QString q(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
 
-// The rows' captions in row order, and the row of a caption (-1 when none).
+// Waits until the list's folder read is done and its rows are in. The list never waits itself: its
+// rows come in through the event loop, which a test may serve like this.
+inline void settle(const TVornFileListView26& list)
+{
+    if (!QTest::qWaitFor([&] { return !list.Filling(); }, 30000))
+        ADD_FAILURE() << "the list's folder read did not end";
+}
+
+// The rows' captions in row order once the rows are in, and the row of a caption (-1 when none).
 inline QStringList captions(const TVornFileListView26& list)
 {
+    settle(list);
     QStringList result;
     for (int i = 0; i < list.ItemCount(); ++i)
         result << list.Item(i).Caption;

@@ -91,6 +91,7 @@ protected:
             dir.write(name, bytes);
         env.volumes->list = {volume("/", "", shell::dtFixed, 1 << 30, 1 << 29)};
         list.SetDirectory(t);
+        settle(list);
     }
     TVornFileListViewPopUp26& menu() { return *list.OwnPopupMenu(); }
     void select(const QStringList& names) { selectRows(list, names); }
@@ -102,6 +103,7 @@ protected:
         ASSERT_NE(item, nullptr) << name.toStdString();
         ASSERT_TRUE(item->isEnabled()) << name.toStdString();
         item->trigger();
+        settle(list);  // the read an item may have started
     }
 };
 
@@ -154,10 +156,12 @@ TEST_F(ListMenu, EnablingFollowsTheSelection)
         SCOPED_TRACE(c.what);
         if (c.drives) {
             list.SetDirectory("Drives");
+            settle(list);
             ASSERT_EQ(list.ItemCount(), 1);
             list.SetItemSelected(0, true);
         } else {
             list.SetDirectory(t);
+            settle(list);
             select(c.rows);
         }
         if (c.pending) {
@@ -208,12 +212,14 @@ TEST_F(ListMenu, EachItemRunsItsOperation)
     select({"a.txt"});
     click("ItemOpCut");
     list.SetDirectory(t + "target");
+    settle(list);
     click("ItemOpPaste");
     EXPECT_EQ(bytesOf(t + "target/a.txt"), "alpha");
     EXPECT_FALSE(QFileInfo::exists(t + "a.txt"));
     select({"a.txt"});
     click("ItemOpCopy");
     list.SetDirectory(t);
+    settle(list);
     click("ItemOpPaste");
     EXPECT_EQ(bytesOf(t + "a.txt"), "alpha");
     EXPECT_EQ(bytesOf(t + "target/a.txt"), "alpha");
@@ -261,6 +267,7 @@ TEST_F(ListMenu, SendToAnyFolderTypedOrBrowsed)
     EXPECT_EQ(bytesOf(t + "a.txt"), "alpha");
     EXPECT_TRUE(list.PathList().isEmpty());
     list.PasteFiles();
+    settle(list);
     EXPECT_EQ(env.messages(), QStringList({"No file(s) selected"}));
 
     // "~" is the home folder.
@@ -362,6 +369,7 @@ TEST_F(ListMenu, ClipboardAsContentsAndAsFileNames)
     dir.write("big.txt", big);
     dir.write("fake.BMP", "not a bitmap");
     list.UpdateFileList();
+    settle(list);
     select({"big.txt"});
     click("Send_To1");
     select({"fake.BMP"});
@@ -412,6 +420,7 @@ TEST_F(ListMenu, SendToTargetsOfTheSendToFolder)
 
     TVornFileListView26 sender;  // reads the Send To folder as it is now
     sender.SetDirectory(t);
+    settle(sender);
     auto& popup = *sender.OwnPopupMenu();
     QStringList captions;
     for (QAction* item : popup.SubMenuSend()->actions())
@@ -477,6 +486,7 @@ TEST_F(ListMenu, SendToProgramsShowTheIconTheirEntryNames)
     }
     TVornFileListView26 sender;  // reads the Send To folder as it is now
     sender.SetDirectory(t);
+    settle(sender);
     for (const Case& c : cases) {
         QAction* item = nullptr;
         for (QAction* action : sender.OwnPopupMenu()->SubMenuSend()->actions())

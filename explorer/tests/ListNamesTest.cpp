@@ -71,6 +71,7 @@ TEST_F(ListNames, EveryNameIsListedShownReadablyAndHandledByItsBytes)
     for (const Case& c : cases)
         make(c.name, "content of " + c.name.left(4));
     list.SetDirectory(t);
+    settle(list);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.left(8).toStdString());
         env.boxes.events.clear();
@@ -84,15 +85,19 @@ TEST_F(ListNames, EveryNameIsListedShownReadablyAndHandledByItsBytes)
         list.ClearSelection();
         list.SetItemSelected(row, true);
         list.OpenSelected();
+        settle(list);
         ASSERT_FALSE(env.launcher->calls.isEmpty());
         EXPECT_EQ(vcl::EncodeName(env.launcher->calls.last().mid(5)), root_ + c.name);
 
         // Copy into target/ and back under the same bytes.
         list.CutCopy(0);
         list.SetDirectory(t + "target");
+        settle(list);
         list.PasteFiles();
+        settle(list);
         EXPECT_EQ(read("target/" + c.name), "content of " + c.name.left(4));
         list.SetDirectory(t);
+        settle(list);
 
         // Rename with the editor's text left as it was: nothing changes.
         row = rowOfBytes(c.name);
@@ -100,6 +105,7 @@ TEST_F(ListNames, EveryNameIsListedShownReadablyAndHandledByItsBytes)
         list.SetItemSelected(row, true);
         list.RenameSelected();
         list.Edit(row, c.shown);
+        settle(list);
         EXPECT_EQ(read(c.name), "content of " + c.name.left(4));
         EXPECT_TRUE(env.messages().isEmpty()) << env.messages().join("; ").toStdString();
 
@@ -109,17 +115,20 @@ TEST_F(ListNames, EveryNameIsListedShownReadablyAndHandledByItsBytes)
         list.SetItemSelected(row, true);
         env.boxes.dialogAnswers = {vcl::mrYes};
         list.DeleteSelected();
+        settle(list);
         EXPECT_EQ(read(c.name), "<missing>");
         EXPECT_EQ(rowOfBytes(c.name), -1);
         EXPECT_EQ(env.questions(), QStringList({"Are you sure you want to move \"" + c.shown + "\" to the Trash?"}));
     }
     // A rename onto an existing name reports both readably, by the entry it concerns.
     list.SetDirectory(t + "target");
+    settle(list);
     int row = rowOfBytes("caf\xe9.txt");
     ASSERT_GE(row, 0);
     list.SetItemSelected(row, true);
     list.RenameSelected();
     list.Edit(row, "renamed.txt");
+    settle(list);
     EXPECT_EQ(read("target/renamed.txt"), "content of caf\xe9");
     env.boxes.events.clear();
     row = rowOfBytes("two\nlines.txt");
@@ -127,6 +136,7 @@ TEST_F(ListNames, EveryNameIsListedShownReadablyAndHandledByItsBytes)
     list.SetItemSelected(row, true);
     list.RenameSelected();
     list.Edit(row, "renamed.txt");
+    settle(list);
     EXPECT_EQ(env.messages(), QStringList({"ERROR - \"renamed.txt\" already exists !"}));
 }
 
@@ -153,6 +163,7 @@ TEST_F(ListNames, SendToAProgramAndTheClipboardHandOnTheExactBytes)
     for (const QByteArray& name : names)
         make(name, "x");
     list.SetDirectory(t);
+    settle(list);
     for (const QByteArray& name : names) {
         SCOPED_TRACE(name.toStdString());
         int row = rowOfBytes(name);
@@ -189,8 +200,10 @@ TEST_F(ListNames, AnUnreadableFolderIsReportedAndListsNothing)
     dir.write("open/a.txt", "x");
     rtl::ScopedSysCalls inject(testsupport::FailingOpen((root_ + "locked/").toStdString()));
     list.SetDirectory(t + "open");
+    settle(list);
     list.SetItemSelected(0, true);
     list.SetDirectory(t + "locked");
+    settle(list);
     EXPECT_EQ(list.Directory(), t + "locked/");
     EXPECT_EQ(list.ItemCount(), 0);
     EXPECT_TRUE(list.CheckConsistency());
@@ -203,6 +216,7 @@ TEST_F(ListNames, ATimeOfExactlyZeroIsADate)
     struct timespec epoch[2] = {{0, 0}, {0, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, (root_ + "epoch.txt").constData(), epoch, 0), 0);
     list.SetDirectory(t);
+    settle(list);
     ASSERT_EQ(list.ItemCount(), 1);
     QDateTime local = QDateTime::fromSecsSinceEpoch(0).toLocalTime();
     EXPECT_EQ(list.Item(0).SubItems[2], local.toString("MM/dd/yyyy HH:mm"));

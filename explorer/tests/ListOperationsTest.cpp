@@ -46,6 +46,7 @@ protected:
         dir.write("target/.keep", "");
         env.volumes->list = {volume("/", "", shell::dtFixed, 1 << 30, 1 << 29)};
         list.SetDirectory(t);
+        settle(list);
     }
     void select(const QStringList& names) { selectRows(list, names); }
     void linkBoth()
@@ -62,7 +63,9 @@ TEST_F(ListOperations, OneLevelUpGoesToTheParentAndFromTheRootToTheDrives)
     dir.write("a1/b1/.keep", "");
     linkBoth();
     list.SetDirectory(t + "a1/b1/");
+    settle(list);
     list.OneLevelUp();
+    settle(list);
     EXPECT_EQ(list.Directory(), t + "a1/");
     EXPECT_EQ(tree_.calls, QStringList({"tree.OpenPath(" + t + "a1/)"}));
     EXPECT_EQ(picker_.calls, QStringList({"picker.OpenPath(" + t + "a1/)"}));
@@ -70,12 +73,15 @@ TEST_F(ListOperations, OneLevelUpGoesToTheParentAndFromTheRootToTheDrives)
     tree_.calls.clear();
     picker_.calls.clear();
     list.SetDirectory("/");
+    settle(list);
     list.OneLevelUp();
+    settle(list);
     EXPECT_EQ(list.Directory(), "Drives");
     EXPECT_TRUE(list.IsDriveView());
     EXPECT_EQ(tree_.calls, QStringList({"tree.OpenPath(Computer)"}));
     EXPECT_EQ(picker_.calls, QStringList({"picker.OpenPath(Computer)"}));
     list.OneLevelUp();
+    settle(list);
     EXPECT_EQ(list.Directory(), "Drives");
 }
 
@@ -84,6 +90,7 @@ TEST_F(ListOperations, NewFolderCreatesOnlyOneComponentBelowTheListedFolder)
     linkBoth();
     env.boxes.inputAnswers = {{true, "Neu Ördner"}};
     list.NewFolder();
+    settle(list);
     EXPECT_TRUE(QFileInfo(t + "Neu Ördner").isDir());
     EXPECT_GE(rowOf(list, "Neu Ördner"), 0);
     EXPECT_EQ(picker_.calls, QStringList({"picker.ReloadTree", "picker.OpenPath(" + t + "Neu Ördner/)"}));
@@ -109,12 +116,15 @@ TEST_F(ListOperations, NewFolderCreatesOnlyOneComponentBelowTheListedFolder)
         env.boxes.events.clear();
         env.boxes.inputAnswers = {{true, c.name}};
         list.NewFolder();
+        settle(list);
         EXPECT_EQ(env.messages(), QStringList({c.message})) << c.name.toStdString();
     }
     env.boxes.events.clear();
     env.boxes.inputAnswers = {{true, ""}, {false, "ignored"}};
     list.NewFolder();
+    settle(list);
     list.NewFolder();
+    settle(list);
     EXPECT_TRUE(env.messages().isEmpty());
     EXPECT_EQ(QDir(t).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
     EXPECT_EQ(QDir(t + "..").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), parentBefore);
@@ -130,6 +140,7 @@ TEST_F(ListOperations, NewFolderCreatesOnlyOneComponentBelowTheListedFolder)
         env.boxes.events.clear();
         env.boxes.inputAnswers = {{true, "Refused"}};
         list.NewFolder();
+        settle(list);
         EXPECT_EQ(env.messages(), QStringList({"ERROR - Can't create folder  " + t + "Refused\n" +
                                                QString::fromLocal8Bit(std::strerror(error))}));
     }
@@ -138,6 +149,7 @@ TEST_F(ListOperations, NewFolderCreatesOnlyOneComponentBelowTheListedFolder)
     list.SetReadOnly(true);
     env.boxes.events.clear();
     list.NewFolder();
+    settle(list);
     EXPECT_EQ(env.messages(), QStringList({"It's ReadOnly! "}));
     EXPECT_TRUE(env.boxes.Of(Event::InputQuery).empty());
 }
@@ -147,6 +159,7 @@ TEST_F(ListOperations, RenameInPlaceRefusesCollisionsAndReadOnlyRowsButRenamesCa
     select({"a.txt"});
     list.RenameSelected();
     list.Edit(list.Selected(), "b.txt");
+    settle(list);
     EXPECT_EQ(env.messages(), QStringList({"ERROR - \"b.txt\" already exists !"}));
     EXPECT_EQ(bytesOf(t + "a.txt"), "alpha");
     EXPECT_EQ(bytesOf(t + "b.txt"), "bravo");
@@ -156,6 +169,7 @@ TEST_F(ListOperations, RenameInPlaceRefusesCollisionsAndReadOnlyRowsButRenamesCa
     select({"a.txt"});
     list.RenameSelected();
     list.Edit(list.Selected(), "A.TXT");
+    settle(list);
     EXPECT_TRUE(env.messages().isEmpty());
     EXPECT_EQ(bytesOf(t + "A.TXT"), "alpha");
     EXPECT_FALSE(QFileInfo::exists(t + "a.txt"));
@@ -164,6 +178,7 @@ TEST_F(ListOperations, RenameInPlaceRefusesCollisionsAndReadOnlyRowsButRenamesCa
     select({"b.txt"});
     list.RenameSelected();
     list.Edit(list.Selected(), "../b.txt");
+    settle(list);
     EXPECT_EQ(env.messages(), QStringList({"ERROR - \"../b.txt\" is not a valid file name"}));
     EXPECT_EQ(bytesOf(t + "b.txt"), "bravo");
 
@@ -171,9 +186,11 @@ TEST_F(ListOperations, RenameInPlaceRefusesCollisionsAndReadOnlyRowsButRenamesCa
     env.boxes.events.clear();
     dir.write("B.TXT", "other bravo");
     list.UpdateFileList();
+    settle(list);
     select({"b.txt"});
     list.RenameSelected();
     list.Edit(list.Selected(), "B.TXT");
+    settle(list);
     EXPECT_EQ(env.messages(), QStringList({"ERROR - \"B.TXT\" already exists !"}));
     EXPECT_EQ(bytesOf(t + "b.txt"), "bravo");
     EXPECT_EQ(bytesOf(t + "B.TXT"), "other bravo");
@@ -183,10 +200,12 @@ TEST_F(ListOperations, RenameInPlaceRefusesCollisionsAndReadOnlyRowsButRenamesCa
     select({"b.txt"});
     list.RenameSelected();
     list.Edit(list.Selected(), "sub/");
+    settle(list);
     EXPECT_EQ(env.messages(), QStringList({"ERROR - \"sub/\" is not a valid file name"}));
     select({"B.TXT"});
     list.RenameSelected();
     list.Edit(list.Selected(), QString::fromUtf8("Bücher  "));
+    settle(list);
     EXPECT_EQ(bytesOf(t + QString::fromUtf8("Bücher  ")), "other bravo");
     EXPECT_GE(rowOf(list, QString::fromUtf8("Bücher  ")), 0);
     EXPECT_EQ(env.messages().size(), 1);
@@ -195,6 +214,7 @@ TEST_F(ListOperations, RenameInPlaceRefusesCollisionsAndReadOnlyRowsButRenamesCa
     env.boxes.events.clear();
     ::chmod(vcl::EncodeName(t + "c.txt").constData(), 0444);
     list.UpdateFileList();
+    settle(list);
     select({"c.txt"});
     list.RenameSelected();
     EXPECT_EQ(env.messages(), QStringList({"It's ReadOnly"}));
@@ -215,6 +235,7 @@ TEST_F(ListOperations, RenameOfAFolderReloadsTheLinkedTree)
     select({"sub"});
     list.RenameSelected();
     list.Edit(list.Selected(), "renamed");
+    settle(list);
     EXPECT_TRUE(QFileInfo(t + "renamed/inner.txt").isFile());
     EXPECT_EQ(tree_.calls, QStringList({"tree.ReloadTree", "tree.OpenPath(" + t + ")"}));
 }
@@ -229,6 +250,7 @@ TEST_F(ListOperations, RenameThroughTheCaptionEditor)
     editor->selectAll();
     QTest::keyClicks(editor, "bee.txt");
     QTest::keyClick(editor, Qt::Key_Return);
+    settle(list);
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(t + "bee.txt"); }));
     EXPECT_EQ(bytesOf(t + "bee.txt"), "bravo");
     EXPECT_GE(rowOf(list, "bee.txt"), 0);
@@ -243,6 +265,7 @@ TEST_F(ListOperations, DeleteAsksForEachPathAndForgetsAPendingCut)
     select({"a.txt", "b.txt", "sub"});
     env.boxes.dialogAnswers = {vcl::mrYes, vcl::mrYes, vcl::mrNo};
     list.DeleteSelected();
+    settle(list);
     EXPECT_EQ(env.questions(), QStringList({"Are you sure you want to move \"sub\" to the Trash?",
                                             "Are you sure you want to move \"a.txt\" to the Trash?",
                                             "Are you sure you want to move \"b.txt\" to the Trash?"}));
@@ -269,7 +292,9 @@ TEST_F(ListOperations, CutCopyAndPasteFilesOnly)
     EXPECT_EQ(list.PathList(), QStringList({t + "a.txt", t + "b.txt"}));
     EXPECT_EQ(list.PasteKind(), 2);
     list.SetDirectory(t + "target");
+    settle(list);
     list.PasteFiles();
+    settle(list);
     EXPECT_EQ(captions(list), QStringList({".keep", "a.txt", "b.txt"}));
     EXPECT_FALSE(QFileInfo::exists(t + "a.txt"));
     EXPECT_EQ(bytesOf(t + "target/b.txt"), "bravo");
@@ -277,21 +302,26 @@ TEST_F(ListOperations, CutCopyAndPasteFilesOnly)
 
     env.boxes.events.clear();
     list.PasteFiles();
+    settle(list);
     EXPECT_EQ(env.messages(), QStringList({"No file(s) selected"}));
 
     // A copy keeps its source; pasting into the source's own folder is refused and changes nothing.
     list.SetDirectory(t);
+    settle(list);
     select({"c.txt"});
     list.CutCopy(0);
     env.boxes.events.clear();
     list.PasteFiles();
+    settle(list);
     ASSERT_EQ(env.messages().size(), 1);
     EXPECT_TRUE(env.messages()[0].startsWith("ERROR - Can't copy \"c.txt\": the source and the target are the same"));
     EXPECT_EQ(bytesOf(t + "c.txt"), "charlie");
     select({"c.txt"});
     list.CutCopy(0);
     list.SetDirectory(t + "target");
+    settle(list);
     list.PasteFiles();
+    settle(list);
     EXPECT_EQ(bytesOf(t + "target/c.txt"), "charlie");
     EXPECT_EQ(bytesOf(t + "c.txt"), "charlie");
 }
@@ -303,12 +333,15 @@ TEST_F(ListOperations, VolumeRowsAreOpenedButNeverDeletedCutOrRenamed)
                          volume(t + "vol", "Vol", shell::dtFixed, 1 << 20, 1 << 19),
                          volume(t + "stick", "Stick", shell::dtRemovable, 0, 0, false)};
     list.SetDirectory("Drives");
+    settle(list);
     list.SelectAll();
     list.DeleteSelected();
+    settle(list);
     list.CutCopy(2);
     EXPECT_TRUE(list.PathList().isEmpty());
     list.RenameSelected();
     list.ShowAttributesDialog();
+    settle(list);
     EXPECT_TRUE(env.messages().isEmpty());
     EXPECT_TRUE(env.questions().isEmpty());
     EXPECT_EQ(bytesOf(t + "vol/file.txt"), "on the volume");
@@ -316,12 +349,14 @@ TEST_F(ListOperations, VolumeRowsAreOpenedButNeverDeletedCutOrRenamed)
     list.ClearSelection();
     list.SetItemSelected(rowOf(list, " (" + t + "stick)  Stick"), true);
     list.OpenSelected();  // removable and not ready: reported, the list stays
+    settle(list);
     EXPECT_TRUE(list.IsDriveView());
     ASSERT_EQ(env.messages().size(), 1);
     EXPECT_TRUE(env.messages()[0].startsWith("ERROR - There is no disk in Drive " + t + "stick"));
     list.ClearSelection();
     list.SetItemSelected(rowOf(list, " (" + t + "vol)  Vol"), true);
     list.OpenSelected();
+    settle(list);
     EXPECT_EQ(list.Directory(), t + "vol/");
     EXPECT_EQ(captions(list), QStringList({"file.txt"}));
 }
@@ -331,6 +366,7 @@ TEST_F(ListOperations, OpenViewAndFind)
     linkBoth();
     select({"a.txt"});
     list.OpenSelected();
+    settle(list);
     select({"readme.TXT"});
     list.ViewSelected();
     select({"photo.jpg"});
@@ -343,6 +379,7 @@ TEST_F(ListOperations, OpenViewAndFind)
 
     select({"sub"});
     list.OpenSelected();
+    settle(list);
     EXPECT_EQ(list.Directory(), t + "sub/");
     EXPECT_EQ(tree_.calls, QStringList({"tree.OpenPath(" + t + "sub/)"}));
     EXPECT_EQ(picker_.calls, QStringList({"picker.OpenPath(" + t + "sub/)"}));
@@ -350,6 +387,7 @@ TEST_F(ListOperations, OpenViewAndFind)
     env.launcher->result = false;
     select({"inner.txt"});
     list.OpenSelected();
+    settle(list);
     // The message names the file; the desktop still gets its full path.
     EXPECT_EQ(env.messages(), QStringList({"ERROR - Can't Open file  inner.txt"}));
     EXPECT_EQ(env.launcher->calls.last(), "open " + t + "sub/inner.txt");
@@ -381,6 +419,7 @@ TEST_F(ListOperations, AttributesDialogWritesOnlyChanges)
     select({"a.txt"});
     answerAttributesDialog({}, "OK", &seen);
     list.ShowAttributesDialog();
+    settle(list);
     EXPECT_EQ(seen, QStringList({"ReadOnly-", "Archive- (fixed)", "Hidden- (fixed)", "System- (fixed)"}));
     struct stat after {};
     ASSERT_EQ(::stat(vcl::EncodeName(t + "a.txt").constData(), &after), 0);
@@ -390,18 +429,21 @@ TEST_F(ListOperations, AttributesDialogWritesOnlyChanges)
     select({"a.txt"});
     answerAttributesDialog({"ReadOnly"}, "Cancel", &seen);
     list.ShowAttributesDialog();
+    settle(list);
     EXPECT_TRUE(QFileInfo(t + "a.txt").isWritable() || ::geteuid() == 0);
     EXPECT_EQ(list.Item(rowOf(list, "a.txt")).SubItems[3], "");
 
     select({"a.txt"});
     answerAttributesDialog({"ReadOnly"}, "OK", &seen);
     list.ShowAttributesDialog();
+    settle(list);
     EXPECT_EQ(list.Item(rowOf(list, "a.txt")).SubItems[3], "R");
 
     seen.clear();
     select({"a.txt"});
     answerAttributesDialog({"ReadOnly"}, "OK", &seen);
     list.ShowAttributesDialog();
+    settle(list);
     EXPECT_EQ(seen.first(), "ReadOnly+");
     EXPECT_EQ(list.Item(rowOf(list, "a.txt")).SubItems[3], "");
     EXPECT_TRUE(env.messages().isEmpty());
@@ -416,6 +458,7 @@ TEST_F(ListOperations, AttributesDialogWritesOnlyChanges)
     select({"a.txt"});
     answerAttributesDialog({"ReadOnly"}, "OK", &seen);
     list.ShowAttributesDialog();
+    settle(list);
     EXPECT_EQ(env.messages(), QStringList({"ERROR - Can't set attributes of file  a.txt"}));
     EXPECT_EQ(list.Item(rowOf(list, "a.txt")).SubItems[3], "");
 }
@@ -441,10 +484,12 @@ TEST_F(ListOperations, KeysRunTheirOperations)
     QTest::keyClick(view, Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(list.PasteKind(), 2);
     list.SetDirectory(t + "target");
+    settle(list);
     QTest::keyClick(list.View(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(bytesOf(t + "target/c.txt"), "charlie");
     EXPECT_FALSE(QFileInfo::exists(t + "c.txt"));
     list.SetDirectory(t);
+    settle(list);
     select({"readme.TXT"});
     QTest::keyClick(view, Qt::Key_O, Qt::ControlModifier);
     QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier);
@@ -457,17 +502,21 @@ TEST_F(ListOperations, KeysRunTheirOperations)
 
     dir.write("new.txt", "n");
     QTest::keyClick(view, Qt::Key_F5);
+    settle(list);
     EXPECT_GE(rowOf(list, "new.txt"), 0);
 
     env.boxes.dialogAnswers = {vcl::mrNo};
     select({"new.txt"});
     QTest::keyClick(view, Qt::Key_Delete);
+    settle(list);
     EXPECT_EQ(env.questions(), QStringList({"Are you sure you want to move \"new.txt\" to the Trash?"}));
 
     select({"sub"});
     QTest::keyClick(view, Qt::Key_Return);
+    settle(list);
     EXPECT_EQ(list.Directory(), t + "sub/");
     QTest::keyClick(list.View(), Qt::Key_Backspace);
+    settle(list);
     EXPECT_EQ(list.Directory(), t);
 
     // Esc and F4 with no picker linked end without the inherited handling (no OnKeyDown).
@@ -494,6 +543,7 @@ TEST_F(ListOperations, KeysRunTheirOperations)
     QTest::keyClick(list.View(), Qt::Key_F3);
     EXPECT_EQ(env.launcher->calls.last(), "find " + t);
     list.SetDirectory("Drives");
+    settle(list);
     env.boxes.events.clear();
     QTest::keyClick(list.View(), Qt::Key_N, Qt::ControlModifier);
     EXPECT_TRUE(env.boxes.Of(Event::InputQuery).empty());
@@ -595,6 +645,7 @@ TEST_F(ListOperations, PublishedEventsAndProperties)
     events.clear();
     QTest::keyClick(list.View(), Qt::Key_X);
     QTest::keyClick(list.View(), Qt::Key_F5);
+    settle(list);
     EXPECT_EQ(events,
               QStringList({"press x", QString("up %1").arg(int(Qt::Key_X)), QString("up %1").arg(int(Qt::Key_F5))}));
 
@@ -608,6 +659,7 @@ TEST_F(ListOperations, PublishedEventsAndProperties)
     list.OnDeletion = [&](TVornFileListView26&, int) { ++deleted; };
     int before = list.ItemCount();
     list.UpdateFileList();
+    settle(list);
     EXPECT_EQ(deleted, before);
     EXPECT_EQ(inserted, list.ItemCount());
 
@@ -715,6 +767,7 @@ TEST_F(ListOperations, DragsBetweenListsAndCancels)
     TVornFileListView26 target(&window);
     target.setGeometry(310, 0, 300, 300);
     target.SetDirectory(t + "sub");
+    settle(target);
     window.resize(620, 300);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

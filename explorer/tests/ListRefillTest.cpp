@@ -121,10 +121,12 @@ TEST_F(Refill, EndingWithFewerRowsThanTheFocusedRowKeepsEveryIndexValid)
         list.SetDirectory("Drives");
         list.SetMask("*.*");
         list.SetDirectory(t + c.start);
+        settle(list);
         focusLast();
         for (int i = 0; i < 12; ++i)  // enough answers for every delete question
             env.boxes.dialogAnswers.push_back(vcl::mrYes);
         c.act(*this);
+        settle(list);
         env.boxes.dialogAnswers.clear();
         EXPECT_EQ(list.ItemCount(), c.rowsAfter);
         EXPECT_TRUE(list.CheckConsistency());
@@ -132,8 +134,27 @@ TEST_F(Refill, EndingWithFewerRowsThanTheFocusedRowKeepsEveryIndexValid)
         // The list still answers the keys and the mouse afterwards.
         QTest::keyClick(list.View(), Qt::Key_Down);
         QTest::keyClick(list.View(), Qt::Key_F5);
+        settle(list);
         EXPECT_TRUE(list.CheckConsistency());
     }
+}
+
+// A refill never waits for its read: the call returns while the folder is still read, having
+// served no event; the rows come in later through the event loop.
+TEST_F(Refill, ARefillReturnsAtOnceAndServesNoEventInside)
+{
+    std::atomic<bool> release{false};
+    rtl::ScopedSysCalls inject(heldFolder(t + "small/many", release));
+    bool served = false;
+    QTimer::singleShot(0, &list, [&] { served = true; });
+    QTimer::singleShot(300, &list, [&] { release = true; });  // a waiting call would hang without it
+    list.SetDirectory(t + "small/many");
+    EXPECT_FALSE(served);
+    EXPECT_TRUE(list.Filling());
+    settle(list);
+    EXPECT_TRUE(served);
+    EXPECT_EQ(list.ItemCount(), 8);
+    EXPECT_TRUE(list.CheckConsistency());
 }
 
 // While a slow folder is read, keys and clicks (queued as the window system queues them) act on
@@ -142,6 +163,7 @@ TEST_F(Refill, EndingWithFewerRowsThanTheFocusedRowKeepsEveryIndexValid)
 TEST_F(Refill, KeysAndClicksDuringASlowReadActOnTheRowsShownSoFar)
 {
     list.SetDirectory(t + "big");
+    settle(list);
     focusLast();
     list.activateWindow();
     list.View()->setFocus();
@@ -177,6 +199,7 @@ TEST_F(Refill, KeysAndClicksDuringASlowReadActOnTheRowsShownSoFar)
     });
     look.start(10);
     list.SetDirectory(t + "small/many");
+    settle(list);
     EXPECT_EQ(seen, QStringList({t + "small/many/ 9", "zz empty", "f3.txt"}));
     EXPECT_EQ(list.Directory(), t + "one/");
     EXPECT_EQ(captions(list), QStringList({"only.txt"}));

@@ -66,8 +66,14 @@ protected:
         QPoint at = centreOf(row);
         QTest::mouseClick(list.View()->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(list.View()->viewport(), Qt::LeftButton, {}, at);
+        settle(list);
     }
-    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = {}) { QTest::keyClick(list.View(), k, modifiers); }
+    // A key, then the read it may have started.
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::keyClick(list.View(), k, modifiers);
+        settle(list);
+    }
     void expectWhole()
     {
         EXPECT_TRUE(list.CheckConsistency());
@@ -93,6 +99,7 @@ TEST_F(Scenario, ASessionOverAwkwardEntries)
     };
     showList();
     list.SetDirectory(t);
+    settle(list);
     ASSERT_EQ(list.ItemCount(), 7);
 
     // Into an empty folder by double-click, keys there, and back.
@@ -118,6 +125,7 @@ TEST_F(Scenario, ASessionOverAwkwardEntries)
     QTest::keyClicks(editor, "caf");
     editor->insert(QString::fromUtf8("é.txt"));  // typed through the input method
     QTest::keyClick(editor, Qt::Key_Return);
+    settle(list);
     EXPECT_TRUE(QTest::qWaitFor([&] { return exists("caf\xc3\xa9.txt"); }));
     EXPECT_FALSE(exists(latin));
     EXPECT_TRUE(env.launcher->calls.isEmpty());

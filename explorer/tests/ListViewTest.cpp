@@ -115,10 +115,12 @@ TEST_F(ListView, ListsByMaskAttributeFilterAndShowFolders)
         {"?.*", {ftReadOnly}, true, {"sub", "a.txt", "b.doc", "C.TXT"}},
     };
     list.SetDirectory(t);
+    settle(list);
     for (const Case& c : cases) {
         list.SetMask(QString::fromUtf8(c.mask));
         list.SetFileType(c.fileType);
         list.SetShowFolders(c.showFolders);
+        settle(list);
         EXPECT_EQ(captions(list), c.expected) << c.mask;
     }
 }
@@ -128,6 +130,7 @@ TEST_F(ListView, RowsCarryTheirTextsFullPathAndKind)
     QDateTime when(QDate(1999, 3, 27), QTime(14, 5));
     setModified(t + "a.txt", when);
     list.SetDirectory(t);
+    settle(list);
     auto row = [&](const QString& caption) {
         for (int i = 0; i < list.ItemCount(); ++i)
             if (list.Item(i).Caption == caption)
@@ -175,6 +178,7 @@ protected:
         setModified(t + "alpha", QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
         setModified(t + "Beta", QDateTime(QDate(2001, 1, 1), QTime(0, 0)));
         list.SetDirectory(t);
+        settle(list);
     }
 };
 
@@ -198,6 +202,7 @@ TEST_F(Sorting, EachColumnAscendingAndDescendingWithFoldersFirst)
     };
     for (const Case& c : cases) {
         list.UpdateFileList();
+        settle(list);
         // After a refill column 0 is ascending, so a click on it reverses; any other column's
         // first click sorts descending.
         list.OnColumnClick(list, c.column);
@@ -209,6 +214,7 @@ TEST_F(Sorting, EachColumnAscendingAndDescendingWithFoldersFirst)
     }
     list.OnColumnClick(list, 1);
     list.UpdateFileList();
+    settle(list);
     EXPECT_EQ(captions(list), byName);
 }
 
@@ -223,6 +229,7 @@ TEST_F(Sorting, KeepsTheSelectionOnItsRowsAndYieldsToAFormsCompare)
         compare = -QString::compare(a.Caption, b.Caption);
     };
     list.UpdateFileList();
+    settle(list);
     EXPECT_EQ(captions(list), QStringList({"ten.qq2", "old.qq3", "nine.qq1", "alpha", "Beta"}));
 }
 
@@ -231,20 +238,26 @@ TEST_F(ListView, DirectorySetterStoresFoldersWithSlashAndIgnoresMissingOnes)
     dir.write("Docs/x", "");
     dir.write("docs/y", "");
     list.SetDirectory(t + "Docs");
+    settle(list);
     EXPECT_EQ(list.Directory(), t + "Docs/");
     EXPECT_EQ(captions(list), QStringList({"x"}));
     list.SetDirectory(t + "docs");  // another folder on a case-sensitive file system
+    settle(list);
     EXPECT_EQ(captions(list), QStringList({"y"}));
     list.SetDirectory(t + "missing");
+    settle(list);
     EXPECT_EQ(list.Directory(), t + "docs/");
     EXPECT_EQ(captions(list), QStringList({"y"}));
     list.SetDirectory(t + "a.txt");
+    settle(list);
     EXPECT_EQ(list.Directory(), t + "docs/");
 
     list.SetDirectory("drives");
+    settle(list);
     EXPECT_EQ(list.Directory(), "drives");
     EXPECT_TRUE(list.IsDriveView());
     list.SetDirectory("Drives");
+    settle(list);
     EXPECT_EQ(list.Directory(), "drives");
 }
 
@@ -256,6 +269,7 @@ TEST_F(ListView, SelectedNumberAndSizeUseTheRowsFullPaths)
     ASSERT_TRUE(huge.resize(qint64(3) << 30));  // sparse: 3 GB
     huge.close();
     list.SetDirectory(t + "big");
+    settle(list);
     EXPECT_EQ(list.SelectedNumber(), 2);
     EXPECT_EQ(list.SelectedSize(), 0);
     list.SelectAll();
@@ -265,6 +279,7 @@ TEST_F(ListView, SelectedNumberAndSizeUseTheRowsFullPaths)
     // Another list elsewhere changes nothing of this one's sums.
     TVornFileListView26 other;
     other.SetDirectory(t);
+    settle(other);
     EXPECT_EQ(list.SelectedSize(), (qint64(3) << 30) + 4);
 }
 
@@ -276,8 +291,10 @@ TEST_F(ListView, DrivesViewListsTheVolumeSource)
                          volume(t + "tiny", "", shell::dtRamDisk, 500 * 1024, 100 * 1024),
                          volume(t + "usb", "STICK (1)", shell::dtRemovable, qint64(8) << 30, qint64(1) << 30)};
     list.SetDirectory("Drives");  // already the directory of a new list: no refill
+    settle(list);
     EXPECT_EQ(list.ItemCount(), 0);
     list.UpdateFileList();
+    settle(list);
     EXPECT_EQ(list.ColumnCaptions(), QStringList({"Name", "Type", "Disk Size", "Free Space", "Attributes"}));
     expectFitting(list, {160, 100, 90, 90, 40});
     ASSERT_EQ(list.ItemCount(), 3);
@@ -300,6 +317,7 @@ TEST_F(ListView, DrivesViewListsTheVolumeSource)
     EXPECT_EQ(captions(list), QStringList({" (" + t + "usb)  STICK ", " (" + t + "tiny)  tiny", " (/)  File System"}));
     EXPECT_EQ(list.DriveFreeSpace(), 0);
     list.SetDirectory(t);
+    settle(list);
     EXPECT_EQ(list.DriveFreeSpace(), qint64(40) << 20);
     expectFitting(list, {160, 90, 90, 100, 40});
 }
@@ -309,14 +327,22 @@ TEST_F(ListView, DateFormatIsPerList)
     setModified(t + "a.txt", QDateTime(QDate(1999, 3, 27), QTime(14, 5)));
     TVornFileListView26 second;
     list.SetMask("a.txt");
+    settle(list);
     second.SetMask("a.txt");
+    settle(second);
     list.SetShowFolders(false);
+    settle(list);
     second.SetShowFolders(false);
+    settle(second);
     list.SetDirectory(t);
+    settle(list);
     second.SetDirectory(t);
     second.SetDateFormat(TDateFormat{dfDMY});
+    settle(second);
     list.SetDateFormat(TDateFormat{dfYMD});
+    settle(list);
     second.UpdateFileList();
+    settle(second);
     ASSERT_EQ(list.ItemCount(), 1);
     ASSERT_EQ(second.ItemCount(), 1);
     EXPECT_EQ(list.Item(0).SubItems[2], "1999/03/27 14:05");
@@ -325,6 +351,7 @@ TEST_F(ListView, DateFormatIsPerList)
     // in the format it had.
     for (TDateFormat unclear : {TDateFormat{}, TDateFormat{dfMDY, dfYMD}}) {
         second.SetDateFormat(unclear);
+        settle(second);
         EXPECT_EQ(second.DateFormat(), unclear);
         ASSERT_EQ(second.ItemCount(), 1);
         EXPECT_EQ(second.Item(0).SubItems[2], "27/03/1999 14:05");
@@ -332,12 +359,14 @@ TEST_F(ListView, DateFormatIsPerList)
     TVornFileListView26 third;
     third.SetDirectory(t);
     third.SetMask("a.txt");
+    settle(third);
     EXPECT_EQ(third.Item(third.ItemCount() - 1).SubItems[2], "03/27/1999 14:05");
 }
 
 TEST_F(ListView, RefillPutsTheFocusMarkOnTheFirstRowWithoutSelecting)
 {
     list.SetDirectory(t);
+    settle(list);
     EXPECT_EQ(list.ItemFocused(), 0);
     EXPECT_EQ(list.SelCount(), 0);
 }
@@ -358,7 +387,9 @@ TEST_F(ListView, LinksBothWaysAndForgetsADestroyedControl)
     tree.reset();
     EXPECT_EQ(list.DirTree(), nullptr);
     list.SetDirectory(t + "sub");
+    settle(list);
     list.OneLevelUp();  // must not reach the destroyed tree
+    settle(list);
     EXPECT_EQ(list.Directory(), t);
 
     auto picker = std::make_unique<FakeLink>("picker");
@@ -371,6 +402,7 @@ TEST_F(ListView, LinksBothWaysAndForgetsADestroyedControl)
 TEST_F(ListView, FourViewStylesShowTheSameRowsAndSelection)
 {
     list.SetDirectory(t);
+    settle(list);
     list.SetItemSelected(1, true);
     for (TViewStyle style : {vsIcon, vsSmallIcon, vsList, vsReport}) {
         list.SetViewStyle(style);
@@ -397,6 +429,7 @@ TEST_F(ListView, LongNamesStayInTheirColumnsInTheSmallIconAndListStyles)
         dir.write(QString("%1 a rather long file name that does not fit in one column.txt").arg(i).toStdString(), "x");
     showList();
     list.SetDirectory(t);
+    settle(list);
     for (TViewStyle style : {vsSmallIcon, vsList}) {
         SCOPED_TRACE(int(style));
         list.SetViewStyle(style);

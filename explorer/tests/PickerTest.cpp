@@ -124,6 +124,7 @@ TEST_F(Picker, AClickOnANodeChoosesItAndTheListFollows)
     EXPECT_EQ(combo->IconIndex(), shell::IconIndex(QString(), true));
     // The list goes up: the picker follows.
     list.OneLevelUp();
+    settle(list);
     EXPECT_EQ(combo->text(), volumeText);
     EXPECT_EQ(combo->SelectedPath(), t);
 }
@@ -171,6 +172,7 @@ TEST_F(Picker, OpenPathShowsTheFolderInTheEditButLeavesTheList)
     mkdirs({"x/y"});
     list.SetDirTreeCombo(combo);
     list.SetDirectory(t);
+    settle(list);
     combo->OpenPath(t + "x/y/");
     EXPECT_EQ(combo->text(), "y");
     EXPECT_EQ(combo->SelectedPath(), t + "x/y/");
@@ -189,6 +191,7 @@ TEST_F(Picker, LinkingAListWithAPathSetRefillsItAtOnce)
     mkdirs({"x"});
     combo->OpenPath(t + "x");
     list.SetDirectory(t + "x");
+    settle(list);
     EXPECT_EQ(list.ItemCount(), 0);
     dir.write("x/new.txt", "n");
     list.SetDirTreeCombo(combo);
@@ -203,6 +206,7 @@ TEST_F(Picker, LinkingAListWithAPathSetRefillsItAtOnce)
     EXPECT_EQ(list.DirTreeCombo(), nullptr);
     QTest::keyClick(list.View(), Qt::Key_F4);
     QTest::keyClick(list.View(), Qt::Key_Backspace);
+    settle(list);
     EXPECT_EQ(list.Directory(), t);
 }
 
@@ -240,12 +244,14 @@ TEST_F(Picker, ASessionOverAwkwardFolders)
     QTest::keyClick(tree, Qt::Key_Right);
     EXPECT_EQ(childTexts(testVolume()), QStringList({"doomed", "empty", "locked", "loop", "wide"}));
     QTest::keyClick(tree, Qt::Key_Return);
+    settle(list);
     EXPECT_FALSE(combo->DropDownVisible());
     EXPECT_EQ(list.Directory(), t);
 
     // Empty: chosen by a click; nothing below it.
     key(Qt::Key_F4);
     clickInDropDown(childNamed(testVolume(), "empty"));
+    settle(list);
     EXPECT_EQ(list.ItemCount(), 0);
     EXPECT_EQ(childNamed(testVolume(), "empty")->childCount(), 0);
 

@@ -82,10 +82,13 @@ protected:
     void pasteAllInto(const QString& folder, int kind)
     {
         list.SetDirectory(t + "src");
+        settle(list);
         list.SelectAll();
         list.CutCopy(kind);
         list.SetDirectory(t + folder);
+        settle(list);
         list.PasteFiles();
+        settle(list);
     }
 };
 
@@ -97,10 +100,13 @@ TEST_F(LongOperations, ACopyShowsItsProgressAndCompletes)
         Watch quick;
         watch(quick, -1);
         list.SetDirectory(t + "src");
+        settle(list);
         list.SetItemSelected(0, true);
         list.CutCopy(0);
         list.SetDirectory(t + "dest");
+        settle(list);
         list.PasteFiles();
+        settle(list);
         EXPECT_TRUE(quick.counts.isEmpty());
         ASSERT_TRUE(QFile::remove(t + "dest/f00.bin"));
     }

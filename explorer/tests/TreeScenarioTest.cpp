@@ -39,7 +39,12 @@ protected:
     void TearDown() override { list.setParent(nullptr); }
 
     QTreeWidgetItem* current() { return tree_->currentItem(); }
-    void key(Qt::Key k) { QTest::keyClick(tree_->viewport(), k); }
+    // Input, then the list's read it may have started.
+    void key(Qt::Key k)
+    {
+        QTest::keyClick(tree_->viewport(), k);
+        settle(list);
+    }
     QPoint centreOf(QTreeWidgetItem* node)
     {
         tree_->scrollToItem(node);
@@ -49,6 +54,7 @@ protected:
     {
         ASSERT_NE(node, nullptr);
         QTest::mouseClick(tree_->viewport(), Qt::LeftButton, {}, centreOf(node));
+        settle(list);
     }
     // A right click on a node, and a key of the menu that pops up.
     void menuCommand(QTreeWidgetItem* node, Qt::Key accelerator)
@@ -116,6 +122,7 @@ TEST_F(TreeScenario, ASessionOverAwkwardFolders)
     editor->insert(QString::fromUtf8("café"));
     env.boxes.dialogAnswers = {vcl::mrYes};
     QTest::keyClick(editor, Qt::Key_Return);
+    settle(list);
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(t + QString::fromUtf8("café")); }));
     EXPECT_EQ(env.questions().size(), 1);
     EXPECT_EQ(current(), volume);
@@ -164,6 +171,7 @@ TEST_F(TreeScenario, ASessionOverAwkwardFolders)
     QTest::keyClicks(editor, "Inbox");
     env.boxes.events.clear();
     QTest::keyClick(editor, Qt::Key_Return);
+    settle(list);
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(t + "empty/Inbox"); }));
     EXPECT_TRUE(env.questions().isEmpty());
     EXPECT_EQ(list.Directory(), t + "empty/");
@@ -172,6 +180,7 @@ TEST_F(TreeScenario, ASessionOverAwkwardFolders)
     env.boxes.dialogAnswers = {vcl::mrYes};
     menuCommand(inbox, Qt::Key_D);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(t + "empty/Inbox"); }));
+    settle(list);
     EXPECT_EQ(list.ItemCount(), 0);
     EXPECT_EQ(current()->text(0), "empty");
 

@@ -56,6 +56,7 @@ public:
         editor->selectAll();
         QTest::keyClicks(editor, name);
         QTest::keyClick(editor, Qt::Key_Return);
+        settle(list);
         QCoreApplication::processEvents();
     }
     bool exists(const QString& relative) { return QFileInfo::exists(t + relative); }
@@ -154,19 +155,23 @@ TEST_F(Tree, ChoosingANodeSetsSelectedPathAndTheLinkedListFollows)
     // A folder, by Enter.
     tree->setCurrentItem(folder("a/b"));
     QTest::keyClick(tree->viewport(), Qt::Key_Return);
+    settle(list);
     EXPECT_EQ(tree->SelectedPath(), t + "a/b");
     EXPECT_EQ(list.Directory(), t + "a/b/");
     EXPECT_EQ(captions(list), QStringList({"f.txt"}));
     // The list goes up and into a folder: the tree follows.
     list.OneLevelUp();
+    settle(list);
     EXPECT_EQ(tree->currentItem()->text(0), "a");
     EXPECT_EQ(tree->SelectedPath(), t + "a/");
     list.SetItemSelected(rowOf(list, "b"), true);
     list.OpenSelected();
+    settle(list);
     EXPECT_EQ(tree->currentItem()->text(0), "b");
     // With no node selected, Enter does nothing.
     tree->setCurrentItem(nullptr);
     QTest::keyClick(tree->viewport(), Qt::Key_Return);
+    settle(list);
     EXPECT_EQ(list.Directory(), t + "a/b/");
 }
 
@@ -177,8 +182,10 @@ TEST_F(Tree, AVolumeWithoutAMediumIsReportedAndTheListStays)
     list.SetDirTree(tree.get());
     tree->OpenPath(t + "a");
     list.SetDirectory(t + "a");
+    settle(list);
     tree->setCurrentItem(node({" (" + t + "stick)  Stick"}));
     QTest::keyClick(tree.get(), Qt::Key_Return);
+    settle(list);
     EXPECT_EQ(list.Directory(), t + "a/");
     ASSERT_EQ(env.messages().size(), 1);
     EXPECT_TRUE(env.messages()[0].startsWith("ERROR - There is no disk in Drive " + t + "stick"));
@@ -194,6 +201,7 @@ TEST_F(Tree, LinksAreClearedWhenEitherSideGoes)
     tree.reset();
     EXPECT_EQ(list.DirTree(), nullptr);
     list.OneLevelUp();
+    settle(list);
     EXPECT_EQ(list.Directory(), t);
 
     auto other = std::make_unique<TVornDirTree10>();
@@ -213,6 +221,7 @@ TEST_F(Tree, NewFolderIsNamedAtOnceWithoutAQuestion)
     showTree();
     tree->OpenPath(t + "a");
     list.SetDirectory(t + "a");
+    settle(list);
     ASSERT_TRUE(tree->AddNewFolder(nullptr, QString()));
     EXPECT_TRUE(exists("a/New Folder"));
     EXPECT_EQ(tree->currentItem()->text(0), "New Folder");

@@ -60,6 +60,7 @@ TEST_F(WorkerFailure, AnExceptionInTheReadIsShownAndTheControlGoesOn)
         {"the list reads its folder", t + "bad",
          [](WorkerFailure& f) {
              f.list.SetDirectory(f.t + "bad");
+             settle(f.list);
              EXPECT_EQ(f.list.Directory(), f.t + "bad/");
              return f.list.ItemCount();
          }},
@@ -72,6 +73,7 @@ TEST_F(WorkerFailure, AnExceptionInTheReadIsShownAndTheControlGoesOn)
         SCOPED_TRACE(c.what);
         env.boxes.events.clear();
         list.SetDirectory(t + "good");
+        settle(list);
         TVornDirTree10 opened;
         opened.OpenPath(t);
         tree = &opened;
@@ -84,6 +86,7 @@ TEST_F(WorkerFailure, AnExceptionInTheReadIsShownAndTheControlGoesOn)
         EXPECT_EQ(env.messages(), QStringList({"the disk went away."}));
         EXPECT_TRUE(list.CheckConsistency());
         list.SetDirectory(t + "good");
+        settle(list);
         EXPECT_EQ(captions(list), QStringList({"only.txt"}));
     }
 }

@@ -27,6 +27,11 @@ TVornFileListView26* makeList(QWidget* parent, TViewStyle style, const QString& 
     list->SetDirectory(folder);
     if (list->IsDriveView())
         list->UpdateFileList();  // a new list already reads "Drives" and has not filled itself yet
+    // The second row selected once the rows are in.
+    QObject::connect(list, &TVornFileListView26::Refilled, list, [list] {
+        if (list->ItemCount() > 1 && list->SelCount() == 0)
+            list->SetItemSelected(1, true);
+    });
     if (list->ItemCount() > 1)
         list->SetItemSelected(1, true);
     return list;

@@ -64,6 +64,7 @@ TEST_F(Vorndemo1, StartsInItsFolderAndShowsTheStatistics)
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     TVornFileListView26& list = *form.VornFileListView261;
+    settle(list);  // the form lists its start folder
     EXPECT_EQ(form.windowTitle(), "VornFileExplorer Demo1 - Version 2.60");
     EXPECT_EQ(list.Directory(), t_);
     EXPECT_EQ(form.VornDirTree101->SelectedPath(), t_);
@@ -93,6 +94,7 @@ TEST_F(Vorndemo1, CutAndPasteGoToMaskAndViews)
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     TVornFileListView26& list = *form.VornFileListView261;
+    settle(list);  // the form lists its start folder
     clickRow(list, "a.txt");
     QTest::mouseClick(form.BtnCut, Qt::LeftButton);
     EXPECT_TRUE(form.CanPaste());
@@ -118,10 +120,12 @@ TEST_F(Vorndemo1, CutAndPasteGoToMaskAndViews)
 
     // The empty mask lists folders only; the views follow their buttons.
     list.SetDirectory(t_);
+    settle(list);
     form.MaskCombo1->setCurrentIndex(form.MaskCombo1->count() - 1);
     emit form.MaskCombo1->textActivated(form.MaskCombo1->currentText());
     EXPECT_EQ(captions(list), QStringList({"empty", "locked", "sub"}));
     QTest::mouseClick(form.CbxShowFolder, Qt::LeftButton);
+    settle(list);
     EXPECT_EQ(list.ItemCount(), 0);
     for (auto [button, style] : {std::pair{form.BtnIcon, vsIcon},
                                  {form.BtnSIcon, vsSmallIcon},
@@ -140,6 +144,7 @@ TEST_F(Vorndemo1, PathAndStatusFollowEveryChangeOfFolder)
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     TVornFileListView26& list = *form.VornFileListView261;
+    settle(list);  // the form lists its start folder
     TVornDirTree10& tree = *form.VornDirTree101;
     auto describes = [&](const QString& folder, int rows) {
         ExpectDescribes(list, *form.EditPath, *form.StatusPanel0, folder, rows);
@@ -195,6 +200,7 @@ TEST_F(Vorndemo1, TheMaskBoxTakesTheFocusByClickAndKeepsItsKeys)
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     TVornFileListView26& list = *form.VornFileListView261;
+    settle(list);  // the form lists its start folder
     TypeIntoMaskBox(form, *form.MaskCombo1, list, "*.txt");
     EXPECT_FALSE(form.MaskCombo1->focusPolicy() & Qt::TabFocus);
     QWindow* window = form.windowHandle();
@@ -219,6 +225,7 @@ TEST_F(Vorndemo1, EveryMenuItemAndButtonRunsOverAwkwardFolders)
     QApplication::setActiveWindow(&form);
     ModalCloser closer;
     TVornFileListView26& list = *form.VornFileListView261;
+    settle(list);  // the form lists its start folder
     QList<QAction*> items;
     for (QAction* menu : form.menuBar()->actions())
         for (QAction* item : menu->menu()->actions())

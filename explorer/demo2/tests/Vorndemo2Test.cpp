@@ -51,6 +51,7 @@ TEST_F(Vorndemo2, StartsInItsFolderWithThePickerAndTheStatistics)
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     TVornFileListView26& list = *form.VornFileListView261;
+    settle(list);  // the form lists its start folder
     EXPECT_EQ(form.windowTitle(), "TVornFileExplorer Demo2 - Version 2.60");
     // This program's build of the controls carries the design-time About property.
     EXPECT_GE(list.metaObject()->indexOfProperty("About"), 0);
@@ -62,6 +63,7 @@ TEST_F(Vorndemo2, StartsInItsFolderWithThePickerAndTheStatistics)
     EXPECT_EQ(form.StatusPanel0->text(), QString::number(list.ItemCount()) + " object(s)  --  1  selected ");
     EXPECT_EQ(form.StatusPanel1->text(), " Selected Size = 2.00 KB( Disk free space: 3,072 MB )");
     QTest::mouseClick(form.Btn1LevelUp, Qt::LeftButton);
+    settle(list);
     EXPECT_EQ(form.Edit1->text(), list.Directory());
     EXPECT_EQ(form.StatusPanel0->text(), QString::number(list.ItemCount()) + " object(s)");
 }
@@ -73,6 +75,7 @@ TEST_F(Vorndemo2, TaggedMenusAndViewButtons)
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     TVornFileListView26& list = *form.VornFileListView261;
+    settle(list);  // the form lists its start folder
     list.View()->setFocus();
     list.ClearSelection();
     form.MainMenu1Click();
@@ -84,6 +87,7 @@ TEST_F(Vorndemo2, TaggedMenusAndViewButtons)
     form.Cut1->trigger();
     EXPECT_TRUE(form.CanPaste());
     list.SetDirectory(t_ + "sub");
+    settle(list);
     form.MainMenu1Click();
     EXPECT_TRUE(form.Paste1->isEnabled());
     form.Paste1->trigger();
@@ -96,10 +100,12 @@ TEST_F(Vorndemo2, TaggedMenusAndViewButtons)
     EXPECT_FALSE(form.Find1->isEnabled());
     // In the drives view New Folder is disabled.
     list.SetDirectory("Drives");
+    settle(list);
     form.MainMenu1Click();
     EXPECT_FALSE(form.NewFolder1->isEnabled());
 
     list.SetDirectory(t_);
+    settle(list);
     for (auto [button, style] : {std::pair{form.BtnIcon, vsIcon},
                                  {form.BtnSIcon, vsSmallIcon},
                                  {form.BtnList, vsList},
@@ -171,6 +177,7 @@ TEST_F(Vorndemo2, PathAndStatusFollowEveryChangeOfFolder)
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     TVornFileListView26& list = *form.VornFileListView261;
+    settle(list);  // the form lists its start folder
     TVornDirTreeCombo26& picker = *form.VornDirTreeCombo261;
     auto describes = [&](const QString& folder, int rows) {
         ExpectDescribes(list, *form.Edit1, *form.StatusPanel0, folder, rows);
@@ -197,6 +204,7 @@ TEST_F(Vorndemo2, TheMaskBoxTakesTheFocusByClickAndEveryKeyRefills)
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     TVornFileListView26& list = *form.VornFileListView261;
+    settle(list);  // the form lists its start folder
     QStringList masks;
     list.OnDeletion = [&](TVornFileListView26& sender, int index) {
         if (index == 0)
@@ -235,6 +243,7 @@ TEST_F(Vorndemo2, EveryMenuItemAndButtonRunsOverAwkwardFolders)
     });
     closer.start();
     TVornFileListView26& list = *form.VornFileListView261;
+    settle(list);  // the form lists its start folder
     QList<QAction*> items;
     for (QMenu* menu : {form.File1, form.Edit2, form.View1, form.Tool1, form.Help1})
         for (QAction* item : menu->actions())

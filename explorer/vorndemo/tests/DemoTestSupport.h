@@ -95,6 +95,7 @@ protected:
     static void ExpectDescribes(const TVornFileListView26& list, const QLineEdit& path, const QLabel& status,
                                 const QString& folder, int rows)
     {
+        settle(list);
         EXPECT_EQ(list.Directory(), folder);
         EXPECT_EQ(path.text(), folder);
         EXPECT_EQ(status.text(), QString::number(rows) + " object(s)");
@@ -114,8 +115,10 @@ protected:
         QWindow* window = form.windowHandle();
         QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(window, Qt::Key_Delete);
-        for (QChar c : typed)
+        for (QChar c : typed) {
             QTest::keyClick(window, c.toLatin1());
+            settle(list);  // a key typed while a read runs is read with the next
+        }
         EXPECT_EQ(mask.currentText(), typed);
         EXPECT_TRUE(env_.questions().isEmpty()) << env_.questions().join("; ").toStdString();
         EXPECT_EQ(bytesOf(t_ + "a.txt"), "alpha");
@@ -130,6 +133,7 @@ protected:
         for (const QString& folder : {t_ + "empty", t_ + "locked", t_, t_ + "sub"}) {
             SCOPED_TRACE(folder.toStdString());
             list.SetDirectory(folder);
+            settle(list);
             if (list.ItemCount() > 0)
                 clickRow(list, list.Item(list.ItemCount() - 1).Caption);
             if (folder.endsWith("sub"))

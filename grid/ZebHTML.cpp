@@ -405,49 +405,16 @@ private:
 
     enum class TagResult { Next, LineDone, Pushed };
 
+    // One tag: a closing tag ends what its opening tag began; an opening tag changes the style or
+    // the line (break, rule, indent, image, alignment).
     TagResult handleTag(Pass pass, Style& style, QStringView tag, const TRect& box, Line& line, int& width,
                         bool lineHasContent)
     {
+        if (tag.startsWith(QLatin1Char('/')))
+            return closingTag(pass, style, tag);
         vcl::TFont& font = canvas_.Font();
-        const bool drawing = pass == Pass::Draw;
-        if (tag.startsWith(QLatin1Char('/'))) {
-            switch (upperAt(tag, 1).unicode()) {
-            case 'A':
-                font.SetStyle(font.Style().Exclude(vcl::fsUnderline));
-                font.SetColor(style.saved.Color());
-                style.inAnchor = false;
-                break;
-            case 'B': font.SetStyle(font.Style().Exclude(vcl::fsBold)); break;
-            case 'F':
-                font.SetName(style.saved.Name());
-                font.SetSize(style.saved.Size());
-                font.SetColor(style.saved.Color());
-                if (drawing)
-                    canvas_.Brush().SetColor(savedBackground_);
-                break;
-            case 'I': font.SetStyle(font.Style().Exclude(vcl::fsItalic)); break;
-            case 'P': return TagResult::LineDone;
-            case 'S':
-                if (upperAt(tag, 2) == QLatin1Char('U'))
-                    style.sub = style.sup = false;
-                else
-                    font.SetStyle(font.Style().Exclude(vcl::fsStrikeOut));
-                break;
-            case 'U': font.SetStyle(font.Style().Exclude(vcl::fsUnderline)); break;
-            default: break;
-            }
-            return TagResult::Next;
-        }
-
         switch (upperAt(tag, 0).unicode()) {
-        case 'A': {
-            TagAttributes attributes(tag);
-            font.SetStyle(font.Style().Include(vcl::fsUnderline));
-            font.SetColor(urlColor_);
-            style.inAnchor = true;
-            style.href = attributes.Value(QLatin1StringView("href"));
-            break;
-        }
+        case 'A': anchor(style, tag); break;
         case 'B':
             if (startsNoCase(tag, QLatin1StringView("BR"))) {
                 if (pass == Pass::Measure)
@@ -455,90 +422,31 @@ private:
                 return TagResult::LineDone;
             }
             if (startsNoCase(tag, QLatin1StringView("BODY"))) {
-                if (drawing) {
-                    TagAttributes attributes(tag);
-                    TColor color = canvas_.Brush().Color();
-                    if (readColor(attributes.Value(QLatin1StringView("bgcolor")), color)) {
-                        canvas_.Brush().SetColor(color);
-                        savedBackground_ = color;
-                        vcl::TPen pen = canvas_.Pen();
-                        canvas_.Pen().SetColor(color);
-                        canvas_.Rectangle(cellRect_);
-                        canvas_.Pen() = pen;
-                    }
-                }
+                if (pass == Pass::Draw)
+                    bodyBackground(tag);
             } else if (isSingle(tag)) {
                 font.SetStyle(font.Style().Include(vcl::fsBold));
             }
             break;
-        case 'F': {
-            if (!startsNoCase(tag, QLatin1StringView("FONT")))
-                break;
-            TagAttributes attributes(tag);
-            if (attributes.Has(QLatin1StringView("face"))) {
-                style.saved.SetName(font.Name());
-                font.SetName(attributes.Value(QLatin1StringView("face")));
-            }
-            if (attributes.Has(QLatin1StringView("color"))) {
-                style.saved.SetColor(font.Color());
-                TColor color = font.Color();
-                if (readColor(attributes.Value(QLatin1StringView("color")), color))
-                    font.SetColor(color);
-            }
-            if (drawing && attributes.Has(QLatin1StringView("bgcolor"))) {
-                savedBackground_ = canvas_.Brush().Color();
-                TColor color = canvas_.Brush().Color();
-                if (readColor(attributes.Value(QLatin1StringView("bgcolor")), color))
-                    canvas_.Brush().SetColor(color);
-            }
-            if (attributes.Has(QLatin1StringView("size"))) {
-                const QString value = attributes.Value(QLatin1StringView("size"));
-                bool ok = false;
-                const int size = value.trimmed().toInt(&ok);
-                if (ok) {
-                    style.saved.SetSize(font.Size());
-                    font.SetSize(size);
-                } else if (pass == Pass::Measure) {
-                    problem(QStringLiteral("'%1' is not a valid integer value").arg(value));
-                }
-            }
+        case 'F':
+            if (startsNoCase(tag, QLatin1StringView("FONT")))
+                fontTag(pass, style, tag);
             break;
-        }
         case 'H':
             if (!startsNoCase(tag, QLatin1StringView("HR")))
                 break;
-            if (drawing) {
-                vcl::TPen pen = canvas_.Pen();
-                canvas_.Pen().SetColor(vcl::clBlack);
-                canvas_.Pen().SetWidth(1);
-                canvas_.Pen().SetStyle(vcl::psSolid);
-                canvas_.MoveTo(box.Left, box.Bottom + 1);
-                canvas_.LineTo(box.Right, box.Bottom + 1);
-                canvas_.Pen() = pen;
-            }
+            if (pass == Pass::Draw)
+                horizontalRule(box);
             return TagResult::LineDone;
         case 'I':
-            if (startsNoCase(tag, QLatin1StringView("IND"))) {
-                TagAttributes attributes(tag);
-                bool ok = false;
-                const int x = attributes.Value(QLatin1StringView("x")).trimmed().toInt(&ok);
-                if (ok && x > width)
-                    width = std::min(x, kMaxLineWidth);
-            } else if (startsNoCase(tag, QLatin1StringView("IMG"))) {
+            if (startsNoCase(tag, QLatin1StringView("IND")))
+                indent(tag, width);
+            else if (startsNoCase(tag, QLatin1StringView("IMG")))
                 return image(pass, style, tag, box, line, width, lineHasContent);
-            } else if (isSingle(tag)) {
+            else if (isSingle(tag))
                 font.SetStyle(font.Style().Include(vcl::fsItalic));
-            }
             break;
-        case 'P': {
-            if (PosNoCase(QStringLiteral("right"), tag.toString()))
-                align_ = 1;
-            if (PosNoCase(QStringLiteral("left"), tag.toString()))
-                align_ = 0;
-            if (PosNoCase(QStringLiteral("center"), tag.toString()))
-                align_ = 2;
-            break;
-        }
+        case 'P': paragraphAlignment(tag); break;
         case 'S':
             if (startsNoCase(tag, QLatin1StringView("SUB")))
                 style.sub = true;
@@ -551,6 +459,132 @@ private:
         default: break;
         }
         return TagResult::Next;
+    }
+
+    // </A>, </B>, </FONT>, </I>, </P>, </SUB>, </SUP>, </S>, </U>.
+    TagResult closingTag(Pass pass, Style& style, QStringView tag)
+    {
+        vcl::TFont& font = canvas_.Font();
+        switch (upperAt(tag, 1).unicode()) {
+        case 'A':
+            font.SetStyle(font.Style().Exclude(vcl::fsUnderline));
+            font.SetColor(style.saved.Color());
+            style.inAnchor = false;
+            break;
+        case 'B': font.SetStyle(font.Style().Exclude(vcl::fsBold)); break;
+        case 'F':
+            font.SetName(style.saved.Name());
+            font.SetSize(style.saved.Size());
+            font.SetColor(style.saved.Color());
+            if (pass == Pass::Draw)
+                canvas_.Brush().SetColor(savedBackground_);
+            break;
+        case 'I': font.SetStyle(font.Style().Exclude(vcl::fsItalic)); break;
+        case 'P': return TagResult::LineDone;
+        case 'S':
+            if (upperAt(tag, 2) == QLatin1Char('U'))
+                style.sub = style.sup = false;
+            else
+                font.SetStyle(font.Style().Exclude(vcl::fsStrikeOut));
+            break;
+        case 'U': font.SetStyle(font.Style().Exclude(vcl::fsUnderline)); break;
+        default: break;
+        }
+        return TagResult::Next;
+    }
+
+    // <A href="...">: underlined in the link colour up to </A>.
+    void anchor(Style& style, QStringView tag)
+    {
+        TagAttributes attributes(tag);
+        vcl::TFont& font = canvas_.Font();
+        font.SetStyle(font.Style().Include(vcl::fsUnderline));
+        font.SetColor(urlColor_);
+        style.inAnchor = true;
+        style.href = attributes.Value(QLatin1StringView("href"));
+    }
+
+    // <BODY bgcolor="...">: fills the whole cell, and text is drawn on that colour.
+    void bodyBackground(QStringView tag)
+    {
+        TagAttributes attributes(tag);
+        TColor color = canvas_.Brush().Color();
+        if (!readColor(attributes.Value(QLatin1StringView("bgcolor")), color))
+            return;
+        canvas_.Brush().SetColor(color);
+        savedBackground_ = color;
+        vcl::TPen pen = canvas_.Pen();
+        canvas_.Pen().SetColor(color);
+        canvas_.Rectangle(cellRect_);
+        canvas_.Pen() = pen;
+    }
+
+    // <FONT face="..." color="..." bgcolor="..." size="...">, each kept for </FONT> to restore.
+    void fontTag(Pass pass, Style& style, QStringView tag)
+    {
+        TagAttributes attributes(tag);
+        vcl::TFont& font = canvas_.Font();
+        if (attributes.Has(QLatin1StringView("face"))) {
+            style.saved.SetName(font.Name());
+            font.SetName(attributes.Value(QLatin1StringView("face")));
+        }
+        if (attributes.Has(QLatin1StringView("color"))) {
+            style.saved.SetColor(font.Color());
+            TColor color = font.Color();
+            if (readColor(attributes.Value(QLatin1StringView("color")), color))
+                font.SetColor(color);
+        }
+        if (pass == Pass::Draw && attributes.Has(QLatin1StringView("bgcolor"))) {
+            savedBackground_ = canvas_.Brush().Color();
+            TColor color = canvas_.Brush().Color();
+            if (readColor(attributes.Value(QLatin1StringView("bgcolor")), color))
+                canvas_.Brush().SetColor(color);
+        }
+        if (attributes.Has(QLatin1StringView("size"))) {
+            const QString value = attributes.Value(QLatin1StringView("size"));
+            bool ok = false;
+            const int size = value.trimmed().toInt(&ok);
+            if (ok) {
+                style.saved.SetSize(font.Size());
+                font.SetSize(size);
+            } else if (pass == Pass::Measure) {
+                problem(QStringLiteral("'%1' is not a valid integer value").arg(value));
+            }
+        }
+    }
+
+    // <HR>: a black line under the line's box.
+    void horizontalRule(const TRect& box)
+    {
+        vcl::TPen pen = canvas_.Pen();
+        canvas_.Pen().SetColor(vcl::clBlack);
+        canvas_.Pen().SetWidth(1);
+        canvas_.Pen().SetStyle(vcl::psSolid);
+        canvas_.MoveTo(box.Left, box.Bottom + 1);
+        canvas_.LineTo(box.Right, box.Bottom + 1);
+        canvas_.Pen() = pen;
+    }
+
+    // <IND x="...">: the line goes on at x, when that lies further right.
+    static void indent(QStringView tag, int& width)
+    {
+        TagAttributes attributes(tag);
+        bool ok = false;
+        const int x = attributes.Value(QLatin1StringView("x")).trimmed().toInt(&ok);
+        if (ok && x > width)
+            width = std::min(x, kMaxLineWidth);
+    }
+
+    // <P align="...">: the word right, left or center anywhere in the tag sets the alignment;
+    // center wins over left, left over right.
+    void paragraphAlignment(QStringView tag)
+    {
+        if (PosNoCase(QStringLiteral("right"), tag.toString()))
+            align_ = 1;
+        if (PosNoCase(QStringLiteral("left"), tag.toString()))
+            align_ = 0;
+        if (PosNoCase(QStringLiteral("center"), tag.toString()))
+            align_ = 2;
     }
 
     // <IMG src="..." align="...">: sized always, drawn when drawing, hit-tested when testing.

@@ -47,7 +47,7 @@
 // tests that open shared sample tables exclusively must work on a copy: test programs run in
 // parallel and a reader of the same file would see "Table is busy.".
 //
-// Tests of callers install an in-memory engine instead (see FakeEngine.h):
+// Tests of callers install an in-memory engine instead (see platform/testsupport/FakeEngine.h):
 //
 //     auto fake = std::make_shared<FakeEngine>();
 //     fake->AddTable("/data", "ORDERS.DB", {...});

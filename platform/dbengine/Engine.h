@@ -1,9 +1,10 @@
 // The abstract database engine, the process's current engine, and the engine calls by their names.
 //
 // Stands in for the engine library's entry points (DbiGetCursorProps, ReadRIntDesc, ...). Two
-// engines implement it: ParadoxEngine reads real Paradox files, FakeEngine serves in-memory tables
-// to tests. The free functions below and the database layer (DBTables.h) talk to the current
-// engine, a ParadoxEngine unless a test installs another (ScopedEngine).
+// engines implement it: ParadoxEngine reads real Paradox files, FakeEngine (in the tests' support
+// library, never in a program) serves in-memory tables to tests. The free functions below and the
+// database layer (DBTables.h) talk to the current engine, a ParadoxEngine unless a test installs
+// another (ScopedEngine).
 #pragma once
 
 #include "platform/dbengine/DbiTypes.h"

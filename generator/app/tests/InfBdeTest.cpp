@@ -1,7 +1,7 @@
 // Engine information texts for the known build dates and for a failing engine.
 #include "generator/app/U_InfBde.h"
 
-#include "platform/dbengine/FakeEngine.h"
+#include "platform/testsupport/FakeEngine.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,8 +1,8 @@
 // The main window driven offscreen: folders, aliases, the generate button, the viewer.
 #include "generator/app/tests/AppTestSupport.h"
 
-#include "platform/dbengine/FakeEngine.h"
 #include "platform/dbengine/ParadoxFixture.h"
+#include "platform/testsupport/FakeEngine.h"
 #include "platform/rtl/TextCodec.h"
 #include "platform/testsupport/CurrentFolder.h"
 #include "platform/controls/BalloonHint.h"

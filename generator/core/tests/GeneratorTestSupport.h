@@ -2,7 +2,7 @@
 #pragma once
 
 #include "generator/core/Generator.h"
-#include "platform/dbengine/FakeEngine.h"
+#include "platform/testsupport/FakeEngine.h"
 
 #include <memory>
 #include <string>

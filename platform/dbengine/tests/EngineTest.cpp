@@ -1,6 +1,6 @@
 // Engine calls, Check, engine dates and the database layer, over the in-memory engine.
 #include "platform/dbengine/DbEngine.h"
-#include "platform/dbengine/FakeEngine.h"
+#include "platform/testsupport/FakeEngine.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 // The in-memory engine: injected failures, locking between cursors and scoped installation.
 #include "platform/dbengine/DbEngine.h"
-#include "platform/dbengine/FakeEngine.h"
+#include "platform/testsupport/FakeEngine.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The in-memory engine for tests.
-#include "platform/dbengine/FakeEngine.h"
+#include "platform/testsupport/FakeEngine.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,5 +1,5 @@
 // Typed cell access, alignment, header lists, disjunct selection, the filter and type-ahead.
-#include "grid/tests/ZebGridTestSupport.h"
+#include "grid/testsupport/ZebGridTestSupport.h"
 
 using namespace zebgrid;
 

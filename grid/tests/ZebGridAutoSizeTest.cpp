@@ -1,7 +1,7 @@
 // Columns sized to their cells, rows to their wrapped texts and to a number of lines, and
 // running numbers, measured on a canvas with fixed metrics.
 #include "grid/tests/MetricsCanvas.h"
-#include "grid/tests/ZebGridTestSupport.h"
+#include "grid/testsupport/ZebGridTestSupport.h"
 
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/Graphics.h"

@@ -1,6 +1,6 @@
 // Delimited text: golden files, RFC 4180 quoting both ways, delimiter detection, appending and
 // inserting, hidden columns, and damaged or missing files.
-#include "grid/tests/ZebGridFileTestSupport.h"
+#include "grid/testsupport/ZebGridFileTestSupport.h"
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysCalls.h"

@@ -1,7 +1,7 @@
 // A cell's number is read one way by every part of the grid that reads one: typed access (and
 // the spin editor's fill through it), data-image painting, the series of the smart paste,
 // sorting and the filter's comparisons. Each text of the table goes through every one of them.
-#include "grid/tests/ZebGridTestSupport.h"
+#include "grid/testsupport/ZebGridTestSupport.h"
 
 #include "grid/ZebUtil.h"
 

@@ -1,5 +1,5 @@
 // Copy, cut and paste of blocks through the (offscreen) clipboard, rich text, and the smart fill.
-#include "grid/tests/ZebGridFileTestSupport.h"
+#include "grid/testsupport/ZebGridFileTestSupport.h"
 
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"

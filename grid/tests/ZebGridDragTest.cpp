@@ -1,6 +1,6 @@
 // Drag and drop: drops fed to the grid as Qt's own drag events (text, rich text, files, keys,
 // places), the data a drag from the grid offers, and a user's session with both.
-#include "grid/tests/ZebGridFileTestSupport.h"
+#include "grid/testsupport/ZebGridFileTestSupport.h"
 
 #include "grid/ZebGridText.h"
 

@@ -1,7 +1,7 @@
 // A user's editing session across the awkward cases: an empty grid cell, a huge text, names
 // beyond ASCII, a cell the spin editor cannot read, a row that vanishes under an open editor,
 // a scroll and a click elsewhere while a control is open, and a one-cell grid.
-#include "grid/tests/ZebGridEditTestSupport.h"
+#include "grid/testsupport/ZebGridEditTestSupport.h"
 
 #include "grid/ZebGridEditors.h"
 

@@ -1,6 +1,6 @@
 // The editing cycle: editor choice, cell selection events, validation when the cursor or
 // the focus leaves an edited cell, and the move to the next cell after Enter.
-#include "grid/tests/ZebGridEditTestSupport.h"
+#include "grid/testsupport/ZebGridEditTestSupport.h"
 
 using namespace zebgrid;
 

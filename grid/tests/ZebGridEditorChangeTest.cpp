@@ -1,6 +1,6 @@
 // An open editor while rows or columns move, vanish or are replaced: it commits to its own cell
 // before anything moves, and nothing is written afterwards by the position it was opened on.
-#include "ZebGridTestSupport.h"
+#include "grid/testsupport/ZebGridTestSupport.h"
 
 #include "grid/ZebGridEditors.h"
 #include "platform/testsupport/TempDir.h"

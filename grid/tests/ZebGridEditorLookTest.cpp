@@ -1,6 +1,6 @@
 // What the editors look like when opened by input as the window system delivers it: the cell's
 // colour reaches the text editor whatever the path, and each editor shows its whole text.
-#include "ZebGridEditTestSupport.h"
+#include "grid/testsupport/ZebGridEditTestSupport.h"
 
 #include "grid/ZebGridEditors.h"
 #include "grid/testsupport/ComboInk.h"

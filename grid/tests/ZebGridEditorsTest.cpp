@@ -1,7 +1,7 @@
 // The editor controls over the grid: typing into each kind with real keys, their leave keys,
 // spin bounds and steps, combo completion and list, ellipsis, unit, check box, button and
 // date editors, and the promise that opening and leaving any editor leaves the cell alone.
-#include "grid/tests/ZebGridEditTestSupport.h"
+#include "grid/testsupport/ZebGridEditTestSupport.h"
 
 #include "grid/ZebGridEditors.h"
 

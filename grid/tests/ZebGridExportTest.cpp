@@ -1,6 +1,6 @@
 // The HTML table and the XML records: golden files of the awkward grid, the table's pieces,
 // links, colours and styles, field names, escaping, and files that cannot be written.
-#include "grid/tests/ZebGridFileTestSupport.h"
+#include "grid/testsupport/ZebGridFileTestSupport.h"
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysCalls.h"

@@ -1,6 +1,6 @@
 // The cell text file and the fixed-width text: golden files, round trips with hidden columns,
 // the readers' tolerance of damaged files, and saves that fail without harming the old file.
-#include "grid/tests/ZebGridFileTestSupport.h"
+#include "grid/testsupport/ZebGridFileTestSupport.h"
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysCalls.h"

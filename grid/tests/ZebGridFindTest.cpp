@@ -1,6 +1,6 @@
 // Searching cells with every option, the wrap after a miss, the type-ahead lookup, and filter
 // conditions over one fixture.
-#include "grid/tests/ZebGridTestSupport.h"
+#include "grid/testsupport/ZebGridTestSupport.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 // Cells follow their columns and rows: through hidden columns, parked rows, nested nodes and
 // count changes by the application, and block operations change the grid in one pass.
-#include "grid/tests/ZebGridTestSupport.h"
+#include "grid/testsupport/ZebGridTestSupport.h"
 
 #include "platform/vcl/ImgList.h"
 

@@ -1,6 +1,6 @@
 // Cell graphics: attach and replace rules, kinds and their queries, check boxes, angles and
 // the room a graphic takes.
-#include "grid/tests/ZebGridTestSupport.h"
+#include "grid/testsupport/ZebGridTestSupport.h"
 
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/ImgList.h"

@@ -1,5 +1,5 @@
 // Hidden columns, parked rows and node rows: the two numberings stay in step with the data.
-#include "grid/tests/ZebGridTestSupport.h"
+#include "grid/testsupport/ZebGridTestSupport.h"
 
 using namespace zebgrid;
 

@@ -1,7 +1,7 @@
 // The text editor: typing and paste filters by editor kind, the length limit, lookup
 // completion and history, Ctrl+Enter, walking out at the text's ends, Enter and Esc.
 #include "grid/tests/MetricsCanvas.h"
-#include "grid/tests/ZebGridEditTestSupport.h"
+#include "grid/testsupport/ZebGridEditTestSupport.h"
 
 #include <QClipboard>
 

@@ -1,6 +1,6 @@
 // The grid's CSV, XML and HTML against real readers and writers: Python's csv module both ways,
 // xml.etree and xmllint for XML, html.parser for HTML. Skipped where python3 is missing.
-#include "grid/tests/ZebGridFileTestSupport.h"
+#include "grid/testsupport/ZebGridFileTestSupport.h"
 
 #include "platform/testsupport/RunProgram.h"
 

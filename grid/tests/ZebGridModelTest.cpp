@@ -4,7 +4,7 @@
 //
 // The model keeps one list of real rows and one of real columns with a flag each (hidden or
 // parked) and nothing else: no index mapping to get wrong.
-#include "grid/tests/ZebGridTestSupport.h"
+#include "grid/testsupport/ZebGridTestSupport.h"
 
 #include <algorithm>
 #include <map>

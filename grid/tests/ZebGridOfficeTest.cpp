@@ -1,6 +1,6 @@
 // Reading spreadsheets into the grid and writing its cells to spreadsheets and documents: the
 // servers' calls on the recording servers (every call made to fail in turn), then real files.
-#include "grid/tests/ZebGridTestSupport.h"
+#include "grid/testsupport/ZebGridTestSupport.h"
 
 #include "platform/office/Automation.h"
 #include "platform/office/OfficeFiles.h"  // MakeZip: archives that are no workbook

@@ -1,7 +1,7 @@
 // Painting the grid's cells on the recording canvas (every character 8 x 16): texts in their
 // forms, colours, graphics, nodes, the sort glyph, fixed areas, borders, the layout hit-testing
 // shares, and the Tessmark cells' plain text and size.
-#include "grid/tests/ZebGridTestSupport.h"
+#include "grid/testsupport/ZebGridTestSupport.h"
 #include "grid/testsupport/ZebGridShowcase.h"
 
 #include "grid/ZebGridPaint.h"

@@ -1,5 +1,5 @@
 // Printing through the program's printer into PDF files, read back with poppler's pdftotext.
-#include "grid/tests/ZebGridTestSupport.h"
+#include "grid/testsupport/ZebGridTestSupport.h"
 #include "grid/testsupport/ZebGridPrintRows.h"
 
 #include "platform/rtl/Exceptions.h"

@@ -1,6 +1,6 @@
 // A user's printing session with real keys and clicks: previewing an empty grid and a grid of
 // 2 000 rows page by page, a page whose drawing fails, cancelling a print and printing to PDF.
-#include "grid/tests/ZebGridTestSupport.h"
+#include "grid/testsupport/ZebGridTestSupport.h"
 
 #include "grid/ZebGridPreview.h"
 

@@ -1,6 +1,6 @@
 // Printing: the page layout on a recording canvas at one pixel per tenth of a millimetre (so a
 // drawn point is (x, -y) of the page), the entry points on the printer into PDF files.
-#include "grid/tests/ZebGridTestSupport.h"
+#include "grid/testsupport/ZebGridTestSupport.h"
 
 #include "grid/ZebGridPaint.h"
 

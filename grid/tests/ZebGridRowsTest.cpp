@@ -1,6 +1,6 @@
 // Row and column insertion, deletion and clearing: texts, graphics, sizes and hidden-column
 // cells move together, and every graphic is freed exactly once.
-#include "grid/tests/ZebGridTestSupport.h"
+#include "grid/testsupport/ZebGridTestSupport.h"
 
 using namespace zebgrid;
 

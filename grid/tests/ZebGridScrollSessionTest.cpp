@@ -1,6 +1,6 @@
 // A user's session of scrolling: wheel, Ctrl+wheel, thumbs, panning on the real timer, over
 // an empty grid, odd names, a grid that shrinks while it pans and a hundred thousand rows.
-#include "grid/tests/ZebGridTestSupport.h"
+#include "grid/testsupport/ZebGridTestSupport.h"
 
 #include "platform/vcl/AppServices.h"
 #include "platform/vcl/Forms.h"

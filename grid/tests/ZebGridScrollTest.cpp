@@ -1,6 +1,6 @@
 // Scrolling, the wheel, zoom and panning, driven with real Qt events: wheel events, middle,
 // left and right presses, mouse moves and keys on a shown grid, and thumbs dragged with the mouse.
-#include "grid/tests/ZebGridTestSupport.h"
+#include "grid/testsupport/ZebGridTestSupport.h"
 
 #include "grid/ZebGridPaint.h"
 

@@ -1,6 +1,6 @@
 // A user's session with a sorted grid: the application sorts, the user clicks, types ahead,
 // moves with the keys and searches, over odd names, empty cells and many rows.
-#include "grid/tests/ZebGridTestSupport.h"
+#include "grid/testsupport/ZebGridTestSupport.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 // Sorting rows: every comparison style on small fixtures, what follows the rows, ties, node
 // groups, the date fields, and handlers that throw or contradict themselves.
-#include "grid/tests/ZebGridTestSupport.h"
+#include "grid/testsupport/ZebGridTestSupport.h"
 
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatSettings.h"

@@ -1,6 +1,6 @@
 // The grid's life cycle and shared queries: fixed and editable cells, the column-width file,
 // stretching, update counting and the form-resize chain.
-#include "grid/tests/ZebGridTestSupport.h"
+#include "grid/testsupport/ZebGridTestSupport.h"
 
 #include "grid/ZebRichEdit.h"
 

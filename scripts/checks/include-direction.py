@@ -9,6 +9,9 @@
   another program;
 - tests and benchmarks may also include platform/testsupport, and a developer tool (a file below
   a tools/ folder) may show any component;
+- test support (a testsupport/ folder: platform/testsupport, a component's, packages/testsupport)
+  is included only by tests, benchmarks, developer tools and other test support, never by code
+  that ships;
 - packages/outside is a project outside the suite, built against the installed packages: it may
   include any package.
 Prints one line per include that breaks a rule and exits 1 when there is one.
@@ -28,8 +31,8 @@ def unit_of(path):
     parts = pathlib.PurePosixPath(path).parts
     if parts[0] == 'platform':
         return ('rtl' if parts[1:2] == ('rtl',) else 'platform'), None, None
-    # packages/<name>; a header right in packages/ is what the packages share.
-    size = 2 if parts[0] == 'packages' and len(parts) > 2 else 1
+    # packages/<name>; a header right in packages/ or in packages/testsupport is what the packages share.
+    size = 2 if parts[0] == 'packages' and len(parts) > 2 and parts[1] != 'testsupport' else 1
     component = '/'.join(parts[:size])
     rest = parts[size:]
     if len(rest) > 1 and program_dir.match(rest[0]):
@@ -40,7 +43,10 @@ def unit_of(path):
 def broken(source, target):
     kind, component, program = unit_of(source)
     tkind, tcomponent, tprogram = unit_of(target)
-    if target.startswith('platform/testsupport/') and {'tests', 'bench'} & set(pathlib.PurePosixPath(source).parts):
+    source_parts = set(pathlib.PurePosixPath(source).parts)
+    if 'testsupport' in pathlib.PurePosixPath(target).parts and not {'tests', 'bench', 'tools', 'testsupport'} & source_parts:
+        return 'code that ships includes test support'
+    if target.startswith('platform/testsupport/') and {'tests', 'bench'} & source_parts:
         return False  # every test and benchmark may use the test support
     if 'tools' in pathlib.PurePosixPath(source).parts and tkind == 'component':
         return False  # a developer tool shows components; nothing ships or links it

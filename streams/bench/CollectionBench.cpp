@@ -12,7 +12,7 @@
 #include "platform/rtl/Streams.h"
 #include "streams/QuabStreamCol.h"
 #include "streams/QuabStreamRoutines.h"
-#include "streams/tests/MemoryTestSupport.h"
+#include "streams/testsupport/MemoryTestSupport.h"
 
 #include <algorithm>
 #include <chrono>

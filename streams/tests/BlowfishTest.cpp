@@ -3,7 +3,7 @@
 #include "streams/QuabStreamRoutines.h"
 
 #include "platform/rtl/Streams.h"
-#include "streams/tests/CodecTestSupport.h"
+#include "streams/testsupport/CodecTestSupport.h"
 
 #include <gtest/gtest.h>
 

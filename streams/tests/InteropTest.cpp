@@ -2,7 +2,7 @@
 // our decoder reads the -lh5- data of archives jlha makes, and openssl enciphers as we do.
 #include "streams/Lh5.h"
 #include "streams/QuabStreamRoutines.h"
-#include "streams/tests/CodecTestSupport.h"
+#include "streams/testsupport/CodecTestSupport.h"
 #include "platform/testsupport/RunProgram.h"
 
 #include "platform/testsupport/TempDir.h"

@@ -5,8 +5,8 @@
 #include "streams/Lh5.h"
 #include "streams/Lh5MatchFinder.h"
 #include "platform/rtl/Streams.h"
-#include "streams/tests/MemoryTestSupport.h"
-#include "streams/tests/CodecTestSupport.h"
+#include "streams/testsupport/MemoryTestSupport.h"
+#include "streams/testsupport/CodecTestSupport.h"
 
 #include <gtest/gtest.h>
 

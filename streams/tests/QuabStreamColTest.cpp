@@ -4,8 +4,8 @@
 
 #include "platform/rtl/Streams.h"
 #include "streams/QuabStreamRoutines.h"
-#include "streams/tests/MemoryTestSupport.h"
-#include "streams/tests/CodecTestSupport.h"
+#include "streams/testsupport/MemoryTestSupport.h"
+#include "streams/testsupport/CodecTestSupport.h"
 
 #include "platform/testsupport/AnotherUser.h"
 #include "platform/testsupport/Fifo.h"

@@ -1,6 +1,6 @@
 // Failures: what the user is told, and that no half or stale file is left behind.
 #include "generator/core/Generator.h"
-#include "generator/core/tests/GeneratorTestSupport.h"
+#include "generator/testsupport/GeneratorTestSupport.h"
 #include "generator/core/tests/UnitContents.h"
 #include "platform/dbengine/Engine.h"
 #include "platform/rtl/SysCalls.h"

@@ -3,7 +3,7 @@
 // (tests/data/fpc), and its own form-resource converter reads u_index.dfm back.
 #include "generator/core/Generator.h"
 #include "generator/core/TableFiles.h"
-#include "generator/core/tests/GeneratorTestSupport.h"
+#include "generator/testsupport/GeneratorTestSupport.h"
 #include "platform/testsupport/RunProgram.h"
 #include "platform/dbengine/Engine.h"
 #include "platform/testsupport/TempDir.h"

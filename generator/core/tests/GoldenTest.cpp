@@ -2,7 +2,7 @@
 //
 // Set TAVIREXO_UPDATE_GOLDEN=1 to rewrite a golden file from the current output (then read it).
 #include "generator/core/Generator.h"
-#include "generator/core/tests/GeneratorTestSupport.h"
+#include "generator/testsupport/GeneratorTestSupport.h"
 #include "platform/dbengine/Engine.h"
 #include "platform/testsupport/TempDir.h"
 

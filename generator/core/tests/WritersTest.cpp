@@ -1,6 +1,6 @@
 // What the writers make of particular tables: rules, checks, index options, odd names, progress.
 #include "generator/core/Generator.h"
-#include "generator/core/tests/GeneratorTestSupport.h"
+#include "generator/testsupport/GeneratorTestSupport.h"
 #include "platform/dbengine/Engine.h"
 #include "platform/rtl/TextCodec.h"
 #include "platform/testsupport/TempDir.h"

@@ -1,5 +1,5 @@
 // Glivkit loaded as a package and as a Designer plugin.
-#include "packages/PackageTestSupport.h"
+#include "packages/testsupport/PackageTestSupport.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The extension-following dialogs: the selected type's extension, the type change before and
 // while the dialog is open, and a user's session in Qt's file dialog.
-#include "packages/PropertySheetTestSupport.h"
+#include "packages/testsupport/PropertySheetTestSupport.h"
 #include "packages/openpick/ExtComDlg.h"
 #include "platform/testsupport/TempDir.h"
 #include "platform/vcl/tests/FileDialogSession.h"

@@ -1,5 +1,5 @@
 // Openpick5 and Openpick4 loaded as packages, and the palette tool's listing of all four packages.
-#include "packages/PackageTestSupport.h"
+#include "packages/testsupport/PackageTestSupport.h"
 #include "platform/testsupport/RunProgram.h"
 
 #include <optional>

@@ -2,7 +2,7 @@
 // notebook drives its linked buttons and labels and the hover signals connected in the form
 // work without a line of code; and the notebook's properties a form designer's property sheet
 // shows.
-#include "packages/PropertySheetTestSupport.h"
+#include "packages/testsupport/PropertySheetTestSupport.h"
 #include "packages/stepwise/Stepwisebook.h"
 #include "ui_EveryControl.h"
 

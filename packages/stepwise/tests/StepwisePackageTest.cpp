@@ -1,5 +1,5 @@
 // Stepwise loaded as a package and as a Designer plugin.
-#include "packages/PackageTestSupport.h"
+#include "packages/testsupport/PackageTestSupport.h"
 
 #include <QLabel>
 #include <QPushButton>

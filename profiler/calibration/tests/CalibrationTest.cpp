@@ -1,7 +1,7 @@
 // The calibration driven by made-up counter readings against the runtime's hooks, and the
 // library's link to Tempracore.
 #include "profiler/calibration/ProfAdj.h"
-#include "profiler/runtime/tests/ProfilerTestSupport.h"
+#include "profiler/testsupport/ProfilerTestSupport.h"
 
 #include "platform/testsupport/RunProgram.h"
 #include "platform/testsupport/TempDir.h"

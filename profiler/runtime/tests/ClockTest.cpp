@@ -1,6 +1,6 @@
 // The clock measurement against injected tick and counter sources, the calibration window,
 // the counting pause and the message pump.
-#include "profiler/runtime/tests/ProfilerTestSupport.h"
+#include "profiler/testsupport/ProfilerTestSupport.h"
 
 #include <gtest/gtest.h>
 

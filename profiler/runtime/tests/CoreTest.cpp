@@ -1,6 +1,6 @@
 // The hooks driven with made-up counter values: own and children times, calls, recursion,
 // inherited groups, deactivation, the counting pause and the corrections.
-#include "profiler/runtime/tests/ProfilerTestSupport.h"
+#include "profiler/testsupport/ProfilerTestSupport.h"
 
 #include <gtest/gtest.h>
 

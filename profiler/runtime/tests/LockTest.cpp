@@ -1,6 +1,6 @@
 // The hooks' lock under load: eight threads call hooks at once, one of them the thread that
 // started measuring. A lost update of the shared records would show in the counts and times.
-#include "profiler/runtime/tests/ProfilerTestSupport.h"
+#include "profiler/testsupport/ProfilerTestSupport.h"
 
 #include <gtest/gtest.h>
 

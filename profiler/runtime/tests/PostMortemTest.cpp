@@ -1,6 +1,6 @@
 // Post-mortem mode: the light hooks and the review written by PomoExce while the program
 // handles a failure.
-#include "profiler/runtime/tests/ProfilerTestSupport.h"
+#include "profiler/testsupport/ProfilerTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // How the result files are written: appended in place at the cost of what is added, every
 // failure reported and cut back so earlier runs stay, files we may not write left alone.
 #include "profiler/runtime/TextFiles.h"
-#include "profiler/runtime/tests/ProfilerTestSupport.h"
+#include "profiler/testsupport/ProfilerTestSupport.h"
 
 #include "platform/rtl/SysCalls.h"
 #include "platform/rtl/TextCodec.h"

@@ -1,6 +1,6 @@
 // The result files of a run, written from made-up counter values: .TX2, .TXT, .SWO and the
 // ASCII report, against golden files and tables of cases.
-#include "profiler/runtime/tests/ProfilerTestSupport.h"
+#include "profiler/testsupport/ProfilerTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Start-up: options from PROFILE.INI, the procedure list, inherited groups, the
 // deactivation list and the management exports.
-#include "profiler/runtime/tests/ProfilerTestSupport.h"
+#include "profiler/testsupport/ProfilerTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The stops: each ends the host program with the message on standard error and a non-zero
 // exit code. Death tests re-run the test in a fresh process (the "threadsafe" style), so a
 // stop never runs the parent's exit handlers.
-#include "profiler/runtime/tests/ProfilerTestSupport.h"
+#include "profiler/testsupport/ProfilerTestSupport.h"
 
 #include <gtest/gtest.h>
 

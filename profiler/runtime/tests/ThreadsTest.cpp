@@ -6,7 +6,7 @@
 //
 // Also run with GLIBC_TUNABLES=glibc.pthread.rseq=0 (see CMakeLists.txt), where the C library
 // keeps no per-thread processor area.
-#include "profiler/runtime/tests/ProfilerTestSupport.h"
+#include "profiler/testsupport/ProfilerTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // grid's whole state for "the grid is unchanged" checks, and golden-file comparison.
 #pragma once
 
-#include "grid/tests/ZebGridTestSupport.h"
+#include "grid/testsupport/ZebGridTestSupport.h"
 
 #include "platform/testsupport/TempDir.h"
 

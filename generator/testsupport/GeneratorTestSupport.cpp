@@ -1,5 +1,5 @@
 // Fake tables and recording services shared by the generator's tests.
-#include "generator/core/tests/GeneratorTestSupport.h"
+#include "generator/testsupport/GeneratorTestSupport.h"
 
 #include "platform/rtl/TextCodec.h"
 #include "platform/rtl/TextFile.h"

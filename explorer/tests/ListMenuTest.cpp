@@ -2,7 +2,7 @@
 // item does, with scripted answers in a temporary tree; refused requests change no byte.
 #include "explorer/VornFileExplorer26ListMenu.h"
 
-#include "explorer/tests/ExplorerTestSupport.h"
+#include "explorer/testsupport/ExplorerTestSupport.h"
 #include "explorer/VornFileExplorer26ListView.h"
 #include "platform/rtl/SysCalls.h"
 #include "platform/shell/ShellSendTo.h"
@@ -17,10 +17,8 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QDir>
-#include <QDirIterator>
 #include <QImage>
 #include <QLineEdit>
-#include <QMap>
 #include <QMimeData>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -36,19 +34,6 @@ using namespace explorertest;
 using namespace vorn;
 
 namespace {
-
-// Every entry below a folder: relative path -> bytes or "<dir>".
-QMap<QString, QByteArray> snapshot(const QString& root)
-{
-    QMap<QString, QByteArray> entries;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QString path = it.next();
-        entries[path.mid(root.size())] = QFileInfo(path).isDir() ? QByteArray("<dir>") : bytesOf(path);
-    }
-    return entries;
-}
 
 // Answers the "Send to any folder" dialog: types `text` and presses `button`; with `thenText`
 // set, answers the dialog that opens again after Browse too.

@@ -2,7 +2,7 @@
 // characters, 255-byte names; and folders that cannot be read.
 #include "explorer/VornFileExplorer26ListView.h"
 
-#include "explorer/tests/ExplorerTestSupport.h"
+#include "explorer/testsupport/ExplorerTestSupport.h"
 #include "platform/shell/ShellSendTo.h"
 #include "platform/testsupport/FailingOpen.h"
 #include "platform/vcl/FileNames.h"

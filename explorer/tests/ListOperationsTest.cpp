@@ -1,7 +1,7 @@
 // The file list's operations and keys, with scripted answers, on a temporary folder.
 #include "explorer/VornFileExplorer26ListView.h"
 
-#include "explorer/tests/ExplorerTestSupport.h"
+#include "explorer/testsupport/ExplorerTestSupport.h"
 #include "platform/rtl/SysCalls.h"
 #include "platform/shell/ShellTrash.h"
 #include "platform/vcl/FileNames.h"

@@ -1,7 +1,7 @@
 // Refills that end with fewer rows than the selected or focused row number, each way a user gets there.
 #include "explorer/VornFileExplorer26ListView.h"
 
-#include "explorer/tests/ExplorerTestSupport.h"
+#include "explorer/testsupport/ExplorerTestSupport.h"
 #include "explorer/tests/QueuedInput.h"
 #include "platform/rtl/SysCalls.h"
 

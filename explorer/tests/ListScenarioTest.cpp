@@ -3,7 +3,7 @@
 // and a folder removed while it is listed.
 #include "explorer/VornFileExplorer26ListView.h"
 
-#include "explorer/tests/ExplorerTestSupport.h"
+#include "explorer/testsupport/ExplorerTestSupport.h"
 #include "platform/testsupport/FailingOpen.h"
 #include "platform/vcl/FileNames.h"
 

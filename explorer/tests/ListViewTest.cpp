@@ -1,7 +1,7 @@
 // The file list: listing with masks and filters, the row model, sorting, the drives view, properties.
 #include "explorer/VornFileExplorer26ListView.h"
 
-#include "explorer/tests/ExplorerTestSupport.h"
+#include "explorer/testsupport/ExplorerTestSupport.h"
 #include "platform/vcl/FileNames.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 // the edit's keys, the path walk, the list link, and a session over awkward folders.
 #include "explorer/VornFileExplorer26Combo.h"
 
-#include "explorer/tests/TreeTestSupport.h"
+#include "explorer/testsupport/TreeTestSupport.h"
 #include "platform/shell/ShellFileInfo.h"
 
 #include <QApplication>

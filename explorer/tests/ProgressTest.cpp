@@ -2,7 +2,7 @@
 // dialog comes after half a second, and Cancel stops between two files.
 #include "explorer/VornFileExplorer26ListView.h"
 
-#include "explorer/tests/ExplorerTestSupport.h"
+#include "explorer/testsupport/ExplorerTestSupport.h"
 #include "platform/rtl/SysCalls.h"
 #include "platform/vcl/FileNames.h"
 

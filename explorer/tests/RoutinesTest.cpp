@@ -1,7 +1,7 @@
 // The explorer's shared routines: paths, names, texts, dates, collisions, volumes and launching.
 #include "explorer/VornFileExplorer26.h"
 
-#include "explorer/tests/ExplorerTestSupport.h"
+#include "explorer/testsupport/ExplorerTestSupport.h"
 #include "platform/shell/ShellTrash.h"
 
 #include <QFileInfo>

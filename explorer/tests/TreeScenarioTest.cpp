@@ -3,7 +3,7 @@
 // folder removed during the session, and the context menu's new folder and delete.
 #include "explorer/VornFileExplorer26Tree.h"
 
-#include "explorer/tests/TreeTestSupport.h"
+#include "explorer/testsupport/TreeTestSupport.h"
 #include "explorer/VornFileExplorer26TreeMenu.h"
 #include "platform/vcl/FileNames.h"
 

@@ -3,7 +3,7 @@
 #include "explorer/VornFileExplorer26Tree.h"
 
 #include "explorer/tests/QueuedInput.h"
-#include "explorer/tests/TreeTestSupport.h"
+#include "explorer/testsupport/TreeTestSupport.h"
 #include "explorer/VornFileExplorer26TreeMenu.h"
 #include "platform/testsupport/FailingOpen.h"
 #include "platform/vcl/FileNames.h"

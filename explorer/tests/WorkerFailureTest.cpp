@@ -1,7 +1,7 @@
 // An exception that escapes the work of reading a folder (on a pool thread) is shown in the
 // window, and the control stays whole and usable; it never ends the program.
 #include "explorer/VornFileExplorer26Tree.h"
-#include "explorer/tests/TreeTestSupport.h"
+#include "explorer/testsupport/TreeTestSupport.h"
 #include "platform/vcl/FileNames.h"
 
 #include <gtest/gtest.h>

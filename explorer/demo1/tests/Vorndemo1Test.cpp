@@ -5,8 +5,8 @@
 
 #include "explorer/VornFileExplorer26ListView.h"
 #include "explorer/VornFileExplorer26Tree.h"
-#include "explorer/tests/TreeTestSupport.h"
-#include "explorer/vorndemo/tests/DemoTestSupport.h"
+#include "explorer/testsupport/TreeTestSupport.h"
+#include "explorer/testsupport/DemoTestSupport.h"
 #include "platform/testsupport/CurrentFolder.h"
 #include "platform/rtl/SysCalls.h"
 

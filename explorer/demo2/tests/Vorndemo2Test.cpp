@@ -5,7 +5,7 @@
 
 #include "explorer/VornFileExplorer26Combo.h"
 #include "explorer/VornFileExplorer26ListView.h"
-#include "explorer/vorndemo/tests/DemoTestSupport.h"
+#include "explorer/testsupport/DemoTestSupport.h"
 #include "platform/rtl/SysCalls.h"
 
 #include <QAbstractItemView>

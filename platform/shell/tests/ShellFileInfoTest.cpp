@@ -1,7 +1,7 @@
 // Type names by extension only, shared icon indexes, attributes.
 #include "platform/shell/ShellFileInfo.h"
 
-#include "platform/shell/tests/ShellTestSupport.h"
+#include "platform/testsupport/ShellTestSupport.h"
 #include "platform/shell/ShellAttributes.h"
 #include "platform/vcl/FileNames.h"
 

@@ -1,7 +1,7 @@
 // File operations: copy, move, rename and delete, with the dangerous cases refused and data intact.
 #include "platform/shell/ShellFileOperation.h"
 
-#include "platform/shell/tests/ShellTestSupport.h"
+#include "platform/testsupport/ShellTestSupport.h"
 #include "platform/rtl/SysCalls.h"
 #include "platform/shell/ShellFolder.h"
 #include "platform/vcl/FileNames.h"
@@ -9,7 +9,6 @@
 #include "platform/shell/ShellTrash.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QMap>
 
@@ -26,28 +25,6 @@ using namespace shelltest;
 using shell::FileOperation;
 
 namespace {
-
-// Every entry below a folder: relative path -> bytes, link target or "<dir>".
-QMap<QString, QByteArray> snapshot(const QString& root)
-{
-    QMap<QString, QByteArray> entries;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QString path = it.next();
-        QFileInfo info(path);
-        QString key = path.mid(root.size());
-        if (info.isSymLink()) {
-            char target[4096];
-            ssize_t n = ::readlink(vcl::EncodeName(path).constData(), target, sizeof target);
-            entries[key] = "-> " + QByteArray(target, n < 0 ? 0 : n);
-        } else if (info.isDir())
-            entries[key] = "<dir>";
-        else
-            entries[key] = bytesOf(path);
-    }
-    return entries;
-}
 
 class ShellFileOperation : public ::testing::Test {
 protected:

@@ -1,7 +1,7 @@
 // Reading a folder: a folder that can be listed but not entered is an error, not an empty folder.
 #include "platform/shell/ShellFolder.h"
 
-#include "platform/shell/tests/ShellTestSupport.h"
+#include "platform/testsupport/ShellTestSupport.h"
 #include "platform/rtl/SysCalls.h"
 #include "platform/vcl/FileNames.h"
 

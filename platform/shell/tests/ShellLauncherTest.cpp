@@ -4,7 +4,7 @@
 
 #include "platform/vcl/FileNames.h"
 #include "platform/shell/ShellSendTo.h"
-#include "platform/shell/tests/ShellTestSupport.h"
+#include "platform/testsupport/ShellTestSupport.h"
 
 #include <QThread>
 #include <QUrl>

@@ -1,7 +1,7 @@
 // Reading folders by bytes: every entry by its exact name, and the error of one that cannot be read.
 #include "platform/shell/ShellNames.h"
 
-#include "platform/shell/tests/ShellTestSupport.h"
+#include "platform/testsupport/ShellTestSupport.h"
 #include "platform/testsupport/FailingOpen.h"
 #include "platform/shell/ShellAttributes.h"
 #include "platform/shell/ShellFolder.h"

@@ -1,7 +1,7 @@
 // Send To targets: the folder, its .desktop files and links, and the Exec lines' expansion.
 #include "platform/shell/ShellSendTo.h"
 
-#include "platform/shell/tests/ShellTestSupport.h"
+#include "platform/testsupport/ShellTestSupport.h"
 #include "platform/vcl/FileNames.h"
 
 #include <QFile>

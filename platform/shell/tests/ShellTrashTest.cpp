@@ -1,7 +1,7 @@
 // The freedesktop trash: layout, .trashinfo contents, name collisions, no orphans on failure.
 #include "platform/shell/ShellTrash.h"
 
-#include "platform/shell/tests/ShellTestSupport.h"
+#include "platform/testsupport/ShellTestSupport.h"
 #include "platform/rtl/SysCalls.h"
 #include "platform/vcl/FileNames.h"
 

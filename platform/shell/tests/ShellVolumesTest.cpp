@@ -1,7 +1,7 @@
 // Volumes: filtering of mounts, drive types, the injectable source, volume roots.
 #include "platform/shell/ShellVolumes.h"
 
-#include "platform/shell/tests/ShellTestSupport.h"
+#include "platform/testsupport/ShellTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The grid base's input: keyboard and mouse navigation, gestures, the editor cycle, focus.
 #include "platform/vcl/Grids.h"
-#include "platform/vcl/tests/GridTestSupport.h"
+#include "platform/testsupport/GridTestSupport.h"
 
 #include <QHelpEvent>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 // exception boundary around painting.
 #include "platform/vcl/EventGuard.h"
 #include "platform/vcl/Grids.h"
-#include "platform/vcl/tests/GridTestSupport.h"
+#include "platform/testsupport/GridTestSupport.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

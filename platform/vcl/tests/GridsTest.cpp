@@ -1,6 +1,6 @@
 // The grid base: geometry, cursor and selection, the cell store, painting and scrolling.
 #include "platform/vcl/Grids.h"
-#include "platform/vcl/tests/GridTestSupport.h"
+#include "platform/testsupport/GridTestSupport.h"
 
 #include <QScrollBar>
 #include <gtest/gtest.h>

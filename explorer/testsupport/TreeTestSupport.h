@@ -2,7 +2,7 @@
 // list beside the tree, and helpers that find nodes by their texts.
 #pragma once
 
-#include "explorer/tests/ExplorerTestSupport.h"
+#include "explorer/testsupport/ExplorerTestSupport.h"
 #include "explorer/VornFileExplorer26TreeBase.h"
 #include "platform/rtl/SysCalls.h"
 #include "platform/vcl/FileNames.h"

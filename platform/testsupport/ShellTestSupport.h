@@ -3,6 +3,7 @@
 
 #include "platform/shell/ShellFileOperation.h"
 #include "platform/shell/ShellVolumes.h"
+#include "platform/testsupport/FolderSnapshot.h"
 #include "platform/testsupport/TempDir.h"
 
 #include <QDir>
@@ -17,11 +18,8 @@ namespace shelltest {
 
 inline QString q(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
 
-inline QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+using testsupport::bytesOf;
+using testsupport::snapshot;
 
 // Answers confirmations in order (Yes when the script runs out) and keeps every text shown.
 struct ScriptedPrompts {

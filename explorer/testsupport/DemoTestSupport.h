@@ -2,7 +2,7 @@
 // in, with awkward entries, and a run of every menu item and button over awkward folders.
 #pragma once
 
-#include "explorer/tests/ExplorerTestSupport.h"
+#include "explorer/testsupport/ExplorerTestSupport.h"
 #include "platform/rtl/SysCalls.h"
 #include "platform/vcl/FileNames.h"
 

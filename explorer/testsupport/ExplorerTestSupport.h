@@ -7,6 +7,7 @@
 #include "platform/shell/ShellLauncher.h"
 #include "platform/shell/ShellVolumes.h"
 #include "platform/testsupport/QtPrinters.h"
+#include "platform/testsupport/FolderSnapshot.h"
 #include "platform/testsupport/TempDir.h"
 #include "platform/vcl/AppServices.h"
 
@@ -66,11 +67,8 @@ inline void selectRows(TVornFileListView26& list, const QStringList& names)
     }
 }
 
-inline QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+using testsupport::bytesOf;
+using testsupport::snapshot;
 
 // Records every start instead of starting anything.
 struct RecordingLauncher : shell::Launcher {

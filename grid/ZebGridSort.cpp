@@ -340,7 +340,7 @@ public:
             column.prefix = prefix;
             column.suffix = suffix;
             column.cells.resize(rows_);
-        } else if (column.style != style || column.prefix != prefix || column.suffix != suffix) {
+        } else if (column.style != style || !same(column.prefix, prefix) || !same(column.suffix, suffix)) {
             return std::nullopt;
         }
         CellKey& a = column.cells[std::size_t(rowA)];
@@ -414,6 +414,11 @@ private:
         }
     }
     bool holds(int row) const { return row >= 0 && std::size_t(row) < rows_; }
+    // Equal texts, the usual empty prefix and suffix answered without a call.
+    static bool same(const QString& a, const QString& b)
+    {
+        return a.size() == b.size() && (a.isEmpty() || QStringView(a) == QStringView(b));
+    }
 
     template <class Text>
     void number(const Column& column, CellKey& key, Text text)

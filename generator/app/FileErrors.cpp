@@ -155,7 +155,7 @@ QString TPortugueseFileErrorServices::shown(const QString& text) const
     return portuguese_ == 1 ? PortugueseFileErrors(text) : text;
 }
 
-int TPortugueseFileErrorServices::MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons,
+int TPortugueseFileErrorServices::MessageDlg(const QString& text, vcl::TMsgDlgType type, vcl::TMsgDlgButtons buttons,
                                              int helpContext)
 {
     return inner_.MessageDlg(shown(text), type, buttons, helpContext);
@@ -170,9 +170,9 @@ bool TPortugueseFileErrorServices::InputQuery(const QString& caption, const QStr
 
 void TPortugueseFileErrorServices::MessageBeep(unsigned type) { inner_.MessageBeep(type); }
 
-TCursor TPortugueseFileErrorServices::ScreenCursor() const { return inner_.ScreenCursor(); }
+vcl::TCursor TPortugueseFileErrorServices::ScreenCursor() const { return inner_.ScreenCursor(); }
 
-void TPortugueseFileErrorServices::SetScreenCursor(TCursor cursor) { inner_.SetScreenCursor(cursor); }
+void TPortugueseFileErrorServices::SetScreenCursor(vcl::TCursor cursor) { inner_.SetScreenCursor(cursor); }
 
 bool TPortugueseFileErrorServices::OpenURL(const QString& url) { return inner_.OpenURL(url); }
 

@@ -28,12 +28,12 @@ public:
     TPortugueseFileErrorServices(const TPortugueseFileErrorServices&) = delete;
     TPortugueseFileErrorServices& operator=(const TPortugueseFileErrorServices&) = delete;
 
-    int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext) override;
+    int MessageDlg(const QString& text, vcl::TMsgDlgType type, vcl::TMsgDlgButtons buttons, int helpContext) override;
     void ShowMessage(const QString& text) override;
     bool InputQuery(const QString& caption, const QString& prompt, QString& value) override;
     void MessageBeep(unsigned type) override;
-    TCursor ScreenCursor() const override;
-    void SetScreenCursor(TCursor cursor) override;
+    vcl::TCursor ScreenCursor() const override;
+    void SetScreenCursor(vcl::TCursor cursor) override;
     bool OpenURL(const QString& url) override;
     void ShowException(const QString& text) override;
 

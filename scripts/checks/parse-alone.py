@@ -53,8 +53,18 @@ def run(folder, command):
     return done.returncode, done.stdout
 
 
+# Forms wrapped by qt_wrap_ui are custom commands outside any target's autogen step.
+listed = subprocess.run(["ninja", "-C", build, "-t", "targets", "all"], stdout=subprocess.PIPE, text=True).stdout
+forms = sorted({line.split(":")[0] for line in listed.splitlines()
+                if re.match(r"(?!/)(.*/)?ui_[^/]*\.h: CUSTOM_COMMAND$", line) and "_autogen/" not in line})
+
 failed = False
 with open(log, "w") as out, concurrent.futures.ThreadPoolExecutor(jobs) as pool:
+    if forms:
+        code, text = run(build, ["ninja"] + forms)
+        if code != 0:
+            failed = True
+            out.write(f"FAILED: uic of {' '.join(forms)}\n{text}")
     steps = [(info, pool.submit(run, folder, ["cmake", "-E", "cmake_autogen", info, "Debug"]))
              for folder, info in sorted(autogen)]
     for info, step in steps:

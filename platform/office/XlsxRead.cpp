@@ -213,7 +213,7 @@ Parts readRelationships(const TZipReader& zip, const QString& fileName, const QS
     return parts;
 }
 
-// The shared strings, in order; none when the part is missing.
+// The shared strings, in order; none when the workbook has no shared-strings entry.
 std::vector<QString> readSharedStrings(const TZipReader& zip, const QString& fileName, const std::string& part)
 {
     std::vector<QString> strings;

@@ -224,12 +224,14 @@ void TVornDirTreeCombo26::OpenPath(const QString& path)
         ShowNode(root);
         return;
     }
-    if (!tree_->WalkPath(path))
-        return;
-    ShowNode(tree_->currentItem());
     QString walked = AddBackslash(QDir::cleanPath(path));
-    if (walked != tree_->selectedPath_)
-        tree_->selectedPath_ = walked;
+    tree_->WalkPath(path, [this, walked](bool all) {
+        if (!all)
+            return;
+        ShowNode(tree_->currentItem());
+        if (walked != tree_->selectedPath_)
+            tree_->selectedPath_ = walked;
+    });
 }
 
 void TVornDirTreeCombo26::ReloadTree()

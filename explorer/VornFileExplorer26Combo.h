@@ -78,8 +78,9 @@ public:
 
     // Opens the drop-down below the edit with the edit's width, or closes it.
     void ToggleDropDown() override;
-    // Selects the nodes along a folder path; when all were found the edit shows the folder and
-    // it becomes SelectedPath. The root node's text selects the root. The list is not touched.
+    // Selects the nodes along a folder path, each once its folder is read (the call returns at
+    // once); when all were found the edit shows the folder and it becomes SelectedPath. The
+    // root node's text selects the root. The list is not touched.
     void OpenPath(const QString& path) override;
     // Reads the volumes again (the folders below them when opened).
     void ReloadTree() override;

@@ -105,7 +105,9 @@ void TVornDirTree10::ReloadTree()
 
 // A folder path selects its node and, when every part was found, becomes SelectedPath; the root
 // node's text selects the root. The linked list is not touched.
-void TVornDirTree10::OpenPath(const QString& path)
+void TVornDirTree10::OpenPath(const QString& path) { OpenPath(path, {}); }
+
+bool TVornDirTree10::OpenPath(const QString& path, std::function<void(bool)> done)
 {
     QTreeWidgetItem* root = RootNode();
     if (root && !path.isEmpty() && path == root->text(0)) {
@@ -113,13 +115,17 @@ void TVornDirTree10::OpenPath(const QString& path)
             LoadDrives();
         collapseAll();
         setCurrentItem(RootNode());
-        return;
+        if (done)
+            done(true);
+        return true;
     }
-    if (WalkPath(path)) {
-        QString walked = AddBackslash(QDir::cleanPath(path));
-        if (walked != selectedPath_)
+    QString walked = AddBackslash(QDir::cleanPath(path));
+    return WalkPath(path, [this, walked, done = std::move(done)](bool all) {
+        if (all && walked != selectedPath_)
             selectedPath_ = walked;
-    }
+        if (done)
+            done(all);
+    });
 }
 
 // Steps: 1. the root loads the volumes when it has none; 2. SelectedPath is "Drives" for the
@@ -335,16 +341,16 @@ bool TVornDirTree10::AddNewFolder(QTreeWidgetItem* node, const QString& name)
         folderName = kNewFolder;
         newFolderMode_ = true;
     }
-    bool naming = false;
+    // The naming of a new folder ends here unless its edit starts at the end of the walk.
     struct EndNaming {
         bool& mode;
-        bool& naming;
+        bool walking = false;
         ~EndNaming()
         {
-            if (!naming)
+            if (!walking)
                 mode = false;
         }
-    } endNaming{newFolderMode_, naming};
+    } endNaming{newFolderMode_};
     QString parentPath = GetNodePath(node);
     if (parentPath.isEmpty())
         return false;
@@ -360,14 +366,15 @@ bool TVornDirTree10::AddNewFolder(QTreeWidgetItem* node, const QString& name)
         return false;
     }
     ReloadTree();
-    OpenPath(AddBackslash(path));
     if (fileList_ && fileList_->Directory() == AddBackslash(parentPath))
         fileList_->UpdateFileList();
-    QTreeWidgetItem* created = currentItem();
-    if (created && folderName == kNewFolder && GetNodePath(created) == path) {
-        EditText(created);
-        naming = IsEditing();
-    }
+    endNaming.walking = OpenPath(AddBackslash(path), [this, path, folderName](bool) {
+        QTreeWidgetItem* created = currentItem();
+        if (created && folderName == kNewFolder && GetNodePath(created) == path)
+            EditText(created);
+        if (!IsEditing())
+            newFolderMode_ = false;
+    });
     return true;
 }
 

@@ -45,10 +45,12 @@ public:
 
     // Clears the nodes and loads the root and the volumes again.
     void ReloadTree() override;
-    // Selects and opens the nodes along a folder path; the root node's text selects the root.
+    // Selects and opens the nodes along a folder path, each once its folder is read (the call
+    // returns at once); the root node's text selects the root.
     void OpenPath(const QString& path) override;
     // Creates a folder under `node` (nullptr: the selected node); an empty name makes "New
-    // Folder" and starts editing its name, which then renames without a question.
+    // Folder" and starts editing its name once the tree has walked to it, and that edit then
+    // renames without a question.
     bool AddNewFolder(QTreeWidgetItem* node, const QString& name);
     // Moves the folder of `node` to the trash and removes the node.
     bool DeleteFolder(QTreeWidgetItem* node);
@@ -83,6 +85,9 @@ private:
     // Makes a node the choice: SelectedPath, and the linked list's Directory. False when a
     // volume without a medium stopped it.
     bool ChooseNode(QTreeWidgetItem* node);
+    // OpenPath, then `done` with whether every part was found (at once for the root's text);
+    // false when the path is not an existing folder (no `done` then).
+    bool OpenPath(const QString& path, std::function<void(bool)> done);
     // Shows the linked list `path`, refilled when it shows it already.
     void ShowInList(const QString& path);
 

@@ -14,6 +14,7 @@
 
 #include <QCollator>
 #include <QDir>
+#include <QPointer>
 
 #include <algorithm>
 #include <cerrno>
@@ -30,6 +31,7 @@ constexpr int kLoadedRole = Qt::UserRole + 2;
 constexpr int kIconRole = Qt::UserRole + 3;
 constexpr int kOpenIconRole = Qt::UserRole + 4;
 constexpr int kLoopRole = Qt::UserRole + 5;
+constexpr int kReadRole = Qt::UserRole + 6;  // the id of the read under way
 
 struct SubFolder {
     QString name;
@@ -128,6 +130,25 @@ FolderRead readSubFolders(const QString& folder)
 
 }  // namespace
 
+// One read of a node's folder: what it reads, who waits for it, and its result.
+struct TVornDirTreeBase::Read {
+    QPersistentModelIndex node;
+    QString path;
+    bool report = false;
+    std::vector<Then> then;
+    std::shared_ptr<FolderRead> result = std::make_shared<FolderRead>();
+    QFutureWatcher<void>* watcher = nullptr;
+};
+
+// The path walk under way: the names left to match, and the node whose read it waits for.
+struct TVornDirTreeBase::Walk {
+    quint64 id = 0;
+    QStringList names;
+    int part = 0;
+    QPersistentModelIndex at;
+    Then done;
+};
+
 TVornDirTreeBase::TVornDirTreeBase(QWidget* parent) : QTreeWidget(parent)
 {
     setHeaderHidden(true);
@@ -146,7 +167,6 @@ TVornDirTreeBase::~TVornDirTreeBase() = default;
 
 void TVornDirTreeBase::LoadRoot()
 {
-    ++generation_;
     setUpdatesEnabled(false);
     clear();
     auto* root = new QTreeWidgetItem(this);
@@ -166,7 +186,6 @@ void TVornDirTreeBase::LoadDrives()
         LoadRoot();
         root = RootNode();
     }
-    ++generation_;
     setUpdatesEnabled(false);
     qDeleteAll(root->takeChildren());
     QList<shell::Volume> volumes = shell::volumeSource().volumes();
@@ -272,13 +291,31 @@ QString TVornDirTreeBase::GetNodePath(const QTreeWidgetItem* node) const
     return {};
 }
 
-bool TVornDirTreeBase::NodeExpanding(QTreeWidgetItem* node)
+void TVornDirTreeBase::NodeExpanding(QTreeWidgetItem* node, std::function<void(bool)> then)
 {
+    ExpandNode(node, std::move(then), true);
+}
+
+void TVornDirTreeBase::ExpandNode(QTreeWidgetItem* node, Then then, bool report)
+{
+    auto finish = [&then](bool read) {
+        if (then)
+            then(read);
+    };
+    if (node) {
+        if (quint64 id = node->data(0, kReadRole).toULongLong(); reads_.count(id)) {
+            Read& pending = *reads_[id];
+            pending.report = pending.report || report;
+            if (then)
+                pending.then.push_back(std::move(then));
+            return;
+        }
+    }
     if (!node || node->childCount() > 0 || node->data(0, kLoadedRole).toBool())
-        return true;
+        return finish(true);
     if (NodeKind(node) == nkRoot) {
         LoadDrives();
-        return true;
+        return finish(true);
     }
     node->setData(0, kLoadedRole, true);
     QString path = GetNodePath(node);
@@ -290,27 +327,84 @@ bool TVornDirTreeBase::NodeExpanding(QTreeWidgetItem* node)
     if (loop) {
         node->setData(0, kLoopRole, true);
         node->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
-        return false;
+        return finish(false);
     }
-    auto result = std::make_shared<FolderRead>();
-    quint64 generation = generation_;
+    auto read = std::make_unique<Read>();
+    read->report = report;
+    if (then)
+        read->then.push_back(std::move(then));
+    StartRead(node, std::move(read));
+}
+
+void TVornDirTreeBase::StartRead(QTreeWidgetItem* node, std::unique_ptr<Read> read)
+{
+    quint64 id = ++lastRead_;
+    node->setData(0, kReadRole, id);
+    read->node = QPersistentModelIndex(indexFromItem(node));
+    read->path = GetNodePath(node);
+    read->watcher = new QFutureWatcher<void>(this);
+    connect(read->watcher, &QFutureWatcherBase::finished, this, vcl::Guarded([this, id] { ReadDone(id); }));
+    auto result = read->result;
+    QString path = read->path;
+    QFutureWatcher<void>* watcher = read->watcher;
+    reads_[id] = std::move(read);
+    watcher->setFuture(QtConcurrent::run([result, path] { *result = readSubFolders(path); }));
+}
+
+// Steps: 1. the read leaves the reads under way; 2. a node deleted meanwhile drops it, one
+// renamed meanwhile reads again under its new path; 3. an exception that escaped the worker
+// leaves the node without children and is shown; 4. the children come in, an unreadable folder
+// is reported when the user opened it; 5. those waiting for it go on.
+void TVornDirTreeBase::ReadDone(quint64 id)
+{
+    auto found = reads_.find(id);
+    if (found == reads_.end())
+        return;
+    std::unique_ptr<Read> read = std::move(found->second);
+    reads_.erase(found);
+    read->watcher->deleteLater();
+    QTreeWidgetItem* node = read->node.isValid() ? itemFromIndex(read->node) : nullptr;
+    if (node)
+        node->setData(0, kReadRole, QVariant());
+    bool ok = false;
+    std::exception_ptr failed;
     try {
-        if (!RunWhileResponsive([result, path] { *result = readSubFolders(path); }, this))
-            return false;
+        QFuture<void> done = read->watcher->future();
+        WaitForWork(done);
+        ok = true;
     } catch (...) {
-        // Escaped the worker: the folder shows no children, and the window says why.
-        if (generation == generation_)
-            node->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
-        vcl::HandleException(std::current_exception());
-        return false;
+        failed = std::current_exception();
     }
-    // Nodes may have been deleted meanwhile (a reload, a removal): the read is dropped.
-    if (generation != generation_)
-        return false;
+    if (node && ok && GetNodePath(node) != read->path) {
+        read->result = std::make_shared<FolderRead>();
+        StartRead(node, std::move(read));
+        return;
+    }
+    bool folderRead = false;
+    if (node && ok) {
+        AddSubFolderNodes(node, *read);
+        folderRead = read->result->read;
+        if (!folderRead && read->report)
+            ReportUnreadable(node, read->result->error);
+    } else if (node) {
+        node->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
+    }
+    if (failed)
+        vcl::HandleException(failed);
+    QPointer<TVornDirTreeBase> alive(this);
+    for (Then& then : read->then) {
+        if (!alive)
+            return;
+        then(folderRead);
+    }
+}
+
+void TVornDirTreeBase::AddSubFolderNodes(QTreeWidgetItem* node, const Read& read)
+{
     QList<QTreeWidgetItem*> children;
-    children.reserve(qsizetype(result->folders.size()));
+    children.reserve(qsizetype(read.result->folders.size()));
     int icon = shell::IconIndex(QString(), true), openIcon = shell::IconIndex(QString(), true, true);
-    for (const SubFolder& sub : result->folders) {
+    for (const SubFolder& sub : read.result->folders) {
         auto* child = new QTreeWidgetItem;
         child->setText(0, sub.shown);
         child->setData(0, kKindRole, int(nkFolder));
@@ -326,9 +420,6 @@ bool TVornDirTreeBase::NodeExpanding(QTreeWidgetItem* node)
     node->setChildIndicatorPolicy(children.isEmpty() ? QTreeWidgetItem::DontShowIndicator
                                                      : QTreeWidgetItem::ShowIndicator);
     node->addChildren(children);
-    if (!result->read && !Walking())
-        ReportUnreadable(node, result->error);
-    return result->read;
 }
 
 void TVornDirTreeBase::ReportUnreadable(QTreeWidgetItem* node, int error)
@@ -365,31 +456,25 @@ QTreeWidgetItem* TVornDirTreeBase::FindNode(const QString& path) const
     return nullptr;
 }
 
-// Steps: 1. only an existing folder is walked ("/" included); 2. the drives are loaded and the
-// tree collapsed; 3. the volume (or home) node with the longest root that starts the path is
-// selected and expanded; 4. each following name selects and expands the child of that exact
-// name (names are case-sensitive here); the walk stops at the first name not found.
-bool TVornDirTreeBase::WalkPath(const QString& path)
+// Steps: 1. only an existing folder is walked ("/" included); 2. a walk under way ends; 3. the
+// drives are loaded and the tree collapsed; 4. the volume (or home) node with the longest root
+// that starts the path is selected and expanded; 5. once a node's folder is read, the following
+// name selects and expands the child of that exact name (names are case-sensitive here); the
+// walk stops at the first name not found, or when the node it waits for goes.
+bool TVornDirTreeBase::WalkPath(const QString& path, std::function<void(bool)> done)
 {
     if (path.isEmpty() || !path.startsWith(u'/') || path.contains(QChar(0)) || !IsFolder(path))
         return false;
     QString wanted = AddBackslash(QDir::cleanPath(path));
-    ++walking_;
-    struct Done {
-        int& walking;
-        TVornDirTreeBase* tree;
-        ~Done()
-        {
-            --walking;
-            tree->setUpdatesEnabled(true);
-        }
-    } done{walking_, this};
+    if (walk_)
+        EndWalk(false);
     QTreeWidgetItem* root = RootNode();
     if (!root || root->childCount() == 0)
         LoadDrives();
     root = RootNode();
     setUpdatesEnabled(false);
     collapseAll();
+    setUpdatesEnabled(true);
     QTreeWidgetItem* current = nullptr;
     int longest = -1;
     for (int i = 0; i < root->childCount(); ++i) {
@@ -402,31 +487,57 @@ bool TVornDirTreeBase::WalkPath(const QString& path)
     if (!current)
         return false;
     root->setExpanded(true);
-    QStringList names = wanted.mid(longest).split(u'/', Qt::SkipEmptyParts);
-    for (int part = 0;; ++part) {
-        setCurrentItem(current);
-        NodeExpanding(current);
-        current->setExpanded(current->childCount() > 0);
-        if (part == names.size())
-            break;
-        QTreeWidgetItem* next = nullptr;
-        for (int i = 0; i < current->childCount() && !next; ++i) {
-            if (NodeName(current->child(i)) == names[part])
-                next = current->child(i);
-        }
-        if (!next)
-            return false;
-        current = next;
-    }
-    scrollToItem(current);
+    walk_ = std::make_unique<Walk>();
+    walk_->id = ++lastWalk_;
+    walk_->names = wanted.mid(longest).split(u'/', Qt::SkipEmptyParts);
+    walk_->at = QPersistentModelIndex(indexFromItem(current));
+    walk_->done = std::move(done);
+    setCurrentItem(current);
+    ExpandNode(
+        current, [this, id = walk_->id](bool) { WalkOn(id); }, false);
     return true;
+}
+
+// The node the walk waited for has been read: on to the next name.
+void TVornDirTreeBase::WalkOn(quint64 id)
+{
+    if (!walk_ || walk_->id != id)
+        return;
+    QTreeWidgetItem* current = walk_->at.isValid() ? itemFromIndex(walk_->at) : nullptr;
+    if (!current)
+        return EndWalk(false);
+    current->setExpanded(current->childCount() > 0);
+    if (walk_->part == walk_->names.size()) {
+        scrollToItem(current);
+        return EndWalk(true);
+    }
+    const QString& name = walk_->names[walk_->part];
+    QTreeWidgetItem* next = nullptr;
+    for (int i = 0; i < current->childCount() && !next; ++i) {
+        if (NodeName(current->child(i)) == name)
+            next = current->child(i);
+    }
+    if (!next)
+        return EndWalk(false);
+    ++walk_->part;
+    walk_->at = QPersistentModelIndex(indexFromItem(next));
+    setCurrentItem(next);
+    ExpandNode(
+        next, [this, id](bool) { WalkOn(id); }, false);
+}
+
+void TVornDirTreeBase::EndWalk(bool walked)
+{
+    Then done = std::move(walk_->done);
+    walk_.reset();
+    if (done)
+        done(walked);
 }
 
 void TVornDirTreeBase::RemoveNode(QTreeWidgetItem* node)
 {
     if (!node || NodeKind(node) != nkFolder)
         return;
-    ++generation_;
     QTreeWidgetItem* parent = node->parent();
     setCurrentItem(parent);
     delete node;

@@ -3,12 +3,18 @@
 // One root node (the computer), one node per volume below it ("/" always among them) and one for
 // the home folder, and the folders below those, read when a node is first expanded. A node's
 // path is built from the names along it, so a renamed node needs no rewrite of its subtree.
-// Folders are read on a worker thread while this thread paints and runs timers; a folder that
-// cannot be read shows no children, and a link that leads back to a folder above it is shown
-// but never expanded.
+// Folders are read on a pool thread and nothing here waits for one: the node's children come
+// in when the read's watcher says finished, and what needs them (the path walk) goes on from
+// there. A folder that cannot be read shows no children, and a link that leads back to a folder
+// above it is shown but never expanded.
 #pragma once
 
+#include <QPersistentModelIndex>
 #include <QTreeWidget>
+
+#include <functional>
+#include <map>
+#include <memory>
 
 namespace vorn {
 
@@ -34,8 +40,12 @@ public:
     QString GetNodePath(const QTreeWidgetItem* node) const;
     // The name of a folder node as the file system holds it (by its bytes).
     static QString NodeName(const QTreeWidgetItem* node);
-    // Reads a node's sub-folders when it has none yet; true when it has been read.
-    bool NodeExpanding(QTreeWidgetItem* node);
+    // Starts reading a node's sub-folders when it has none yet and returns at once; `then` runs
+    // when they are in (at once when there is nothing to read), with true when the folder was
+    // read, and with false when it could not be or the node went meanwhile.
+    void NodeExpanding(QTreeWidgetItem* node, std::function<void(bool read)> then = {});
+    // True while a folder is read or a path walked.
+    bool Loading() const { return !reads_.empty() || walk_ != nullptr; }
     // The node of a path among the loaded ones, or nullptr.
     QTreeWidgetItem* FindNode(const QString& path) const;
     // Whether a node's folder is a link back to a folder above it.
@@ -51,10 +61,11 @@ public:
 
 protected:
     // Selects and expands the nodes along an existing folder path (completed with a trailing
-    // "/"), from the volume whose root is its longest prefix. True when every part matched;
-    // the nodes matched so far stay selected otherwise. A path that is not an existing folder
-    // changes nothing.
-    bool WalkPath(const QString& path);
+    // "/"), from the volume whose root is its longest prefix, each level once it has been read.
+    // `done` runs at the end, with true when every part matched (the nodes matched so far stay
+    // selected otherwise). One walk at a time: a new one ends the one under way, whose `done`
+    // gets false. A path that is not an existing folder changes nothing: false, and no `done`.
+    bool WalkPath(const QString& path, std::function<void(bool walked)> done = {});
     // Gives a folder node another name (after a rename on disk).
     static void SetNodeName(QTreeWidgetItem* node, const QString& name);
     // Removes a node whose folder has gone; its parent becomes the current node.
@@ -64,17 +75,29 @@ protected:
     virtual void ReportUnreadable(QTreeWidgetItem* node, int error);
     // "ERROR - <path>" and "not found" on the next line, with the error beep.
     static void ReportNotFound(const QString& path);
-    // True while WalkPath expands nodes (no reports then: the caller has its own).
-    bool Walking() const { return walking_ > 0; }
 
 private:
+    struct Read;
+    struct Walk;
+    using Then = std::function<void(bool)>;
+
+    // `report`: an unreadable folder is reported (not for the walk: its caller has its own).
+    void ExpandNode(QTreeWidgetItem* node, Then then, bool report);
+    void StartRead(QTreeWidgetItem* node, std::unique_ptr<Read> read);
+    void ReadDone(quint64 id);
+    void AddSubFolderNodes(QTreeWidgetItem* node, const Read& read);
+    void WalkOn(quint64 id);
+    void EndWalk(bool walked);
     void SetNodeIcons(QTreeWidgetItem* node, int icon, int openIcon);
     void CurrentChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous);
     QTreeWidgetItem* NewDriveNode(const QString& root, const QString& text, int icon);
 
-    int walking_ = 0;
-    // Counts the changes that may delete nodes, so a read finished meanwhile is dropped.
-    quint64 generation_ = 0;
+    // The reads under way by their ids; a node being read holds its read's id. A read whose node
+    // was deleted meanwhile (a reload, a removal) is dropped when it ends.
+    std::map<quint64, std::unique_ptr<Read>> reads_;
+    quint64 lastRead_ = 0;
+    std::unique_ptr<Walk> walk_;
+    quint64 lastWalk_ = 0;
 };
 
 }  // namespace vorn

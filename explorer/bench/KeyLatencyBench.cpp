@@ -213,6 +213,8 @@ int main(int argc, char** argv)
             view.resize(400, 600);
             view.show();
             view.OpenPath(made.path());
+            while (view.Loading())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
             QTreeWidgetItem* node = nullptr;
             for (int i = 0; view.currentItem() && i < view.currentItem()->childCount(); ++i)
                 if (view.currentItem()->child(i)->text(0) == "folders")

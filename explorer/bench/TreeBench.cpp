@@ -97,6 +97,7 @@ explorerbench::Figures treeExpand(const QString& wide)
     tree.resize(400, 600);
     tree.show();
     tree.OpenPath(QFileInfo(wide).path());
+    waitFor([&] { return !tree.Loading(); });
     QTreeWidgetItem* parent = tree.currentItem();
     QTreeWidgetItem* node = nullptr;
     for (int i = 0; parent && i < parent->childCount(); ++i) {
@@ -105,11 +106,15 @@ explorerbench::Figures treeExpand(const QString& wide)
     }
     if (!node)
         return {};
-    return explorerbench::Measure([&] { node->setExpanded(true); },
-                                  [&] {
-                                      tree.repaint();
-                                      return node->childCount();
-                                  });
+    return explorerbench::Measure(
+        [&] {
+            node->setExpanded(true);
+            waitFor([&] { return !tree.Loading(); });
+        },
+        [&] {
+            tree.repaint();
+            return node->childCount();
+        });
 }
 
 double treeOpenPathSeconds(const QString& deep)
@@ -120,6 +125,7 @@ double treeOpenPathSeconds(const QString& deep)
     tree.resize(400, 600);
     tree.show();
     tree.OpenPath(deep);
+    waitFor([&] { return !tree.Loading(); });
     tree.repaint();
     return tree.SelectedPath() == AddBackslash(deep) ? seconds(clock) : -1;
 }

@@ -32,7 +32,22 @@ public:
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
-    void key(Qt::Key k) { QTest::keyClick(combo, k); }
+    // A key, then the reads it may have started.
+    void key(Qt::Key k)
+    {
+        QTest::keyClick(combo, k);
+        settle(*tree);
+    }
+    void treeKey(Qt::Key k)
+    {
+        QTest::keyClick(tree, k);
+        settle(*tree);
+    }
+    void openPath(const QString& path)
+    {
+        combo->OpenPath(path);
+        settle(*tree);
+    }
     QPoint centreOf(QTreeWidgetItem* node)
     {
         tree->scrollToItem(node);
@@ -115,6 +130,7 @@ TEST_F(Picker, AClickOnANodeChoosesItAndTheListFollows)
     QRect row = tree->visualItemRect(testVolume());
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
                       QPoint(row.left() - tree->indentation() / 2, row.center().y()));
+    settle(*tree);
     EXPECT_TRUE(combo->DropDownVisible());
     EXPECT_TRUE(testVolume()->isExpanded());
     clickInDropDown(childNamed(testVolume(), "a"));
@@ -173,15 +189,15 @@ TEST_F(Picker, OpenPathShowsTheFolderInTheEditButLeavesTheList)
     list.SetDirTreeCombo(combo);
     list.SetDirectory(t);
     settle(list);
-    combo->OpenPath(t + "x/y/");
+    openPath(t + "x/y/");
     EXPECT_EQ(combo->text(), "y");
     EXPECT_EQ(combo->SelectedPath(), t + "x/y/");
     EXPECT_EQ(list.Directory(), t);
-    combo->OpenPath(t + "missing");
-    combo->OpenPath("x");
+    openPath(t + "missing");
+    openPath("x");
     EXPECT_EQ(combo->text(), "y");
     EXPECT_EQ(combo->SelectedPath(), t + "x/y/");
-    combo->OpenPath(combo->RootNodeText());
+    openPath(combo->RootNodeText());
     EXPECT_EQ(combo->text(), "Computer");
     EXPECT_EQ(tree->currentItem(), tree->RootNode());
 }
@@ -189,7 +205,7 @@ TEST_F(Picker, OpenPathShowsTheFolderInTheEditButLeavesTheList)
 TEST_F(Picker, LinkingAListWithAPathSetRefillsItAtOnce)
 {
     mkdirs({"x"});
-    combo->OpenPath(t + "x");
+    openPath(t + "x");
     list.SetDirectory(t + "x");
     settle(list);
     EXPECT_EQ(list.ItemCount(), 0);
@@ -241,7 +257,7 @@ TEST_F(Picker, ASessionOverAwkwardFolders)
     ASSERT_TRUE(combo->DropDownVisible());
     QTest::keyClick(tree, Qt::Key_Down);
     QTest::keyClick(tree, Qt::Key_Down);
-    QTest::keyClick(tree, Qt::Key_Right);
+    treeKey(Qt::Key_Right);
     EXPECT_EQ(childTexts(testVolume()), QStringList({"doomed", "empty", "locked", "loop", "wide"}));
     QTest::keyClick(tree, Qt::Key_Return);
     settle(list);
@@ -258,20 +274,20 @@ TEST_F(Picker, ASessionOverAwkwardFolders)
     // Unreadable: opened in the drop-down, it reports once and shows nothing.
     key(Qt::Key_F4);
     tree->setCurrentItem(childNamed(testVolume(), "locked"));
-    QTest::keyClick(tree, Qt::Key_Right);
+    treeKey(Qt::Key_Right);
     EXPECT_EQ(childNamed(testVolume(), "locked")->childCount(), 0);
     EXPECT_EQ(env.messages(), QStringList({"ERROR - Can't read folder  " + t + "locked/\nPermission denied"}));
     QTest::keyClick(tree, Qt::Key_Escape);
 
     // The loop: shown, never opened.
-    combo->OpenPath(t + "loop");
+    openPath(t + "loop");
     key(Qt::Key_Down);
     EXPECT_EQ(tree->currentItem()->text(0), "self");
     key(Qt::Key_Right);
     EXPECT_EQ(tree->currentItem()->childCount(), 0);
 
     // The wide folder: opened by the edit's Right, its last node reached and chosen.
-    combo->OpenPath(t + "wide/w1999");
+    openPath(t + "wide/w1999");
     EXPECT_EQ(childNamed(testVolume(), "wide")->childCount(), 2000);
     key(Qt::Key_Return);
     EXPECT_EQ(list.Directory(), t + "wide/w1999/");

@@ -3,6 +3,7 @@
 // folder removed during the session, and the context menu's new folder and delete.
 #include "explorer/VornFileExplorer26Tree.h"
 
+#include "explorer/tests/QueuedInput.h"
 #include "explorer/testsupport/TreeTestSupport.h"
 #include "explorer/VornFileExplorer26TreeMenu.h"
 #include "platform/vcl/FileNames.h"
@@ -11,8 +12,12 @@
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 using namespace explorertest;
 using namespace vorn;
@@ -39,7 +44,7 @@ protected:
     void TearDown() override { list.setParent(nullptr); }
 
     QTreeWidgetItem* current() { return tree_->currentItem(); }
-    // Input, then the list's read it may have started.
+    // Input, then the list's read and the tree's walk it may have started.
     void key(Qt::Key k)
     {
         QTest::keyClick(tree_->viewport(), k);
@@ -69,6 +74,15 @@ protected:
         QCoreApplication::processEvents();
     }
     QTreeWidgetItem* child(const char* text) { return childNamed(current(), QString::fromUtf8(text)); }
+    // The centre of a node's expand button.
+    QPoint buttonOf(QTreeWidgetItem* node)
+    {
+        tree_->scrollToItem(node);
+        QRect shown = tree_->visualItemRect(node);
+        return {shown.left() - tree_->indentation() / 2, shown.center().y()};
+    }
+    // Serves events (the queued input among them) until `done` holds.
+    static bool takeUntil(const std::function<bool()>& done) { return QTest::qWaitFor(done, 5000); }
 };
 
 TEST_F(TreeScenario, ASessionOverAwkwardFolders)
@@ -141,6 +155,7 @@ TEST_F(TreeScenario, ASessionOverAwkwardFolders)
     QTreeWidgetItem* wide = childNamed(volume, "wide");
     QTest::mouseClick(tree_->viewport(), Qt::LeftButton, {}, centreOf(wide));
     QTest::mouseDClick(tree_->viewport(), Qt::LeftButton, {}, centreOf(wide));
+    settle(*tree_);
     EXPECT_EQ(wide->childCount(), 3000);
     EXPECT_TRUE(wide->isExpanded());
     key(Qt::Key_Right);
@@ -152,6 +167,7 @@ TEST_F(TreeScenario, ASessionOverAwkwardFolders)
     key(Qt::Key_Home);
     EXPECT_EQ(current(), tree_->RootNode());
     tree_->OpenPath(t);
+    settle(*tree_);
     volume = current();
 
     // A folder removed during the session: reported when clicked, its node gone.
@@ -164,6 +180,7 @@ TEST_F(TreeScenario, ASessionOverAwkwardFolders)
     // The context menu: a new folder in "empty", named at once; then deleted.
     menuCommand(childNamed(volume, "empty"), Qt::Key_N);
     ASSERT_TRUE(QTest::qWaitFor([&] { return tree_->IsEditing(); }));
+    settle(*tree_);
     editor = nameEditor(*tree_);
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), "New Folder");
@@ -191,6 +208,90 @@ TEST_F(TreeScenario, ASessionOverAwkwardFolders)
     ASSERT_NE(current(), nullptr);
     EXPECT_EQ(current()->text(0), "empty");
     EXPECT_EQ(childTexts(current()), QStringList({"later"}));
+}
+
+// Input queued as the window system queues it while folders are read: nothing waits for a read,
+// so keys act at once on the nodes there, and each read's nodes come when it ends.
+TEST_F(TreeScenario, InputWhileAFolderIsRead)
+{
+    mkdirs({"next/deeper", "other", "slow/inner"});
+    for (int i = 0; i < 200; ++i)
+        ASSERT_TRUE(QDir().mkdir(t + QString("next/n%1").arg(i, 3, 10, QChar('0'))));
+    tree_->activateWindow();
+    tree_->setFocus();
+
+    // The root by its button, the test volume by keys (Down twice, Right), "next" by its button.
+    queueClick(tree_->viewport(), buttonOf(tree_->RootNode()));
+    ASSERT_TRUE(takeUntil([&] { return tree_->RootNode()->isExpanded(); }));
+    tree_->setCurrentItem(tree_->RootNode());
+    queueKey(tree_, Qt::Key_Down);
+    queueKey(tree_, Qt::Key_Down);
+    queueKey(tree_, Qt::Key_Right);
+    ASSERT_TRUE(takeUntil([&] { return current()->text(0) == volumeText && current()->childCount() == 3; }));
+    QTreeWidgetItem* volume = current();
+    EXPECT_TRUE(volume->isExpanded());
+    EXPECT_EQ(childTexts(volume), QStringList({"next", "other", "slow"}));
+    queueClick(tree_->viewport(), buttonOf(childNamed(volume, "next")));
+    ASSERT_TRUE(takeUntil([&] { return childNamed(volume, "next")->childCount() == 201; }));
+    EXPECT_TRUE(childNamed(volume, "next")->isExpanded());
+    settle(*tree_);
+
+    // "slow" is held. Opened by Right and closed by Left while it is read: its nodes come in
+    // closed. End and Home scroll meanwhile.
+    std::atomic<bool> release{false};
+    rtl::ScopedSysCalls hold(heldFolder(t + "slow", release));
+    QTreeWidgetItem* slow = childNamed(volume, "slow");
+    tree_->setCurrentItem(slow);
+    queueKey(tree_, Qt::Key_Right);
+    ASSERT_TRUE(takeUntil([&] { return slow->isExpanded(); }));
+    EXPECT_TRUE(tree_->Loading());
+    queueKey(tree_, Qt::Key_Left);
+    ASSERT_TRUE(takeUntil([&] { return !slow->isExpanded(); }));
+    QScrollBar* bar = tree_->verticalScrollBar();
+    queueKey(tree_, Qt::Key_End);
+    ASSERT_TRUE(takeUntil([&] { return current() != slow; }));
+    EXPECT_EQ(current()->text(0), " (~)  Home");
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    queueKey(tree_, Qt::Key_Home);
+    ASSERT_TRUE(takeUntil([&] { return current() == tree_->RootNode(); }));
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(slow->childCount(), 0);
+
+    // A path through "slow" waits for its read; another path opened meanwhile goes first and
+    // stays: the first walk ends when the second starts.
+    tree_->OpenPath(t + "slow/inner");
+    tree_->OpenPath(t + "other");
+    ASSERT_TRUE(takeUntil([&] { return tree_->SelectedPath() == t + "other/"; }));
+    EXPECT_EQ(current()->text(0), "other");
+    EXPECT_TRUE(tree_->Loading());
+    release = true;
+    settle(*tree_);
+    EXPECT_EQ(current()->text(0), "other");
+    EXPECT_EQ(tree_->SelectedPath(), t + "other/");
+    EXPECT_EQ(childTexts(slow), QStringList({"inner"}));
+    EXPECT_FALSE(slow->isExpanded());
+    queueKey(tree_, Qt::Key_Down);
+    queueKey(tree_, Qt::Key_Right);
+    ASSERT_TRUE(takeUntil([&] { return slow->isExpanded(); }));
+    EXPECT_TRUE(env.messages().isEmpty());
+
+    // The tree deleted while a walk waits for a read: the read ends unheard, the list goes on.
+    std::atomic<bool> releaseDeeper{false};
+    rtl::ScopedSysCalls holdDeeper(heldFolder(t + "next/deeper", releaseDeeper));
+    tree_->OpenPath(t + "next/deeper");
+    ASSERT_TRUE(takeUntil([&] { return current()->text(0) == "deeper"; }));
+    EXPECT_TRUE(tree_->Loading());
+    delete tree_;
+    tree_ = nullptr;
+    EXPECT_EQ(list.DirTree(), nullptr);
+    releaseDeeper = true;
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    list.SetDirectory(t + "next");
+    settle(list);
+    EXPECT_EQ(list.ItemCount(), 201);
+    EXPECT_TRUE(env.messages().isEmpty());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 using namespace explorertest;
@@ -32,14 +33,20 @@ public:
     QTreeWidgetItem* node(const QStringList& texts)
     {
         QTreeWidgetItem* at = tree->RootNode();
-        tree->NodeExpanding(at);
+        expand(*tree, at);
         for (const QString& text : texts) {
             at = childNamed(at, text);
             if (!at)
                 return nullptr;
-            tree->NodeExpanding(at);
+            expand(*tree, at);
         }
         return at;
+    }
+    // Opens a path and waits for the walk's reads.
+    void openPath(const QString& path)
+    {
+        tree->OpenPath(path);
+        settle(*tree);
     }
     QTreeWidgetItem* folder(const QString& relative) { return node(QStringList{volumeText} + relative.split('/')); }
     void showTree()
@@ -72,7 +79,7 @@ TEST_F(Tree, StartsWithTheRootOnlyAndLoadsVolumesThenFoldersWhenOpened)
     EXPECT_EQ(root->childCount(), 0);
     EXPECT_TRUE(hasIndicator(root));
 
-    tree->NodeExpanding(root);
+    expand(*tree, root);
     QStringList tops = childTexts(root);
     ASSERT_EQ(tops.size(), 3);
     EXPECT_EQ(tops[0], " (/)  File System");
@@ -83,7 +90,7 @@ TEST_F(Tree, StartsWithTheRootOnlyAndLoadsVolumesThenFoldersWhenOpened)
     QTreeWidgetItem* volumeNode = root->child(1);
     EXPECT_EQ(tree->GetNodePath(volumeNode), t);
     EXPECT_EQ(volumeNode->childCount(), 0);
-    tree->NodeExpanding(volumeNode);
+    expand(*tree, volumeNode);
     // Folders only, letter case aside, each with a button only when it holds a folder.
     EXPECT_EQ(childTexts(volumeNode), QStringList({"A", "b", "c", "Ünï"}));
     EXPECT_FALSE(hasIndicator(childNamed(volumeNode, "A")));
@@ -98,11 +105,11 @@ TEST_F(Tree, AFolderMadeAfterItsParentWasReadShowsAfterAReload)
     ASSERT_NE(folder("a"), nullptr);
     mkdirs({"a/later"});
     EXPECT_EQ(childTexts(folder("a")), QStringList());
-    tree->OpenPath(t + "a/later");
+    openPath(t + "a/later");
     EXPECT_EQ(tree->currentItem()->text(0), "a");
     EXPECT_EQ(tree->SelectedPath(), "");
     tree->ReloadTree();
-    tree->OpenPath(t + "a/later");
+    openPath(t + "a/later");
     EXPECT_EQ(tree->currentItem()->text(0), "later");
     EXPECT_EQ(tree->SelectedPath(), t + "a/later/");
 }
@@ -120,7 +127,7 @@ TEST_F(Tree, OpenPathWalksFromTheVolumeWithTheLongestRoot)
         {"/", " (/)  File System", "/"},
     };
     for (const Case& c : cases) {
-        tree->OpenPath(c.path);
+        openPath(c.path);
         ASSERT_NE(tree->currentItem(), nullptr) << c.path.toStdString();
         EXPECT_EQ(tree->currentItem()->text(0), c.current) << c.path.toStdString();
         EXPECT_EQ(tree->SelectedPath(), c.selected) << c.path.toStdString();
@@ -130,12 +137,12 @@ TEST_F(Tree, OpenPathWalksFromTheVolumeWithTheLongestRoot)
         }
     }
     for (QString ignored : {QString(), QString("x"), t + "missing", QString("relative/x"), t + "x/y/z/none"}) {
-        tree->OpenPath(t + "x");
-        tree->OpenPath(ignored);
+        openPath(t + "x");
+        openPath(ignored);
         EXPECT_EQ(tree->SelectedPath(), t + "x/") << ignored.toStdString();
         EXPECT_EQ(tree->currentItem()->text(0), "x") << ignored.toStdString();
     }
-    tree->OpenPath("Computer");
+    openPath("Computer");
     EXPECT_EQ(tree->currentItem(), tree->RootNode());
 }
 
@@ -180,7 +187,7 @@ TEST_F(Tree, AVolumeWithoutAMediumIsReportedAndTheListStays)
     env.volumes->list.append(volume(t + "stick", "Stick", shell::dtRemovable, 0, 0, false));
     mkdirs({"stick", "a"});
     list.SetDirTree(tree.get());
-    tree->OpenPath(t + "a");
+    openPath(t + "a");
     list.SetDirectory(t + "a");
     settle(list);
     tree->setCurrentItem(node({" (" + t + "stick)  Stick"}));
@@ -194,7 +201,7 @@ TEST_F(Tree, AVolumeWithoutAMediumIsReportedAndTheListStays)
 TEST_F(Tree, LinksAreClearedWhenEitherSideGoes)
 {
     mkdirs({"a"});
-    tree->OpenPath(t + "a");
+    openPath(t + "a");
     // Linking a tree that has a path shows it in the list at once.
     list.SetDirTree(tree.get());
     EXPECT_EQ(list.Directory(), t + "a/");
@@ -219,10 +226,11 @@ TEST_F(Tree, NewFolderIsNamedAtOnceWithoutAQuestion)
     mkdirs({"a"});
     list.SetDirTree(tree.get());
     showTree();
-    tree->OpenPath(t + "a");
+    openPath(t + "a");
     list.SetDirectory(t + "a");
     settle(list);
     ASSERT_TRUE(tree->AddNewFolder(nullptr, QString()));
+    settle(*tree);
     EXPECT_TRUE(exists("a/New Folder"));
     EXPECT_EQ(tree->currentItem()->text(0), "New Folder");
     EXPECT_EQ(tree->SelectedPath(), t + "a/New Folder/");
@@ -287,7 +295,7 @@ TEST_F(Tree, RenameChecksTheNameAsksAndFollowsWithTheList)
         env.boxes.dialogAnswers.clear();
         if (c.answer)
             env.boxes.dialogAnswers.push_back(c.answer);
-        tree->OpenPath(t + "p/old/inner");
+        openPath(t + "p/old/inner");
         QTreeWidgetItem* old = tree->currentItem()->parent();
         tree->Edit(old, c.name);
         EXPECT_EQ(env.messages().size() - env.questions().size(), c.messages.size()) << c.name.toStdString();
@@ -340,7 +348,7 @@ TEST_F(Tree, DeleteActsOnTheNodeGivenAndSendsItToTheTrash)
 {
     mkdirs({"p/keep", "p/gone/sub", "p/vanished"});
     list.SetDirTree(tree.get());
-    tree->OpenPath(t + "p/keep");
+    openPath(t + "p/keep");
     QTreeWidgetItem* gone = childNamed(folder("p"), "gone");
     env.boxes.dialogAnswers = {vcl::mrYes};
     EXPECT_TRUE(tree->DeleteFolder(gone));
@@ -388,7 +396,7 @@ TEST_F(Tree, AnUnreadableFolderShowsNoChildrenAndOneMessageWhenOpened)
     // Walked to by a path (the list reports it there), the tree says nothing.
     env.boxes.events.clear();
     tree->ReloadTree();
-    tree->OpenPath(t + "locked");
+    openPath(t + "locked");
     EXPECT_EQ(tree->SelectedPath(), t + "locked/");
     EXPECT_TRUE(env.messages().isEmpty());
 }
@@ -408,7 +416,7 @@ TEST_F(Tree, LinkLoopsAreShownButNeverFollowed)
         QTreeWidgetItem* n = childNamed(a, loop);
         EXPECT_TRUE(TVornDirTreeBase::IsLoopNode(n)) << loop;
         EXPECT_FALSE(hasIndicator(n)) << loop;
-        EXPECT_FALSE(tree->NodeExpanding(n)) << loop;
+        EXPECT_FALSE(expand(*tree, n)) << loop;
         EXPECT_EQ(n->childCount(), 0) << loop;
     }
     EXPECT_FALSE(TVornDirTreeBase::IsLoopNode(childNamed(a, "elsewhere")));
@@ -417,7 +425,7 @@ TEST_F(Tree, LinkLoopsAreShownButNeverFollowed)
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(TVornDirTreeBase::IsLoopNode(back));
     EXPECT_EQ(back->childCount(), 0);
-    tree->OpenPath(t + "a/self/self/real");
+    openPath(t + "a/self/self/real");
     EXPECT_EQ(tree->currentItem()->text(0), "self");
     EXPECT_TRUE(env.messages().isEmpty());
 }
@@ -433,6 +441,7 @@ TEST_F(Tree, AFolderRemovedBehindTheTreesBackLosesItsNodeWhenUsed)
     ASSERT_TRUE(QDir(t + "p/also").removeRecursively());
     // Opened by its button: reported, removed.
     childNamed(p, "gone")->setExpanded(true);
+    settle(*tree);
     EXPECT_EQ(env.messages(), QStringList({"ERROR - " + t + "p/gone\n                not found"}));
     EXPECT_EQ(childTexts(p), QStringList({"also"}));
     // Chosen by a click: the same; the list stays where it was.
@@ -444,6 +453,39 @@ TEST_F(Tree, AFolderRemovedBehindTheTreesBackLosesItsNodeWhenUsed)
     EXPECT_EQ(childTexts(p), QStringList());
     EXPECT_EQ(tree->currentItem(), p);
     EXPECT_EQ(list.Directory(), before);
+}
+
+// Opening a node or a path starts the reads and returns: no event is served inside (a zero timer
+// does not fire), and the nodes come once the reads end.
+TEST_F(Tree, OpeningReturnsAtOnceAndServesNoEventInside)
+{
+    mkdirs({"held/a", "held/b"});
+    struct Case {
+        const char* what;
+        std::function<void(Tree&)> open;
+    } cases[] = {
+        {"a node expanded", [](Tree& f) { childNamed(f.node({f.volumeText}), "held")->setExpanded(true); }},
+        {"a path opened", [](Tree& f) { f.tree->OpenPath(f.t + "held/b"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tree->ReloadTree();
+        node({volumeText});
+        std::atomic<bool> release{false};
+        rtl::ScopedSysCalls inject(heldFolder(t + "held", release));
+        bool served = false;
+        QTimer::singleShot(0, tree.get(), [&] { served = true; });
+        QTimer::singleShot(300, tree.get(), [&] { release = true; });  // a waiting call would hang without it
+        c.open(*this);
+        EXPECT_FALSE(served);
+        EXPECT_TRUE(tree->Loading());
+        settle(*tree);
+        EXPECT_TRUE(served);
+        EXPECT_EQ(childTexts(childNamed(node({volumeText}), "held")), QStringList({"a", "b"}));
+    }
+    EXPECT_EQ(tree->currentItem()->text(0), "b");
+    EXPECT_EQ(tree->SelectedPath(), t + "held/b/");
+    EXPECT_TRUE(env.messages().isEmpty());
 }
 
 // While a slow folder is read, a key (queued as the window system queues it) moves among the
@@ -476,6 +518,7 @@ TEST_F(Tree, AKeyDuringASlowReadActsOnTheNodesThere)
     });
     look.start(10);
     childNamed(p, "slow")->setExpanded(true);
+    settle(*tree);
     EXPECT_EQ(seen, "b");
     EXPECT_EQ(childTexts(childNamed(p, "slow")), QStringList({"x"}));
     EXPECT_TRUE(env.messages().isEmpty());
@@ -493,7 +536,7 @@ TEST_F(Tree, AFolderOfTenThousandFoldersOpensInOrder)
     EXPECT_EQ(wide->child(9999)->text(0), "f09999");
     EXPECT_TRUE(hasIndicator(wide->child(4242)));
     EXPECT_FALSE(hasIndicator(wide->child(4243)));
-    tree->OpenPath(t + "wide/f04242/inner");
+    openPath(t + "wide/f04242/inner");
     EXPECT_EQ(tree->SelectedPath(), t + "wide/f04242/inner/");
 }
 
@@ -515,6 +558,7 @@ TEST_F(Tree, TheContextMenuOffersThreeItemsAndActsOnTheSelectedNode)
     // New folder on a volume node: made in the volume's root, its name being edited.
     tree->setCurrentItem(node({volumeText}));
     menu->ItemClick(menu->actions()[0]);
+    settle(*tree);
     EXPECT_TRUE(exists("New Folder"));
     EXPECT_TRUE(tree->IsEditing());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -545,7 +589,7 @@ TEST_F(Tree, ARightClickShowsTheMenuTenPixelsOffUnlessSwitchedOff)
 {
     mkdirs({"a"});
     showTree();
-    tree->OpenPath(t + "a");
+    openPath(t + "a");
     QTreeWidgetItem* a = tree->currentItem();
     tree->setCurrentItem(tree->RootNode());
     QPoint at = tree->visualItemRect(a).center();

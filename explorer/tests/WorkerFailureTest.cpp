@@ -38,7 +38,7 @@ public:
         EXPECT_NE(node, nullptr);
         if (!node)
             return -1;
-        EXPECT_FALSE(tree->NodeExpanding(node));
+        EXPECT_FALSE(expand(*tree, node));
         EXPECT_FALSE(hasIndicator(node));
         return node->childCount();
     }
@@ -76,6 +76,7 @@ TEST_F(WorkerFailure, AnExceptionInTheReadIsShownAndTheControlGoesOn)
         settle(list);
         TVornDirTree10 opened;
         opened.OpenPath(t);
+        settle(opened);
         tree = &opened;
         int left = 0;
         {

@@ -4,6 +4,7 @@
 
 #include "explorer/VornFileExplorer26Links.h"
 #include "explorer/VornFileExplorer26ListView.h"
+#include "explorer/VornFileExplorer26TreeBase.h"
 #include "platform/shell/ShellLauncher.h"
 #include "platform/shell/ShellVolumes.h"
 #include "platform/testsupport/QtPrinters.h"
@@ -29,11 +30,34 @@ using namespace vorn;
 
 inline QString q(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
 
-// Waits until the list's folder read is done and its rows are in. The list never waits itself: its
-// rows come in through the event loop, which a test may serve like this.
+// The folder tree of a linked tree or picker (the picker's drop-down), or nullptr.
+inline const TVornDirTreeBase* treeOf(TVornDirTreeLink* link)
+{
+    if (!link)
+        return nullptr;
+    if (auto* tree = dynamic_cast<TVornDirTreeBase*>(link))
+        return tree;
+    return link->LinkObject()->findChild<TVornDirTreeBase*>();
+}
+
+inline bool idle(const TVornDirTreeBase* tree) { return !tree || !tree->Loading(); }
+
+// Waits until the tree's (or the picker's drop-down's) folder reads and path walk are done. The
+// tree never waits itself: a node's children come in through the event loop, which a test may
+// serve like this.
+inline void settle(const TVornDirTreeBase& tree)
+{
+    if (!QTest::qWaitFor([&] { return idle(&tree); }, 30000))
+        ADD_FAILURE() << "the tree's folder reads did not end";
+}
+
+// Waits until the list's folder read is done and its rows are in, and the walks it started in its
+// linked tree and picker have ended. The list never waits itself either.
 inline void settle(const TVornFileListView26& list)
 {
-    if (!QTest::qWaitFor([&] { return !list.Filling(); }, 30000))
+    if (!QTest::qWaitFor(
+            [&] { return !list.Filling() && idle(treeOf(list.DirTree())) && idle(treeOf(list.DirTreeCombo())); },
+            30000))
         ADD_FAILURE() << "the list's folder read did not end";
 }
 

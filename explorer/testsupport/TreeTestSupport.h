@@ -11,6 +11,7 @@
 #include <QLineEdit>
 
 #include <cerrno>
+#include <optional>
 #include <unistd.h>
 
 namespace explorertest {
@@ -57,6 +58,16 @@ inline QLineEdit* nameEditor(const QTreeWidget& tree)
             return editor;
     }
     return nullptr;
+}
+
+// Expands a node and waits for its read; whether its folder was read.
+inline bool expand(TVornDirTreeBase& tree, QTreeWidgetItem* node)
+{
+    std::optional<bool> read;
+    tree.NodeExpanding(node, [&read](bool done) { read = done; });
+    if (!QTest::qWaitFor([&] { return read.has_value(); }, 30000))
+        ADD_FAILURE() << "the node's read did not end";
+    return read.value_or(false);
 }
 
 inline bool hasIndicator(const QTreeWidgetItem* node)

@@ -103,6 +103,7 @@ TEST_F(Vorndemo1, CutAndPasteGoToMaskAndViews)
     // Go To: a folder, "~", and a folder that is not there.
     env_.boxes.inputAnswers = {{true, t_ + "sub"}};
     QTest::mouseClick(form.BtnGoTo, Qt::LeftButton);
+    settle(list);
     EXPECT_EQ(list.Directory(), t_ + "sub/");
     EXPECT_EQ(form.VornDirTree101->SelectedPath(), t_ + "sub/");
     QTest::mouseClick(form.BtnPaste, Qt::LeftButton);

@@ -292,14 +292,16 @@ void hoareSort(Ops& ops, int lo, int hi, int sign)
                 --j;
             }
         } while (i <= j);
+        // A handler that calls a row unequal to itself can leave a side empty; the range then
+        // loses the row that stopped the scan, or it would be partitioned again forever.
         if (j - lo < hi - i) {
             if (lo < j)
                 hoareSort(ops, lo, j, sign);
-            lo = i;
+            lo = i == lo ? lo + 1 : i;
         } else {
             if (i < hi)
                 hoareSort(ops, i, hi, sign);
-            hi = j;
+            hi = j == hi ? hi - 1 : j;
         }
     }
 }

@@ -450,13 +450,17 @@ TEST_F(GridTest, HandlersThatContradictThemselvesOrThrowLeaveTheGridWhole)
 {
     struct Case {
         const char* what;
-        std::function<int(int call)> answer;  // -2: throw
+        std::function<int(const QString& a, const QString& b, int call)> answer;  // -2: throw
     };
     const Case cases[] = {
-        {"always after", [](int) { return 1; }},
-        {"always before", [](int) { return -1; }},
-        {"at random", [](int call) { return int(QRandomGenerator(quint32(call)).bounded(3)) - 1; }},
-        {"throws halfway", [](int call) { return call == 40 ? -2 : (call % 3) - 1; }},
+        {"always after", [](const QString&, const QString&, int) { return 1; }},
+        {"always before", [](const QString&, const QString&, int) { return -1; }},
+        {"at random",
+         [](const QString&, const QString&, int call) { return int(QRandomGenerator(quint32(call)).bounded(3)) - 1; }},
+        {"throws halfway", [](const QString&, const QString&, int call) { return call == 40 ? -2 : (call % 3) - 1; }},
+        // Never equal, so a row is after itself: the partition can find nothing to move.
+        {"never equal", [](const QString& a, const QString& b, int) { return a >= b ? 1 : -1; }},
+        {"never equal, the other way", [](const QString& a, const QString& b, int) { return a > b ? 1 : -1; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -468,8 +472,8 @@ TEST_F(GridTest, HandlersThatContradictThemselvesOrThrowLeaveTheGridWhole)
         const QStringList before = SortedNames(grid);
         int calls = 0;
         grid.OnGetFormat = [](QObject*, int, TSortStyle& s, QString&, QString&) { s = sfCompareEvent; };
-        grid.OnCustomCompare = [&](QObject*, QString, QString, int& res) {
-            res = c.answer(++calls);
+        grid.OnCustomCompare = [&](QObject*, QString a, QString b, int& res) {
+            res = c.answer(a, b, ++calls);
             if (res == -2)
                 throw std::runtime_error("handler failed");
         };

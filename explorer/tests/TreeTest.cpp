@@ -488,6 +488,38 @@ TEST_F(Tree, OpeningReturnsAtOnceAndServesNoEventInside)
     EXPECT_TRUE(env.messages().isEmpty());
 }
 
+// The nodes change while a folder is read: a read under a renamed folder is read again under the
+// new name, and a reload drops the read and ends the walk that waited for it.
+TEST_F(Tree, ChangesWhileAFolderIsReadKeepTheNodesRight)
+{
+    mkdirs({"p/old/inner/x", "q/held/y"});
+    QTreeWidgetItem* old = folder("p/old");
+    folder("q");
+    {
+        std::atomic<bool> release{false};
+        rtl::ScopedSysCalls inject(heldFolder(t + "p/old/inner", release));
+        childNamed(old, "inner")->setExpanded(true);
+        env.boxes.dialogAnswers = {vcl::mrYes};
+        tree->Edit(old, "new");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return exists("p/new/inner"); }));
+        ASSERT_EQ(old->text(0), "new");
+        release = true;
+        settle(*tree);
+        EXPECT_EQ(childTexts(childNamed(old, "inner")), QStringList({"x"}));
+        EXPECT_EQ(env.messages(), env.questions());
+    }
+    std::atomic<bool> release{false};
+    rtl::ScopedSysCalls inject(heldFolder(t + "q/held", release));
+    tree->OpenPath(t + "q/held");
+    ASSERT_TRUE(tree->Loading());
+    tree->ReloadTree();
+    release = true;
+    settle(*tree);
+    EXPECT_EQ(tree->currentItem(), nullptr);
+    EXPECT_EQ(childTexts(folder("q/held")), QStringList({"y"}));
+    EXPECT_EQ(tree->SelectedPath(), t + "p");
+}
+
 // While a slow folder is read, a key (queued as the window system queues it) moves among the
 // nodes already there, and the folder's nodes come when the read ends.
 TEST_F(Tree, AKeyDuringASlowReadActsOnTheNodesThere)

@@ -477,12 +477,13 @@ void TFrm_Indexar::BitBtn_GerarClick()
 
 void TFrm_Indexar::ShowProgress(int Index, int Last, const QString& TableName)
 {
-    repaint();
     NeatoMeter1->show();
     NeatoMeter1->SetTotal(Last);
     NeatoMeter1->SetCompleted(Index);
     NeatoMeter1->SetCaption(TableName + " " + QString::number(NeatoMeter1->Percentage()) + "%");
-    NeatoMeter1->repaint();
+    // The form painted at once where it changed: the meter, and whatever else waits for a paint.
+    // Painting all of it again for every table gave the same pixels at many times the cost.
+    QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
 }
 
 void TFrm_Indexar::BitBtn_CancelarClick()

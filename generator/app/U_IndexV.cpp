@@ -16,24 +16,40 @@ namespace tavirexo {
 
 TCodeText::TCodeText(std::string bytes) : bytes_(std::move(bytes))
 {
+    // One pass, each line end found by memchr. Generated lines are some 30 bytes long, so the
+    // guess rarely has to grow; the entry after the last line lets a line's length be taken
+    // without searching for its end again.
     const char* const begin = bytes_.data();
     const char* const end = begin + bytes_.size();
-    starts_.reserve(static_cast<std::size_t>(std::count(begin, end, '\r')) + 1);
-    for (const char* at = begin; at < end;) {
+    starts_.reserve(bytes_.size() / 24 + 2);
+    const char* at = begin;
+    while (at < end) {
         starts_.push_back(static_cast<std::size_t>(at - begin));
         const auto* cr = static_cast<const char*>(std::memchr(at, '\r', static_cast<std::size_t>(end - at)));
-        if (!cr)
+        if (!cr) {
+            lastOpen_ = true;
+            at = end;
             break;
+        }
         at = cr + 1;
         if (at < end && *at == '\n')
             ++at;
     }
+    starts_.push_back(static_cast<std::size_t>(at - begin));
+}
+
+std::size_t TCodeText::LineLength(std::size_t i) const
+{
+    // Up to where the next line starts, less the CR or CR LF between them.
+    const std::size_t next = starts_[i + 1];
+    if (lastOpen_ && i + 1 == Count())
+        return next - starts_[i];
+    return next - starts_[i] - (bytes_[next - 1] == '\n' ? 2 : 1);
 }
 
 std::string_view TCodeText::Line(std::size_t i) const
 {
-    const std::string_view rest = std::string_view(bytes_).substr(starts_[i]);
-    return rest.substr(0, rest.find('\r'));
+    return std::string_view(bytes_).substr(starts_[i], LineLength(i));
 }
 
 namespace {
@@ -67,6 +83,12 @@ void TCodeLines::SetText(TCodeText text, QSize itemSize)
     text_ = std::move(text);
     itemSize_ = itemSize;
     endResetModel();
+}
+
+QModelIndex TCodeLines::index(int row, int column, const QModelIndex& parent) const
+{
+    const bool inside = row >= 0 && static_cast<std::size_t>(row) < text_.Count() && column == 0 && !parent.isValid();
+    return inside ? createIndex(row, column) : QModelIndex();
 }
 
 int TCodeLines::rowCount(const QModelIndex& parent) const
@@ -164,15 +186,24 @@ QString TFrm_Visualizar::DesignedCaption() { return QStringLiteral("Visualizando
 
 int WidestLine(const QFont& font, const TCodeText& text)
 {
-    // Fractional advances, as a whole line adds them up before it is rounded.
+    // Fractional advances, as a whole line adds them up before it is rounded. No line's sum
+    // exceeds its length times the largest advance, so a line too short to beat the widest so
+    // far is not added up: most lines of a unit are, and it has 8 MB of them.
     const QFontMetrics metrics(font);
     const QFontMetricsF fractional(font);
     std::array<double, 256> advance;
-    for (int b = 0; b < 256; ++b)
+    double largest = 0;
+    for (int b = 0; b < 256; ++b) {
         advance[b] = fractional.horizontalAdvance(windows1252Char(static_cast<unsigned char>(b)));
+        largest = std::max(largest, advance[b]);
+    }
     int widest = 0;
     std::size_t widestLine = text.Count();
     for (std::size_t i = 0; i < text.Count(); ++i) {
+        // Rounded, a sum below widest + 0.5 cannot be wider; a quarter is left for the sum's
+        // rounding errors.
+        if (widestLine < text.Count() && static_cast<double>(text.LineLength(i)) * largest < widest + 0.25)
+            continue;
         double sum = 0;
         for (char c : text.Line(i))
             sum += advance[static_cast<unsigned char>(c)];
@@ -198,6 +229,9 @@ void TFrm_Visualizar::ShowLines(const QString& baseCaption, std::string fileByte
     // A second generation finds the viewer open, perhaps behind the main window: bring it up.
     raise();
     activateWindow();
+    // The rows laid out now, at the window's size: left to the list's own timer, the layout
+    // would come after the paint and have the whole list painted a second time.
+    ListBox1->doItemsLayout();
     repaint();
 }
 

@@ -22,12 +22,16 @@ public:
     TCodeText() = default;
     explicit TCodeText(std::string bytes);
 
-    std::size_t Count() const { return starts_.size(); }
+    std::size_t Count() const { return starts_.empty() ? 0 : starts_.size() - 1; }
     std::string_view Line(std::size_t i) const;  // without its line end
+    std::size_t LineLength(std::size_t i) const;
 
 private:
     std::string bytes_;
-    rtl::LargeVector<std::size_t> starts_;  // 2 MB for 260 000 lines, filled once
+    // Where each line starts, and where one after the last would: 2 MB for 260 000 lines,
+    // filled once.
+    rtl::LargeVector<std::size_t> starts_;
+    bool lastOpen_ = false;  // the last line has no line end
 };
 
 // The viewer's rows: the lines of a TCodeText, each made a QString only when the list shows or
@@ -40,6 +44,9 @@ public:
     void SetText(TCodeText text, QSize itemSize = {});
     const TCodeText& Text() const { return text_; }
 
+    // Laying out the list asks for every row's index: made without the base class's calls to
+    // rowCount and columnCount.
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 

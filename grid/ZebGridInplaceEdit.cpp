@@ -6,6 +6,7 @@
 
 #include "platform/vcl/AppServices.h"
 #include "platform/vcl/EventGuard.h"
+#include "platform/vcl/StdCtrls.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -181,7 +182,7 @@ void TZebInplaceEdit::ProcessChar(QChar ch)
             break;
         const int pos = SelStart();
         vcl::TInplaceEdit::ProcessChar(ch);
-        const QString typed = toPlainText();
+        const QString typed = vcl::DocumentText(*document());
         const QString titled = TitleCaseText(typed);
         if (titled != typed) {
             QTextCursor c(document());

@@ -8,6 +8,7 @@
 #include "grid/demo/qeabout.h"
 #include "grid/demo/qefind.h"
 #include "platform/vcl/AppServices.h"
+#include "platform/vcl/StdCtrls.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -144,7 +145,7 @@ void TDemo::Pastefromclipboard1Click() { ZebStringGrid1->PasteAllFromClipboard()
 void TDemo::ApplyPrintOptions()
 {
     TPrintsettings& print = ZebStringGrid1->PrintSettings();
-    print.SetTitleLines(Memo1->toPlainText().split(QLatin1Char('\n')));
+    print.SetTitleLines(vcl::DocumentText(*Memo1->document()).split(QLatin1Char('\n')));
     print.SetTime(CheckBox2->isChecked() ? ppTopLeft : ppNone);
     print.SetDate(CheckBox1->isChecked() ? ppTopRight : ppNone);
     print.SetPageNr(CheckBox3->isChecked() ? ppBottomCenter : ppNone);

@@ -36,6 +36,9 @@ const TypingCase kTypingCases[] = {
     {"title case: Mc", etTitleCase, "", "john mcdonald", "John McDonald", 0},
     {"title case: numerals inside", etTitleCase, "", "henry ii jr", "Henry II Jr", 0},
     {"password keeps its text", etPassword, "", "s3cret", "s3cret", 0},
+    // No-break spaces the cell holds stay what they are when the text goes back.
+    {"text keeps no-break spaces", etText, "no\xA0way", "s", "no\xA0ways", 0},
+    {"title case keeps no-break spaces", etTitleCase, "Ann\xA0", "x", "Ann\xA0x", 0},
 };
 
 class Typing : public EditGrid, public ::testing::WithParamInterface<TypingCase> {};

@@ -3,6 +3,7 @@
 
 #include "platform/vcl/AppServices.h"
 #include "platform/vcl/EventGuard.h"
+#include "platform/vcl/StdCtrls.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -185,7 +186,7 @@ TInplaceEdit::~TInplaceEdit()
 QString TInplaceEdit::Text() const
 {
     // Line breaks as the cell stores them.
-    QString t = toPlainText();
+    QString t = DocumentText(*document());
     t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return t;
 }
@@ -195,7 +196,7 @@ void TInplaceEdit::SetText(const QString& text)
     QString t = text;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    if (t != toPlainText())
+    if (t != DocumentText(*document()))
         setPlainText(t);
 }
 

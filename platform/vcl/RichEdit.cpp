@@ -4,6 +4,7 @@
 #include "platform/rtl/TextCodec.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/Rtf.h"
+#include "platform/vcl/StdCtrls.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QIODevice>
@@ -30,8 +31,7 @@ TRichEdit::~TRichEdit() = default;
 
 QString TRichEdit::Text() const
 {
-    QString t = toPlainText();
-    t.replace(QChar(QChar::LineSeparator), QLatin1Char('\n'));
+    QString t = DocumentText(*document());
     t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return t;
 }

@@ -8,8 +8,21 @@
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QTextDocument>
 
 namespace vcl {
+
+QString DocumentText(const QTextDocument& document)
+{
+    QString text = document.toRawText();
+    for (QChar& c : text) {
+        const char16_t code = c.unicode();
+        // Paragraph and line separators, and the marks a frame begins and ends with.
+        if (code == QChar::ParagraphSeparator || code == QChar::LineSeparator || code == 0xfdd0 || code == 0xfdd1)
+            c = u'\n';
+    }
+    return text;
+}
 
 TCustomEdit::TCustomEdit(QWidget* parent) : QLineEdit(parent) {}
 

@@ -11,7 +11,13 @@
 
 #include <QLineEdit>
 
+class QTextDocument;
+
 namespace vcl {
+
+// A memo's or editor's text as typed: paragraph and line ends as '\n', no-break spaces kept
+// (QTextDocument::toPlainText turns them into spaces, which would change a cell on the way back).
+QString DocumentText(const QTextDocument& document);
 
 class TCustomEdit : public QLineEdit {
     Q_OBJECT

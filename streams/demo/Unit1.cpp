@@ -10,6 +10,7 @@
 #include "platform/rtl/TextFile.h"
 #include "platform/vcl/AppServices.h"
 #include "platform/vcl/FileNames.h"
+#include "platform/vcl/StdCtrls.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -29,21 +30,10 @@ using rtl::TMemoryStream;
 
 const char* const kStreamNames[] = {"MEMO1", "MEMO2", "MEMO3"};
 
-// The memo's text as typed: toPlainText() would turn no-break spaces into spaces; the raw
-// text has the document's own separators at its line ends.
-QString MemoText(const QPlainTextEdit* memo)
-{
-    QString text = memo->document()->toRawText();
-    for (QChar& c : text)
-        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
-            c = u'\n';
-    return text;
-}
-
 // The class library's text form of a memo's lines: each line followed by CR LF, in 8-bit text.
 void WriteLines(const QPlainTextEdit* memo, TMemoryStream& stream)
 {
-    const QString text = MemoText(memo);
+    const QString text = vcl::DocumentText(*memo->document());
     if (text.isEmpty())
         return;
     std::string lines;

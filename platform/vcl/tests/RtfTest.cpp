@@ -160,6 +160,9 @@ TEST(RichEdit, LinesLoadAndSaveThroughStreams)
     raw.open(QIODevice::ReadOnly);
     edit.Lines().LoadFromStream(raw);
     EXPECT_EQ(edit.Text(), "{\\rtf1 shown as it is}");
+    const QString noBreak = QString::fromUtf8("1\u00A0000\r\nnext");
+    edit.SetText(noBreak);
+    EXPECT_EQ(edit.Text(), noBreak) << "no-break spaces stay what they are";
 }
 
 TEST(RichEdit, SelectionAttributesAndOffsets)

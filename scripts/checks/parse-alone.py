@@ -15,7 +15,8 @@ import shlex
 import subprocess
 import sys
 
-build, jobs, log = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+# The build folder absolute: the moc steps run inside their own folders.
+build, jobs, log = os.path.abspath(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
 wanted = {os.path.abspath(line.strip()) for line in sys.stdin if line.strip()}
 
 

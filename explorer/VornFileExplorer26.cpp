@@ -83,9 +83,13 @@ int ExecuteFile(const QString& operation, const QString& fileName, const QString
     return result;
 }
 
-bool DoFileOperation(QWidget* owner, int operation, const QString& source, const QString& target)
+void DoFileOperation(QWidget* owner, int operation, const QString& source, const QString& target,
+                     std::function<void(bool)> then)
 {
-    return DoFileOperations(owner, operation, {{withoutNul(source), withoutNul(target)}}) == 1;
+    DoFileOperations(owner, operation, {{withoutNul(source), withoutNul(target)}}, [then = std::move(then)](int done) {
+        if (then)
+            then(done == 1);
+    });
 }
 
 QString DoubleNullTerminate(const QString& path) { return path + QChar(0); }

@@ -15,6 +15,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 namespace shell {
@@ -63,12 +65,20 @@ int ExecuteFile(const QString& operation, const QString& fileName, const QString
                 const QString& defaultDir, int showCmd);
 
 // One file operation (FO_COPY, FO_MOVE, FO_RENAME, FO_DELETE to the trash); the operation asks
-// and reports through message boxes. True only when it was done completely.
-bool DoFileOperation(QWidget* owner, int operation, const QString& source, const QString& target);
+// and reports through message boxes. It returns at once; `then` is called on this thread when the
+// operation has ended, with true only when it was done completely (not when `owner` has gone).
+void DoFileOperation(QWidget* owner, int operation, const QString& source, const QString& target,
+                     std::function<void(bool)> then = {});
 
-// The same for several (source, target) pairs as one operation: run off the GUI thread, a
-// progress dialog with Cancel after half a second. The number of pairs done completely.
-int DoFileOperations(QWidget* owner, int operation, const QList<QPair<QString, QString>>& jobs);
+// The same for several (source, target) pairs as one operation, run off the GUI thread; a
+// progress dialog with Cancel after half a second. `then` gets the number of pairs done
+// completely. While it runs the user's input goes only to the operation's own boxes; one asked
+// for meanwhile starts when it has ended.
+void DoFileOperations(QWidget* owner, int operation, const QList<QPair<QString, QString>>& jobs,
+                      std::function<void(int)> then = {});
+
+// True from the start of a file operation to the end of the last one asked for.
+bool FileOperationsRunning();
 
 // The path with one NUL appended; the routines above and TargetExists also accept such a path.
 QString DoubleNullTerminate(const QString& path);

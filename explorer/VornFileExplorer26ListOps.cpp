@@ -22,6 +22,9 @@
 #include <QScreen>
 #include <QTreeView>
 
+#include <optional>
+#include <utility>
+
 namespace vorn {
 
 void AddDialogButtons(QDialog& dialog, const QPoint& okAt, const QPoint& cancelAt)
@@ -174,27 +177,32 @@ void TVornFileListView26::Edit(int index, const QString& text)
     if (OnEdited)
         OnEdited(*this, index, caption);
     model_->setCaption(index, caption);
-    vcl::TWaitCursor wait(vcl::TWaitCursor::Restore::Previous);
+    std::optional<vcl::TWaitCursor> wait(std::in_place, vcl::TWaitCursor::Restore::Previous);
     QString oldPath = RemoveBackslash(FOldPath);
     QString folder = ListFolderOf(oldPath);
     QString kind = RowKind(index);
     QString newPath = folder + caption;
     if (newPath == oldPath)
         return;
+    auto refill = [this, folder, kind] {
+        UpdateFileList();
+        if (kind.compare("dir", Qt::CaseInsensitive) == 0)
+            ReloadLinked(folder, false);
+    };
     if (!IsSinglePathComponent(caption)) {
         ReportFailure(TFailure::InvalidFileName, caption);
     } else if ((newPath.compare(oldPath, Qt::CaseInsensitive) == 0 && shell::SameEntry(oldPath, newPath)) ||
                !TargetExists(newPath)) {
-        DoFileOperation(this, FO_RENAME, oldPath, newPath);
+        wait.reset();
+        DoFileOperation(this, FO_RENAME, oldPath, newPath, [refill](bool) { refill(); });
+        return;
     }
-    UpdateFileList();
-    if (kind.compare("dir", Qt::CaseInsensitive) == 0)
-        ReloadLinked(folder, false);
+    refill();
 }
 
 void TVornFileListView26::DeleteSelected()
 {
-    vcl::TWaitCursor wait(vcl::TWaitCursor::Restore::Previous);
+    std::optional<vcl::TWaitCursor> wait(std::in_place, vcl::TWaitCursor::Restore::Previous);
     if (!ListedFolderExists())
         return;
     FPathList.clear();
@@ -204,22 +212,15 @@ void TVornFileListView26::DeleteSelected()
         if (kind == "file" || kind == "dir")
             FPathList.append(RowPath(row));
     }
-    const QStringList paths = FPathList;
-    auto finish = [this] {
+    QList<QPair<QString, QString>> jobs;
+    for (const QString& path : std::as_const(FPathList))
+        jobs.append({path, QString()});
+    wait.reset();
+    DoFileOperations(this, FileOpCodes[1], jobs, [this](int) {
         UpdateFileList();
         FPathList.clear();
         ReloadLinked(directory_, true);
-    };
-    QList<QPair<QString, QString>> jobs;
-    for (const QString& path : paths)
-        jobs.append({path, QString()});
-    try {
-        DoFileOperations(this, FileOpCodes[1], jobs);
-    } catch (...) {
-        finish();
-        throw;
-    }
-    finish();
+    });
 }
 
 void TVornFileListView26::CutCopy(int kind)
@@ -240,30 +241,22 @@ void TVornFileListView26::CutCopy(int kind)
 
 void TVornFileListView26::PasteFiles()
 {
-    vcl::TWaitCursor wait(vcl::TWaitCursor::Restore::Previous);
+    std::optional<vcl::TWaitCursor> wait(std::in_place, vcl::TWaitCursor::Restore::Previous);
     if (!ListedFolderExists())
         return;
     if (FPathList.isEmpty() || (FPasteKind != 0 && FPasteKind != 2)) {
         ReportFailure(TFailure::NoFilesSelected);
         return;
     }
-    const QStringList paths = FPathList;
-    int code = FileOpCodes[FPasteKind];
-    auto finish = [this] {
+    QList<QPair<QString, QString>> jobs;
+    for (const QString& path : std::as_const(FPathList))
+        jobs.append({path, JoinPath(directory_, ListFileNameOf(path))});
+    wait.reset();
+    DoFileOperations(this, FileOpCodes[FPasteKind], jobs, [this](int) {
         UpdateFileList();
         FPathList.clear();
         FPasteKind = -1;
-    };
-    QList<QPair<QString, QString>> jobs;
-    for (const QString& path : paths)
-        jobs.append({path, JoinPath(directory_, ListFileNameOf(path))});
-    try {
-        DoFileOperations(this, code, jobs);
-    } catch (...) {
-        finish();
-        throw;
-    }
-    finish();
+    });
 }
 
 void TVornFileListView26::OpenSelected()

@@ -103,22 +103,26 @@ void TVornFileListView26::CopySelectedTo(const QString& folder)
         ReportFailure(TFailure::CantFindFolder, folder);
         return;
     }
-    vcl::TWaitCursor wait(vcl::TWaitCursor::Restore::Previous);
     FPathList.clear();
     FPasteKind = -1;
     for (int row : CommandRows())
         FPathList << RowPath(row);
     QList<QPair<QString, QString>> jobs;
-    for (const QString& path : FPathList)
+    for (const QString& path : std::as_const(FPathList))
         jobs.append({path, JoinPath(folder, ListFileNameOf(path))});
     FPathList.clear();
+    // The operation holds the hourglass until it ends.
     DoFileOperations(this, FileOpCodes[0], jobs);
 }
 
 void TVornFileListView26::CopySelectedToDrive(const QString& drivePath)
 {
-    vcl::TWaitCursor wait(vcl::TWaitCursor::Restore::Previous);
-    if (DiskInDrive(drivePath, true))
+    bool ready = false;
+    {
+        vcl::TWaitCursor wait(vcl::TWaitCursor::Restore::Previous);
+        ready = DiskInDrive(drivePath, true);
+    }
+    if (ready)
         CopySelectedTo(drivePath);
 }
 

@@ -2,11 +2,11 @@
 //
 // A pooled worker (QtConcurrent::run, its end seen by a QFutureWatcher) runs the shell's
 // operation over all the sources; this thread goes on painting and answers the operation's
-// questions and error boxes (each one asked on this thread while the worker waits). The user's
-// input is held back for the first half second; a longer operation then shows an
-// application-modal QProgressDialog with the files and bytes done, the current name and Cancel,
-// which stops the operation between two files. The callers want the result, so this thread
-// waits in a local event loop; an exception escaping the worker is shown, never rethrown.
+// questions and error boxes (each one asked on this thread while the worker waits). While it
+// runs the user's input goes only to its own boxes, as to a modal window's; after half a second a longer operation
+// shows an application-modal QProgressDialog with the files and bytes done, the current name and Cancel, which stops
+// the operation between two files. This thread never waits for the worker: the caller goes on in a continuation when
+// the watcher says finished. An exception escaping the worker is shown, never rethrown.
 #include "explorer/VornFileExplorer26.h"
 
 #include "platform/shell/ShellFileOperation.h"
@@ -14,18 +14,23 @@
 #include "platform/vcl/AppServices.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QFutureWatcher>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <exception>
+#include <functional>
+#include <future>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -147,124 +152,282 @@ private:
     QPushButton* button_;
 };
 
-}  // namespace
+class FileOperationRun;
+
+// The operations asked for while one runs, started in turn; the one running is the first.
+std::deque<FileOperationRun*>& runs()
+{
+    static std::deque<FileOperationRun*> queue;
+    return queue;
+}
+
+// One operation from its start to its end. It belongs to the application (so it is waited for
+// when the application goes), not to its owner, which may go first.
+class FileOperationRun : public QObject {
+public:
+    FileOperationRun(QWidget* owner, int operation, QList<QPair<QString, QString>> jobs, std::function<void(int)> then)
+        : QObject(qApp), owner_(owner), hasOwner_(owner != nullptr), operation_(operation), jobs_(std::move(jobs)),
+          then_(std::move(then))
+    {}
+    ~FileOperationRun() override
+    {
+        // Only when the application goes while the operation runs: stop it, answer a question
+        // waiting for its box, and wait for the worker (it uses this object's members). The
+        // application is half gone then: its cursor and filters are left alone.
+        if (!qApp)
+            (void)wait_.release();
+        cancel_ = true;
+        {
+            std::lock_guard<std::mutex> guard(asking_);
+            closed_ = true;
+            if (question_)
+                question_->answer.set_value(false);
+            question_.reset();
+        }
+        if (qApp)
+            qApp->removeEventFilter(this);
+        watcher_.waitForFinished();
+        delete dialog_;
+        std::erase(runs(), this);
+    }
+    void Start();
+    bool Started() const { return started_; }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override;
+
+private:
+    // A box the worker waits for: asked on this thread, answered through the promise.
+    struct Question {
+        std::function<bool()> box;
+        std::promise<bool> answer;
+    };
+    bool Ask(std::function<bool()> box);
+    void Answer();
+    void ShowDialog();
+    void Finish();
+    shell::OperationOutcome Work();
+    bool Step(const shell::OperationStep& step);
+
+    QPointer<QWidget> owner_;
+    bool hasOwner_;
+    int operation_;
+    QList<QPair<QString, QString>> jobs_;
+    std::function<void(int)> then_;
+    bool started_ = false;
+    std::unique_ptr<vcl::TWaitCursor> wait_;
+    Progress progress_;
+    std::atomic<bool> cancel_{false};
+    // Each job's files and bytes, measured by the worker before it starts.
+    std::vector<std::pair<qint64, qint64>> sizes_;
+    qint64 totalFiles_ = 0, totalBytes_ = 0;
+    std::exception_ptr failure_;
+    std::mutex asking_;
+    bool closed_ = false;
+    std::shared_ptr<Question> question_;
+    QTimer delay_;
+    QTimer refresh_;
+    QPointer<ProgressDialog> dialog_;
+    QFutureWatcher<shell::OperationOutcome> watcher_;
+};
 
 // Steps: 1. the worker measures every source, then runs the operation over them, its questions
-// and errors asked on this thread; 2. this thread paints, holding input back, for half a second;
-// 3. still running: the dialog, refreshed ten times a second, until the worker is done (after
-// Cancel, input is held back again until it stopped); 4. a cancelled or failed operation says
-// what it did.
-int DoFileOperations(QWidget* owner, int operation, const QList<QPair<QString, QString>>& jobs)
+// and errors asked on this thread; 2. this thread goes on, the user's input held back, for half a
+// second; 3. still running: the dialog, refreshed ten times a second, until the worker is done
+// (after Cancel, input is held back again until it stopped); 4. a cancelled or failed operation
+// says what it did, and the caller goes on with the number of sources done.
+void FileOperationRun::Start()
 {
-    Progress progress;
-    std::atomic<bool> cancel{false};
-    // Each job's files and bytes, measured by the worker before it starts.
-    std::vector<std::pair<qint64, qint64>> sizes;
-    qint64 totalFiles = 0, totalBytes = 0;
-    QEventLoop loop;
+    started_ = true;
+    wait_ = std::make_unique<vcl::TWaitCursor>(vcl::TWaitCursor::Restore::Previous);
+    qApp->installEventFilter(this);
     // The half second counts from the last box the operation showed, not from its start.
-    QTimer delay;
-    delay.setSingleShot(true);
-    delay.setInterval(kDialogDelayMs);
-    QObject::connect(&delay, &QTimer::timeout, &loop, &QEventLoop::quit);
-    // A box asked for by the worker is shown on this thread; what it throws goes back to the worker.
-    auto onThisThread = [&delay](const std::function<void()>& call) {
-        std::exception_ptr thrown;
-        QMetaObject::invokeMethod(
-            qApp,
-            [&] {
-                try {
-                    call();
-                } catch (...) {
-                    thrown = std::current_exception();
-                }
-                if (delay.isActive())
-                    delay.start();
-            },
-            Qt::BlockingQueuedConnection);
-        if (thrown)
-            std::rethrow_exception(thrown);
-    };
-    shell::OperationPrompts prompts{
-        [&](const QString& question) {
-            bool yes = false;
-            onThisThread([&] { yes = vcl::Confirm(question); });
-            return yes;
-        },
-        [&](const QString& message) { onThisThread([&] { vcl::MessageDlg(message, vcl::mtError, {vcl::mbOK}); }); },
-        [&](const shell::OperationStep& step) {
-            std::lock_guard<std::mutex> guard(progress.lock);
-            if (step.job != progress.job) {
-                progress.job = step.job;
-                progress.filesBefore = progress.files;
-                progress.bytesBefore = progress.bytes;
-            }
-            const auto& size = sizes[size_t(step.job)];
-            if (step.done && step.path == jobs[step.job].first) {
-                // A source done whole (a rename within a volume), however many files it carries.
-                progress.files = std::max(progress.files + 1, progress.filesBefore + size.first);
-                progress.bytes = std::max(progress.bytes + step.bytes, progress.bytesBefore + size.second);
-            } else if (step.done) {
-                ++progress.files;
-                progress.bytes += step.bytes;
-            } else {
-                progress.current = step.path;
-            }
-            return !cancel;
-        }};
-    std::exception_ptr failure;
-    QFutureWatcher<shell::OperationOutcome> watcher;
-    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
-    watcher.setFuture(QtConcurrent::run([&]() -> shell::OperationOutcome {
-        try {
-            for (const auto& job : jobs) {
-                qint64 jobFiles = 0, jobBytes = 0;
-                if (operation != FO_RENAME)
-                    shell::MeasureTree(job.first, jobFiles, jobBytes);
-                sizes.emplace_back(jobFiles, jobBytes);
-                totalFiles += jobFiles;
-                totalBytes += jobBytes;
-            }
-            {
-                std::lock_guard<std::mutex> guard(progress.lock);
-                progress.totalFiles = totalFiles;
-                progress.totalBytes = totalBytes;
-                progress.measured = true;
-            }
-            return shell::FileOperations(operation, jobs, prompts);
-        } catch (...) {
-            failure = std::current_exception();
-            return {};
-        }
-    }));
-    delay.start();
-    while (!watcher.isFinished() && delay.isActive())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (!watcher.isFinished()) {
-        ProgressDialog dialog(owner ? owner->window() : nullptr, operation);
-        QTimer refresh;
-        QObject::connect(&refresh, &QTimer::timeout, &dialog, [&] { dialog.Show(snapshotOf(progress)); });
-        // The dialog hides itself on Cancel; the loop starts again holding input back.
-        QObject::connect(&dialog, &QProgressDialog::canceled, &loop, [&] {
-            cancel = true;
-            refresh.stop();
-            loop.quit();
-        });
-        refresh.start(kRefreshMs);
-        dialog.Show(snapshotOf(progress));
-        dialog.show();
-        while (!watcher.isFinished())
-            loop.exec(cancel ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
-    }
-    watcher.waitForFinished();
-    if (failure) {
-        vcl::HandleException(failure);
-        return 0;
-    }
-    const shell::OperationOutcome outcome = watcher.result();
-    // A failure of the only file says all in its own message.
-    if (outcome.cancelled || (outcome.failed && (totalFiles > 1 || outcome.copiesKept > 0)))
-        vcl::MessageDlg(outcomeText(operation, outcome, totalFiles, totalBytes), vcl::mtInformation, {vcl::mbOK});
-    return outcome.jobsDone;
+    delay_.setSingleShot(true);
+    delay_.setInterval(kDialogDelayMs);
+    connect(&delay_, &QTimer::timeout, this, [this] { vcl::GuardEvent([this] { ShowDialog(); }); });
+    connect(&watcher_, &QFutureWatcherBase::finished, this, [this] { vcl::GuardEvent([this] { Finish(); }); });
+    watcher_.setFuture(QtConcurrent::run([this] { return Work(); }));
+    delay_.start();
 }
+
+shell::OperationOutcome FileOperationRun::Work()
+{
+    try {
+        for (const auto& job : jobs_) {
+            qint64 jobFiles = 0, jobBytes = 0;
+            if (operation_ != FO_RENAME)
+                shell::MeasureTree(job.first, jobFiles, jobBytes);
+            sizes_.emplace_back(jobFiles, jobBytes);
+            totalFiles_ += jobFiles;
+            totalBytes_ += jobBytes;
+        }
+        {
+            std::lock_guard<std::mutex> guard(progress_.lock);
+            progress_.totalFiles = totalFiles_;
+            progress_.totalBytes = totalBytes_;
+            progress_.measured = true;
+        }
+        shell::OperationPrompts prompts{
+            [this](const QString& question) { return Ask([question] { return vcl::Confirm(question); }); },
+            [this](const QString& message) {
+                Ask([message] {
+                    vcl::MessageDlg(message, vcl::mtError, {vcl::mbOK});
+                    return true;
+                });
+            },
+            [this](const shell::OperationStep& step) { return Step(step); }};
+        return shell::FileOperations(operation_, jobs_, prompts);
+    } catch (...) {
+        failure_ = std::current_exception();
+        return {};
+    }
+}
+
+bool FileOperationRun::Step(const shell::OperationStep& step)
+{
+    std::lock_guard<std::mutex> guard(progress_.lock);
+    if (step.job != progress_.job) {
+        progress_.job = step.job;
+        progress_.filesBefore = progress_.files;
+        progress_.bytesBefore = progress_.bytes;
+    }
+    const auto& size = sizes_[size_t(step.job)];
+    if (step.done && step.path == jobs_[step.job].first) {
+        // A source done whole (a rename within a volume), however many files it carries.
+        progress_.files = std::max(progress_.files + 1, progress_.filesBefore + size.first);
+        progress_.bytes = std::max(progress_.bytes + step.bytes, progress_.bytesBefore + size.second);
+    } else if (step.done) {
+        ++progress_.files;
+        progress_.bytes += step.bytes;
+    } else {
+        progress_.current = step.path;
+    }
+    return !cancel_;
+}
+
+// On the worker: the box is queued for this thread and the worker waits for its answer; this
+// thread spins no loop of its own for it. What the box throws goes back to the worker.
+bool FileOperationRun::Ask(std::function<bool()> box)
+{
+    std::future<bool> answer;
+    {
+        std::lock_guard<std::mutex> guard(asking_);
+        if (closed_)
+            return false;
+        question_ = std::make_shared<Question>();
+        question_->box = std::move(box);
+        answer = question_->answer.get_future();
+        QMetaObject::invokeMethod(
+            this, [this] { Answer(); }, Qt::QueuedConnection);
+    }
+    return answer.get();
+}
+
+void FileOperationRun::Answer()
+{
+    std::shared_ptr<Question> question;
+    {
+        std::lock_guard<std::mutex> guard(asking_);
+        question = std::move(question_);
+    }
+    if (!question)
+        return;
+    const bool counting = delay_.isActive();
+    delay_.stop();
+    try {
+        question->answer.set_value(question->box());
+    } catch (...) {
+        question->answer.set_exception(std::current_exception());
+    }
+    if (counting && !watcher_.isFinished())
+        delay_.start();
+}
+
+void FileOperationRun::ShowDialog()
+{
+    if (watcher_.isFinished())
+        return;
+    dialog_ = new ProgressDialog(owner_ ? owner_->window() : nullptr, operation_);
+    connect(&refresh_, &QTimer::timeout, dialog_, [this] { dialog_->Show(snapshotOf(progress_)); });
+    // The dialog hides itself on Cancel; input is held back until the worker stopped.
+    connect(dialog_, &QProgressDialog::canceled, this, [this] {
+        cancel_ = true;
+        refresh_.stop();
+    });
+    refresh_.start(kRefreshMs);
+    dialog_->Show(snapshotOf(progress_));
+    dialog_->show();
+}
+
+// The user's input, held back while the operation runs unless it goes to a box the operation
+// shows (its dialog, its questions): the operation is modal, as the shell's is.
+bool FileOperationRun::eventFilter(QObject* receiver, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop: break;
+    default: return false;
+    }
+    if (qobject_cast<QWindow*>(receiver))
+        return false;
+    QObject* object = receiver;
+    while (object && !object->isWidgetType())
+        object = object->parent();
+    if (!object)
+        return true;
+    QWidget* modal = QApplication::activeModalWidget();
+    auto* widget = static_cast<QWidget*>(object);
+    return !(modal && (widget == modal || modal->isAncestorOf(widget)));
+}
+
+void FileOperationRun::Finish()
+{
+    delay_.stop();
+    refresh_.stop();
+    delete dialog_;
+    qApp->removeEventFilter(this);
+    int done = 0;
+    if (failure_) {
+        vcl::HandleException(failure_);
+    } else {
+        const shell::OperationOutcome outcome = watcher_.result();
+        // A failure of the only file says all in its own message.
+        if (outcome.cancelled || (outcome.failed && (totalFiles_ > 1 || outcome.copiesKept > 0)))
+            vcl::MessageDlg(outcomeText(operation_, outcome, totalFiles_, totalBytes_), vcl::mtInformation,
+                            {vcl::mbOK});
+        done = outcome.jobsDone;
+    }
+    wait_.reset();
+    runs().pop_front();
+    deleteLater();
+    if (then_ && (owner_ || !hasOwner_))
+        vcl::GuardEvent([&] { then_(done); });
+    if (!runs().empty() && !runs().front()->Started())
+        runs().front()->Start();
+}
+
+}  // namespace
+
+void DoFileOperations(QWidget* owner, int operation, const QList<QPair<QString, QString>>& jobs,
+                      std::function<void(int)> then)
+{
+    runs().push_back(new FileOperationRun(owner, operation, jobs, std::move(then)));
+    if (runs().size() == 1)
+        runs().front()->Start();
+}
+
+bool FileOperationsRunning() { return !runs().empty(); }
 }  // namespace vorn

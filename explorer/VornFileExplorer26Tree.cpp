@@ -304,22 +304,28 @@ void TVornDirTree10::Edit(QTreeWidgetItem* node, const QString& text)
             ReportFailure(TFailure::InvalidDirectoryName, name);
         return;
     }
-    QTreeWidgetItem* parent = node->parent();
     QString oldPath = GetNodePath(node);
-    QString parentPath = GetNodePath(parent);
+    QString parentPath = GetNodePath(node->parent());
     QString newPath = JoinPath(parentPath, name);
-    vcl::TWaitCursor wait(vcl::TWaitCursor::Restore::Previous);
-    if (TargetExists(newPath))
-        return;
+    {
+        vcl::TWaitCursor wait(vcl::TWaitCursor::Restore::Previous);
+        if (TargetExists(newPath))
+            return;
+    }
     if (!newFolderMode_ && !vcl::Confirm("Do you want to rename the selected folder\n\n    From  : " +
                                          vcl::DisplayName(oldPath) + "\n    To     : " + vcl::DisplayName(newPath)))
         return;
-    if (!DoFileOperation(this, FO_RENAME, oldPath, newPath))
-        return;
-    SetNodeName(node, name);
-    setCurrentItem(parent);
-    selectedPath_ = parentPath;
-    ShowInList(parentPath);
+    // The nodes may have been read again while the rename ran: they are found by their paths.
+    DoFileOperation(this, FO_RENAME, oldPath, newPath, [this, oldPath, parentPath, name](bool renamed) {
+        if (!renamed)
+            return;
+        if (QTreeWidgetItem* renamedNode = FindNode(oldPath))
+            SetNodeName(renamedNode, name);
+        if (QTreeWidgetItem* parent = FindNode(parentPath))
+            setCurrentItem(parent);
+        selectedPath_ = parentPath;
+        ShowInList(parentPath);
+    });
 }
 
 // Steps: 1. the selected node when none is given; the root refuses; 2. an empty name becomes
@@ -381,24 +387,32 @@ bool TVornDirTree10::AddNewFolder(QTreeWidgetItem* node, const QString& name)
 // Steps: 1. only folder nodes; 2. the folder of the node given (not of the selection); one that
 // has gone is reported and its node removed; 3. to the trash (the operation asks first); on
 // success the parent becomes the selection and the linked list shows it.
-bool TVornDirTree10::DeleteFolder(QTreeWidgetItem* node)
+void TVornDirTree10::DeleteFolder(QTreeWidgetItem* node, std::function<void(bool)> then)
 {
+    auto refused = [&then] {
+        if (then)
+            then(false);
+    };
     if (!node || NodeKind(node) != nkFolder)
-        return false;
-    vcl::TWaitCursor wait(vcl::TWaitCursor::Restore::Previous);
+        return refused();
     QString path = GetNodePath(node);
     if (!IsFolder(path)) {
         ReportNotFound(path);
         RemoveNode(node);
-        return false;
+        return refused();
     }
-    if (!DoFileOperation(this, FO_DELETE, path, QString()))
-        return false;
-    QTreeWidgetItem* parent = node->parent();
-    RemoveNode(node);
-    selectedPath_ = GetNodePath(parent);
-    ShowInList(selectedPath_);
-    return true;
+    QString parentPath = GetNodePath(node->parent());
+    // The nodes may have been read again while the deletion ran: they are found by their paths.
+    DoFileOperation(this, FO_DELETE, path, QString(), [this, path, parentPath, then](bool deleted) {
+        if (deleted) {
+            if (QTreeWidgetItem* gone = FindNode(path))
+                RemoveNode(gone);
+            selectedPath_ = parentPath;
+            ShowInList(selectedPath_);
+        }
+        if (then)
+            then(deleted);
+    });
 }
 
 }  // namespace vorn

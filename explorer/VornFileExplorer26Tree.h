@@ -52,8 +52,9 @@ public:
     // Folder" and starts editing its name once the tree has walked to it, and that edit then
     // renames without a question.
     bool AddNewFolder(QTreeWidgetItem* node, const QString& name);
-    // Moves the folder of `node` to the trash and removes the node.
-    bool DeleteFolder(QTreeWidgetItem* node);
+    // Moves the folder of `node` to the trash and removes the node. It returns at once; `then`
+    // gets true when the folder went to the trash (at once false for a node refused).
+    void DeleteFolder(QTreeWidgetItem* node, std::function<void(bool)> then = {});
     // Starts editing a node's name (CanEdit decides).
     void EditText(QTreeWidgetItem* node);
     // True while a node's name is edited.

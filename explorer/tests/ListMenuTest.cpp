@@ -420,6 +420,7 @@ TEST_F(ListMenu, SendToTargetsOfTheSendToFolder)
         popup.UpdateEnabling();
         ASSERT_TRUE(popup.Item(item)->isEnabled());
         popup.Item(item)->trigger();
+        settleOperations();
     };
     send({"a.txt", "sub"}, "Send_To4");
     EXPECT_EQ(bytesOf(t + "target/a.txt"), "alpha");

@@ -486,6 +486,7 @@ TEST_F(ListOperations, KeysRunTheirOperations)
     list.SetDirectory(t + "target");
     settle(list);
     QTest::keyClick(list.View(), Qt::Key_V, Qt::ControlModifier);
+    settle(list);
     EXPECT_EQ(bytesOf(t + "target/c.txt"), "charlie");
     EXPECT_FALSE(QFileInfo::exists(t + "c.txt"));
     list.SetDirectory(t);

@@ -127,6 +127,7 @@ TEST_F(Scenario, ASessionOverAwkwardEntries)
     QTest::keyClick(editor, Qt::Key_Return);
     settle(list);
     EXPECT_TRUE(QTest::qWaitFor([&] { return exists("caf\xc3\xa9.txt"); }));
+    settle(list);
     EXPECT_FALSE(exists(latin));
     EXPECT_TRUE(env.launcher->calls.isEmpty());
     EXPECT_EQ(list.Directory(), t);

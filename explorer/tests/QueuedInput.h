@@ -29,5 +29,6 @@ inline rtl::SysCalls heldFolder(const QString& folder, const std::atomic<bool>& 
 
 using testsupport::queueClick;
 using testsupport::queueKey;
+using testsupport::takeQueuedInput;
 
 }  // namespace explorertest

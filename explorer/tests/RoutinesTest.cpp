@@ -170,15 +170,19 @@ TEST(Routines, DoFileOperationAsksAndReportsThroughTheBoxes)
     dir.write("a.txt", "alpha");
     dir.write("b.txt", "bravo");
     env.boxes.dialogAnswers = {vcl::mrNo, vcl::mrYes};
-    EXPECT_FALSE(DoFileOperation(nullptr, FileOpCodes[1], DoubleNullTerminate(t + "/a.txt"), ""));
+    EXPECT_FALSE(resultOf(
+        [&](auto then) { DoFileOperation(nullptr, FileOpCodes[1], DoubleNullTerminate(t + "/a.txt"), "", then); }));
     EXPECT_TRUE(QFileInfo::exists(t + "/a.txt"));
-    EXPECT_TRUE(DoFileOperation(nullptr, FileOpCodes[1], DoubleNullTerminate(t + "/a.txt"), ""));
+    EXPECT_TRUE(resultOf(
+        [&](auto then) { DoFileOperation(nullptr, FileOpCodes[1], DoubleNullTerminate(t + "/a.txt"), "", then); }));
     EXPECT_FALSE(QFileInfo::exists(t + "/a.txt"));
     EXPECT_EQ(bytesOf(shell::HomeTrashDir() + "/files/a.txt"), "alpha");
     EXPECT_EQ(env.questions().size(), 2);
 
-    EXPECT_FALSE(DoFileOperation(nullptr, FileOpCodes[3], t + "/b.txt", t + "/b.txt/x"));
-    EXPECT_FALSE(DoFileOperation(nullptr, FileOpCodes[0], t + "/b.txt", t + "/b.txt"));
+    EXPECT_FALSE(
+        resultOf([&](auto then) { DoFileOperation(nullptr, FileOpCodes[3], t + "/b.txt", t + "/b.txt/x", then); }));
+    EXPECT_FALSE(
+        resultOf([&](auto then) { DoFileOperation(nullptr, FileOpCodes[0], t + "/b.txt", t + "/b.txt", then); }));
     EXPECT_EQ(bytesOf(t + "/b.txt"), "bravo");
     auto errors = env.boxes.Of(Event::MessageDlg);
     EXPECT_EQ(errors.back().type, vcl::mtError);

@@ -138,6 +138,7 @@ TEST_F(TreeScenario, ASessionOverAwkwardFolders)
     QTest::keyClick(editor, Qt::Key_Return);
     settle(list);
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(t + QString::fromUtf8("café")); }));
+    settle(list);
     EXPECT_EQ(env.questions().size(), 1);
     EXPECT_EQ(current(), volume);
     EXPECT_NE(childNamed(volume, QString::fromUtf8("café")), nullptr);
@@ -190,6 +191,7 @@ TEST_F(TreeScenario, ASessionOverAwkwardFolders)
     QTest::keyClick(editor, Qt::Key_Return);
     settle(list);
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(t + "empty/Inbox"); }));
+    settle(list);
     EXPECT_TRUE(env.questions().isEmpty());
     EXPECT_EQ(list.Directory(), t + "empty/");
     EXPECT_EQ(captions(list), QStringList({"Inbox"}));

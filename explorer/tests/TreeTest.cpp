@@ -64,7 +64,8 @@ public:
         QTest::keyClicks(editor, name);
         QTest::keyClick(editor, Qt::Key_Return);
         settle(list);
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();  // the edit ends after the editor's own handling
+        settle(list);
     }
     bool exists(const QString& relative) { return QFileInfo::exists(t + relative); }
 };
@@ -298,6 +299,7 @@ TEST_F(Tree, RenameChecksTheNameAsksAndFollowsWithTheList)
         openPath(t + "p/old/inner");
         QTreeWidgetItem* old = tree->currentItem()->parent();
         tree->Edit(old, c.name);
+        settleOperations();
         EXPECT_EQ(env.messages().size() - env.questions().size(), c.messages.size()) << c.name.toStdString();
         for (const QString& message : c.messages)
             EXPECT_TRUE(env.messages().contains(message)) << c.name.toStdString();
@@ -351,7 +353,7 @@ TEST_F(Tree, DeleteActsOnTheNodeGivenAndSendsItToTheTrash)
     openPath(t + "p/keep");
     QTreeWidgetItem* gone = childNamed(folder("p"), "gone");
     env.boxes.dialogAnswers = {vcl::mrYes};
-    EXPECT_TRUE(tree->DeleteFolder(gone));
+    EXPECT_TRUE(resultOf([&](auto then) { tree->DeleteFolder(gone, then); }));
     EXPECT_FALSE(exists("p/gone"));
     EXPECT_TRUE(exists("p/keep"));
     EXPECT_EQ(childTexts(folder("p")), QStringList({"keep", "vanished"}));
@@ -363,21 +365,21 @@ TEST_F(Tree, DeleteActsOnTheNodeGivenAndSendsItToTheTrash)
 
     // Answered No: nothing changes.
     env.boxes.dialogAnswers = {vcl::mrNo};
-    EXPECT_FALSE(tree->DeleteFolder(childNamed(folder("p"), "keep")));
+    EXPECT_FALSE(resultOf([&](auto then) { tree->DeleteFolder(childNamed(folder("p"), "keep"), then); }));
     EXPECT_TRUE(exists("p/keep"));
 
     // Gone behind the tree's back: reported, and the node goes too.
     env.boxes.events.clear();
     ASSERT_TRUE(QDir(t + "p/vanished").removeRecursively());
-    EXPECT_FALSE(tree->DeleteFolder(childNamed(folder("p"), "vanished")));
+    EXPECT_FALSE(resultOf([&](auto then) { tree->DeleteFolder(childNamed(folder("p"), "vanished"), then); }));
     EXPECT_EQ(env.messages(), QStringList({"ERROR - " + t + "p/vanished\n                not found"}));
     EXPECT_EQ(childTexts(folder("p")), QStringList({"keep"}));
 
     // The root and volumes: nothing, silently.
     env.boxes.events.clear();
-    EXPECT_FALSE(tree->DeleteFolder(tree->RootNode()));
-    EXPECT_FALSE(tree->DeleteFolder(node({volumeText})));
-    EXPECT_FALSE(tree->DeleteFolder(nullptr));
+    EXPECT_FALSE(resultOf([&](auto then) { tree->DeleteFolder(tree->RootNode(), then); }));
+    EXPECT_FALSE(resultOf([&](auto then) { tree->DeleteFolder(node({volumeText}), then); }));
+    EXPECT_FALSE(resultOf([&](auto then) { tree->DeleteFolder(nullptr, then); }));
     EXPECT_TRUE(env.boxes.events.empty());
     EXPECT_TRUE(exists(""));
 }

@@ -143,6 +143,7 @@ protected:
                 env_.boxes.dialogAnswers = {vcl::mrNo};
                 item->setEnabled(true);
                 item->trigger();
+                settleOperations();  // a click meanwhile would go nowhere
                 // An edit of a caption or a node's name ends.
                 if (QWidget* editor = QApplication::focusWidget(); editor && editor->inherits("QLineEdit"))
                     QTest::keyClick(editor, Qt::Key_Escape);
@@ -152,6 +153,7 @@ protected:
                 env_.boxes.dialogAnswers = {vcl::mrNo};
                 button->setEnabled(true);
                 QTest::mouseClick(button, Qt::LeftButton);
+                settleOperations();
             }
             EXPECT_TRUE(list.CheckConsistency());
         }

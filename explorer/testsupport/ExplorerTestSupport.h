@@ -21,7 +21,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 namespace explorertest {
@@ -51,14 +53,37 @@ inline void settle(const TVornDirTreeBase& tree)
         ADD_FAILURE() << "the tree's folder reads did not end";
 }
 
-// Waits until the list's folder read is done and its rows are in, and the walks it started in its
-// linked tree and picker have ended. The list never waits itself either.
+// Waits until every file operation asked for has ended and its caller has gone on. The
+// operations never wait themselves: they end through the event loop, which a test may serve.
+inline void settleOperations()
+{
+    if (!QTest::qWaitFor([] { return !FileOperationsRunning(); }, 30000))
+        ADD_FAILURE() << "a file operation did not end";
+}
+
+// Waits until the file operations have ended, the list's folder read is done and its rows are in,
+// and the walks it started in its linked tree and picker have ended. The list never waits itself
+// either.
 inline void settle(const TVornFileListView26& list)
 {
+    settleOperations();
     if (!QTest::qWaitFor(
             [&] { return !list.Filling() && idle(treeOf(list.DirTree())) && idle(treeOf(list.DirTreeCombo())); },
             30000))
         ADD_FAILURE() << "the list's folder read did not end";
+}
+
+// The result a call gives its continuation, once the file operations it started have ended:
+//   resultOf([&](auto then) { DoFileOperation(owner, FO_COPY, from, to, then); })
+template <class Call>
+bool resultOf(Call call)
+{
+    std::optional<bool> result;
+    call(std::function<void(bool)>([&result](bool done) { result = done; }));
+    settleOperations();
+    if (!result)
+        ADD_FAILURE() << "the call did not give its result";
+    return result.value_or(false);
 }
 
 // The rows' captions in row order once the rows are in, and the row of a caption (-1 when none).
@@ -181,6 +206,13 @@ struct ExplorerEnvironment {
     shell::ScopedLauncher launcherScope{launcher};
     std::shared_ptr<FakeVolumes> volumes = std::make_shared<FakeVolumes>();
     shell::ScopedVolumeSource volumesScope{volumes};
+    // An operation a test left running ends within that test, under its boxes and volumes.
+    struct EndOperations {
+        EndOperations() = default;
+        EndOperations(const EndOperations&) = delete;
+        EndOperations& operator=(const EndOperations&) = delete;
+        ~EndOperations() { settleOperations(); }
+    } endOperations;
 
     // Texts of the boxes shown, in order.
     QStringList messages() const { return boxes.Messages(); }

@@ -32,15 +32,15 @@ inline void queueMove(QWidget* widget, QPoint at)
                                                          QEvent::MouseMove);
 }
 
-inline void queueClick(QWidget* widget, QPoint at)
+inline void queueClick(QWidget* widget, QPoint at, Qt::MouseButton button = Qt::LeftButton)
 {
     QWindow* window = widget->window()->windowHandle();
     QPointF local = widget->mapTo(widget->window(), at);
     QPointF global = widget->mapToGlobal(at);
     using Queue = QWindowSystemInterface;
-    Queue::handleMouseEvent<Queue::AsynchronousDelivery>(window, local, global, Qt::LeftButton, Qt::LeftButton,
+    Queue::handleMouseEvent<Queue::AsynchronousDelivery>(window, local, global, button, button,
                                                          QEvent::MouseButtonPress);
-    Queue::handleMouseEvent<Queue::AsynchronousDelivery>(window, local, global, Qt::NoButton, Qt::LeftButton,
+    Queue::handleMouseEvent<Queue::AsynchronousDelivery>(window, local, global, Qt::NoButton, button,
                                                          QEvent::MouseButtonRelease);
 }
 

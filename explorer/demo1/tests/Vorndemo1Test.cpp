@@ -107,6 +107,7 @@ TEST_F(Vorndemo1, CutAndPasteGoToMaskAndViews)
     EXPECT_EQ(list.Directory(), t_ + "sub/");
     EXPECT_EQ(form.VornDirTree101->SelectedPath(), t_ + "sub/");
     QTest::mouseClick(form.BtnPaste, Qt::LeftButton);
+    settle(list);
     EXPECT_EQ(bytesOf(t_ + "sub/a.txt"), "alpha");
     EXPECT_FALSE(form.CanPaste());
     EXPECT_FALSE(form.BtnPaste->isEnabled());
@@ -166,6 +167,7 @@ TEST_F(Vorndemo1, PathAndStatusFollowEveryChangeOfFolder)
     QTest::keyClick(list.View(), Qt::Key_X, Qt::ControlModifier);
     clickNode("sub");
     QTest::keyClick(list.View(), Qt::Key_V, Qt::ControlModifier);
+    settle(list);
     EXPECT_EQ(bytesOf(t_ + "sub/a.txt"), "alpha");
     describes(t_ + "sub/", 2);
 

@@ -91,6 +91,7 @@ TEST_F(Vorndemo2, TaggedMenusAndViewButtons)
     form.MainMenu1Click();
     EXPECT_TRUE(form.Paste1->isEnabled());
     form.Paste1->trigger();
+    settle(list);
     EXPECT_EQ(bytesOf(t_ + "sub/a.txt"), "alpha");
     EXPECT_FALSE(form.CanPaste());
     // With the focus in the mask combo, Select All and Find are disabled.

@@ -503,7 +503,8 @@ TEST_F(Tree, ChangesWhileAFolderIsReadKeepTheNodesRight)
         childNamed(old, "inner")->setExpanded(true);
         env.boxes.dialogAnswers = {vcl::mrYes};
         tree->Edit(old, "new");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return exists("p/new/inner"); }));
+        settleOperations();
+        ASSERT_TRUE(exists("p/new/inner"));
         ASSERT_EQ(old->text(0), "new");
         release = true;
         settle(*tree);

@@ -242,13 +242,14 @@ void TVornDirTreeCombo26::ReloadTree()
     SetExpandRoot(tree_->expandRoot_);
 }
 
-// Steps: 1. SelectedPath is "Drives" for the root, else the node's path, and the linked list
+// Steps: 1. a walk under way ends; SelectedPath is "Drives" for the root, else the node's path, and the linked list
 // shows it (a folder that has gone is reported and its node removed); 2. the drop-down closes; 3. a removable or
 // optical volume must hold a medium (the edit then keeps what it showed); 4. the edit shows the node's icon and name.
 bool TVornDirTreeCombo26::ChooseNode(QTreeWidgetItem* node)
 {
     if (!node)
         return true;
+    tree_->StopWalk();
     TVornDirTreeBase::TNodeKind kind = TVornDirTreeBase::NodeKind(node);
     QString path = tree_->GetNodePath(node);
     if (kind == TVornDirTreeBase::nkFolder && !TVornDirTreeBase::IsFolder(path)) {

@@ -128,13 +128,14 @@ bool TVornDirTree10::OpenPath(const QString& path, std::function<void(bool)> don
     });
 }
 
-// Steps: 1. the root loads the volumes when it has none; 2. SelectedPath is "Drives" for the
+// Steps: 1. a walk under way ends; the root loads the volumes when it has none; 2. SelectedPath is "Drives" for the
 // root, else the node's path; a folder that has gone is reported and its node removed; 3. a
 // removable or optical volume must hold a medium; 4. the linked list shows the path.
 bool TVornDirTree10::ChooseNode(QTreeWidgetItem* node)
 {
     if (!node)
         return true;
+    StopWalk();
     TNodeKind kind = NodeKind(node);
     if (kind == nkRoot && node->childCount() == 0)
         LoadDrives();

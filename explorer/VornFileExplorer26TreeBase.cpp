@@ -508,6 +508,8 @@ void TVornDirTreeBase::WalkOn(quint64 id)
         return EndWalk(false);
     current->setExpanded(current->childCount() > 0);
     if (walk_->part == walk_->names.size()) {
+        // A key may have moved the selection while this node was read.
+        setCurrentItem(current);
         scrollToItem(current);
         return EndWalk(true);
     }
@@ -524,6 +526,12 @@ void TVornDirTreeBase::WalkOn(quint64 id)
     setCurrentItem(next);
     ExpandNode(
         next, [this, id](bool) { WalkOn(id); }, false);
+}
+
+void TVornDirTreeBase::StopWalk()
+{
+    if (walk_)
+        EndWalk(false);
 }
 
 void TVornDirTreeBase::EndWalk(bool walked)

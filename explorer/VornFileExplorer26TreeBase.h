@@ -66,6 +66,8 @@ protected:
     // selected otherwise). One walk at a time: a new one ends the one under way, whose `done`
     // gets false. A path that is not an existing folder changes nothing: false, and no `done`.
     bool WalkPath(const QString& path, std::function<void(bool walked)> done = {});
+    // Ends the walk under way (its `done` gets false): the user's choice of a node goes before it.
+    void StopWalk();
     // Gives a folder node another name (after a rename on disk).
     static void SetNodeName(QTreeWidgetItem* node, const QString& name);
     // Removes a node whose folder has gone; its parent becomes the current node.

@@ -2,6 +2,7 @@
 // the edit's keys, the path walk, the list link, and a session over awkward folders.
 #include "explorer/VornFileExplorer26Combo.h"
 
+#include "explorer/tests/QueuedInput.h"
 #include "explorer/testsupport/TreeTestSupport.h"
 #include "platform/shell/ShellFileInfo.h"
 
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 
 using namespace explorertest;
@@ -200,6 +202,27 @@ TEST_F(Picker, OpenPathShowsTheFolderInTheEditButLeavesTheList)
     openPath(combo->RootNodeText());
     EXPECT_EQ(combo->text(), "Computer");
     EXPECT_EQ(tree->currentItem(), tree->RootNode());
+}
+
+// A node chosen in the drop-down while a walk waits for a read ends the walk: the edit,
+// SelectedPath and the list stay on the chosen node.
+TEST_F(Picker, AChoiceWhileAWalkWaitsEndsTheWalk)
+{
+    mkdirs({"held/deep", "other"});
+    list.SetDirTreeCombo(combo);
+    openPath(t);
+    std::atomic<bool> release{false};
+    rtl::ScopedSysCalls hold(heldFolder(t + "held", release));
+    combo->OpenPath(t + "held/deep");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tree->currentItem()->text(0) == "held"; }));
+    QTest::keyClick(combo, Qt::Key_F4);
+    clickInDropDown(childNamed(testVolume(), "other"));
+    EXPECT_EQ(list.Directory(), t + "other/");
+    release = true;
+    settle(list);
+    EXPECT_EQ(combo->text(), "other");
+    EXPECT_EQ(combo->SelectedPath(), t + "other");
+    EXPECT_EQ(list.Directory(), t + "other/");
 }
 
 TEST_F(Picker, LinkingAListWithAPathSetRefillsItAtOnce)

@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QThread>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
@@ -297,3 +298,58 @@ TEST_F(TreeScenario, InputWhileAFolderIsRead)
 }
 
 }  // namespace
+
+// The user acts while a walk waits for a read. A node chosen meanwhile ends the walk: the list,
+// the selection and SelectedPath stay on it. A key that moves the selection while a new folder's
+// own read runs does not keep its name editor from opening on it: a walk ends on its node.
+TEST_F(TreeScenario, TheUserActsWhileAWalkWaits)
+{
+    mkdirs({"held/deep", "other", "p/q"});
+    tree_->activateWindow();
+    tree_->setFocus();
+    tree_->OpenPath(t + "p");
+    settle(list);
+    QTreeWidgetItem* volume = volumeNode(*tree_, volumeText);
+    {
+        std::atomic<bool> release{false};
+        rtl::ScopedSysCalls hold(heldFolder(t + "held", release));
+        list.SetDirectory(t + "held/deep");
+        tree_->OpenPath(t + "held/deep");
+        ASSERT_TRUE(takeUntil([&] { return current()->text(0) == "held"; }));
+        queueClick(tree_->viewport(), centreOf(childNamed(volume, "other")));
+        ASSERT_TRUE(takeUntil([&] { return list.Directory() == t + "other/"; }));
+        release = true;
+        settle(list);
+        EXPECT_EQ(current()->text(0), "other");
+        EXPECT_EQ(tree_->SelectedPath(), t + "other");
+        EXPECT_EQ(list.Directory(), t + "other/");
+    }
+
+    // The first open of the new folder is its parent's look for sub-folders, the second its
+    // own read: that one is held.
+    std::atomic<bool> release{false};
+    std::atomic<int> opens{0};
+    rtl::SysCalls calls;
+    calls.open = [held = vcl::EncodeName(t + "p/New Folder").toStdString(), &release, &opens,
+                  real = rtl::Sys().open](const char* path, int flags, mode_t mode) {
+        if (held == path && ++opens > 1) {
+            for (int i = 0; !release && i < 2000; ++i)
+                QThread::msleep(5);
+        }
+        return real(path, flags, mode);
+    };
+    rtl::ScopedSysCalls hold(calls);
+    ASSERT_TRUE(tree_->AddNewFolder(childNamed(volume, "p"), QString()));
+    ASSERT_TRUE(takeUntil([&] { return current()->text(0) == "New Folder"; }));
+    queueKey(tree_, Qt::Key_Up);
+    ASSERT_TRUE(takeUntil([&] { return current()->text(0) != "New Folder"; }));
+    release = true;
+    settle(*tree_);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tree_->IsEditing(); }, 2000));
+    EXPECT_EQ(current()->text(0), "New Folder");
+    EXPECT_EQ(tree_->SelectedPath(), t + "p/New Folder/");
+    QLineEdit* editor = nameEditor(*tree_);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "New Folder");
+    EXPECT_TRUE(env.messages().isEmpty());
+}

@@ -46,6 +46,13 @@ std::string LinkedToLeftOutText(bool portuguese, const std::string& rule, const 
 
 std::string UnwritableNameText(bool portuguese, const std::string& what, const std::string& name)
 {
+    // A name of bytes that are not UTF-8 (a file name in another encoding) has no character to
+    // name: each bad byte would read as U+FFFD.
+    if (!rtl::IsValidUtf8(name)) {
+        if (portuguese)
+            return what + " (" + name + ") não é texto UTF-8 válido";
+        return what + " (" + name + ") is not valid UTF-8 text";
+    }
     char32_t bad = 0;
     for (char32_t c : rtl::Utf8ToUtf32(name)) {
         if (rtl::Windows1252Byte(c) < 0) {

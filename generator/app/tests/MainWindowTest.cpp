@@ -432,9 +432,8 @@ TEST(MainWindow, NamesThatAreNotUtf8AreReadByTheirBytesAndShownAsTheFolderListSh
         ASSERT_EQ(shown.size(), 1);
         const QStringList lines = shown[0].split('\n');
         ASSERT_EQ(lines.size(), 2) << shown[0].toStdString();
-        EXPECT_EQ(lines[1],
-                  shownLatin1 + ": o nome da tabela (" + shownLatin1 +
-                      QString::fromUtf8(") tem o caractere U+FFFD, que não pode ser escrito em Windows-1252."));
+        EXPECT_EQ(lines[1], shownLatin1 + ": o nome da tabela (" + shownLatin1 +
+                                QString::fromUtf8(") não é texto UTF-8 válido."));
         const std::string unit = testsupport::readFile(folder / "Indexar.Pas");
         // One table's blocks: those of the UTF-8 name, written in Windows-1252.
         const auto count = [&](const std::string& text) {

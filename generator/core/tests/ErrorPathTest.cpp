@@ -261,21 +261,40 @@ TEST(AliasMode, RefusesWithoutAliasOrPath)
 }
 
 // The unit is Windows-1252 only: a name it cannot hold leaves its table out, and the message
-// names the table and what holds the name, not a line of a file that was never written.
+// names the table and what holds the name, not a line of a file that was never written. A name
+// whose bytes are not UTF-8 is said to be so, not to hold the replacement character.
 TEST(Output, NameOutsideWindows1252LeavesItsTableOut)
 {
-    auto engine = SalesEngine();
-    FakeTable t;
-    t.Indexes = {{"", "A", ixPrimary}, {"Índice→", "A", 0}};
-    engine->AddTable(kDataDir, "LOG.DB", t);
-    ScopedEngine use(engine);
-    TFixture f;
-    EXPECT_FALSE(f.Generate(f.Input(0, 0)));
-    EXPECT_THAT(f.Error(), HasSubstr("\nLOG.DB: the name of index 2 (Índice→) has the character U+2192, which "
-                                     "cannot be written in Windows-1252"));
-    EXPECT_THAT(f.Error(), Not(HasSubstr("Line ")));
-    EXPECT_TRUE(f.Exists("Indexar.Pas"));
-    EXPECT_THAT(testsupport::readFile(f.out / "Indexar.Pas"), Not(HasSubstr("'LOG.DB'")));
+    struct Case {
+        const char* indexName;
+        int portuguese;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Índice→", 0,
+         "\nLOG.DB: the name of index 2 (Índice→) has the character U+2192, which cannot be written in "
+         "Windows-1252"},
+        {"Índice→", 1,
+         "\nLOG.DB: o nome do índice 2 (Índice→) tem o caractere U+2192, que não pode ser escrito em "
+         "Windows-1252"},
+        {"\xCDndice", 0, "\nLOG.DB: the name of index 2 (\xCDndice) is not valid UTF-8 text"},
+        {"\xCDndice", 1, "\nLOG.DB: o nome do índice 2 (\xCDndice) não é texto UTF-8 válido"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.indexName) + (c.portuguese ? " pt" : " en"));
+        auto engine = SalesEngine();
+        FakeTable t;
+        t.Indexes = {{"", "A", ixPrimary}, {c.indexName, "A", 0}};
+        engine->AddTable(kDataDir, "LOG.DB", t);
+        ScopedEngine use(engine);
+        TFixture f;
+        EXPECT_FALSE(f.Generate(f.Input(0, c.portuguese)));
+        EXPECT_THAT(f.Error(), HasSubstr(c.expected));
+        EXPECT_THAT(f.Error(), Not(HasSubstr("U+FFFD")));
+        EXPECT_THAT(f.Error(), Not(HasSubstr("Line ")));
+        EXPECT_TRUE(f.Exists("Indexar.Pas"));
+        EXPECT_THAT(testsupport::readFile(f.out / "Indexar.Pas"), Not(HasSubstr("'LOG.DB'")));
+    }
 }
 
 TEST(Output, UnwritableFolderIsReported)

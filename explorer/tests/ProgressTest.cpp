@@ -337,6 +337,30 @@ TEST_F(LongOperations, WhileAnOperationRunsNothingElseActsOnTheFiles)
     EXPECT_EQ(captions(list), QDir(t + "dest").entryList(QDir::Files | QDir::Hidden, QDir::Name));
 }
 
+// The window of a running operation goes (its progress dialog with it): the operation runs to
+// its end, says nothing more and calls no one back.
+TEST_F(LongOperations, AListDeletedWhileItsOperationRunsIsNotCalledBack)
+{
+    rtl::ScopedSysCalls slow(slowRenames());
+    auto* window = new TVornFileListView26;
+    window->resize(400, 300);
+    window->show();
+    window->SetDirectory(t + "src");
+    settle(*window);
+    window->SelectAll();
+    window->CutCopy(2);
+    window->SetDirectory(t + "dest");
+    settle(*window);
+    window->PasteFiles();
+    ASSERT_TRUE(QTest::qWaitFor([] { return progressDialog() != nullptr; }));
+    delete window;
+    settleOperations();
+    EXPECT_EQ(progressDialog(), nullptr);
+    EXPECT_EQ(QDir(t + "dest").entryList(QDir::Files).size(), kFiles);
+    EXPECT_TRUE(QDir(t + "src").entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(env.messages().isEmpty()) << env.messages().join("; ").toStdString();
+}
+
 // A user's session with the real boxes, every key and click queued as the window system queues
 // it: a paste by key whose overwrite question is answered by a key, a paste from the context menu
 // cancelled from the progress dialog by the mouse, then a refresh and a sort; the rows and the

@@ -425,8 +425,17 @@ void TVornDirTreeBase::AddSubFolderNodes(QTreeWidgetItem* node, const Read& read
 void TVornDirTreeBase::ReportUnreadable(QTreeWidgetItem* node, int error)
 {
     if (error == ENOENT || error == ENOTDIR) {
+        // The user may have moved on while the folder was read, and the message box serves
+        // events: the node is found again afterwards, and the selection stays unless it was there.
+        QPersistentModelIndex gone(indexFromItem(node));
         ReportNotFound(GetNodePath(node));
-        RemoveNode(node);
+        node = gone.isValid() ? itemFromIndex(gone) : nullptr;
+        if (!node || NodeKind(node) != nkFolder)
+            return;
+        if (currentItem() == node)
+            RemoveNode(node);
+        else
+            DropNode(node);
         return;
     }
     ReportFailure(TFailure::CantReadFolder, AddBackslash(GetNodePath(node)), error);
@@ -546,8 +555,13 @@ void TVornDirTreeBase::RemoveNode(QTreeWidgetItem* node)
 {
     if (!node || NodeKind(node) != nkFolder)
         return;
+    setCurrentItem(node->parent());
+    DropNode(node);
+}
+
+void TVornDirTreeBase::DropNode(QTreeWidgetItem* node)
+{
     QTreeWidgetItem* parent = node->parent();
-    setCurrentItem(parent);
     delete node;
     if (parent->childCount() == 0)
         parent->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);

@@ -73,7 +73,7 @@ protected:
     // Removes a node whose folder has gone; its parent becomes the current node.
     void RemoveNode(QTreeWidgetItem* node);
     // A node whose folder could not be read when the user opened it: reports it once; a folder
-    // that has gone loses its node.
+    // that has gone loses its node (the selection moves to its parent only if it was on it).
     virtual void ReportUnreadable(QTreeWidgetItem* node, int error);
     // "ERROR - <path>" and "not found" on the next line, with the error beep.
     static void ReportNotFound(const QString& path);
@@ -90,6 +90,8 @@ private:
     void AddSubFolderNodes(QTreeWidgetItem* node, const Read& read);
     void WalkOn(quint64 id);
     void EndWalk(bool walked);
+    // Deletes a folder node, leaving the current node alone.
+    void DropNode(QTreeWidgetItem* node);
     void SetNodeIcons(QTreeWidgetItem* node, int icon, int openIcon);
     void CurrentChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous);
     QTreeWidgetItem* NewDriveNode(const QString& root, const QString& text, int icon);

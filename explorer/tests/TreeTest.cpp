@@ -523,6 +523,26 @@ TEST_F(Tree, ChangesWhileAFolderIsReadKeepTheNodesRight)
     EXPECT_EQ(tree->SelectedPath(), t + "p");
 }
 
+// A folder the user opened goes while it is read: its node goes with a message naming it, and
+// the selection stays on the node the user moved it to meanwhile.
+TEST_F(Tree, AFolderGoneWhileReadKeepsTheSelectionTheUserMade)
+{
+    mkdirs({"p/a", "p/b/x", "p/c"});
+    QTreeWidgetItem* p = folder("p");
+    std::atomic<bool> release{false};
+    rtl::ScopedSysCalls inject(heldFolder(t + "p/b", release));
+    childNamed(p, "b")->setExpanded(true);
+    ASSERT_TRUE(tree->Loading());
+    tree->setCurrentItem(childNamed(p, "c"));
+    ASSERT_TRUE(QDir(t + "p/b").removeRecursively());
+    release = true;
+    settle(*tree);
+    EXPECT_EQ(env.messages(), QStringList({"ERROR - " + t + "p/b\n                not found"}));
+    EXPECT_EQ(childTexts(p), QStringList({"a", "c"}));
+    ASSERT_NE(tree->currentItem(), nullptr);
+    EXPECT_EQ(tree->currentItem()->text(0), "c");
+}
+
 // While a slow folder is read, a key (queued as the window system queues it) moves among the
 // nodes already there, and the folder's nodes come when the read ends.
 TEST_F(Tree, AKeyDuringASlowReadActsOnTheNodesThere)

@@ -20,8 +20,6 @@ if [ "${ALL:-0}" != 1 ] && ! git cat-file -e "$base^{commit}" 2>/dev/null; then
     echo "compile-alone: the base commit $base is not in this clone (a shallow clone?)"
     exit 1
 fi
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 \
-    -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DSUITE_UNITY=OFF -DSUITE_WERROR=ON >/dev/null || exit 1
 if [ "${ALL:-0}" = 1 ]; then
     files=$(git ls-files '*.cpp')
 else
@@ -32,6 +30,13 @@ else
     done
     files=$(printf '%s\n' $files | sort -u)
 fi
+if [ -z "$files" ]; then
+    echo "compile-alone: no C++ file changed since ${base:0:12}"
+    exit 0
+fi
+# Configured only when there is something to parse: a configure costs minutes on a loaded machine.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 \
+    -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DSUITE_UNITY=OFF -DSUITE_WERROR=ON >/dev/null || exit 1
 # Each file once: a second target compiling the same file adds nothing to the check.
 count=$(printf '%s\n' $files | python3 scripts/checks/parse-alone.py "$build" "$jobs" "$build/compile-alone.log")
 status=$?
